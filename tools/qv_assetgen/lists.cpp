@@ -1,0 +1,274 @@
+#include "lists.h"
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace assetgen {
+
+std::vector<std::string> expand_braces(const std::string& text) {
+    const auto open = text.find('{');
+    if (open == std::string::npos)
+        return {text};
+    const auto close = text.find('}', open);
+    if (close == std::string::npos)
+        throw ListError("unclosed brace in \"" + text + "\"");
+    const std::string head = text.substr(0, open);
+    const std::string body = text.substr(open + 1, close - open - 1);
+    const std::vector<std::string> tails = expand_braces(text.substr(close + 1));
+    std::vector<std::string> choices;
+    const auto dots = body.find("..");
+    if (dots != std::string::npos) {
+        const std::string from = body.substr(0, dots);
+        const std::string to = body.substr(dots + 2);
+        int first = 0, last = 0;
+        try {
+            first = std::stoi(from);
+            last = std::stoi(to);
+        } catch (const std::exception&) {
+            throw ListError("bad range in \"" + text + "\"");
+        }
+        if (last < first)
+            throw ListError("empty range in \"" + text + "\"");
+        for (int i = first; i <= last; ++i) {
+            std::string number = std::to_string(i);
+            if (number.size() < from.size())
+                number.insert(0, from.size() - number.size(), '0');
+            choices.push_back(number);
+        }
+    } else {
+        std::stringstream parts(body);
+        std::string part;
+        while (std::getline(parts, part, ','))
+            choices.push_back(part);
+    }
+    std::vector<std::string> out;
+    for (const std::string& choice : choices)
+        for (const std::string& tail : tails)
+            out.push_back(head + choice + tail);
+    return out;
+}
+
+namespace {
+
+std::vector<std::string> split_at(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+struct Reader {
+    std::string path;
+    int lineNumber = 0;
+
+    [[noreturn]] void fail(const std::string& message) const {
+        throw ListError(path + ":" + std::to_string(lineNumber) + ": " + message);
+    }
+
+    void parseSize(const std::string& text, PictureSpec& spec) const {
+        const auto x = text.find('x');
+        try {
+            if (x == std::string::npos)
+                throw std::invalid_argument(text);
+            spec.w = std::stoi(text.substr(0, x));
+            spec.h = std::stoi(text.substr(x + 1));
+        } catch (const std::exception&) {
+            fail("bad size \"" + text + "\"");
+        }
+        if (spec.w <= 0 || spec.h <= 0 || spec.w > 4096 || spec.h > 4096)
+            fail("size out of range \"" + text + "\"");
+    }
+
+    // <w>x<h> <kind> [alpha] [label=...] from the given word on.
+    PictureSpec parsePicture(const std::vector<std::string>& words, std::size_t at,
+                             const std::string& line) const {
+        if (words.size() < at + 2)
+            fail("expected <w>x<h> <kind>");
+        PictureSpec spec;
+        parseSize(words[at], spec);
+        spec.kind = words[at + 1];
+        if (!is_known_kind(spec.kind))
+            fail("unknown kind \"" + spec.kind + "\"");
+        for (std::size_t i = at + 2; i < words.size(); ++i) {
+            if (words[i] == "alpha") {
+                spec.alpha = true;
+            } else if (words[i].rfind("label=", 0) == 0) {
+                spec.label = line.substr(line.find("label=") + 6);
+                break;
+            } else {
+                fail("unexpected \"" + words[i] + "\"");
+            }
+        }
+        return spec;
+    }
+};
+
+// The distinct texts of the tags in an XML file, in file order; none when the file is missing.
+std::vector<std::string> xml_tag_texts(const std::string& file,
+                                       const std::vector<std::string>& tags) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> texts;
+    if (!in)
+        return texts;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string xml = buffer.str();
+    std::set<std::string> seen;
+    for (std::size_t pos = 0; pos < xml.size();) {
+        std::size_t best = std::string::npos;
+        std::string bestTag;
+        for (const std::string& tag : tags) {
+            const auto found = xml.find("<" + tag + ">", pos);
+            if (found < best) {
+                best = found;
+                bestTag = tag;
+            }
+        }
+        if (best == std::string::npos)
+            break;
+        const auto start = best + bestTag.size() + 2;
+        const auto end = xml.find("</" + bestTag + ">", start);
+        if (end == std::string::npos)
+            break;
+        std::string text = xml.substr(start, end - start);
+        const auto first = text.find_first_not_of(" \t\r\n");
+        const auto last = text.find_last_not_of(" \t\r\n");
+        text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+        if (!text.empty() && seen.insert(text).second)
+            texts.push_back(text);
+        pos = end;
+    }
+    return texts;
+}
+
+}  // namespace
+
+void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& plan) {
+    std::ifstream in(path);
+    if (!in)
+        throw ListError("cannot read " + path);
+    plan.sources.push_back(path);
+    Reader reader{path};
+    DataFileSpec* datafile = nullptr;
+    std::vector<DataObject>* target = nullptr;
+    std::vector<DataObject>* outer = nullptr;
+    std::set<std::string> namesInTarget;
+
+    std::string line;
+    while (std::getline(in, line)) {
+        ++reader.lineNumber;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const auto hash = line.find('#');
+        const std::string content = hash == std::string::npos ? line : line.substr(0, hash);
+        std::vector<std::string> words;
+        {
+            std::stringstream split(content);
+            std::string word;
+            while (split >> word)
+                words.push_back(word);
+        }
+        if (words.empty())
+            continue;
+        const std::string& command = words[0];
+        if (command == "datafile") {
+            if (words.size() != 2)
+                reader.fail("expected: datafile <path>");
+            if (outer)
+                reader.fail("datafile inside a nested datafile");
+            // Several lists may add to one datafile: later objects follow the earlier ones.
+            datafile = nullptr;
+            for (DataFileSpec& known : plan.datafiles)
+                if (known.path == words[1])
+                    datafile = &known;
+            if (!datafile) {
+                plan.datafiles.push_back(DataFileSpec{words[1], {}});
+                datafile = &plan.datafiles.back();
+            }
+            target = &datafile->objects;
+            namesInTarget.clear();
+            for (const DataObject& o : *target)
+                namesInTarget.insert(o.picture.name);
+        } else if (command == "nested") {
+            if (!target || outer || words.size() != 2)
+                reader.fail("expected: nested <name> inside a datafile");
+            DataObject object;
+            object.nested = true;
+            object.picture.name = words[1];
+            target->push_back(object);
+            outer = target;
+            target = &target->back().children;
+            namesInTarget.clear();
+        } else if (command == "end") {
+            if (!outer)
+                reader.fail("end without nested");
+            target = outer;
+            outer = nullptr;
+            namesInTarget.clear();
+            for (const DataObject& o : *target)
+                namesInTarget.insert(o.picture.name);
+        } else if (command == "object" || command == "from-xml") {
+            if (!target)
+                reader.fail(command + " outside a datafile");
+            std::vector<std::string> names;
+            PictureSpec spec;
+            if (command == "object") {
+                if (words.size() < 4)
+                    reader.fail("expected: object <name> <w>x<h> <kind>");
+                names = expand_braces(words[1]);
+                spec = reader.parsePicture(words, 2, content);
+            } else {
+                if (words.size() < 6)
+                    reader.fail("expected: from-xml <file> <tags> <suffixes> <w>x<h> <kind>");
+                const std::string xmlPath = dataRoot + "/" + words[1];
+                plan.sources.push_back(xmlPath);
+                std::vector<std::string> suffixes = split_at(words[3], ',');
+                for (std::string& s : suffixes)
+                    if (s == "-")
+                        s.clear();
+                for (const std::string& base : xml_tag_texts(xmlPath, split_at(words[2], ',')))
+                    for (const std::string& suffix : suffixes)
+                        names.push_back(base + suffix);
+                spec = reader.parsePicture(words, 4, content);
+            }
+            for (const std::string& name : names) {
+                // A name listed twice keeps its first place: lookups by name find that one.
+                if (!namesInTarget.insert(name).second) {
+                    if (command == "object")
+                        reader.fail("object \"" + name + "\" listed twice");
+                    continue;
+                }
+                DataObject object;
+                object.picture = spec;
+                object.picture.name = name;
+                target->push_back(object);
+            }
+        } else if (command == "file") {
+            if (words.size() < 4)
+                reader.fail("expected: file <path> <w>x<h> <kind>");
+            const PictureSpec spec = reader.parsePicture(words, 2, content);
+            for (const std::string& filePath : expand_braces(words[1])) {
+                FileSpec file{filePath, spec};
+                const auto slash = filePath.find_last_of('/');
+                const auto dot = filePath.find_last_of('.');
+                file.picture.name = filePath.substr(slash == std::string::npos ? 0 : slash + 1,
+                                                    dot == std::string::npos ? std::string::npos
+                                                                             : dot - slash - 1);
+                plan.files.push_back(file);
+            }
+        } else if (command == "font") {
+            if (words.size() != 2)
+                reader.fail("expected: font <path>");
+            plan.fonts.push_back(words[1]);
+        } else {
+            reader.fail("unknown command \"" + command + "\"");
+        }
+    }
+    if (outer)
+        reader.fail("nested datafile not ended");
+}
+
+}  // namespace assetgen
