@@ -1,0 +1,47 @@
+// A base that keeps every constructed object of T in one process-wide vector, in the order of
+// construction:
+//
+//     class StaticMapObj : public MapObj, public zul::HasGlobalArray<StaticMapObj> { ... };
+//     for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array) ...
+//
+// Construction appends the object, destruction removes every entry that points to it. Users
+// walk the vector and test each object themselves. The vector is never destroyed, so objects
+// that die during the program's exit may still leave it whatever the order of static
+// destruction. `array` is bound while the static objects are built: walk it from main on.
+#ifndef ZUL_HAS_GLOBAL_ARRAY_H
+#define ZUL_HAS_GLOBAL_ARRAY_H
+
+#include <algorithm>
+#include <vector>
+
+namespace zul {
+
+template <class T>
+class HasGlobalArray {
+public:
+    static inline std::vector<T*>& array = HasGlobalArray::storage();
+
+protected:
+    HasGlobalArray() { storage().push_back(self()); }
+    // A copy is an object of its own and is listed as such.
+    HasGlobalArray(const HasGlobalArray&) : HasGlobalArray() {}
+    HasGlobalArray& operator=(const HasGlobalArray&) { return *this; }
+    ~HasGlobalArray() {
+        std::vector<T*>& objects = storage();
+        objects.erase(std::remove(objects.begin(), objects.end(), self()), objects.end());
+    }
+
+private:
+    static std::vector<T*>& storage() {
+        static std::vector<T*>* objects = new std::vector<T*>();
+        return *objects;
+    }
+
+    // The address of the T object around this base. Computed while T is not yet (or no longer)
+    // fully built, so the sanitizer's dynamic-type check of the cast does not apply here.
+    __attribute__((no_sanitize("vptr"))) T* self() { return static_cast<T*>(this); }
+};
+
+}  // namespace zul
+
+#endif
