@@ -324,7 +324,11 @@ void draw_icon(BITMAP* bmp, const PictureSpec& spec) {
     const int r = std::max(1, std::min(w, h) / 2 - 1);
     circlefill(bmp, w / 2, h / 2, r, col(base));
     circle(bmp, w / 2, h / 2, r, col({20, 20, 20}));
-    std::string label = label_of(spec, initials(spec.name, 3));
+    // Initials, then the name's closing number ("team3" gives "T3").
+    std::string digits;
+    for (auto c = spec.name.rbegin(); c != spec.name.rend() && std::isdigit(static_cast<unsigned char>(*c)); ++c)
+        digits.insert(digits.begin(), *c);
+    std::string label = label_of(spec, initials(spec.name, 3) + digits);
     label = label.substr(0, std::max(1, (2 * r) / 8));
     if (h >= 8)
         textout_centre_ex(bmp, font, label.c_str(), w / 2, h / 2 - 4, col({255, 255, 255}), -1);

@@ -1,0 +1,223 @@
+// The generated pictures as the game sees them: every datafile loads in a 32-bit mode, alpha
+// survives, and pictures drawn into a window come back unchanged in a screenshot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alw/bitmap.h"
+#include "alw/datafile.h"
+#include "alw/resource_manager.h"
+#include "screen.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GeneratedPicturesTest : public ::testing::Test {
+protected:
+    void SetUp() override { QV_REQUIRE_SCREEN(800, 600); }
+    void TearDown() override { alw::ResourceManager::getInstance()->cleanUp(); }
+};
+
+std::vector<std::string> recorded(const std::string& kind) {
+    std::ifstream record(QV_BINARY_DIR "/generated/assets.txt");
+    std::vector<std::string> paths;
+    for (std::string k, path; record >> k >> path;)
+        if (k == kind)
+            paths.push_back(path);
+    return paths;
+}
+
+TEST_F(GeneratedPicturesTest, EveryGeneratedDatafileLoads) {
+    const auto datafiles = recorded("datafile");
+    ASSERT_GE(datafiles.size(), 20u);
+    for (const std::string& path : datafiles)
+        EXPECT_NO_THROW(alw::aldatafile datafile(path)) << path;
+}
+
+TEST_F(GeneratedPicturesTest, StartUpDatafilesHoldTheirPicturesByPosition) {
+    alw::aldatafile tiles("tiles.dat");
+    const DATAFILE* tileData = static_cast<const DATAFILE*>(tiles.get()[0].dat);
+    const DATAFILE* siegeData = static_cast<const DATAFILE*>(tiles.get()[1].dat);
+    EXPECT_EQ(tiles.get()[0].type, DAT_FILE);
+    EXPECT_EQ(tiles.get()[1].type, DAT_FILE);
+    for (int i = 0; i < 175; ++i) {
+        ASSERT_EQ(tileData[i].type, DAT_BITMAP) << i;
+        EXPECT_EQ(static_cast<BITMAP*>(tileData[i].dat)->w, 40);
+    }
+    EXPECT_EQ(tileData[175].type, DAT_END);
+    for (int i = 0; i < 13; ++i)
+        EXPECT_EQ(static_cast<BITMAP*>(siegeData[i].dat)->h, 40);
+    EXPECT_EQ(siegeData[13].type, DAT_END);
+    alw::aldatafile units("units.dat");
+    EXPECT_EQ(units.get()[184].type, DAT_END);
+    EXPECT_EQ(units.find("DARKHERO_99"), &units.get()[99]);
+    alw::aldatafile weapons("weapons.dat");
+    EXPECT_EQ(weapons.get()[59].type, DAT_END);
+    EXPECT_EQ(bitmap_color_depth(static_cast<BITMAP*>(weapons.get()[58].dat)), 32);
+}
+
+// Alpha values strictly between 0 and 255 (the soft shadows) survive loading.
+TEST_F(GeneratedPicturesTest, AlphaPicturesKeepRealAlpha) {
+    struct Case {
+        const char* file;
+        const char* object;
+    };
+    for (const Case& c : {Case{"units_v2.dat", "human_knight_errant"},
+                          Case{"assets/images/profile.dat", "guest_large_avatar"},
+                          Case{"gfx.dat", "team1"}}) {
+        alw::aldatafile datafile(c.file);
+        const DATAFILE* object = datafile.find(c.object);
+        ASSERT_NE(object, nullptr) << c.object;
+        auto* bmp = static_cast<BITMAP*>(object->dat);
+        bool clear = false, solid = false;
+        for (int y = 0; y < bmp->h; ++y)
+            for (int x = 0; x < bmp->w; ++x) {
+                const int a = geta32(getpixel(bmp, x, y));
+                clear = clear || a == 0;
+                solid = solid || a == 255;
+            }
+        EXPECT_TRUE(clear && solid) << c.object;
+    }
+    PALETTE pal;
+    alw::albitmap splash("assets/images/splash.png");
+    ASSERT_FALSE(splash.empty());
+    EXPECT_EQ(geta32(getpixel(splash.get(), 0, 0)), 255);
+    EXPECT_EQ(geta32(getpixel(splash.get(), splash.getWidth() - 1, splash.getHeight() - 1)), 80);
+    EXPECT_EQ(geta32(getpixel(splash.get(), splash.getWidth() - 1, 0)), 0);
+    (void)pal;
+}
+
+TEST_F(GeneratedPicturesTest, BannersAndTheBitmapFontLoad) {
+    for (const char* kind : {"knight", "griffon", "unicorn", "dragon"})
+        for (const char* colour : {"White", "Red", "Black", "Yellow"}) {
+            const std::string path =
+                std::string("assets/images/player/banners/") + kind + "_" + colour + "_small.bmp";
+            PALETTE pal;
+            BITMAP* banner = load_bmp(path.c_str(), pal);
+            ASSERT_NE(banner, nullptr) << path;
+            EXPECT_EQ(getpixel(banner, banner->w - 1, banner->h - 1), MASK_COLOR_32) << path;
+            destroy_bitmap(banner);
+        }
+    // The font renders exactly as Allegro's built-in font it was made from.
+    FONT* loaded = load_font("assets/fonts/default.pcx", nullptr, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(is_mono_font(loaded));
+    const char* sample = "Quorvane 0123 ~!? \xc3\xa9\xc3\xbf";
+    EXPECT_EQ(text_length(loaded, sample), text_length(font, sample));
+    alw::albitmap a(text_length(font, sample), text_height(font));
+    alw::albitmap b(text_length(font, sample), text_height(font));
+    a.clear(0);
+    b.clear(0);
+    textout_ex(a.get(), font, sample, 0, 0, makecol(255, 255, 255), -1);
+    textout_ex(b.get(), loaded, sample, 0, 0, makecol(255, 255, 255), -1);
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            ASSERT_EQ(getpixel(a.get(), x, y), getpixel(b.get(), x, y)) << x << "," << y;
+    destroy_font(loaded);
+}
+
+// Draws generated pictures into the window, takes a screenshot the way the game does (through
+// a 24-bit picture, since save_png keeps a 32-bit picture's alpha byte) and reads it back.
+TEST_F(GeneratedPicturesTest, ScreenshotShowsThePicturesPixelForPixel) {
+    auto manager = alw::ResourceManager::getInstance();
+    for (const auto& [name, path] : std::vector<std::pair<std::string, std::string>>{
+             {"gui/dialogs", "gui/dialogs.dat"}, {"gui/buttons", "gui/buttons.dat"},
+             {"gui/arrows", "gui/arrows.dat"},   {"terrain_v1", "terrain_v1.dat"},
+             {"mapobjects_v1", "mapobjects_v1.dat"}, {"units_v2", "units_v2.dat"},
+             {"gfx", "gfx.dat"},                 {"profile", "assets/images/profile.dat"}})
+        manager->addDataFile(name, std::make_unique<alw::aldatafile>(path));
+
+    clear_to_color(screen, alw::color_dark_gray);
+    auto* dialog = static_cast<BITMAP*>(manager->getObject("gui/dialogs", "dialog320x240"));
+    ASSERT_NE(dialog, nullptr);
+    blit(dialog, screen, 0, 0, 20, 20, dialog->w, dialog->h);
+    int x = 360;
+    for (const char* button : {"button70x30_idle", "button70x30_focus", "button70x30_press"}) {
+        auto* bmp = static_cast<BITMAP*>(manager->getObject("gui/buttons", button));
+        ASSERT_NE(bmp, nullptr) << button;
+        blit(bmp, screen, 0, 0, x, 20, bmp->w, bmp->h);
+        x += 80;
+    }
+    auto* arrow = static_cast<BITMAP*>(manager->getObject("gui/arrows", "arrow_left_idle30x30"));
+    blit(arrow, screen, 0, 0, 600, 20, arrow->w, arrow->h);
+    const char* terrain[] = {"plains-000", "water-009", "woods-000", "hills-000",
+                             "swamp-000",  "mountains-000"};
+    for (int i = 0; i < 6; ++i) {
+        auto* tile = static_cast<BITMAP*>(manager->getObject("terrain_v1", terrain[i]));
+        ASSERT_NE(tile, nullptr) << terrain[i];
+        blit(tile, screen, 0, 0, 360 + 40 * i, 80, 40, 40);
+    }
+    // Sites and units are drawn with their alpha channel over the terrain.
+    set_alpha_blender();
+    auto* grass = static_cast<BITMAP*>(manager->getObject("terrain_v1", "plains-000"));
+    const char* sites[] = {"village_1", "road_5", "men_castle_lvl1-5", "gold_mine_1"};
+    for (int i = 0; i < 4; ++i) {
+        blit(grass, screen, 0, 0, 360 + 40 * i, 130, 40, 40);
+        draw_trans_sprite(screen,
+                          static_cast<BITMAP*>(manager->getObject("mapobjects_v1", sites[i])),
+                          360 + 40 * i, 130);
+    }
+    auto* knight = static_cast<BITMAP*>(manager->getObject("units_v2", "human_knight_errant"));
+    ASSERT_NE(knight, nullptr);
+    rectfill(screen, 360, 190, 360 + knight->w - 1, 190 + knight->h - 1, alw::color_parchment);
+    draw_trans_sprite(screen, knight, 360, 190);
+    auto* avatar = static_cast<BITMAP*>(manager->getObject("profile", "human_large_female_a_1"));
+    ASSERT_NE(avatar, nullptr);
+    draw_trans_sprite(screen, avatar, 500, 190);
+    for (int i = 0; i < 4; ++i)
+        draw_trans_sprite(screen,
+                          static_cast<BITMAP*>(manager->getObject(
+                              "gfx", "team" + std::to_string(i + 1))),
+                          660 + 35 * i, 190);
+
+    const fs::path shotPath = fs::path(QV_TEST_OUTPUT_DIR) / "generated_pictures.png";
+    fs::create_directories(shotPath.parent_path());
+    {
+        alw::albitmap shot(create_bitmap_ex(24, SCREEN_W, SCREEN_H));
+        blit(screen, shot.get(), 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+        ASSERT_EQ(save_png(shotPath.c_str(), shot.get(), nullptr), 0);
+    }
+    alw::albitmap back(load_png(shotPath.c_str(), nullptr));
+    ASSERT_FALSE(back.empty());
+
+    auto rgb = [](int c) { return makecol32(getr32(c), getg32(c), getb32(c)); };
+    // The opaque dialog frame: every pixel equals its datafile source.
+    for (int y = 0; y < dialog->h; ++y)
+        for (int x0 = 0; x0 < dialog->w; ++x0)
+            ASSERT_EQ(rgb(getpixel(back.get(), 20 + x0, 20 + y)), rgb(getpixel(dialog, x0, y)))
+                << x0 << "," << y;
+    auto* water = static_cast<BITMAP*>(manager->getObject("terrain_v1", "water-009"));
+    for (int y = 0; y < 40; ++y)
+        for (int x0 = 0; x0 < 40; ++x0)
+            ASSERT_EQ(rgb(getpixel(back.get(), 400 + x0, 80 + y)), rgb(getpixel(water, x0, y)));
+    // The knight: opaque pixels show the picture, clear pixels the background, and the
+    // shadow's half-transparent pixels a darker background.
+    int opaque = 0, clear = 0, blended = 0;
+    const int paper = rgb(alw::color_parchment);
+    for (int y = 0; y < knight->h; ++y)
+        for (int x0 = 0; x0 < knight->w; ++x0) {
+            const int src = getpixel(knight, x0, y);
+            const int shown = rgb(getpixel(back.get(), 360 + x0, 190 + y));
+            if (geta32(src) == 255) {
+                EXPECT_EQ(shown, rgb(src));
+                ++opaque;
+            } else if (geta32(src) == 0) {
+                EXPECT_EQ(shown, paper);
+                ++clear;
+            } else {
+                EXPECT_LT(getr32(shown), getr32(paper));
+                EXPECT_GT(getr32(shown), 0);
+                ++blended;
+            }
+        }
+    EXPECT_GT(opaque, 0);
+    EXPECT_GT(clear, 0);
+    EXPECT_GT(blended, 0);
+}
+
+}  // namespace
