@@ -1,0 +1,32 @@
+#include "app/common/services.h"
+
+namespace qvx {
+
+std::shared_ptr<alw::albitmap> PictureService::loadPicture(const std::string&) { return nullptr; }
+
+std::shared_ptr<alw::albitmap> PictureService::getResourcePicture(const std::string&,
+                                                                  const std::string&) {
+    return nullptr;
+}
+
+void DisplayService::showSplashText(const std::string&) {}
+
+namespace {
+PictureService g_default_pictures;
+DisplayService g_default_display;
+PictureService* g_pictures = &g_default_pictures;
+DisplayService* g_display = &g_default_display;
+}  // namespace
+
+PictureService& pictures() { return *g_pictures; }
+DisplayService& display() { return *g_display; }
+
+void install_picture_service(PictureService* service) {
+    g_pictures = service ? service : &g_default_pictures;
+}
+
+void install_display_service(DisplayService* service) {
+    g_display = service ? service : &g_default_display;
+}
+
+}  // namespace qvx

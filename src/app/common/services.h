@@ -1,0 +1,68 @@
+// The engine's narrow doors to the outside: pictures, the screen's start-up texts, dialogs,
+// sound and the web service. The engine (rules, world, armies, sites, abilities, campaigns,
+// computer players) runs without a display; whenever it needs one of these it calls the
+// service installed here. The program installs the real ones at start-up (over the GUI
+// toolkit, the sound player and the web client); tests install recording fakes. Until
+// something is installed, a quiet default answers: no picture, nothing shown.
+//
+// Each service grows by the calls the engine actually makes; keep them small and free of
+// Allegro, Boost and other heavy headers.
+#ifndef QV_APP_COMMON_SERVICES_H
+#define QV_APP_COMMON_SERVICES_H
+
+#include <memory>
+#include <string>
+
+namespace alw {
+class albitmap;
+}
+
+namespace qvx {
+
+// Pictures the engine keeps (banners, portraits, battle pictures).
+class PictureService {
+public:
+    virtual ~PictureService() = default;
+    // An image file by path ("assets/images/player/banners/knight_White_small.bmp"); null when
+    // it cannot be loaded.
+    virtual std::shared_ptr<alw::albitmap> loadPicture(const std::string& path);
+    // A copy of a named object of a named resource (the resource manager's tables); null when
+    // the resource or the object is unknown.
+    virtual std::shared_ptr<alw::albitmap> getResourcePicture(const std::string& resource,
+                                                              const std::string& name);
+};
+
+// What the screen shows while the engine works without a game screen (start-up steps).
+class DisplayService {
+public:
+    virtual ~DisplayService() = default;
+    // The text of the start-up step about to run, drawn over the splash picture.
+    virtual void showSplashText(const std::string& text);
+};
+
+// The services in force. Installing replaces the previous one; passing null restores the
+// quiet default. The caller keeps ownership and keeps the object alive while installed.
+PictureService& pictures();
+DisplayService& display();
+void install_picture_service(PictureService* service);
+void install_display_service(DisplayService* service);
+
+// Installs a service for the lifetime of a scope (tests), restoring the previous one after.
+template <class Service, Service& (*Get)(), void (*Install)(Service*)>
+class ScopedService {
+public:
+    explicit ScopedService(Service& service) : previous_(&Get()) { Install(&service); }
+    ~ScopedService() { Install(previous_); }
+    ScopedService(const ScopedService&) = delete;
+    ScopedService& operator=(const ScopedService&) = delete;
+
+private:
+    Service* previous_;
+};
+
+using ScopedPictureService = ScopedService<PictureService, pictures, install_picture_service>;
+using ScopedDisplayService = ScopedService<DisplayService, display, install_display_service>;
+
+}  // namespace qvx
+
+#endif
