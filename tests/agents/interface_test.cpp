@@ -190,6 +190,29 @@ TEST(AgentsLibrary, OurRulesEndEveryTurnForEveryArmy) {
     }
 }
 
+// Each payload the program sends is recognised by the library's King, and each response's
+// payload by the driver, although each side has its own copy of the types.
+TEST(AgentsLibrary, PayloadsAreRecognisedAcrossTheBoundary) {
+    const DataFolder data(std::map<std::string, std::string>{
+        {"king.rules", "rule{Army}if{ArmyBalance(melee=tiny)}then{DiplomaticAction;}\n"
+                       "rule{Map}if{InfluenceMap}then{AssignTaskForce(name=Scouts,type=skirm,num=2);}\n"
+                       "rule{Force}if{TaskForce(name=Scouts)}then{MoveTaskForce(name=Scouts,target=3_4);}\n"
+                       "rule{Done}if{Idle}then{endturn;}\n"}});
+    const RunResult result = data.drive();
+    ASSERT_EQ(0, result.status) << result.output;
+    expect_in_order(result, {"player 1: sends ArmyComposition 1 8 4 12",
+                             "King thinks -> Army",
+                             "player 1: sends InfluenceMap",
+                             "King thinks -> Map",
+                             "player 1: gets AssignTaskForce Scouts skirm 2",
+                             "player 1: sends NewTaskForce Scouts 2",
+                             "King thinks -> Force",
+                             "player 1: gets MoveTaskForce Scouts (3,4)",
+                             "King thinks -> Done",
+                             "player 1: gets endturn",
+                             "player 1: turn 1 ended after 3 passes"});
+}
+
 TEST(AgentsLibrary, BrokenRulesAreReportedAndTheKingFindsNoRuleSet) {
     const DataFolder data(std::map<std::string, std::string>{
         {"king.rules", "rule { Broken }\nif { }\nthen { EndTurn; }\n"}});
