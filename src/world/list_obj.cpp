@@ -1,0 +1,45 @@
+#include "world/list_obj.h"
+
+#include "world/map_pos.h"
+
+ListObj::ListObj() { resetListObj(); }
+
+ListObj::~ListObj() = default;
+
+void ListObj::resetListObj() {
+    id = -1;
+    in_use = 0;
+    owner = -1;
+    reusable = true;
+}
+
+int ListObj::reset() {
+    resetListObj();
+    return -1;
+}
+
+void ListObj::onConstruction() {}
+
+void ListObj::onDestruction() {}
+
+MapObj::MapObj() { resetMapObj(); }
+
+void MapObj::resetMapObj() {
+    range = 0;
+    detect = 0;
+    size = 1;
+    is_static = false;
+    x = 0;
+    y = 0;
+    stealth = 0;
+}
+
+bool MapObj::isVisibleIn(const MapPos* cell) const {
+    return cell != nullptr && cell->visibility > getStealth();
+}
+
+bool MapObj::isVisible() const { return isVisibleIn(getMapPos()); }
+
+bool MapObj::isEnterable() const { return isEnterableAt(getMapPos()); }
+
+MapPos* MapObj::getMapPos() const { return get_map_pos(x, y); }
