@@ -9,7 +9,18 @@ std::shared_ptr<alw::albitmap> PictureService::getResourcePicture(const std::str
     return nullptr;
 }
 
+PictureSize PictureService::pictureSize(const std::shared_ptr<alw::albitmap>&) { return {}; }
+
+std::shared_ptr<alw::albitmap> PictureService::scaledCopy(const std::shared_ptr<alw::albitmap>&,
+                                                          int, int) {
+    return nullptr;
+}
+
 void DisplayService::showSplashText(const std::string&) {}
+
+void DisplayService::showUserMessage(int) {}
+
+bool DisplayService::isPlayStateCurrent() { return false; }
 
 namespace {
 PictureService g_default_pictures;

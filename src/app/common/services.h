@@ -19,6 +19,11 @@ class albitmap;
 
 namespace qvx {
 
+struct PictureSize {
+    int width = 0;
+    int height = 0;
+};
+
 // Pictures the engine keeps (banners, portraits, battle pictures).
 class PictureService {
 public:
@@ -30,6 +35,11 @@ public:
     // the resource or the object is unknown.
     virtual std::shared_ptr<alw::albitmap> getResourcePicture(const std::string& resource,
                                                               const std::string& name);
+    // Width and height of a picture in pixels; (0, 0) for null.
+    virtual PictureSize pictureSize(const std::shared_ptr<alw::albitmap>& picture);
+    // A new 32-bit picture of the given size holding a stretched copy; null for null.
+    virtual std::shared_ptr<alw::albitmap> scaledCopy(const std::shared_ptr<alw::albitmap>& picture,
+                                                      int width, int height);
 };
 
 // What the screen shows while the engine works without a game screen (start-up steps).
@@ -38,6 +48,10 @@ public:
     virtual ~DisplayService() = default;
     // The text of the start-up step about to run, drawn over the splash picture.
     virtual void showSplashText(const std::string& text);
+    // A user message (by its id in the user message table) in the play screen's console.
+    virtual void showUserMessage(int message_id);
+    // True while the play screen is the application's current state.
+    virtual bool isPlayStateCurrent();
 };
 
 // The services in force. Installing replaces the previous one; passing null restores the
