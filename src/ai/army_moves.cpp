@@ -1,0 +1,3 @@
+#include "ai/army_moves.h"
+
+bool ai_busy = false;

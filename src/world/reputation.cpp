@@ -1,0 +1,37 @@
+#include "world/reputation.h"
+
+#include "app/common/services.h"
+#include "world/player.h"
+
+namespace {
+// Ids of the user messages that tell the current player of its deeds.
+constexpr int kGoodDeedMessage = 27;
+constexpr int kEvilDeedMessage = 28;
+constexpr int kNobleDeedMessage = 29;
+constexpr int kMeanDeedMessage = 30;
+}  // namespace
+
+void Reputation::setDeeds(std::int32_t good, std::int32_t evil, std::int32_t noble,
+                          std::int32_t mean) {
+    goodDeeds_ = good;
+    evilDeeds_ = evil;
+    nobleDeeds_ = noble;
+    meanDeeds_ = mean;
+}
+
+std::shared_ptr<DeedsRegistrator> Reputation::makeDeedsRegistrator() {
+    return std::make_shared<DeedsRegistrator>(*this);
+}
+
+void DeedsRegistrator::goodDeed() { apply(reputation_->goodDeeds_, kGoodDeedMessage); }
+void DeedsRegistrator::evilDeed() { apply(reputation_->evilDeeds_, kEvilDeedMessage); }
+void DeedsRegistrator::nobleDeed() { apply(reputation_->nobleDeeds_, kNobleDeedMessage); }
+void DeedsRegistrator::meanDeed() { apply(reputation_->meanDeeds_, kMeanDeedMessage); }
+
+void DeedsRegistrator::apply(std::int32_t& counter, int message_id) {
+    counter += amount_;
+    if (current_player && &current_player->getReputation() == reputation_)
+        qvx::display().showUserMessage(message_id);
+    for (ReputationChangeListener* listener : listeners_)
+        listener->onReputationChange(*reputation_);
+}

@@ -1,0 +1,60 @@
+// Turn sequences: small counters that say, turn after turn, whether something happens now.
+// Players keep two chance sequences (heroes and mercenaries emerging); sites keep theirs by
+// value in their sequence maps. All of them are saved with their owner.
+#ifndef QV_WORLD_SEQUENCE_H
+#define QV_WORLD_SEQUENCE_H
+
+#include <cstdint>
+
+namespace qvx {
+
+class Sequence {
+public:
+    virtual ~Sequence() = default;
+    // Advances one turn; true when the event happens this turn. The base never fires.
+    virtual bool next() { return false; }
+    // Starts the sequence over. The base has nothing to reset.
+    virtual void reset() {}
+};
+
+// A chance in percent that grows by its increment each turn the event does not happen, up to a
+// maximum, and falls back to its initial value when it does. A bonus adds to the next roll only;
+// a roll that fails carries it into the grown chance.
+class ByChanceSequence : public Sequence {
+public:
+    ByChanceSequence() = default;
+    ByChanceSequence(std::int32_t initial_chance, std::int32_t increment, std::int32_t max_chance)
+        : initialChance_(initial_chance),
+          increment_(increment),
+          chance_(initial_chance),
+          maxChance_(max_chance) {}
+
+    // Rolls 0..99 against chance + bonus (the bonus is used up). A hit resets the sequence and
+    // answers true; a miss sets chance = min(chance + bonus + increment, maximum).
+    bool next() override;
+    // chance = initial chance, bonus = 0.
+    void reset() override;
+
+    std::int32_t getInitialChance() const { return initialChance_; }
+    std::int32_t getIncrement() const { return increment_; }
+    std::int32_t getChance() const { return chance_; }
+    std::int32_t getMaxChance() const { return maxChance_; }
+    std::int32_t getBonus() const { return bonus_; }
+    void setInitialChance(std::int32_t value) { initialChance_ = value; }
+    void setIncrement(std::int32_t value) { increment_ = value; }
+    void setChance(std::int32_t value) { chance_ = value; }
+    void setMaxChance(std::int32_t value) { maxChance_ = value; }
+    void setBonus(std::int32_t value) { bonus_ = value; }
+
+private:
+    // Saved in this order.
+    std::int32_t initialChance_ = 0;
+    std::int32_t increment_ = 0;
+    std::int32_t chance_ = 0;
+    std::int32_t maxChance_ = 100;
+    std::int32_t bonus_ = 0;
+};
+
+}  // namespace qvx
+
+#endif
