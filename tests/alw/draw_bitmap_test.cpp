@@ -1,0 +1,103 @@
+// alw::draw_bitmap: masked, translucent and alpha-channel drawing of a small picture with one
+// pixel of each kind onto a gray background.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "alw/bitmap.h"
+#include "alw/draw_bitmap.h"
+#include "screen.h"
+
+namespace {
+
+class DrawBitmapTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QV_REQUIRE_SCREEN(320, 200);
+        // Mask colour; solid red; half-transparent green; fully transparent blue.
+        source.reset(alw::create_bitmap32(4, 1));
+        putpixel(source.get(), 0, 0, MASK_COLOR_32);
+        putpixel(source.get(), 1, 0, makeacol32(255, 0, 0, 255));
+        putpixel(source.get(), 2, 0, makeacol32(0, 255, 0, 128));
+        putpixel(source.get(), 3, 0, makeacol32(0, 0, 255, 0));
+        target.reset(alw::create_bitmap32(6, 3));
+    }
+
+    // The target's row after drawing the source at (1, 1) over gray 100.
+    void draw(bool alpha, int opacity) {
+        target.clear(makecol32(100, 100, 100));
+        alw::draw_bitmap(source.get(), target.get(), 1, 1, alpha, opacity);
+    }
+    void expectPixel(int i, int r, int g, int b, const char* what) {
+        const int c = getpixel(target.get(), 1 + i, 1);
+        EXPECT_NEAR(getr32(c), r, 2) << what << " pixel " << i;
+        EXPECT_NEAR(getg32(c), g, 2) << what << " pixel " << i;
+        EXPECT_NEAR(getb32(c), b, 2) << what << " pixel " << i;
+    }
+    // Only the source's four pixels may change.
+    void expectRestUntouched() {
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 6; ++x)
+                if (y != 1 || x < 1 || x > 4) {
+                    ASSERT_EQ(getpixel(target.get(), x, y) & 0xFFFFFF, makecol32(100, 100, 100)) << x << "," << y;
+                }
+    }
+
+    alw::albitmap source;
+    alw::albitmap target;
+};
+
+TEST_F(DrawBitmapTest, MaskedWithoutOpacity) {
+    draw(false, -1);
+    expectPixel(0, 100, 100, 100, "mask");
+    expectPixel(1, 255, 0, 0, "masked");
+    expectPixel(2, 0, 255, 0, "masked");
+    expectPixel(3, 0, 0, 255, "masked");
+    expectRestUntouched();
+}
+
+TEST_F(DrawBitmapTest, TranslucentAtTheOpacity) {
+    // 100 + (v - 100) * opacity / 256, the mask colour skipped.
+    draw(false, 128);
+    expectPixel(0, 100, 100, 100, "translucent");
+    expectPixel(1, 177, 50, 50, "translucent");
+    expectPixel(2, 50, 177, 50, "translucent");
+    draw(false, 0);
+    for (int i = 0; i < 4; ++i)
+        expectPixel(i, 100, 100, 100, "opacity 0");
+    expectRestUntouched();
+}
+
+TEST_F(DrawBitmapTest, ThroughTheAlphaChannelScaledByTheOpacity) {
+    draw(true, -1);
+    expectPixel(1, 255, 0, 0, "alpha");
+    expectPixel(2, 50, 177, 50, "alpha");
+    expectPixel(3, 100, 100, 100, "alpha");
+    expectRestUntouched();
+    // Opacity 255 (and above) leaves the channel as it is.
+    for (int opacity : {255, 400}) {
+        draw(true, opacity);
+        expectPixel(1, 255, 0, 0, "opacity 255");
+        expectPixel(2, 50, 177, 50, "opacity 255");
+        expectPixel(3, 100, 100, 100, "opacity 255");
+    }
+    // Opacity 128 lowers every alpha by 127: red to 128, green to 1.
+    draw(true, 128);
+    expectPixel(1, 177, 50, 50, "opacity 128");
+    expectPixel(2, 100, 101, 100, "opacity 128");
+    draw(true, 0);
+    for (int i = 0; i < 4; ++i)
+        expectPixel(i, 100, 100, 100, "opacity 0");
+    expectRestUntouched();
+    // The source keeps its own channel.
+    EXPECT_EQ(geta32(getpixel(source.get(), 2, 0)), 128);
+}
+
+TEST_F(DrawBitmapTest, NullPicturesDrawNothing) {
+    target.clear(makecol32(100, 100, 100));
+    alw::draw_bitmap(nullptr, target.get(), 0, 0, true, 100);
+    alw::draw_bitmap(source.get(), nullptr, 0, 0, false, -1);
+    expectRestUntouched();
+}
+
+}  // namespace
