@@ -69,17 +69,13 @@ TEST_F(DrawBitmapTest, TranslucentAtTheOpacity) {
 }
 
 TEST_F(DrawBitmapTest, ThroughTheAlphaChannelScaledByTheOpacity) {
-    draw(true, -1);
-    expectPixel(1, 255, 0, 0, "alpha");
-    expectPixel(2, 50, 177, 50, "alpha");
-    expectPixel(3, 100, 100, 100, "alpha");
-    expectRestUntouched();
-    // Opacity 255 (and above) leaves the channel as it is.
-    for (int opacity : {255, 400}) {
+    // No opacity, and opacity 255 (or above, limited to 255), draw with the channel as it is.
+    for (int opacity : {-1, 255, 400}) {
         draw(true, opacity);
-        expectPixel(1, 255, 0, 0, "opacity 255");
-        expectPixel(2, 50, 177, 50, "opacity 255");
-        expectPixel(3, 100, 100, 100, "opacity 255");
+        expectPixel(1, 255, 0, 0, "alpha");
+        expectPixel(2, 50, 177, 50, "alpha");
+        expectPixel(3, 100, 100, 100, "alpha");
+        expectRestUntouched();
     }
     // Opacity 128 lowers every alpha by 127: red to 128, green to 1.
     draw(true, 128);
