@@ -247,3 +247,29 @@ TEST_F(WrapTest, WidthBelowOneMeansTheTextsOwnWidthAndListsAreAppendedTo) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TrueTypeLayer, FacesNeedTheLayerRunningAndOutliveItHarmlessly) {
+    const std::string path = std::string(font_folder) + "DejaVuSans.ttf";
+    alw::ttf::exit();
+    EXPECT_EQ(alw::ttf::load_face(path), nullptr);
+    ASSERT_EQ(alw::ttf::init(), 0);
+    EXPECT_EQ(alw::ttf::init(), 0);  // already running
+    EXPECT_EQ(alw::ttf::load_face(std::string(font_folder) + "missing.ttf"), nullptr);
+    alw::ttf::Face* face = alw::ttf::load_face(path);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(alw::ttf::set_size(face, 0), 0);  // sizes below 1 count as 1
+    EXPECT_EQ(alw::ttf::get_size(face), 1);
+    EXPECT_EQ(alw::ttf::set_size(face, 20), 0);
+    EXPECT_GT(alw::ttf::text_length(face, "abc"), 0);
+    // Stopping the layer leaves the face an empty shell until it is destroyed.
+    alw::ttf::exit();
+    EXPECT_EQ(alw::ttf::text_length(face, "abc"), 0);
+    EXPECT_EQ(alw::ttf::text_height(face), 0);
+    EXPECT_TRUE(alw::ttf::ink_box(face, "abc", true).empty());
+    alw::ttf::destroy_face(face);
+    alw::ttf::destroy_face(nullptr);
+}
+
+}  // namespace
