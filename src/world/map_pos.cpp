@@ -1,6 +1,11 @@
 #include "world/map_pos.h"
 
+#include <algorithm>
 #include <vector>
+
+#include "army/info_table.h"
+#include "world/terrain.h"
+#include "zul/log.h"
 
 MapPos::MapPos()
     : terrain_code(0),
@@ -15,21 +20,99 @@ MapPos::MapPos()
 
 MapPos::~MapPos() = default;
 
-const zul::Rect map_rect(0, 0, map_grid_width - 1, map_grid_height - 1);
+Terrain* MapPos::getTerrain() const {
+    if (isForest())
+        return &Forest::instance();
+    if (isHills())
+        return &Hills::instance();
+    if (isPlains())
+        return &Plains::instance();
+    if (isSwampTile()) {
+        if (hasRoad())
+            return &Marsh::instance();
+        return &Swamp::instance();
+    }
+    if (isWaterTile()) {
+        if (hasRoad())
+            return &Plains::instance();
+        if (isDeepWater())
+            return &Water::instance();
+        return &ShallowWater::instance();
+    }
+    if (isMountains())
+        return &Mountains::instance();
+    ZUL_LOG_ERROR("Terrain* MapPos::getTerrain() const")
+        << "Terrain* MapPos::getTerrain() const FALSE CONDIITON!!!";
+    return nullptr;
+}
 
-namespace {
+bool MapPos::isRough() const {
+    const Terrain* terrain = getTerrain();
+    if (terrain != nullptr && terrain->isKind(Terrain::kPlains))
+        return false;
+    return !hasRoad();
+}
+
+MoveCost MapPos::getFlyingCost() const {
+    const Terrain* terrain = getTerrain();
+    return terrain ? terrain->getFlyingCost() : MoveCost();
+}
+
+MoveCost MapPos::getSwimmingCost() const {
+    const Terrain* terrain = getTerrain();
+    return terrain ? terrain->getSwimmingCost() : MoveCost();
+}
+
+void MapPos::describe(InfoTable& table) const {
+    const Terrain* terrain = getTerrain();
+    if (hasRoad()) {
+        const MoveCost flying = terrain ? terrain->getFlyingCost() : MoveCost();
+        table.addLabelRow("road", Terrain::kHeadingColour);
+        table.addPairRow("Walking (mp/ep)", 1, 1);
+        table.addPairRow("Flying (mp/ep)", flying.mp, flying.ep);
+    } else if (terrain != nullptr) {
+        terrain->describe(table);
+    }
+    if (show_map_info) {
+        table.addEmptyRow();
+        table.addRow("position", getPosition().toString());
+        table.addNumberRow("visibility", visibility);
+    }
+}
+
+const zul::Rect map_rect(0, 0, map_grid_width - 1, map_grid_height - 1);
+const zul::Rect deploy_rect(1, 1, map_grid_width - 2, map_grid_height - 2);
+const zul::Point invalid_pos(-1, -1);
+const zul::Point edge_zone_offset(-60, -60);
+const zul::Point edge_zone_growth(120, 120);
+
+std::int32_t map_width = map_grid_width;
+std::int32_t map_height = map_grid_height;
+std::vector<MapPos*> map_cell_list;
+bool show_map_info = false;
 
 // Built on first use, so that static objects may already ask for cells; never destroyed, so
 // objects that die at exit may still unlink themselves.
-std::vector<MapPos>& map_cells() {
-    static std::vector<MapPos>* cells = new std::vector<MapPos>(map_grid_width * map_grid_height);
-    return *cells;
+MapPos* map_cells() {
+    static std::vector<MapPos>* cells = new std::vector<MapPos>(map_cell_count);
+    return cells->data();
 }
-
-}  // namespace
 
 MapPos* get_map_pos(int x, int y) {
     if (!map_rect.contains(x, y))
         return nullptr;
     return &map_cells()[y * map_grid_width + x];
+}
+
+void init_map() {
+    map_cell_list.clear();
+    // Never past the grid, whatever the size globals hold.
+    const int height = std::min<int>(map_height, map_grid_height);
+    const int width = std::min<int>(map_width, map_grid_width);
+    if (width > 0 && height > 0)
+        map_cell_list.reserve(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            map_cell_list.push_back(get_map_pos(x, y));
+    ZUL_LOG_INFO("init_map") << "init_map - done";
 }

@@ -5,12 +5,16 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "world/move_cost.h"
 #include "zul/geometry.h"
 #include "zul/point.h"
 
 class Army;
+class InfoTable;
 class StaticMapObj;
+class Terrain;
 
 class MapPos {
 public:
@@ -18,6 +22,34 @@ public:
     virtual ~MapPos();
 
     zul::Point getPosition() const { return zul::Point(x, y); }
+
+    // The cell's description rows: the road or the terrain, and with show_map_info its
+    // position and visibility.
+    virtual void describe(InfoTable& table) const;
+
+    // The terrain singleton of the terrain code (a road turns water into plains and swamp into
+    // marsh); null, with an Error line, for a code of no terrain.
+    Terrain* getTerrain() const;
+
+    // Tests of the terrain code's ranges.
+    bool isPlains() const { return terrain_code >= 1 && terrain_code <= 25; }
+    bool isWaterTile() const { return terrain_code == 0 || (terrain_code >= 26 && terrain_code <= 57); }
+    bool isDeepWater() const { return terrain_code == 35 || (terrain_code >= 45 && terrain_code <= 48); }
+    bool isForest() const { return terrain_code >= 58 && terrain_code <= 89; }
+    bool isHills() const { return terrain_code >= 90 && terrain_code <= 121; }
+    bool isSwampTile() const {
+        return (terrain_code >= 122 && terrain_code <= 136) || (terrain_code >= 167 && terrain_code <= 179);
+    }
+    bool isMountains() const {
+        return (terrain_code >= 152 && terrain_code <= 166) || (terrain_code >= 180 && terrain_code <= 190);
+    }
+    bool hasRoad() const { return overlay_code >= 56 && overlay_code <= 77; }
+    // Ground that is not plains and has no road (a cell of no terrain counts as rough).
+    bool isRough() const;
+
+    // The terrain's flying and swimming pairs; closed (0, 0) on a cell of no terrain.
+    MoveCost getFlyingCost() const;
+    MoveCost getSwimmingCost() const;
 
     StaticMapObj* getStaticObject() const { return site; }
     void setStaticObject(StaticMapObj* object) { site = object; }
@@ -37,9 +69,34 @@ public:
 
 constexpr int map_grid_width = 100;
 constexpr int map_grid_height = 100;
+constexpr int map_cell_count = map_grid_width * map_grid_height;
 
 // Valid cell positions, (0, 0)-(99, 99) with inclusive corners.
 extern const zul::Rect map_rect;
+// The grid without its one-cell border, (1, 1)-(98, 98): new sites are placed inside it.
+extern const zul::Rect deploy_rect;
+// No position, wherever a position or a target may be absent.
+extern const zul::Point invalid_pos;
+// The play screen's screen-edge areas start 60 pixels outside the screen and reach 60 pixels
+// past its right and bottom edges.
+extern const zul::Point edge_zone_offset;
+extern const zul::Point edge_zone_growth;
+
+// Size of the loaded map (100 x 100 until a map is loaded); it uses the grid's top-left part.
+extern std::int32_t map_width;
+extern std::int32_t map_height;
+
+// The 10000 cells of the grid; cell (x, y) is element y * 100 + x whatever the map's size.
+MapPos* map_cells();
+
+// The cells of the loaded map in row order (y, then x within a row), as the path grid is
+// filled; rebuilt by init_map.
+extern std::vector<MapPos*> map_cell_list;
+void init_map();
+
+// Debugging switch of the play screen (kept in saved games): cell descriptions add their
+// position and visibility.
+extern bool show_map_info;
 
 // The cell at (x, y) when it lies inside map_rect, else null (whatever the loaded map's size).
 MapPos* get_map_pos(int x, int y);
