@@ -144,10 +144,10 @@ std::string initials(const std::string& name, std::size_t count) {
 }
 
 // The label written on a picture: the listed one, none for "-", else the derived one.
-std::string label_of(const PictureSpec& spec, const std::string& derived) {
-    if (spec.label == "-")
+std::string label_of(const PictureSpec& pic, const std::string& derived) {
+    if (pic.label == "-")
         return std::string();
-    return spec.label.empty() ? derived : spec.label;
+    return pic.label.empty() ? derived : pic.label;
 }
 
 std::vector<std::string> kind_parts(const std::string& kind) {
@@ -184,7 +184,7 @@ Rgb button_face(const std::string& state) {
     return {108, 123, 139};
 }
 
-void draw_panel(BITMAP* bmp, const PictureSpec& spec) {
+void draw_panel(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
     const Rgb paper{221, 204, 157};
     rectfill(bmp, 0, 0, w - 1, h - 1, col(paper));
@@ -200,7 +200,7 @@ void draw_panel(BITMAP* bmp, const PictureSpec& spec) {
     rectfill(bmp, 2, h - 3 - corner, 2 + corner, h - 3, gold);
     rectfill(bmp, w - 3 - corner, h - 3 - corner, w - 3, h - 3, gold);
     if (h >= 30 && w >= 40) {
-        const auto lines = wrap(label_of(spec, spec.name), (w - 16) / 8, 1);
+        const auto lines = wrap(label_of(pic, pic.name), (w - 16) / 8, 1);
         write_lines(bmp, lines, w / 2, h - 16, col({150, 120, 80}));
     }
 }
@@ -218,45 +218,45 @@ void draw_arrow(BITMAP* bmp, const std::string& direction, const std::string& st
     triangle(bmp, tip, h / 2, back, m, back, h - 1 - m, col({240, 230, 200}));
 }
 
-void draw_tile(BITMAP* bmp, const PictureSpec& spec) {
+void draw_tile(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
-    const Rgb base = keyword_color(spec.name);
+    const Rgb base = keyword_color(pic.name);
     rectfill(bmp, 0, 0, w - 1, h - 1, col(base));
     const int detail = col(shade(base, 0.7));
-    if (contains(spec.name, "water") || contains(spec.name, "sea")) {
+    if (contains(pic.name, "water") || contains(pic.name, "sea")) {
         for (int y = 6; y < h - 8; y += 9)
             for (int x = 3; x < w - 6; x += 12)
                 arc(bmp, x + 3, y + 4, itofix(32), itofix(96), 3, col(lighten(base, 0.5)));
-    } else if (contains(spec.name, "woods")) {
+    } else if (contains(pic.name, "woods")) {
         for (int y = 8; y < h - 8; y += 12)
             for (int x = 7; x < w - 4; x += 13)
                 circlefill(bmp, x, y, 4, detail);
-    } else if (contains(spec.name, "mountain")) {
+    } else if (contains(pic.name, "mountain")) {
         triangle(bmp, 4, h - 12, w / 2, 4, w - 5, h - 12, detail);
         triangle(bmp, w / 2 - 4, 10, w / 2, 4, w / 2 + 4, 10, col({240, 240, 240}));
-    } else if (contains(spec.name, "hills")) {
+    } else if (contains(pic.name, "hills")) {
         arc(bmp, w / 2, h - 10, itofix(0), itofix(128), w / 3, detail);
-    } else if (contains(spec.name, "swamp")) {
+    } else if (contains(pic.name, "swamp")) {
         for (int y = 6; y < h - 10; y += 8)
             for (int x = 5 + (y / 8 % 2) * 4; x < w - 4; x += 9)
                 putpixel(bmp, x, y, detail);
     }
     rect(bmp, 0, 0, w - 1, h - 1, col(shade(base, 0.5)));
-    const std::string label = label_of(spec, last_word(spec.name));
+    const std::string label = label_of(pic, last_word(pic.name));
     const auto lines = wrap(label, w / 8, 1);
     rectfill(bmp, 1, h - 10, w - 2, h - 2, col(shade(base, 0.45)));
     write_lines(bmp, lines, w / 2, h - 9, col({255, 255, 255}));
 }
 
 // A building or a road piece on a clear background.
-void draw_overlay(BITMAP* bmp, const PictureSpec& spec) {
+void draw_overlay(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
-    const Rgb base = keyword_color(spec.name);
+    const Rgb base = keyword_color(pic.name);
     const int outline = col({20, 20, 20});
-    if (contains(spec.name, "road") || contains(spec.name, "bridge")) {
+    if (contains(pic.name, "road") || contains(pic.name, "bridge")) {
         const int band = std::max(4, w / 4);
-        const bool vertical = contains(spec.name, "vertical");
-        const bool horizontal = contains(spec.name, "horizontal");
+        const bool vertical = contains(pic.name, "vertical");
+        const bool horizontal = contains(pic.name, "horizontal");
         if (!vertical)
             rectfill(bmp, 0, h / 2 - band / 2, w - 1, h / 2 + band / 2, col(base));
         if (!horizontal)
@@ -268,17 +268,17 @@ void draw_overlay(BITMAP* bmp, const PictureSpec& spec) {
         triangle(bmp, x1 - 2, y1, w / 2, h / 8, x2 + 2, y1, col(shade(base, 0.6)));
         rectfill(bmp, w / 2 - 2, y2 - h / 6, w / 2 + 2, y2, outline);
     }
-    const std::string label = label_of(spec, initials(spec.name, w / 8));
+    const std::string label = label_of(pic, initials(pic.name, w / 8));
     textout_centre_ex(bmp, font, label.c_str(), w / 2, std::max(0, h / 2), col({255, 255, 255}),
                       -1);
 }
 
 // A standing figure: shadow, body, head; the rear view has no face.
-void draw_figure(BITMAP* bmp, const PictureSpec& spec, bool alpha) {
+void draw_figure(BITMAP* bmp, const PictureSpec& pic, bool alpha) {
     const int w = bmp->w, h = bmp->h;
-    const std::string group = split_words(spec.name).empty() ? spec.name
-                                                              : split_words(spec.name).front();
-    const Rgb body = keyword_color(spec.name + group);
+    const std::string group = split_words(pic.name).empty() ? pic.name
+                                                              : split_words(pic.name).front();
+    const Rgb body = keyword_color(pic.name + group);
     const int outline = col({20, 20, 20});
     if (alpha)
         ellipsefill(bmp, w / 2, h - 4, w / 3, std::max(2, h / 14), col({0, 0, 0}, 90));
@@ -294,51 +294,51 @@ void draw_figure(BITMAP* bmp, const PictureSpec& spec, bool alpha) {
     hline(bmp, points[6], bottom, points[4], outline);
     circlefill(bmp, w / 2, headY, headR, col({230, 190, 150}));
     circle(bmp, w / 2, headY, headR, outline);
-    if (!contains(spec.name, "_rear") && headR >= 4) {
+    if (!contains(pic.name, "_rear") && headR >= 4) {
         putpixel(bmp, w / 2 - headR / 3, headY - 1, outline);
         putpixel(bmp, w / 2 + headR / 3, headY - 1, outline);
     }
-    if (contains(spec.name, "dismounted"))
+    if (contains(pic.name, "dismounted"))
         hline(bmp, w / 2 - w / 4, bottom - 3, w / 2 + w / 4, col({255, 255, 255}));
-    const std::string label = label_of(spec, initials(spec.name, 2));
+    const std::string label = label_of(pic, initials(pic.name, 2));
     textout_centre_ex(bmp, font, label.c_str(), w / 2, (top + bottom) / 2 - 4,
                       col({255, 255, 255}), -1);
 }
 
-void draw_army(BITMAP* bmp, const PictureSpec& spec) {
+void draw_army(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
-    const Rgb flag = keyword_color(spec.name);
+    const Rgb flag = keyword_color(pic.name);
     ellipsefill(bmp, w / 2, h - 4, w / 3, 3, col({0, 0, 0}, 90));
     vline(bmp, w / 4, 3, h - 4, col({72, 32, 16}));
     rectfill(bmp, w / 4 + 1, 3, w - 5, h / 2, col(flag));
     rect(bmp, w / 4 + 1, 3, w - 5, h / 2, col({20, 20, 20}));
-    const std::string label = label_of(spec, last_word(spec.name));
+    const std::string label = label_of(pic, last_word(pic.name));
     textout_centre_ex(bmp, font, label.substr(0, (w - w / 4 - 6) / 8).c_str(),
                       (w / 4 + w - 5) / 2, h / 4 - 3, col({255, 255, 255}), -1);
     circlefill(bmp, w / 2 + 4, h - 12, 5, col({230, 190, 150}));
 }
 
-void draw_icon(BITMAP* bmp, const PictureSpec& spec) {
+void draw_icon(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
-    const Rgb base = keyword_color(spec.name);
+    const Rgb base = keyword_color(pic.name);
     const int r = std::max(1, std::min(w, h) / 2 - 1);
     circlefill(bmp, w / 2, h / 2, r, col(base));
     circle(bmp, w / 2, h / 2, r, col({20, 20, 20}));
     // Initials, then the name's closing number ("team3" gives "T3").
     std::string digits;
-    for (auto c = spec.name.rbegin(); c != spec.name.rend() && std::isdigit(static_cast<unsigned char>(*c)); ++c)
+    for (auto c = pic.name.rbegin(); c != pic.name.rend() && std::isdigit(static_cast<unsigned char>(*c)); ++c)
         digits.insert(digits.begin(), *c);
-    std::string label = label_of(spec, initials(spec.name, 3) + digits);
+    std::string label = label_of(pic, initials(pic.name, 3) + digits);
     label = label.substr(0, std::max(1, (2 * r) / 8));
     if (h >= 8)
         textout_centre_ex(bmp, font, label.c_str(), w / 2, h / 2 - 4, col({255, 255, 255}), -1);
 }
 
-void draw_cursor(BITMAP* bmp, const PictureSpec& spec) {
+void draw_cursor(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
     int points[14] = {0, 0, 0, h * 3 / 4, w / 5, h * 3 / 5, w * 2 / 5, h - 1,
                       w / 2, h - 4, w / 3, h / 2, w * 3 / 5, h / 2};
-    polygon(bmp, 7, points, col(keyword_color(spec.name)));
+    polygon(bmp, 7, points, col(keyword_color(pic.name)));
     for (int i = 0; i < 7; ++i) {
         const int j = (i + 1) % 7;
         line(bmp, points[2 * i], points[2 * i + 1], points[2 * j], points[2 * j + 1],
@@ -346,7 +346,7 @@ void draw_cursor(BITMAP* bmp, const PictureSpec& spec) {
     }
 }
 
-void draw_banner(BITMAP* bmp, const PictureSpec& spec, const std::string& colour) {
+void draw_banner(BITMAP* bmp, const PictureSpec& pic, const std::string& colour) {
     const int w = bmp->w, h = bmp->h;
     Rgb cloth{255, 255, 255};
     if (colour == "Red")
@@ -360,30 +360,30 @@ void draw_banner(BITMAP* bmp, const PictureSpec& spec, const std::string& colour
     rectfill(bmp, 3, 1, w - 1, h * 2 / 3, col(cloth));
     rect(bmp, 3, 1, w - 1, h * 2 / 3, col({90, 90, 90}));
     const Rgb ink = colour == "Black" ? Rgb{240, 240, 240} : Rgb{20, 20, 20};
-    const std::string letter = initials(spec.name, 1);
+    const std::string letter = initials(pic.name, 1);
     textout_centre_ex(bmp, font, letter.c_str(), (3 + w) / 2, h / 3 - 4, col(ink), -1);
 }
 
 // A framed card with a vertical gradient; with alpha it floats over a soft shadow.
-void draw_picture_kind(BITMAP* bmp, const PictureSpec& spec) {
-    const int m = spec.alpha ? std::min(8, std::min(bmp->w, bmp->h) / 8) : 0;
+void draw_picture_kind(BITMAP* bmp, const PictureSpec& pic) {
+    const int m = pic.alpha ? std::min(8, std::min(bmp->w, bmp->h) / 8) : 0;
     const int x1 = 0, y1 = 0, x2 = bmp->w - 1 - m, y2 = bmp->h - 1 - m;
     if (m > 0)
         rectfill(bmp, m, m, bmp->w - 1, bmp->h - 1, col({0, 0, 0}, 80));
-    const Rgb base = hashed_color(spec.name);
+    const Rgb base = hashed_color(pic.name);
     for (int y = y1; y <= y2; ++y)
         hline(bmp, x1, y, x2, col(shade(base, 0.45 + 0.55 * (y - y1) / std::max(1, y2 - y1))));
     rect(bmp, x1, y1, x2, y2, col({20, 20, 20}));
     rect(bmp, x1 + 3, y1 + 3, x2 - 3, y2 - 3, col(lighten(base, 0.6)));
-    write_label(bmp, label_of(spec, spec.name), x1 + 6, y1 + 6, x2 - x1 - 11, y2 - y1 - 11,
+    write_label(bmp, label_of(pic, pic.name), x1 + 6, y1 + 6, x2 - x1 - 11, y2 - y1 - 11,
                 col({255, 255, 255}));
 }
 
-void draw_avatar(BITMAP* bmp, const PictureSpec& spec) {
+void draw_avatar(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
-    const auto words = split_words(spec.name);
-    const Rgb cloth = keyword_color(words.empty() ? spec.name : words.front());
-    const bool female = contains(spec.name, "female");
+    const auto words = split_words(pic.name);
+    const Rgb cloth = keyword_color(words.empty() ? pic.name : words.front());
+    const bool female = contains(pic.name, "female");
     const int headR = std::min(w, h) / 5;
     const int outline = col({20, 20, 20});
     ellipsefill(bmp, w / 2, h - 1, w / 2 - 2, h / 4, col(cloth));
@@ -393,13 +393,13 @@ void draw_avatar(BITMAP* bmp, const PictureSpec& spec) {
                     col({110, 60, 30}));
     circlefill(bmp, w / 2, h / 2 - headR / 2, headR, col({230, 190, 150}));
     circle(bmp, w / 2, h / 2 - headR / 2, headR, outline);
-    const std::string label = label_of(spec, last_word(spec.name));
+    const std::string label = label_of(pic, last_word(pic.name));
     textout_centre_ex(bmp, font, label.c_str(), w / 2, h - 10, col({255, 255, 255}), -1);
 }
 
-void draw_frame(BITMAP* bmp, const PictureSpec& spec) {
+void draw_frame(BITMAP* bmp, const PictureSpec& pic) {
     const int w = bmp->w, h = bmp->h;
-    const Rgb gold = keyword_color(spec.name + "mine");
+    const Rgb gold = keyword_color(pic.name + "mine");
     const int t = std::max(2, std::min(w, h) / 16);
     for (int i = 0; i < t; ++i)
         rect(bmp, i, i, w - 1 - i, h - 1 - i, col(i == 0 || i == t - 1 ? shade(gold, 0.6) : gold));
@@ -418,57 +418,57 @@ bool is_known_kind(const std::string& kind) {
                        [&](const char* k) { return parts[0] == k; });
 }
 
-BITMAP* draw_picture(const PictureSpec& spec) {
-    BITMAP* bmp = create_bitmap_ex(32, spec.w, spec.h);
+BITMAP* draw_picture(const PictureSpec& pic) {
+    BITMAP* bmp = create_bitmap_ex(32, pic.w, pic.h);
     if (!bmp)
         return nullptr;
-    const auto parts = kind_parts(spec.kind);
+    const auto parts = kind_parts(pic.kind);
     const std::string& kind = parts[0];
     std::string arg1 = parts.size() > 1 ? parts[1] : std::string();
     std::string arg2 = parts.size() > 2 ? parts[2] : std::string();
     // Button states, arrow directions and banner colours may come from the name instead.
-    const std::string state = contains(spec.name, "press")   ? "press"
-                              : contains(spec.name, "focus") ? "focus"
+    const std::string state = contains(pic.name, "press")   ? "press"
+                              : contains(pic.name, "focus") ? "focus"
                                                              : "idle";
     if (kind == "button" && arg1.empty())
         arg1 = state;
     if (kind == "arrow" && arg1.empty()) {
-        arg1 = contains(spec.name, "left") ? "left" : "right";
+        arg1 = contains(pic.name, "left") ? "left" : "right";
         arg2 = state;
     }
     if (kind == "banner" && arg1.empty()) {
         for (const char* colour : {"White", "Red", "Black", "Yellow"})
-            if (spec.name.find(colour) != std::string::npos)
+            if (pic.name.find(colour) != std::string::npos)
                 arg1 = colour;
     }
     // Clear: fully transparent for alpha pictures, Allegro's mask colour for the others.
-    clear_to_color(bmp, spec.alpha ? makeacol32(0, 0, 0, 0) : makeacol32(255, 0, 255, 255));
+    clear_to_color(bmp, pic.alpha ? makeacol32(0, 0, 0, 0) : makeacol32(255, 0, 255, 255));
     if (kind == "panel")
-        draw_panel(bmp, spec);
+        draw_panel(bmp, pic);
     else if (kind == "button")
         draw_button(bmp, arg1);
     else if (kind == "arrow")
         draw_arrow(bmp, arg1, arg2);
     else if (kind == "tile")
-        draw_tile(bmp, spec);
+        draw_tile(bmp, pic);
     else if (kind == "overlay")
-        draw_overlay(bmp, spec);
+        draw_overlay(bmp, pic);
     else if (kind == "figure")
-        draw_figure(bmp, spec, spec.alpha);
+        draw_figure(bmp, pic, pic.alpha);
     else if (kind == "army")
-        draw_army(bmp, spec);
+        draw_army(bmp, pic);
     else if (kind == "icon")
-        draw_icon(bmp, spec);
+        draw_icon(bmp, pic);
     else if (kind == "cursor")
-        draw_cursor(bmp, spec);
+        draw_cursor(bmp, pic);
     else if (kind == "banner")
-        draw_banner(bmp, spec, arg1);
+        draw_banner(bmp, pic, arg1);
     else if (kind == "picture")
-        draw_picture_kind(bmp, spec);
+        draw_picture_kind(bmp, pic);
     else if (kind == "avatar")
-        draw_avatar(bmp, spec);
+        draw_avatar(bmp, pic);
     else if (kind == "frame")
-        draw_frame(bmp, spec);
+        draw_frame(bmp, pic);
     return bmp;
 }
 

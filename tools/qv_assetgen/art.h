@@ -20,7 +20,7 @@ struct PictureSpec {
 
 // A new 32-bit picture; the caller owns it. Pictures without alpha have alpha 255 everywhere
 // but in masked areas, which are pure magenta.
-BITMAP* draw_picture(const PictureSpec& spec);
+BITMAP* draw_picture(const PictureSpec& pic);
 
 // True when the kind word is one draw_picture knows.
 bool is_known_kind(const std::string& kind);

@@ -68,17 +68,17 @@ struct Reader {
         throw ListError(path + ":" + std::to_string(lineNumber) + ": " + message);
     }
 
-    void parseSize(const std::string& text, PictureSpec& spec) const {
+    void parseSize(const std::string& text, PictureSpec& pic) const {
         const auto x = text.find('x');
         try {
             if (x == std::string::npos)
                 throw std::invalid_argument(text);
-            spec.w = std::stoi(text.substr(0, x));
-            spec.h = std::stoi(text.substr(x + 1));
+            pic.w = std::stoi(text.substr(0, x));
+            pic.h = std::stoi(text.substr(x + 1));
         } catch (const std::exception&) {
             fail("bad size \"" + text + "\"");
         }
-        if (spec.w <= 0 || spec.h <= 0 || spec.w > 4096 || spec.h > 4096)
+        if (pic.w <= 0 || pic.h <= 0 || pic.w > 4096 || pic.h > 4096)
             fail("size out of range \"" + text + "\"");
     }
 
@@ -87,22 +87,22 @@ struct Reader {
                              const std::string& line) const {
         if (words.size() < at + 2)
             fail("expected <w>x<h> <kind>");
-        PictureSpec spec;
-        parseSize(words[at], spec);
-        spec.kind = words[at + 1];
-        if (!is_known_kind(spec.kind))
-            fail("unknown kind \"" + spec.kind + "\"");
+        PictureSpec pic;
+        parseSize(words[at], pic);
+        pic.kind = words[at + 1];
+        if (!is_known_kind(pic.kind))
+            fail("unknown kind \"" + pic.kind + "\"");
         for (std::size_t i = at + 2; i < words.size(); ++i) {
             if (words[i] == "alpha") {
-                spec.alpha = true;
+                pic.alpha = true;
             } else if (words[i].rfind("label=", 0) == 0) {
-                spec.label = line.substr(line.find("label=") + 6);
+                pic.label = line.substr(line.find("label=") + 6);
                 break;
             } else {
                 fail("unexpected \"" + words[i] + "\"");
             }
         }
-        return spec;
+        return pic;
     }
 };
 
@@ -214,12 +214,12 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
             if (!target)
                 reader.fail(command + " outside a datafile");
             std::vector<std::string> names;
-            PictureSpec spec;
+            PictureSpec pic;
             if (command == "object") {
                 if (words.size() < 4)
                     reader.fail("expected: object <name> <w>x<h> <kind>");
                 names = expand_braces(words[1]);
-                spec = reader.parsePicture(words, 2, content);
+                pic = reader.parsePicture(words, 2, content);
             } else {
                 if (words.size() < 6)
                     reader.fail("expected: from-xml <file> <tags> <suffixes> <w>x<h> <kind>");
@@ -232,7 +232,7 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
                 for (const std::string& base : xml_tag_texts(xmlPath, split_at(words[2], ',')))
                     for (const std::string& suffix : suffixes)
                         names.push_back(base + suffix);
-                spec = reader.parsePicture(words, 4, content);
+                pic = reader.parsePicture(words, 4, content);
             }
             for (const std::string& name : names) {
                 // A name listed twice keeps its first place: lookups by name find that one.
@@ -242,16 +242,16 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
                     continue;
                 }
                 DataObject object;
-                object.picture = spec;
+                object.picture = pic;
                 object.picture.name = name;
                 target->push_back(object);
             }
         } else if (command == "file") {
             if (words.size() < 4)
                 reader.fail("expected: file <path> <w>x<h> <kind>");
-            const PictureSpec spec = reader.parsePicture(words, 2, content);
+            const PictureSpec pic = reader.parsePicture(words, 2, content);
             for (const std::string& filePath : expand_braces(words[1])) {
-                FileSpec file{filePath, spec};
+                FileSpec file{filePath, pic};
                 const auto slash = filePath.find_last_of('/');
                 const auto dot = filePath.find_last_of('.');
                 file.picture.name = filePath.substr(slash == std::string::npos ? 0 : slash + 1,

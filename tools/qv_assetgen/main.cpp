@@ -96,11 +96,11 @@ void put_objects(Bytes& out, const std::vector<DataObject>& objects) {
 }
 
 // An uncompressed datafile: the packfile magic, the datafile magic, the objects.
-Bytes datafile_bytes(const DataFileSpec& spec) {
+Bytes datafile_bytes(const DataFileSpec& pic) {
     Bytes out;
     putId(out, "slh.");
     putId(out, "ALL.");
-    put_objects(out, spec.objects);
+    put_objects(out, pic.objects);
     return out;
 }
 
@@ -148,16 +148,16 @@ std::string lower_extension(const fs::path& path) {
     return ext;
 }
 
-bool write_picture_file(const fs::path& target, const PictureSpec& spec) {
+bool write_picture_file(const fs::path& target, const PictureSpec& pic) {
     fs::create_directories(target.parent_path());
-    BITMAP* drawn = draw_picture(spec);
+    BITMAP* drawn = draw_picture(pic);
     if (!drawn)
         throw std::runtime_error("cannot draw " + target.string());
     const std::string ext = lower_extension(target);
     // PNG and TGA keep a 32-bit picture's alpha byte: pictures without alpha go through 24 bits.
     // BMP and PCX are written without alpha anyway.
     BITMAP* saved = drawn;
-    if (!spec.alpha || ext == ".bmp" || ext == ".pcx") {
+    if (!pic.alpha || ext == ".bmp" || ext == ".pcx") {
         saved = create_bitmap_ex(24, drawn->w, drawn->h);
         blit(drawn, saved, 0, 0, 0, 0, drawn->w, drawn->h);
     }
@@ -205,14 +205,14 @@ bool write_font(const fs::path& target) {
 }
 
 // Loads the datafile through Allegro and finds every listed object by its name.
-void check_datafile(const fs::path& path, const DataFileSpec& spec, std::vector<std::string>& errors) {
+void check_datafile(const fs::path& path, const DataFileSpec& pic, std::vector<std::string>& errors) {
     DATAFILE* loaded = load_datafile(path.c_str());
     if (!loaded) {
         errors.push_back("load_datafile failed: " + path.string());
         return;
     }
-    for (std::size_t i = 0; i < spec.objects.size(); ++i) {
-        const DataObject& object = spec.objects[i];
+    for (std::size_t i = 0; i < pic.objects.size(); ++i) {
+        const DataObject& object = pic.objects[i];
         const DATAFILE* found = find_datafile_object(loaded, object.picture.name.c_str());
         if (!found) {
             errors.push_back(path.string() + ": no object " + object.picture.name);
@@ -249,9 +249,9 @@ int run(const std::string& listsDir, const std::string& outDir, const std::strin
     const fs::path root(outDir);
     int changed = 0;
     std::ostringstream record;
-    for (const DataFileSpec& spec : plan.datafiles) {
-        changed += write_bytes(root / spec.path, datafile_bytes(spec)) ? 1 : 0;
-        record << "datafile " << spec.path << "\n";
+    for (const DataFileSpec& pic : plan.datafiles) {
+        changed += write_bytes(root / pic.path, datafile_bytes(pic)) ? 1 : 0;
+        record << "datafile " << pic.path << "\n";
     }
     for (const FileSpec& file : plan.files) {
         changed += write_picture_file(root / file.path, file.picture) ? 1 : 0;
@@ -263,8 +263,8 @@ int run(const std::string& listsDir, const std::string& outDir, const std::strin
     }
 
     std::vector<std::string> errors;
-    for (const DataFileSpec& spec : plan.datafiles)
-        check_datafile(root / spec.path, spec, errors);
+    for (const DataFileSpec& pic : plan.datafiles)
+        check_datafile(root / pic.path, pic, errors);
     for (const FileSpec& file : plan.files) {
         PALETTE pal;
         BITMAP* loaded = load_bitmap((root / file.path).c_str(), pal);
