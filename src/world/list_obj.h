@@ -73,6 +73,11 @@ public:
     zul::Point getPosition() const { return zul::Point(x, y); }
     // The cell under (x, y), null off the map.
     MapPos* getMapPos() const;
+    // True when the cell lies in the object's footprint, the size x size square from (x, y).
+    // The pools' lookups by position ask it (armies answer for their own cell only).
+    bool coversCell(int cx, int cy) const {
+        return x <= cx && cx < x + size && y <= cy && cy < y + size;
+    }
 
     std::int32_t range;    // vision range in cells
     std::int32_t detect;   // detection range in cells
@@ -108,6 +113,10 @@ public:
     static void delItem(int i);
     // Destroys every object of the pool and empties it.
     static void deinitList();
+    // Empties the pool, then fills it with n new objects, all free (none when n <= 0).
+    static void allocate(int n);
+    // The same as deinitList.
+    static void clearList() { deinitList(); }
     // Rebuilds the free-slot cache from the objects' flags.
     static void rebuildFreeIndex();
 
@@ -122,6 +131,11 @@ public:
     static std::string logName(const char* operation) {
         return "HasStaticObjectList<" + zul::TypeName<T>::get() + ">::" + operation;
     }
+
+protected:
+    // The slot of findFreeIndex put in use: id = index, owner = the owner's id (kept at -1
+    // without an owner). No construction hook is called.
+    static T* takeFreeItem(Player* owner);
 
 private:
     // Indices whose object was free when they were added. Entries may turn stale when code
@@ -153,18 +167,26 @@ int HasStaticObjectList<T>::findFreeIndex() {
 }
 
 template <class T>
-T* HasStaticObjectList<T>::newItem(Player* owner) {
+T* HasStaticObjectList<T>::takeFreeItem(Player* owner) {
     const int i = findFreeIndex();
-    if (i < 0) {
-        ZUL_LOG_ERROR(logName("newItem")) << "ERROR: newItem(...) -> 0";
+    if (i < 0)
         return nullptr;
-    }
     T* object = list[i];
     object->in_use = 1;
     object->id = i;
     free_slots_.erase(i);
     if (owner != nullptr)
         object->owner = player_id_of(*owner);
+    return object;
+}
+
+template <class T>
+T* HasStaticObjectList<T>::newItem(Player* owner) {
+    T* object = takeFreeItem(owner);
+    if (object == nullptr) {
+        ZUL_LOG_ERROR(logName("newItem")) << "ERROR: newItem(...) -> 0";
+        return nullptr;
+    }
     object->onConstruction();
     return object;
 }
@@ -197,6 +219,17 @@ void HasStaticObjectList<T>::deinitList() {
     free_slots_.clear();
     for (T* object : objects)
         delete object;
+}
+
+template <class T>
+void HasStaticObjectList<T>::allocate(int n) {
+    deinitList();
+    if (n <= 0)
+        return;
+    list.reserve(n);
+    for (int i = 0; i < n; ++i)
+        list.push_back(new T());
+    rebuildFreeIndex();
 }
 
 template <class T>

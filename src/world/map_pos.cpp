@@ -1,9 +1,12 @@
 #include "world/map_pos.h"
 
 #include <algorithm>
+#include <iostream>
 #include <vector>
 
+#include "army/army.h"
 #include "army/info_table.h"
+#include "sites/static_map_obj.h"
 #include "world/terrain.h"
 #include "zul/log.h"
 
@@ -44,6 +47,45 @@ Terrain* MapPos::getTerrain() const {
     ZUL_LOG_ERROR("Terrain* MapPos::getTerrain() const")
         << "Terrain* MapPos::getTerrain() const FALSE CONDIITON!!!";
     return nullptr;
+}
+
+Army* MapPos::getArmy() const {
+    if (first_army == nullptr)
+        return second_army;
+    if (second_army != nullptr)
+        std::cout << "Invalid state of army index at pos " << getPosition().toString() << std::endl;
+    return first_army;
+}
+
+Army* MapPos::getAnyArmy() const {
+    if (Army* army = getArmy())
+        return army;
+    return site == nullptr ? nullptr : site->getArmy();
+}
+
+void MapPos::setArmy(Army* army) {
+    if (army == nullptr || army->aboard)
+        return;
+    if (first_army == nullptr)
+        first_army = army;
+    else if (second_army == nullptr)
+        second_army = army;
+    else
+        std::cout << "Can not set army " << army->id << " at pos " << getPosition().toString() << std::endl;
+}
+
+void MapPos::removeArmy(const Army* army) {
+    if (first_army == army)
+        first_army = nullptr;
+    if (second_army == army)
+        second_army = nullptr;
+}
+
+void MapPos::restoreArmy(Army* army) {
+    if (army == nullptr || army->aboard)
+        return;
+    first_army = army;
+    second_army = nullptr;
 }
 
 bool MapPos::isRough() const {

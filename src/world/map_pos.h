@@ -51,6 +51,19 @@ public:
     MoveCost getFlyingCost() const;
     MoveCost getSwimmingCost() const;
 
+    // The army on the cell: the one place that is set (null when none). With both places set
+    // the cell is out of order: a line goes to standard output and the first is returned.
+    Army* getArmy() const;
+    // getArmy, or else the army kept by the site on the cell, or null.
+    Army* getAnyArmy() const;
+    // Registers the army in the first free of the two places; nothing for an army aboard a
+    // transport. A third army is not registered: a line goes to standard output.
+    void setArmy(Army* army);
+    // Each place holding the army becomes empty.
+    void removeArmy(const Army* army);
+    // After loading: the army in the first place and the second empty (not for an army aboard).
+    void restoreArmy(Army* army);
+
     StaticMapObj* getStaticObject() const { return site; }
     void setStaticObject(StaticMapObj* object) { site = object; }
     bool hasStaticObject() const { return site != nullptr; }

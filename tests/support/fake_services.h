@@ -24,6 +24,10 @@ public:
         resources.push_back(resource + "/" + name);
         return lookup(resource + "/" + name);
     }
+    int resourceObjectIndex(const std::string& resource, const std::string& name) override {
+        auto it = indices.find(resource + "/" + name);
+        return it == indices.end() ? -1 : it->second;
+    }
     qvx::PictureSize pictureSize(const std::shared_ptr<alw::albitmap>& picture) override {
         auto it = sizes_.find(picture.get());
         return it == sizes_.end() ? qvx::PictureSize{} : it->second;
@@ -43,6 +47,8 @@ public:
     }
 
     std::map<std::string, qvx::PictureSize> available;
+    // Object indices by "resource/name"; the rest are unknown (-1).
+    std::map<std::string, int> indices;
     std::vector<std::string> loaded;
     std::vector<std::string> resources;
     std::vector<qvx::PictureSize> scaled;

@@ -9,6 +9,8 @@ std::shared_ptr<alw::albitmap> PictureService::getResourcePicture(const std::str
     return nullptr;
 }
 
+int PictureService::resourceObjectIndex(const std::string&, const std::string&) { return -1; }
+
 PictureSize PictureService::pictureSize(const std::shared_ptr<alw::albitmap>&) { return {}; }
 
 std::shared_ptr<alw::albitmap> PictureService::scaledCopy(const std::shared_ptr<alw::albitmap>&,

@@ -35,6 +35,9 @@ public:
     // the resource or the object is unknown.
     virtual std::shared_ptr<alw::albitmap> getResourcePicture(const std::string& resource,
                                                               const std::string& name);
+    // The index of a named object in a named resource (a datafile), -1 when the resource or
+    // the object is unknown. Units keep the index of their picture.
+    virtual int resourceObjectIndex(const std::string& resource, const std::string& name);
     // Width and height of a picture in pixels; (0, 0) for null.
     virtual PictureSize pictureSize(const std::shared_ptr<alw::albitmap>& picture);
     // A new 32-bit picture of the given size holding a stretched copy; null for null.

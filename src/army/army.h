@@ -1,0 +1,139 @@
+// A stack of up to 20 units on one map cell, pooled in Army::list (id = pool index). The army
+// holds its units by unit pool id in 20 slots, packed from slot 0 (the play screen shows them
+// as two rows of ten), with a selected flag per slot. It registers itself in one of the two
+// army places of its cell while it is on the map, and not while it is aboard a transport.
+//
+//     Army* army = Army::createItemAt(10, 12, owner);
+//     army->addUnits({a, b});               // slots 0 and 1, both selected
+//     army->setPosition(zul::Point(11, 12)); // leaves (10, 12), registers at (11, 12)
+//     del_army(army->id, true);             // army and units leave their pools
+#ifndef QV_ARMY_ARMY_H
+#define QV_ARMY_ARMY_H
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "army/transport_army.h"
+#include "world/list_obj.h"
+#include "world/map_obj_list.h"
+#include "zul/point.h"
+
+class StaticMapObj;
+class Unit;
+
+class Army : public MapObj, public HasStaticObjectList_MapObj<Army> {
+public:
+    static constexpr int kMaxUnits = 20;
+
+    // Army kinds.
+    static constexpr int kOrdinary = 0;
+    static constexpr int kCart = 1;
+    static constexpr int kSiegeEngine = 3;
+    static constexpr int kLongship = 4;
+    static constexpr int kSecondCart = 6;
+
+    Army();
+    ~Army() override;
+
+    // Every field to its value after reset; the path is erased, the transport released.
+    int reset() override;
+    // Leaves the army places of its cell.
+    void onDestruction() override;
+
+    // View ranges and seen cells; filled in by the movement rules. Nothing yet.
+    void updateVisibility() override;
+    // Leaves the cell at the old position, stores the new one and registers in its cell
+    // (unless aboard; a cell already holding two armies does not register a third).
+    void setPosition(const zul::Point& position) override;
+    // Concealment on the army's cell; filled in by the movement rules. 0 (seen) for now.
+    int getStealth() const override;
+    bool hasArmy() const override { return true; }
+    bool isEnterableAt(const MapPos*) const override { return true; }
+    bool isGateCell(const MapPos*) const override { return false; }
+
+    // The pools' lookup by position finds an army only on its own cell, and only when it is
+    // neither aboard a transport nor the garrison of the site on its cell.
+    bool coversCell(int cx, int cy) const;
+
+    // --- Units -----------------------------------------------------------------------------
+
+    // The unit in slot i; null for i outside 0..19, an empty slot or a unit not in use.
+    Unit* getUnit(int i) const;
+    // The live units in slot order.
+    std::vector<Unit*> getUnits() const;
+    int getUnitCount() const;
+    // Every live unit's army := this army.
+    void linkUnits();
+    // Slots := the units' ids in list order (the selected flags stay), then linkUnits.
+    void setUnits(const std::vector<Unit*>& units);
+    // Appends the units after the last one and selects them; false (nothing changed) when
+    // they do not fit.
+    bool addUnits(std::vector<Unit*> units);
+    // Clears the slots of the listed units found in the army (others are ignored), then packs.
+    void removeUnits(std::vector<Unit*> units);
+    void removeUnit(Unit* unit);
+    // Live units to slots 0.. in their order, each selected; the slots behind become empty.
+    void pack();
+    // Deletes every mount relation of a live unit whose partner is not a live unit here.
+    void breakForeignMountRelations();
+    bool hasUnitOfRace(int race) const;
+
+    // --- Selection -------------------------------------------------------------------------
+
+    void unselectAll();
+    // Flags of slots 0 .. count-1 set, the others clear.
+    void selectAll();
+    // Sets the flag of each listed unit found here; other flags unchanged.
+    void selectUnitList(const std::vector<Unit*>& units);
+    // Clears all flags, then selectUnitList.
+    void selectUnits(std::vector<Unit*> units);
+    // Sets the flag of each live unit of the unit type; other flags unchanged.
+    void selectUnitsOfType(int type);
+    std::vector<int> getSelectedFlags() const;
+
+    // --- Ownership, site, transport, path --------------------------------------------------
+
+    // The army and every live unit belong to the player (its id; nothing for null).
+    void setOwner(const Player* player);
+    std::shared_ptr<TransportArmy> getTransport() const { return transport; }
+    // The site registered in the army's cell, or null.
+    StaticMapObj* getMapPosObject() const;
+    // The site on the army's cell keeps this army as its own.
+    bool isGarrisonHere() const;
+    void clearPath() { path.clear(); }
+    // The last point of the path; (0, 0) when there is none.
+    zul::Point getPathEnd() const;
+
+    std::int32_t kind = kOrdinary;
+    std::array<std::int32_t, kMaxUnits> unitSlots;  // unit pool ids, -1 empty
+    std::array<std::int32_t, kMaxUnits> selected;   // 1 selected
+    std::int32_t food = 0;
+    bool commandable = true;
+    std::int32_t screenValue = 0;        // the play screen's; not saved
+    std::int32_t savedScreenValue = -1;  // the play screen's; saved
+    bool done = false;
+    bool openMoveDialog = false;
+    std::int32_t carrier = -1;  // army whose transport carries this one
+    bool aboard = false;
+    bool disembarking = false;
+    std::shared_ptr<TransportArmy> transport;
+    std::vector<zul::Point> path;  // planned path, first step first
+
+private:
+    // Slot of the unit among the live units, or -1.
+    int positionOf(const Unit* unit) const;
+};
+
+// True when a unit of the list is of the race.
+bool has_unit_of_race(const std::vector<Unit*>& units, int race);
+
+// The army selected on the play screen (null for none) and the one remembered while another
+// is selected for a while.
+extern Army* selected_army;
+extern Army* saved_selected_army;
+// Both selections to null (when a game is prepared).
+void reset_army_selection();
+
+#endif

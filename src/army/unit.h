@@ -1,0 +1,154 @@
+// One soldier, creature or hero of the map. Every unit lives in the unit pool (Unit::list)
+// for the whole run; its id is its pool index, and an army holds units by id in its slots.
+// The unit refers to its template, race and weapon-skill records by id and caches pointers
+// to them (relinkRecords), and caches the army that holds it (set by Army::linkUnits).
+#ifndef QV_ARMY_UNIT_H
+#define QV_ARMY_UNIT_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "rules/effect_set.h"
+#include "rules/skill_set.h"
+#include "world/list_obj.h"
+#include "zul/point.h"
+
+class Army;
+class UnitTemplate;
+struct RaceData;
+struct WeaponSkillData;
+
+namespace qvx {
+class MountRelation;
+class SpellCaster;
+}  // namespace qvx
+
+class Unit : public ListObj, public HasStaticObjectList<Unit> {
+public:
+    Unit();
+
+    // Construction values; the fields it does not name keep what they held. Returns -1.
+    int reset() override;
+
+    // Makes the unit a soldier of the template. For now this writes the template into the
+    // unit (UnitTemplate::applyTo); the unit rules complete it with the race, skills,
+    // equipment and the derived values.
+    void initFromTemplate(const UnitTemplate& unitTemplate);
+
+    // Re-reads the cached template, race and weapon-skill records and the picture index from
+    // type, race and weapon. A record that is not loaded is cached as null.
+    void relinkRecords();
+
+    // The personal name, else the template's type name.
+    std::string getDisplayName() const;
+    // The army holding the unit; null (with an Info line) when the unit is not linked.
+    Army* getArmy() const;
+
+    // Stores the relation's id (-1 for null) and returns it.
+    int setMountRelation(const qvx::MountRelation* relation);
+    qvx::MountRelation* getMountRelation() const;
+    // The other unit of the unit's mount relation, null without one.
+    Unit* getMountPartner() const;
+    bool isRider() const;
+    bool isMount() const;
+    qvx::SpellCaster* getSpellCaster() const;
+
+    const UnitTemplate* getTemplate() const { return templateRecord; }
+    const RaceData* getRace() const { return raceRecord; }
+    const WeaponSkillData* getWeaponSkill() const { return weaponSkillRecord; }
+
+    // The armour value of body part 1..6 (1-2 boots, 3-5 mail, 6 helmet), 0 for other parts.
+    int getArmourPart(int part) const;
+    int getArmourTotal() const;
+    // All bits of the mask are set in the template's builder flags.
+    bool hasTemplateFlags(int mask) const;
+    // Parry experience by the first weapon.
+    int getParryExperience() const;
+
+    bool isNatural() const { return lifeType == 0; }
+    bool isUndead() const { return lifeType == 2 || lifeType == 3; }
+    bool isUnliving() const { return lifeType >= 1 && lifeType <= 3; }
+    bool isTireless() const { return isUnliving() || maxEnergy >= 65535; }
+    bool isDismounted() const;
+    // Has the flight skill, or rides a mount that has it.
+    bool canFly() const;
+    bool isSwimmer() const;
+    bool canWearHeavyArmour() const;
+    bool isHungry() const { return isNatural() && fedState < 1; }
+    // The campaign id (level of the unit-id skill), 0 none.
+    int getUnitId() const;
+    std::string getTaskforceName() const;
+    // The birthplace is set and the unit's army stands within 9 cells of it.
+    bool isInHomeland() const;
+
+    std::int32_t mountRelation = -1;
+    std::int32_t upkeep = 0;
+    std::int32_t type = 0;  // unit template id
+    std::int32_t race = 0;
+    std::int32_t skin = 0;
+    bool summoned = false;
+    std::int32_t veteran = 0;
+    std::int32_t age = 0;
+    std::int32_t size = 0;  // 0 small, 1 normal, 2 big, 3 army
+    std::int32_t hitPoints = 0;
+    std::int32_t maxHitPoints = 0;
+    std::int32_t baseHitPoints = 0;
+    std::int32_t food = 0;
+    std::int32_t ration = 0;
+    std::int32_t maxFood = 0;
+    std::int32_t fedState = 1;  // 1 fed, 0 hungry, below 0 turns of starvation
+    std::int32_t poison = 0;
+    std::int32_t range = 3;
+    std::int32_t detect = 1;
+    std::int32_t attackExp = 0;
+    std::int32_t weaponDefenceExp = 0;
+    std::int32_t shieldDefenceExp = 0;
+    std::int32_t kills = 0;
+    std::int32_t battles = 0;
+    std::int32_t accuracy = 0;
+    std::int32_t secondAttack = 0;
+    std::int32_t secondWeaponDefence = 0;
+    std::int32_t secondShieldDefence = 0;
+    std::int32_t doubleDamage = 0;
+    std::int32_t stun = 0;
+    std::int32_t criticalHit = 0;
+    std::int32_t spearWontBreak = 0;
+    std::int32_t bearShield = 0;
+    std::int32_t trample = 0;
+    std::int32_t energy = 0;
+    std::int32_t maxEnergy = 0;
+    std::int32_t maxMoves = 0;
+    std::int32_t weapon = 0;
+    std::int32_t secondWeapon = 0;
+    std::int32_t shield = 0;
+    std::int32_t arrows = 0;
+    std::int32_t maxArrows = 0;
+    std::int32_t mount = 0;
+    std::int32_t helmet = 0;
+    std::int32_t mail = 0;
+    std::int32_t boots = 0;
+    std::int32_t moves = 0;
+    float wage = 0.0f;
+    float savings = 0.0f;
+    std::array<std::int32_t, 7> armour{};  // body parts 1..6; element 0 stays 0
+    bool hero = false;
+    bool racist = false;
+    zul::Point birthplace{-1, -1};
+    qvx::SkillSet skills;
+    qvx::EffectSet effects;
+    // magic, fire, poison, disease, crHit, stun, morale, slavery, weapon
+    std::array<std::int32_t, 9> resistances{};
+    std::int32_t spellCaster = -1;
+    std::int32_t lifeType = 0;  // 0 natural, 1 dead, 2 undead, 3 high undead
+    std::string name;
+    const UnitTemplate* templateRecord = nullptr;
+    const RaceData* raceRecord = nullptr;
+    const WeaponSkillData* weaponSkillRecord = nullptr;
+    std::int32_t pictureIndex = 0;
+    // hit points, energy and trample at battle start; hit points in percent at start and end
+    std::array<std::int32_t, 5> battleStart{};
+    Army* army = nullptr;
+};
+
+#endif

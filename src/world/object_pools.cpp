@@ -1,0 +1,122 @@
+#include "world/object_pools.h"
+
+#include "abilities/spell_caster.h"
+#include "app/common/selection.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "rules/rule_tables.h"
+#include "sites/static_map_obj.h"
+#include "sites/static_map_object_register.h"
+#include "world/exceptions.h"
+#include "world/map_pos.h"
+#include "world/mount_relation.h"
+#include "world/player.h"
+#include "zul/format.h"
+#include "zul/log.h"
+
+namespace {
+
+// The template of unit 0, the fortification's unit.
+constexpr int kCastleTemplate = 56;
+
+// Makes unit 0 for the first player from the fortification's template.
+void init_castle_def() {
+    if (Player::list.empty())
+        return;
+    Unit* unit = Unit::newItem(Player::list.front());
+    if (unit != nullptr) {
+        if (const UnitTemplate* castle = unit_template_record(kCastleTemplate))
+            unit->initFromTemplate(*castle);
+    }
+    ZUL_LOG_INFO("init_castle_def") << "init_castle_def - done";
+}
+
+}  // namespace
+
+void init_all_obj_lists() {
+    ZUL_LOG_INFO("init_all_obj_lists") << "init_all_obj_lists()...";
+    Player::initList();
+    Unit::deinitList();
+    Army::deinitList();
+    qvx::SpellCaster::deinitList();
+    qvx::MountRelation::deinitList();
+    StaticMapObjectRegister::instance().initAllObjects();
+    init_castle_def();
+    ZUL_LOG_INFO("init_all_obj_lists") << "init_all_obj_lists()... done";
+}
+
+void deinit_all_obj_lists() {
+    const char* const where = "deinit_all_obj_lists";
+    ZUL_LOG_INFO(where) << "deinit_all_obj_lists()...";
+    StaticMapObjectRegister::instance().deinitAllObjects();
+    ZUL_LOG_INFO(where) << "Army::deinitList()";
+    Army::deinitList();
+    ZUL_LOG_INFO(where) << "Unit::deinitList()";
+    Unit::deinitList();
+    ZUL_LOG_INFO(where) << "SpellCaster::deinitList()";
+    qvx::SpellCaster::deinitList();
+    ZUL_LOG_INFO(where) << "MountRelation::deinitList()";
+    qvx::MountRelation::deinitList();
+    ZUL_LOG_INFO(where) << "Player::deinitList()";
+    Player::deinitList();
+    ZUL_LOG_INFO(where) << "deinit_all_obj_lists()... done";
+}
+
+Army* get_army(int i) { return Army::getItem(i); }
+
+void reloc_army(int armyIndex, bool clearCellPicture) {
+    if (armyIndex < 0 || armyIndex >= static_cast<int>(Army::list.size())) {
+        ZUL_LOG_INFO("reloc_army") << zul::Format("reloc_army(%1%, %2%) -> army index out of range!") %
+                                          armyIndex % (clearCellPicture ? 1 : 0);
+        return;
+    }
+    Army* army = Army::list[armyIndex];
+    if (StaticMapObj* site = army->getMapPosObject())
+        if (site->getArmy() == army)
+            site->setArmy(nullptr);
+    army->clearPath();
+    if (clearCellPicture && !army->aboard && !army->disembarking)
+        if (MapPos* cell = army->getMapPos())
+            cell->army_picture.clear();
+    if (army->aboard) {
+        const Army* carrier = get_army(army->carrier);
+        if (carrier != nullptr && carrier->transport)
+            carrier->transport->cargo.clear();
+    }
+    Army::delItem(armyIndex);
+}
+
+void del_army(int armyIndex, bool clearCellPicture) {
+    reloc_army(armyIndex, clearCellPicture);
+    if (armyIndex < 0 || armyIndex >= static_cast<int>(Army::list.size()))
+        return;
+    for (const int unitId : Army::list[armyIndex]->unitSlots)
+        if (unitId > -1)
+            Unit::delItem(unitId);
+}
+
+void real_del_unit(int unitIndex) {
+    Unit* unit = nullptr;
+    if (unitIndex >= 0 && unitIndex < static_cast<int>(Unit::list.size()))
+        unit = Unit::list[unitIndex];
+    ZUL_LOG_INFO("real_del_unit") << "real_del_unit() - " << unitIndex;
+    if (unit == nullptr || !unit->isInUse())
+        throw qvx::InvalidOperationError("real_del_unit() - unit already deleted!");
+
+    Army* army = unit->getArmy();
+    if (army == nullptr) {
+        ZUL_LOG_ERROR("real_del_unit") << zul::Format("[ERROR] Failed to find unit army... (%1%)") % unitIndex;
+        return;
+    }
+    army->removeUnit(unit);
+    if (army->getUnitCount() == 0) {
+        ZUL_LOG_INFO("real_del_unit") << "real_del_unit() - calling del_army()" << unitIndex;
+        del_army(army->id, true);
+        if (army == selected_army)
+            clear_selection();
+        StaticMapObj* site = get_static_obj_at(unit->birthplace.x, unit->birthplace.y);
+        if (site != nullptr && site->getArmy() == army)
+            site->setArmy(nullptr);
+    }
+    Unit::delItem(unitIndex);
+}
