@@ -6,7 +6,9 @@
 
 #include "rules/effect_state.h"
 #include "rules/skill_enums.h"
+#include "rules/set_files.h"
 #include "rules/skill_state.h"
+#include "rules/work_folder.h"
 #include "app/common/xml_util.h"
 #include "rules/xml_enum_readers.h"
 #include "world/exceptions.h"
@@ -186,6 +188,21 @@ TEST(EffectStateData, LevelDecidesWhetherTheEntryIsApplied) {
                  qvx::BadXmlValueException);
     EXPECT_THROW(entry.readFrom(parse("<effect><id>ePoisoned</id><level>1.5</level></effect>")),
                  boost::bad_lexical_cast);
+}
+
+TEST(SetFiles, EachFileGivesItsRootOrNothing) {
+    qvtest::WorkFolder folder;
+    qvtest::WorkFolder::write("assets/balance/skillsets.xml", "<sets><Knights></Knights></sets>");
+    zul::xml::SimpleXmlParser skills;
+    zul::xml::SimpleXmlParser effects;
+    qvtest::LogCapture log;
+    const XmlElementPtr root = parse_skillsets_file(skills);
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->getTagName(), "sets");
+    // A missing file gives no root and the parser's Error line; nothing is thrown.
+    EXPECT_FALSE(parse_effectsets_file(effects));
+    EXPECT_TRUE(log.contains("[Error] [qvx::RunParser] RunParser() failed to read file: "
+                             "assets/balance/effectsets.xml"));
 }
 
 }  // namespace

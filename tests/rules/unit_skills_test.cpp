@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <boost/lexical_cast/bad_lexical_cast.hpp>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "rules/skill.h"
 #include "rules/skill_state.h"
 #include "world/exceptions.h"
+#include "rules/work_folder.h"
 #include "zul/log_capture.h"
 
 namespace fs = std::filesystem;
@@ -29,27 +29,14 @@ std::string read_file(const fs::path& path) {
     return text.str();
 }
 
-// Runs the test inside a fresh folder whose skills file holds the given text (or none), and
-// goes back to the repository root afterwards.
+// A work folder whose skills file holds the given text (or that has none).
 class SkillsFolder {
 public:
-    SkillsFolder() : home_(fs::current_path()) {
-        char pattern[] = "/tmp/qv_unit_skills_XXXXXX";
-        folder_ = mkdtemp(pattern);
-        fs::current_path(folder_);
-    }
-    explicit SkillsFolder(const std::string& content) : SkillsFolder() {
-        fs::create_directories("assets/balance/skills");
-        std::ofstream(skills_file, std::ios::binary) << content;
-    }
-    ~SkillsFolder() {
-        fs::current_path(home_);
-        fs::remove_all(folder_);
-    }
+    SkillsFolder() = default;
+    explicit SkillsFolder(const std::string& content) { folder_.write(skills_file, content); }
 
 private:
-    fs::path home_;
-    fs::path folder_;
+    qvtest::WorkFolder folder_;
 };
 
 // One complete record; fields can be replaced or dropped by tag.
