@@ -65,6 +65,10 @@ public:
     bool hasTemplateFlags(int mask) const;
     // Parry experience by the first weapon.
     int getParryExperience() const;
+    // The unit's strength figure, and its level (power / 30): the score of a dead unit in the
+    // game statistics.
+    int getPower() const;
+    int getLevel() const;
 
     bool isNatural() const { return lifeType == 0; }
     bool isUndead() const { return lifeType == 2 || lifeType == 3; }
