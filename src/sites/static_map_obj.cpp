@@ -115,6 +115,23 @@ void StaticMapObj::destroyArmy() {
     }
 }
 
+void StaticMapObj::raze() {
+    state = eRazed;
+    hitPoints = 0;
+    destroyArmy();
+}
+
+void StaticMapObj::abandon() { state = eAbandoned; }
+
+void StaticMapObj::setInOrder() { state = eInOrder; }
+
+void StaticMapObj::setOwner(const Player* player) {
+    owner = player == nullptr ? -1 : player_id_of(*player);
+    if (Army* army = getArmy())
+        army->setOwner(player);
+    onOwnerChange();
+}
+
 void StaticMapObj::destroy() {
     destroyArmy();
     removeFromList();

@@ -16,6 +16,7 @@
 #include "zul/has_global_array.h"
 
 class Army;
+class Player;
 
 enum SiteState {
     eRazed = 0,
@@ -66,6 +67,16 @@ public:
     virtual bool isWalkThrough() const = 0;
     virtual void clearVisualEvents() {}
     virtual void recreateVisualEvents() {}
+
+    // Razed: state eRazed, no hit points, the site's army destroyed.
+    virtual void raze();
+    // Abandoned: state eAbandoned.
+    virtual void abandon();
+    // In order again: state eInOrder.
+    virtual void setInOrder();
+    // The site and its army belong to the player (owner -1 for null), then onOwnerChange.
+    virtual void setOwner(const Player* player);
+    virtual void onOwnerChange() {}
 
     std::string getName() const { return name; }
     // The site's own army, or null.

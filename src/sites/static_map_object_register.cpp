@@ -1,6 +1,10 @@
 #include "sites/static_map_object_register.h"
 
+#include "sites/basic_sites.h"
+#include "sites/city.h"
+#include "sites/hut.h"
 #include "sites/static_map_obj.h"
+#include "sites/village.h"
 #include "zul/log.h"
 
 StaticMapObjectRegister& StaticMapObjectRegister::instance() {
@@ -13,7 +17,30 @@ StaticMapObjectRegister::StaticMapObjectRegister() {
     // The site kinds join here, in this order: Tower, Gnest, Portal, Temple, Village, City,
     // Site, Lair, Hut, MageTower, Trap, GraveYard, Dump, BattleField, SpiderWeb, Ambush,
     // StoneHenge, Abatis, Mine, Mill, Hideout, HalflingHome, MilitaryCamp, Plant, BanditLair,
-    // Stables, TrainingGround, Bridge, DwarvenMortar, SeaPort (add<Tower>() ...).
+    // Stables, TrainingGround, Bridge, DwarvenMortar, SeaPort. Gnest, Trap, GraveYard, Ambush,
+    // StoneHenge, Hideout, MilitaryCamp and Plant join at their places when they exist.
+    add<Tower>();
+    add<Portal>();
+    add<Temple>();
+    add<Village>();
+    add<City>();
+    add<Site>();
+    add<Lair>();
+    add<Hut>();
+    add<MageTower>();
+    add<Dump>();
+    add<BattleField>();
+    add<SpiderWeb>();
+    add<Abatis>();
+    add<Mine>();
+    add<Mill>();
+    add<HalflingHome>();
+    add<BanditLair>();
+    add<Stables>();
+    add<TrainingGround>();
+    add<Bridge>();
+    add<DwarvenMortar>();
+    add<SeaPort>();
 }
 
 StaticMapObjectRegister::~StaticMapObjectRegister() {

@@ -1,0 +1,86 @@
+#include "sites/basic_sites.h"
+
+#include "world/map_pos.h"
+#include "world/player.h"
+#include "zul/random.h"
+
+int BattleField::reset() {
+    StaticMapObj::reset();
+    warriors = 0;
+    heroes = 0;
+    return 0;
+}
+
+BattleField* BattleField::createFromMap(const MapPos* cell) {
+    if (cell == nullptr)
+        return nullptr;
+    BattleField* field = createItemAtPoint(cell->getPosition(), PlayerUtil::getNeutralPlayer());
+    if (field != nullptr) {
+        field->warriors = zul::rand15() % 5 + 10;
+        field->heroes = 0;
+    }
+    return field;
+}
+
+int Abatis::reset() {
+    StaticMapObj::reset();
+    roadCode = 0;
+    return 0;
+}
+
+Abatis* Abatis::create_from_tile(const MapPos* cell) {
+    if (cell == nullptr)
+        return nullptr;
+    Abatis* abatis = createItemAtPoint(cell->getPosition(), current_player);
+    if (abatis != nullptr) {
+        abatis->roadCode = cell->hasRoad() ? cell->overlay_code : 0;
+        if (abatis->owner >= 0 && abatis->owner < static_cast<int>(abatis->discoveredBy.size()))
+            abatis->discoveredBy[abatis->owner] = true;
+    }
+    return abatis;
+}
+
+std::string Mill::getTypeName() const {
+    const int code = getTileCode();
+    if (code == 144 || code == 170)
+        return "wind mill";
+    if (code == 143)
+        return "water mill";
+    return "mill";
+}
+
+SeaPort* SeaPort::createFromMap(const zul::Point& position) {
+    return createItemAtPoint(position, current_player);
+}
+
+Bridge* Bridge::create_from_map(int x, int y) {
+    Bridge* bridge = createItemAt(x, y, current_player);
+    const MapPos* cell = get_map_pos(x, y);
+    if (bridge != nullptr && cell != nullptr && isBrokenCode(cell->overlay_code))
+        bridge->raze();
+    return bridge;
+}
+
+int Stables::reset() {
+    StaticMapObj::reset();
+    canBeRazed = true;
+    horses = 0;
+    cityId = -1;
+    return 0;
+}
+
+void Stables::onConstruction() {
+    StaticMapObj::onConstruction();
+    setTileCode(152);
+}
+
+int TrainingGround::reset() {
+    StaticMapObj::reset();
+    canBeRazed = true;
+    return 0;
+}
+
+void TrainingGround::onConstruction() {
+    StaticMapObj::onConstruction();
+    setTileCode(154);
+}

@@ -1,0 +1,160 @@
+// The site kinds that a map file places besides castles, huts and villages, and the buildings
+// a castle raises beside itself. For now each is its pool, its kind word and the way the map
+// loader creates it; their actions, production and information come with the sites' own work.
+#ifndef QV_SITES_BASIC_SITES_H
+#define QV_SITES_BASIC_SITES_H
+
+#include <cstdint>
+#include <string>
+
+#include "sites/pooled_site.h"
+#include "zul/point.h"
+
+class MapPos;
+
+// A ruin.
+class Site : public PooledSite<Site> {
+public:
+    std::string getTypeName() const override { return "ruin"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class Portal : public PooledSite<Portal> {
+public:
+    std::string getTypeName() const override { return "portal"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class Temple : public PooledSite<Temple> {
+public:
+    std::string getTypeName() const override { return "temple"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+// A watch tower.
+class Tower : public PooledSite<Tower> {
+public:
+    std::string getTypeName() const override { return "watch tower"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class Lair : public PooledSite<Lair> {
+public:
+    std::string getTypeName() const override { return "lair"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class MageTower : public PooledSite<MageTower> {
+public:
+    std::string getTypeName() const override { return "mage tower"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class BattleField : public PooledSite<BattleField> {
+public:
+    int reset() override;
+    std::string getTypeName() const override { return "battlefield"; }
+    bool isWalkThrough() const override { return true; }
+    // A battlefield of the neutral player on the cell, with 10 to 14 warriors and no heroes.
+    static BattleField* createFromMap(const MapPos* cell);
+
+    std::int32_t warriors = 0;
+    std::int32_t heroes = 0;
+};
+
+class Dump : public PooledSite<Dump> {
+public:
+    std::string getTypeName() const override { return "dump"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class SpiderWeb : public PooledSite<SpiderWeb> {
+public:
+    std::string getTypeName() const override { return "spider web"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class Abatis : public PooledSite<Abatis> {
+public:
+    int reset() override;
+    std::string getTypeName() const override { return "abatis"; }
+    bool isWalkThrough() const override { return false; }
+    // An abatis of the current player on the cell, keeping the cell's road code (0 without a
+    // road), seen by its owner.
+    static Abatis* create_from_tile(const MapPos* cell);
+
+    std::int32_t roadCode = 0;
+};
+
+// A gold mine.
+class Mine : public PooledSite<Mine> {
+public:
+    std::string getTypeName() const override { return "gold mine"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class Mill : public PooledSite<Mill> {
+public:
+    // "wind mill" on codes 144 and 170, "water mill" on 143, else "mill".
+    std::string getTypeName() const override;
+    bool isWalkThrough() const override { return false; }
+};
+
+class HalflingHome : public PooledSite<HalflingHome> {
+public:
+    std::string getTypeName() const override { return "halfling home"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class BanditLair : public PooledSite<BanditLair> {
+public:
+    std::string getTypeName() const override { return "bandit lair"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class DwarvenMortar : public PooledSite<DwarvenMortar> {
+public:
+    std::string getTypeName() const override { return "Ancient Dwarven Mortar"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class SeaPort : public PooledSite<SeaPort> {
+public:
+    std::string getTypeName() const override { return "Sea Port"; }
+    bool isWalkThrough() const override { return false; }
+    // A sea port of the current player at the position.
+    static SeaPort* createFromMap(const zul::Point& position);
+};
+
+class Bridge : public PooledSite<Bridge> {
+public:
+    std::string getTypeName() const override { return "bridge"; }
+    bool isWalkThrough() const override { return true; }
+    // A bridge of the current player at (x, y), razed at once on a broken-bridge code
+    // (158 to 163).
+    static Bridge* create_from_map(int x, int y);
+    static bool isBrokenCode(int code) { return code >= 158 && code <= 163; }
+};
+
+class Stables : public PooledSite<Stables> {
+public:
+    int reset() override;
+    // Built stables show code 152.
+    void onConstruction() override;
+    std::string getTypeName() const override { return "stables"; }
+    bool isWalkThrough() const override { return false; }
+
+    std::int32_t horses = 0;
+    std::int32_t cityId = -1;  // the castle the stables belong to
+};
+
+class TrainingGround : public PooledSite<TrainingGround> {
+public:
+    int reset() override;
+    // A built training ground shows code 154.
+    void onConstruction() override;
+    std::string getTypeName() const override { return "Guardsmen training ground"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+#endif
