@@ -1,5 +1,5 @@
-// The loaders of "assets/balance/weapons.xml", "shields.xml" and "armour.xml", the three
-// tables they fill, and the lenient number readers of the balance files.
+// The loaders of "assets/balance/weapons.xml", "shields.xml" and "armour.xml", and the lenient
+// number readers of the balance files.
 #include <cstdlib>
 
 #include "rules/equipment_data.h"
@@ -9,27 +9,6 @@
 #include "rules/xmlloaders.h"
 #include "world/exceptions.h"
 #include "zul/format.h"
-
-WeaponData* weapons_table = nullptr;
-int weapons_count = 0;
-ShieldData* shields_table = nullptr;
-int shields_count = 0;
-ArmourData* armour_table = nullptr;
-int armour_count = 0;
-
-const WeaponData* weapon_record(int id) {
-    return xmlloaders::table_record(weapons_table, weapons_count, id);
-}
-const ShieldData* shield_record(int id) {
-    return xmlloaders::table_record(shields_table, shields_count, id);
-}
-const ArmourData* armour_record(int id) {
-    return xmlloaders::table_record(armour_table, armour_count, id);
-}
-
-void release_weapons_table() { xmlloaders::free_table(&weapons_table, &weapons_count); }
-void release_shields_table() { xmlloaders::free_table(&shields_table, &shields_count); }
-void release_armour_table() { xmlloaders::free_table(&armour_table, &armour_count); }
 
 namespace xmlloaders {
 
