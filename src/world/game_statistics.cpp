@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "army/unit.h"
 #include "world/player.h"
 
 GameStatistics::GameStatistics() {
@@ -23,6 +24,22 @@ GameStatisticsVersusPlayer* GameStatistics::findById(std::int32_t id) {
 
 GameStatisticsVersusPlayer* GameStatistics::find(const Player& player) {
     return findById(player.getId());
+}
+
+void GameStatistics::recordKill(const Unit& dead) {
+    if (dead.getOwner() < 0)
+        return;
+    if (GameStatisticsVersusPlayer* record = findById(dead.getOwner())) {
+        record->unitsKilled += 1;
+        record->scoreKilled += dead.getLevel();
+    }
+}
+
+void GameStatistics::recordLoss(const Unit& dead, const Player& killer) {
+    if (GameStatisticsVersusPlayer* record = find(killer)) {
+        record->unitsLost += 1;
+        record->scoreLost += dead.getLevel();
+    }
 }
 
 namespace {
