@@ -12,6 +12,10 @@
 #include "rules/skill_enums.h"
 #include "rules/xml_readable.h"
 
+class Unit;
+struct SkillUseInfo;
+struct SkillUseContext;
+
 namespace qvx {
 
 class SkillLogic;
@@ -27,6 +31,18 @@ public:
     // "Global" or "Battle", "User Activated" or "Passive", "Not Stackable" or "Stackable",
     // joined by backslashes.
     std::string describe() const;
+
+    // Whether the unit could use the skill now, as use would decide before running the logic:
+    // it holds the skill without a running cooldown and has the moves, and for a global skill
+    // the energy (or is tireless). Logs and charges nothing.
+    bool isUsableBy(const Unit& unit) const;
+    // One use of the skill by context.unit: refused (code 2, "Skill is already used!") when
+    // the unit does not hold it or its cooldown runs, refused ("Not enough moves or energy to
+    // use a skill.") when the unit cannot pay; otherwise the logic runs. A use that was not
+    // refused by the logic, by a unit in use, starts the cooldown and costs its moves and
+    // (unless the unit is tireless) its energy; a successful one (code 0) also records the
+    // skill's deeds for the unit's owner. result is filled and returned.
+    SkillUseInfo& use(SkillUseInfo& result, const SkillUseContext& context) const;
 
     int id = 0;
     int type = eBattleSkill;            // SkillType
@@ -44,6 +60,7 @@ public:
     int cooldown = 0;  // turns a unit waits after a use
     int epCost = 0;    // energy of a use; 65535 means all of the unit's maximum
     int mpCost = 0;    // move points of a use; 65535 means all of the unit's maximum
+    static constexpr int kAllOfMaximum = 65535;
     int priority = 0;  // SkillPriorityValue
     bool visible = false;
 };
