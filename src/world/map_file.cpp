@@ -128,7 +128,8 @@ void clear_overlay_code(int x, int y) {
 
 void setup_players(const MapHeader& header) {
     const char* const where = "load_map_values";
-    for (const auto& entry : header.getPlayerSlots()) {
+    const std::map<int, PlayerSlot> slots = header.getPlayerSlots();
+    for (const auto& entry : slots) {
         const int k = entry.first;
         const PlayerSlot& slot = entry.second;
         Player* player = PlayerUtil::getPlayerById(k);
@@ -140,7 +141,6 @@ void setup_players(const MapHeader& header) {
         player->setSide(slot.side);
         player->setControl(slot.computer ? Player::kComputer : Player::kHuman);
     }
-    const auto slots = header.getPlayerSlots();
     for (const auto& a : slots)
         for (const auto& b : slots) {
             if (a.first == b.first || a.second.team != b.second.team)

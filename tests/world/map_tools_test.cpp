@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 #include "qv_mapmake/map_text.h"
 #include "qv_mapmake/map_writer.h"
@@ -31,43 +33,30 @@ MapFileContents parse_text(const std::string& text) {
     return mapmake::parse_map_description(in);
 }
 
+// Each record and cell as a tuple of its fields, so that whole sections compare at once.
+auto fields(const MapCellCodes& c) { return std::make_tuple(c.terrain, c.overlay, c.third); }
+auto fields(const MapCityRecord& c) {
+    return std::make_tuple(c.x, c.y, c.type, c.wealth, c.population, c.owner, c.race);
+}
+auto fields(const MapHutRecord& h) { return std::make_tuple(h.x, h.y, h.population, h.owner, h.kind, h.wolves); }
+auto fields(const MapVillageRecord& v) { return std::make_tuple(v.x, v.y, v.population, v.owner, v.city); }
+
+template <class Record>
+auto all_fields(const std::vector<Record>& records) {
+    std::vector<decltype(fields(records.front()))> out;
+    for (const Record& r : records)
+        out.push_back(fields(r));
+    return out;
+}
+
 void expect_same(const MapFileContents& a, const MapFileContents& b) {
     EXPECT_EQ(a.header, b.header);
-    ASSERT_EQ(a.width, b.width);
-    ASSERT_EQ(a.height, b.height);
-    ASSERT_EQ(a.cells.size(), b.cells.size());
-    for (std::size_t i = 0; i < a.cells.size(); ++i) {
-        ASSERT_EQ(a.cells[i].terrain, b.cells[i].terrain) << i;
-        ASSERT_EQ(a.cells[i].overlay, b.cells[i].overlay) << i;
-        ASSERT_EQ(a.cells[i].third, b.cells[i].third) << i;
-    }
-    ASSERT_EQ(a.cities.size(), b.cities.size());
-    for (std::size_t i = 0; i < a.cities.size(); ++i) {
-        EXPECT_EQ(a.cities[i].x, b.cities[i].x);
-        EXPECT_EQ(a.cities[i].y, b.cities[i].y);
-        EXPECT_EQ(a.cities[i].type, b.cities[i].type);
-        EXPECT_EQ(a.cities[i].wealth, b.cities[i].wealth);
-        EXPECT_EQ(a.cities[i].population, b.cities[i].population);
-        EXPECT_EQ(a.cities[i].owner, b.cities[i].owner);
-        EXPECT_EQ(a.cities[i].race, b.cities[i].race);
-    }
-    ASSERT_EQ(a.huts.size(), b.huts.size());
-    for (std::size_t i = 0; i < a.huts.size(); ++i) {
-        EXPECT_EQ(a.huts[i].x, b.huts[i].x);
-        EXPECT_EQ(a.huts[i].y, b.huts[i].y);
-        EXPECT_EQ(a.huts[i].population, b.huts[i].population);
-        EXPECT_EQ(a.huts[i].owner, b.huts[i].owner);
-        EXPECT_EQ(a.huts[i].kind, b.huts[i].kind);
-        EXPECT_EQ(a.huts[i].wolves, b.huts[i].wolves);
-    }
-    ASSERT_EQ(a.villages.size(), b.villages.size());
-    for (std::size_t i = 0; i < a.villages.size(); ++i) {
-        EXPECT_EQ(a.villages[i].x, b.villages[i].x);
-        EXPECT_EQ(a.villages[i].y, b.villages[i].y);
-        EXPECT_EQ(a.villages[i].population, b.villages[i].population);
-        EXPECT_EQ(a.villages[i].owner, b.villages[i].owner);
-        EXPECT_EQ(a.villages[i].city, b.villages[i].city);
-    }
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_TRUE(all_fields(a.cells) == all_fields(b.cells));
+    EXPECT_TRUE(all_fields(a.cities) == all_fields(b.cities));
+    EXPECT_TRUE(all_fields(a.huts) == all_fields(b.huts));
+    EXPECT_TRUE(all_fields(a.villages) == all_fields(b.villages));
 }
 
 TEST(MapTools, EveryDescriptionRoundTripsThroughTheReader) {
