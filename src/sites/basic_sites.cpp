@@ -1,5 +1,6 @@
 #include "sites/basic_sites.h"
 
+#include "army/army.h"
 #include "world/map_pos.h"
 #include "world/player.h"
 #include "zul/random.h"
@@ -24,7 +25,26 @@ BattleField* BattleField::createFromMap(const MapPos* cell) {
 
 int Abatis::reset() {
     StaticMapObj::reset();
+    stealth = 2;
+    discoverable = true;
+    canBeRazed = true;
+    capturable = false;
     roadCode = 0;
+    return 0;
+}
+
+bool Abatis::isVacant() const { return Army::getItemAt(x, y) == nullptr; }
+
+int SpiderWeb::reset() {
+    StaticMapObj::reset();
+    range = 1;
+    detect = 0;
+    stealth = 0;
+    useTerrainMoveCost = false;
+    canBeRazed = true;
+    capturable = false;
+    coversArmies = false;
+    needsProtection = true;
     return 0;
 }
 
@@ -49,8 +69,29 @@ std::string Mill::getTypeName() const {
     return "mill";
 }
 
+int SeaPort::reset() {
+    StaticMapObj::reset();
+    useTerrainMoveCost = false;
+    return 0;
+}
+
 SeaPort* SeaPort::createFromMap(const zul::Point& position) {
     return createItemAtPoint(position, current_player);
+}
+
+int Bridge::reset() {
+    StaticMapObj::reset();
+    range = 0;
+    detect = 0;
+    capturable = false;
+    canBeRazed = true;
+    useTerrainMoveCost = false;
+    return 0;
+}
+
+void Bridge::raze() {
+    StaticMapObj::raze();
+    useTerrainMoveCost = true;
 }
 
 Bridge* Bridge::create_from_map(int x, int y) {

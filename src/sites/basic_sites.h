@@ -23,6 +23,7 @@ class Portal : public PooledSite<Portal> {
 public:
     std::string getTypeName() const override { return "portal"; }
     bool isWalkThrough() const override { return false; }
+    bool isCapturable() const override { return false; }
 };
 
 class Temple : public PooledSite<Temple> {
@@ -70,15 +71,22 @@ public:
 
 class SpiderWeb : public PooledSite<SpiderWeb> {
 public:
+    // Seen from one cell away, razable, not capturable; its own cost applies.
+    int reset() override;
     std::string getTypeName() const override { return "spider web"; }
     bool isWalkThrough() const override { return false; }
+    // Entering the web costs 1/1 instead of the terrain's cost.
+    MoveCost getMoveCost() const override { return MoveCost(1, 1); }
 };
 
 class Abatis : public PooledSite<Abatis> {
 public:
+    // Hidden (invisibility 2) until discovered, razable, not capturable.
     int reset() override;
     std::string getTypeName() const override { return "abatis"; }
     bool isWalkThrough() const override { return false; }
+    // No army stands on it.
+    bool isVacant() const override;
     // An abatis of the current player on the cell, keeping the cell's road code (0 without a
     // road), seen by its owner.
     static Abatis* create_from_tile(const MapPos* cell);
@@ -120,6 +128,8 @@ public:
 
 class SeaPort : public PooledSite<SeaPort> {
 public:
+    // Entering the port costs its own 2/2.
+    int reset() override;
     std::string getTypeName() const override { return "Sea Port"; }
     bool isWalkThrough() const override { return false; }
     // A sea port of the current player at the position.
@@ -128,8 +138,14 @@ public:
 
 class Bridge : public PooledSite<Bridge> {
 public:
+    // Not capturable, razable; a whole bridge is crossed for its own cost.
+    int reset() override;
     std::string getTypeName() const override { return "bridge"; }
     bool isWalkThrough() const override { return true; }
+    // Base, then the terrain's cost applies again: a broken bridge is water.
+    void raze() override;
+    // A whole bridge is crossed for 1/1.
+    MoveCost getMoveCost() const override { return MoveCost(1, 1); }
     // A bridge of the current player at (x, y), razed at once on a broken-bridge code
     // (158 to 163).
     static Bridge* create_from_map(int x, int y);

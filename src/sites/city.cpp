@@ -55,6 +55,20 @@ bool City::isGateCell(const MapPos* cell) const {
     return (dx == 1 && (dy == 0 || dy == 2)) || (dy == 1 && (dx == 0 || dx == 2));
 }
 
+std::vector<zul::Point> City::getDeployCells() const {
+    return {zul::Point(x + 1, y + 1), zul::Point(x + 1, y + 3), zul::Point(x + 3, y + 1),
+            zul::Point(x - 1, y + 1), zul::Point(x + 1, y - 1)};
+}
+
+bool City::isEnslaved() const {
+    const Player* player = PlayerUtil::getPlayerById(owner);
+    if (player == nullptr || player->isNeutral())
+        return false;
+    if (player->isDark())
+        return !isDarkCastle();
+    return player->getSide() != race;
+}
+
 void City::setup(std::int32_t cityType, std::int32_t people, float cityWealth, std::int32_t cityRace) {
     type = cityType;
     population = people;

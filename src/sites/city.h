@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sites/pooled_site.h"
 
@@ -27,6 +28,13 @@ public:
     bool isEnterableAt(const MapPos* cell) const override;
     // The middle cell of each side.
     bool isGateCell(const MapPos* cell) const override;
+    // Every castle but the Dark Castle.
+    bool isCapturable() const override { return !isDarkCastle(); }
+    // The centre, then the cells before the gates: below, right, left, above.
+    std::vector<zul::Point> getDeployCells() const override;
+    // Held by the dark side (the Dark Castle excepted), or by men or dwarves of the other
+    // race than the castle's people; never by the neutral player.
+    bool isEnslaved() const override;
 
     bool isDarkCastle() const { return getTileCode() == kDarkCastleCode; }
     zul::Point getCenter() const { return zul::Point(x + 1, y + 1); }

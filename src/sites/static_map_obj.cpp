@@ -2,6 +2,7 @@
 
 #include "army/army.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 
@@ -79,6 +80,15 @@ int StaticMapObj::getStealth() const {
             if (discoveredBy[i] && current_player->isAlliedWithId(i))
                 return 0;
     return stealth;
+}
+
+std::vector<zul::Point> StaticMapObj::getDeployCells() const {
+    std::vector<zul::Point> cells;
+    if (!noDeployOnSite)
+        cells.push_back(getPosition());
+    if (size == 1)
+        collect_cells_around(x, y, cells, false);
+    return cells;
 }
 
 bool StaticMapObj::hasArmy() const { return getArmy() != nullptr; }

@@ -11,8 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/list_obj.h"
+#include "world/move_cost.h"
 #include "zul/has_global_array.h"
 
 class Army;
@@ -65,6 +67,15 @@ public:
     // The kind's word ("castle", "village" ...).
     virtual std::string getTypeName() const = 0;
     virtual bool isWalkThrough() const = 0;
+    // Builders may repair only a vacant site.
+    virtual bool isVacant() const { return true; }
+    virtual bool isEnslaved() const { return false; }
+    virtual bool isCapturable() const { return capturable; }
+    // The cells where units are placed around the site: its own cell unless noDeployOnSite,
+    // then, for a one-cell site, the cells around it that lie on the map, row by row.
+    virtual std::vector<zul::Point> getDeployCells() const;
+    // What entering the site costs when useTerrainMoveCost is clear.
+    virtual MoveCost getMoveCost() const { return MoveCost(2, 2); }
     virtual void clearVisualEvents() {}
     virtual void recreateVisualEvents() {}
 

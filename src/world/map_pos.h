@@ -15,6 +15,11 @@ class Army;
 class InfoTable;
 class StaticMapObj;
 class Terrain;
+// Costs of entering a cell with skills (map_cells.cpp).
+class Unit;
+namespace qvx {
+class SkillSet;
+}  // namespace qvx
 
 class MapPos {
 public:
@@ -64,6 +69,17 @@ public:
     // After loading: the army in the first place and the second empty (not for an army aboard).
     void restoreArmy(Army* army);
 
+    // Costs of entering on foot, and the cell's sites (map_cells.cpp). A site on the cell
+    // decides: closed where it refuses entry, else the terrain's cost or its own; without one
+    // a road costs 1/1, else the terrain's cost. A cell of no terrain is closed.
+    MoveCost getMovementCost(const qvx::SkillSet& skills) const;
+    MoveCost getMovementCostForUnit(const Unit& unit) const;
+    MoveCost getWalkingCost() const;
+    // A site is linked and it is a proper site (not one that armies walk through).
+    bool hasSiteObject() const;
+    // A city, an orc hut or a portal stands on the cell.
+    bool hasCityHutOrPortal() const;
+
     StaticMapObj* getStaticObject() const { return site; }
     void setStaticObject(StaticMapObj* object) { site = object; }
     bool hasStaticObject() const { return site != nullptr; }
@@ -110,6 +126,10 @@ void init_map();
 // Debugging switch of the play screen (kept in saved games): cell descriptions add their
 // position and visibility.
 extern bool show_map_info;
+
+// Every cell of the loaded map back to a new cell that keeps its position (when a game
+// stops); cells outside the map are left alone (map_cells.cpp).
+void reset_map_cells();
 
 // The cell at (x, y) when it lies inside map_rect, else null (whatever the loaded map's size).
 MapPos* get_map_pos(int x, int y);

@@ -5,11 +5,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "world/move_cost.h"
 #include "zul/has_static_instance.h"
 
 class InfoTable;
+class Unit;
+
+namespace qvx {
+class SkillSet;
+}  // namespace qvx
 
 // The colour components of a terrain on the minimap; the display turns them into a colour.
 struct TerrainColour {
@@ -49,6 +55,16 @@ public:
     virtual TerrainColour getMinimapColour() const = 0;
     // Appends the terrain's rows: its name, its danger, its walking and flying costs.
     virtual void describe(InfoTable& table) const;
+    // The cost of walking in for a unit with these skills; the plain walking pair here.
+    virtual MoveCost getMoveCost(const qvx::SkillSet& skills) const;
+    // getMoveCost with the unit's skills.
+    virtual MoveCost getMoveCostForUnit(const Unit& unit) const;
+    // 1 when the terrain hides units and the unit has its concealment skill, else 0.
+    virtual int getConcealment(const Unit& unit) const;
+    // What entering a cell of this terrain does to the units of an army that has just stepped
+    // or been deployed there: each unit with the concealment skill becomes invisible (level
+    // 1), every other unit loses its invisibility. Nothing on terrain that hides nobody.
+    virtual void onUnitsEnter(const std::vector<Unit*>& units) const;
 
     const std::string& getName() const { return name_; }
     std::int32_t getKind() const { return kind_; }
@@ -105,6 +121,8 @@ private:
 class Forest : public Terrain, public zul::HasStaticInstance<Forest> {
 public:
     TerrainColour getMinimapColour() const override;
+    // 2/2 when terrain costs are negated, 3/3 with forestry, else 4/4.
+    MoveCost getMoveCost(const qvx::SkillSet& skills) const override;
 
 private:
     friend class zul::HasStaticInstance<Forest>;
@@ -114,6 +132,8 @@ private:
 class Hills : public Terrain, public zul::HasStaticInstance<Hills> {
 public:
     TerrainColour getMinimapColour() const override;
+    // 2/2 when terrain costs are negated; mountaineering takes its level off 5/5, down to 1/1.
+    MoveCost getMoveCost(const qvx::SkillSet& skills) const override;
 
 private:
     friend class zul::HasStaticInstance<Hills>;
@@ -133,6 +153,8 @@ public:
     TerrainColour getMinimapColour() const override;
     // Adds the swimming row.
     void describe(InfoTable& table) const override;
+    // Swimmers wade in for 3/3; closed to everyone else.
+    MoveCost getMoveCost(const qvx::SkillSet& skills) const override;
 
 private:
     friend class zul::HasStaticInstance<ShallowWater>;
@@ -155,6 +177,8 @@ public:
     TerrainColour getMinimapColour() const override { return TerrainColour{85, 107, 47}; }
     // Adds the danger rows of big and of light units.
     void describe(InfoTable& table) const override;
+    // 2/2 when terrain costs are negated, else 6/6.
+    MoveCost getMoveCost(const qvx::SkillSet& skills) const override;
 
 protected:
     SwampBase(const std::string& name, std::int32_t kind)
@@ -162,6 +186,13 @@ protected:
 };
 
 class Swamp : public SwampBase<Swamp> {
+public:
+    // The swamp may swallow units that walk in (flyers are safe): each perishes with the
+    // danger factor in percent, twice that when big, a fifth of it with the first level of
+    // sure footing and never from the second level on. The lost units leave the game, a
+    // message tells how many, and the survivors get the concealment step.
+    void onUnitsEnter(const std::vector<Unit*>& units) const override;
+
 private:
     friend class zul::HasStaticInstance<Swamp>;
     Swamp();
@@ -175,11 +206,17 @@ private:
 
 // Shared by both swamp kinds.
 void describe_swamp_danger(const Terrain& terrain, InfoTable& table);
+MoveCost swamp_move_cost(const Terrain& terrain, const qvx::SkillSet& skills);
 
 template <class T>
 void SwampBase<T>::describe(InfoTable& table) const {
     Terrain::describe(table);
     describe_swamp_danger(*this, table);
+}
+
+template <class T>
+MoveCost SwampBase<T>::getMoveCost(const qvx::SkillSet& skills) const {
+    return swamp_move_cost(*this, skills);
 }
 
 #endif
