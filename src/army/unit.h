@@ -10,6 +10,7 @@
 #include <string>
 
 #include "rules/effect_set.h"
+#include "rules/set_files.h"
 #include "rules/skill_set.h"
 #include "world/list_obj.h"
 #include "zul/point.h"
@@ -18,6 +19,10 @@ class Army;
 class UnitTemplate;
 struct RaceData;
 struct WeaponSkillData;
+// Equipment and description of a unit.
+struct ArmourData;
+struct ShieldData;
+class InfoTable;
 
 namespace qvx {
 class MountRelation;
@@ -85,6 +90,92 @@ public:
     std::string getTaskforceName() const;
     // The birthplace is set and the unit's army stands within 9 cells of it.
     bool isInHomeland() const;
+
+    // Condition and upkeep (unit_condition.cpp).
+    int getMorale() const;
+    // "Tireless", "Fully Rested", "Rested", "Tired", "Very Tired" or "Exhausted".
+    std::string getFatigueName() const;
+    // Upkeep due this payday: none while serving for an idea, one less for a regular soldier
+    // in garrison (not below 0). Gold, or mana for a race with isManaCost.
+    int getUpkeep() const;
+    // Paydays. Unpaid wages take half the upkeep from the savings and mark the unit unpaid
+    // (level 2 once the savings ran out); paid wages are kept as the unit's wage.
+    void receiveWages(bool unpaid, int amount);
+    void receiveManaUpkeep(bool unpaid, int amount);
+    // A hungry natural unit eats its ration when it carries enough food.
+    void eat();
+    // Takes food, eats when hungry, keeps at most maxFood.
+    void addFood(int amount);
+    // Hunger, disease, lost energy and hit points by the turns starved; may delete the unit
+    // (real_del_unit): the caller must not touch it afterwards unless it is still in use.
+    void starve();
+    // A fed unit may shake off disease, then poison (35% each).
+    void recover();
+    // Heals by the race's regeneration.
+    void regenerate();
+    // The new turn's moves and energy: less after a bad rest (a flier over water, swamp or
+    // mountains, a swimmer in water, both off roads, unless aboard), less when diseased or
+    // poisoned; poison costs hit points and may delete the unit.
+    void restoreMovesAndEnergy(const Army* holder);
+    // Adds up to amount hit points, none while diseased, poisoned or healed; the amount added.
+    int heal(int amount);
+    bool canBeHealed() const;
+    // The unit's own mount left behind for a battle, and taken back after it.
+    void dismount();
+    void remount();
+    // Mode 0 records the state at battle start, mode 1 the end; returns the hit points in
+    // percent of the maximum (0 for a maximum of 0).
+    int recordBattleState(int mode);
+
+    // Equipment (unit_equipment.cpp). A piece is an armour record; null stands for none.
+    // Points the unit's part values lack of the piece's protection.
+    int getMissingPoints(const ArmourData* piece) const;
+    int getMissingArmourPoints() const;
+    // The full protection of the worn pieces.
+    int getMaxArmourTotal() const;
+    // Every part the piece protects is at 0, and the piece lacks points.
+    bool isPieceDestroyed(const ArmourData* piece) const;
+    // Missing points of the worn pieces that are not destroyed.
+    int getRepairablePoints() const;
+    // Raise part values to the piece's protection; the points added.
+    int repairPiece(const ArmourData* piece);
+    int repairAllArmour();
+    int repairArmourPieces();
+    // Adds up to points to the piece's parts, part 1 first.
+    void repairArmour(const ArmourData* piece, int points);
+    // No present piece or a destroyed one; else the heavier piece, or at equal weight the
+    // better protection.
+    bool isArmourUpgrade(const ArmourData* candidate, const ArmourData* current) const;
+    // Wears the piece when the armour skill allows its weight and it improves on the slot's
+    // piece; heavy mail costs the unit its light-footed skills and may raise its upkeep.
+    bool equipArmour(const ArmourData* piece, bool raiseUpkeep);
+    // equipArmour against the owner's gold; the gold spent.
+    int buyArmour(const ArmourData* piece, bool raiseUpkeep);
+    int replaceDestroyedArmour();
+    int buyShield(const ShieldData* offered);
+    // Arrows refilled, armour repaired at price per point, a broken weapon replaced at price;
+    // the gold spent.
+    int resupply(int price);
+
+    // Description (unit_description.cpp): the rows of page 0 (main), 1 (experience),
+    // 2 (skills), 3 (effects) or 4 (spell caster); other pages add nothing.
+    void describe(InfoTable& table, int page) const;
+
+    // Skill and effect wrappers over the unit's own sets (unit_skill_wrappers.cpp).
+    bool addSkill(int skillId, int level, bool forced, const std::string& text);
+    bool removeSkill(int skillId);
+    bool addEffect(int effectId, int level);
+    void removeEffect(int effectId);
+    void applyEffectSet(const qvx::EffectStateList& list);
+
+    // --- Fear and destruction -----------------------------------------------------------------
+    // The fear roll: experience, heavy armour, an own mount, being a hero and the morale
+    // resistance raise the chance to stand firm.
+    bool resistsFear() const;
+    // Run by the pool when the unit is deleted: a dark lord's death takes his side's dark
+    // creatures and mana, the KillUnit hook is posted, the spell caster, skills, effects and
+    // mount relation are released.
+    void onDestruction() override;
 
     std::int32_t mountRelation = -1;
     std::int32_t upkeep = 0;
