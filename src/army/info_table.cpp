@@ -18,6 +18,11 @@ void InfoTable::addCountsRow(const std::string& label, std::int32_t a, std::int3
     addPairRow(label, a, b, colour);
 }
 
+void InfoTable::addTextPairRow(const std::string& label, const std::string& first,
+                               const std::string& second, std::int32_t colour) {
+    addRow(label, first + separator_ + second, colour);
+}
+
 void InfoTable::addTextRow(const std::string& label, const std::string& text, std::int32_t colour) {
     addRow(label, text + suffix_, colour);
 }

@@ -38,6 +38,9 @@ public:
     // a, the separator, b, the suffix: 3 and 7 give "3/7".
     void addPairRow(const std::string& label, std::int32_t a, std::int32_t b, std::int32_t colour = 0);
     void addCountsRow(const std::string& label, std::int32_t a, std::int32_t b, std::int32_t colour = 0);
+    // The two texts joined by the separator: "Human" and "Big" give "Human/Big".
+    void addTextPairRow(const std::string& label, const std::string& first,
+                        const std::string& second, std::int32_t colour = 0);
     // The text, then the suffix. A null character string counts as empty.
     void addTextRow(const std::string& label, const std::string& text, std::int32_t colour = 0);
     void addCStringRow(const std::string& label, const char* text, std::int32_t colour = 0);

@@ -1,0 +1,3 @@
+#include "world/test_data_switch.h"
+
+bool show_test_data = false;
