@@ -20,6 +20,10 @@ class albitmap;
 }
 class ListObj;
 class Player;
+class Army;
+class City;
+class StaticMapObj;
+class Unit;
 
 // --- Start-up tables -------------------------------------------------------------------------
 
@@ -210,6 +214,41 @@ public:
     LastTurnStatistics& getLastTurnStatistics() { return lastTurnStatistics_; }
     PlayerSecurity& getSecurity() { return security_; }
 
+    // --- Turn cycle, new-turn upkeep, turn notices, holdings and economy figures ---
+    void onEndOfTurn();
+    void onNewTurn();
+    void computerTurn();
+    void neutralTurn();
+    void takeProfileName();
+    void showPreviousTurnReport();
+    void processDiplomaticMessages();
+    void showWelcome();
+    void checkDarkLord();
+    void collectIncome();
+    void clearWagesReceived();
+    void payWages();
+    void feedFromSites();
+    void newTurnUnits();
+    void feedUnits();
+    void healArmiesAtRest();
+    void restoreUnitMoves();
+    void clearArmyDoneFlags();
+    void starveUnits();
+    void updateMercenaryChance();
+    std::int32_t getMoneyIncome() const;
+    std::int32_t getManaIncome() const;
+    std::int32_t getMoneyUpkeep() const;
+    std::int32_t getManaUpkeep() const;
+    std::int32_t getSitesMoneyMaintenance() const;
+    std::int32_t getSitesManaMaintenance() const;
+    std::int32_t getFieldArmyUnitCount() const;
+    std::vector<Army*> getFieldArmies() const;
+    std::int32_t countUnitsOfType(std::int32_t templateId) const;
+    std::int32_t getCityCount() const;
+    City* getMainCity() const;
+    City* getCapital() const;
+    bool hasMageTower() const;
+
 private:
     bool active_ = false;
     std::int32_t control_ = kHuman;
@@ -264,6 +303,19 @@ std::vector<Player*> getAlliedPlayers(const Player& player);
 // moves are being made (ai_busy).
 bool isComputerTurn();
 
+// --- The player's units ---
+// The in-use units of the unit pool owned by the player, in pool order.
+std::vector<Unit*> getPlayerUnits(const Player& player);
+
+}  // namespace PlayerUtil
+
+// --- Holdings and scores ---
+namespace PlayerUtil {
+void fillPlayerUnits(const Player& player, std::vector<Unit*>& units);
+std::vector<Army*> getPlayerArmies(const Player& player);
+void getUnitsInTaskForces(const Player& player, const std::vector<std::string>& names,
+                          std::vector<Unit*>& units);
+std::map<std::int32_t, std::int32_t> computeScores();
 }  // namespace PlayerUtil
 
 #endif
