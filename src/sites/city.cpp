@@ -1,11 +1,13 @@
 #include "sites/city.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "sites/basic_sites.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
 #include "world/player.h"
-#include "zul/random.h"
+#include "world/terrain.h"
 
 int City::reset() {
     StaticMapObj::reset();
@@ -90,23 +92,19 @@ bool City::isMenCastleOfMenPlayer() const {
 }
 
 MapPos* City::findBuildCell() const {
-    const zul::Point centre = getCenter();
-    std::vector<MapPos*> cells;
-    for (int cy = centre.y - 3; cy <= centre.y + 3; ++cy)
-        for (int cx = centre.x - 3; cx <= centre.x + 3; ++cx) {
-            if (cx != centre.x - 3 && cx != centre.x + 3 && cy != centre.y - 3 && cy != centre.y + 3)
-                continue;  // only the ring at distance 3
-            if (cx < 0 || cy < 0 || cx >= map_width || cy >= map_height)
-                continue;
-            MapPos* cell = get_map_pos(cx, cy);
-            if (cell == nullptr || cell->hasStaticObject() || cell->overlay_code != 0 ||
-                cell->getArmy() != nullptr || !(cell->isPlains() || cell->isHills()))
-                continue;
-            cells.push_back(cell);
-        }
-    if (cells.empty())
-        return nullptr;
-    return cells[zul::random_range(0, static_cast<int>(cells.size()) - 1)];
+    // The ring three cells from the centre, in random order; the first cell where units could
+    // be placed on plains or on hills.
+    std::vector<zul::Point> ring;
+    get_cells_in_square(ring, getCenter(), 3, 3);
+    std::vector<zul::Point> plains = ring;
+    get_deploy_cells(plains, Terrain::kPlains, false);
+    std::vector<zul::Point> hills = ring;
+    get_deploy_cells(hills, Terrain::kHills, false);
+    for (const zul::Point& p : ring)
+        if (std::find(plains.begin(), plains.end(), p) != plains.end() ||
+            std::find(hills.begin(), hills.end(), p) != hills.end())
+            return get_map_pos(p);
+    return nullptr;
 }
 
 Stables* City::buildStables() {

@@ -45,8 +45,8 @@ public:
     // only for a men's castle of a men's player. Null, and nothing changed, without a cell.
     Stables* buildStables();
     TrainingGround* buildTrainingGround();
-    // A random cell of the map at distance 3 from the centre on plains or hills with no site
-    // and no army; null when there is none.
+    // A random cell at distance 3 from the centre where units could be placed on plains or on
+    // hills (no site, road or army); null when there is none.
     MapPos* findBuildCell() const;
 
     std::int32_t level = 1;

@@ -14,6 +14,7 @@
 #include "sites/static_map_obj.h"
 #include "sites/village.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
 #include "world/player.h"
 #include "zul/format.h"
 #include "zul/has_global_array.h"
@@ -247,9 +248,10 @@ void hand_inactive_holdings_to_neutral() {
         if (player == nullptr || player->isActive())
             continue;
         const int id = player->getId();
-        for (Army* army : Army::list)
-            if (army != nullptr && army->isInUse() && army->owner == id)
-                army->setOwner(neutral);
+        std::vector<Army*> armies;
+        PlayerUtil::getPlayerArmies(armies, player);
+        for (Army* army : armies)
+            army->setOwner(neutral);
         for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
             if (site->isInUse() && site->owner == id)
                 site->setOwner(neutral);
@@ -262,9 +264,7 @@ void build_men_city_buildings() {
         if (player == nullptr || !player->isMen())
             continue;
         int k = 0;
-        for (City* city : City::list) {
-            if (city == nullptr || !city->isInUse() || city->owner != player->getId())
-                continue;
+        for (City* city : PlayerUtil::getPlayerCities(player)) {
             ++k;
             if (k % 4 == 0)
                 city->buildStables();
