@@ -1,0 +1,41 @@
+// The installation's technical settings, "config/config.ini" (key = value lines), as far as
+// the engine's loops read them: the frame rate and the loops' sleep. Every getter reads its
+// key at each call with its own default; a missing file or key never stops the game.
+#ifndef QV_APP_COMMON_QUORVANE_CONFIG_H
+#define QV_APP_COMMON_QUORVANE_CONFIG_H
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace zul {
+class Config;
+}
+
+class QuorvaneConfig {
+public:
+    // Opens (or creates empty) the file at path.
+    explicit QuorvaneConfig(const std::string& path = "config/config.ini");
+    ~QuorvaneConfig();
+    QuorvaneConfig(const QuorvaneConfig&) = delete;
+    QuorvaneConfig& operator=(const QuorvaneConfig&) = delete;
+
+    // "FPS", default 60, kept within 1..1000; a value that is no whole number gives 60. Both
+    // corrections are logged as a Warning.
+    std::int32_t get_config_fps() const;
+    // "GAME_LOOP_SLEEP" in milliseconds, default 1, never below 0; a value that is no whole
+    // number gives 1. Both corrections are logged as a Warning.
+    std::int32_t get_config_game_loop_sleep() const;
+
+private:
+    std::unique_ptr<zul::Config> config_;
+};
+
+// The one configuration object, set at start-up (null before).
+extern std::shared_ptr<QuorvaneConfig> configuration;
+
+// The getters on `configuration`; the defaults (60 and 1) while there is none.
+std::int32_t get_config_fps();
+std::int32_t get_config_game_loop_sleep();
+
+#endif

@@ -1,0 +1,246 @@
+#include "app/common/turn_services.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "zul/log.h"
+
+namespace qvx {
+
+namespace {
+
+// The quiet default of a service call: nothing happens, and the Debug log says so.
+void nothing_done(const char* function) {
+    ZUL_LOG_DEBUG(function) << "no service installed - nothing done";
+}
+
+}  // namespace
+
+void WorldTurnService::sitesNextTurn(Player&) {
+    nothing_done("qvx::WorldTurnService::sitesNextTurn");
+}
+
+void WorldTurnService::sitesEvolveTurn() {
+    nothing_done("qvx::WorldTurnService::sitesEvolveTurn");
+}
+
+void WorldTurnService::deploySitesPerTurn() {
+    nothing_done("qvx::WorldTurnService::deploySitesPerTurn");
+}
+
+void WorldTurnService::processProductionEvents(Player&) {
+    nothing_done("qvx::WorldTurnService::processProductionEvents");
+}
+
+void WorldTurnService::spellCasterNewTurn(SpellCaster&) {
+    nothing_done("qvx::WorldTurnService::spellCasterNewTurn");
+}
+
+void WorldTurnService::dropOldBattleReports() {
+    nothing_done("qvx::WorldTurnService::dropOldBattleReports");
+}
+
+bool WorldTurnService::hasBattleReports(Player&) {
+    nothing_done("qvx::WorldTurnService::hasBattleReports");
+    return false;
+}
+
+void WorldTurnService::recalculateUnit(Unit&) {
+    nothing_done("qvx::WorldTurnService::recalculateUnit");
+}
+
+void WorldTurnService::updateArmyForNewTurn(Army&) {
+    nothing_done("qvx::WorldTurnService::updateArmyForNewTurn");
+}
+
+void WorldTurnService::hookTrackerNewTurn() {
+    nothing_done("qvx::WorldTurnService::hookTrackerNewTurn");
+}
+
+void WorldTurnService::postNewTurnHooks(int) {
+    nothing_done("qvx::WorldTurnService::postNewTurnHooks");
+}
+
+bool WorldTurnService::findWelcome(int, PlayerWelcome&) {
+    nothing_done("qvx::WorldTurnService::findWelcome");
+    return false;
+}
+
+void ComputerPlayerService::executeCommandsForPlayer(Player&) {
+    nothing_done("qvx::ComputerPlayerService::executeCommandsForPlayer");
+}
+
+void ComputerPlayerService::runPatternsAndCommands(Player&) {
+    nothing_done("qvx::ComputerPlayerService::runPatternsAndCommands");
+}
+
+void ComputerPlayerService::startAgentThread(int) {
+    nothing_done("qvx::ComputerPlayerService::startAgentThread");
+}
+
+bool ComputerPlayerService::isAiTurnRunning() {
+    nothing_done("qvx::ComputerPlayerService::isAiTurnRunning");
+    return false;
+}
+
+void ComputerPlayerService::runNextAiOrder() {
+    nothing_done("qvx::ComputerPlayerService::runNextAiOrder");
+}
+
+bool PlayScreenService::endTurnDialog(bool) {
+    nothing_done("qvx::PlayScreenService::endTurnDialog");
+    return true;
+}
+
+void PlayScreenService::defeatDialog(Player&) {
+    nothing_done("qvx::PlayScreenService::defeatDialog");
+}
+
+void PlayScreenService::pictureMessage(const std::string&, const std::string&,
+                                       const DialogPicture&, int) {
+    nothing_done("qvx::PlayScreenService::pictureMessage");
+}
+
+void PlayScreenService::setupPasswordDialog(Player&) {
+    nothing_done("qvx::PlayScreenService::setupPasswordDialog");
+}
+
+void PlayScreenService::battleReportsDialog() {
+    nothing_done("qvx::PlayScreenService::battleReportsDialog");
+}
+
+void PlayScreenService::offerGrimSteward() {
+    nothing_done("qvx::PlayScreenService::offerGrimSteward");
+}
+
+void PlayScreenService::offerHeroAtSite(City*) {
+    nothing_done("qvx::PlayScreenService::offerHeroAtSite");
+}
+
+void PlayScreenService::offerGrimStewardResurrection(City*) {
+    nothing_done("qvx::PlayScreenService::offerGrimStewardResurrection");
+}
+
+void PlayScreenService::offerEmergingHero(City&) {
+    nothing_done("qvx::PlayScreenService::offerEmergingHero");
+}
+
+void PlayScreenService::offerMercenaries(City&) {
+    nothing_done("qvx::PlayScreenService::offerMercenaries");
+}
+
+void PlayScreenService::centerCameraOn(int, int) {
+    nothing_done("qvx::PlayScreenService::centerCameraOn");
+}
+
+void PlayScreenService::centerForPlayer(Player&) {
+    nothing_done("qvx::PlayScreenService::centerForPlayer");
+}
+
+void PlayScreenService::setWaitCursor(bool) {
+    nothing_done("qvx::PlayScreenService::setWaitCursor");
+}
+
+int PlayScreenService::postOverlayText(const std::string&, int, int, int) {
+    nothing_done("qvx::PlayScreenService::postOverlayText");
+    return 0;
+}
+
+void PlayScreenService::deleteOverlay(int) {
+    nothing_done("qvx::PlayScreenService::deleteOverlay");
+}
+
+void PlayScreenService::doFrame() {
+    nothing_done("qvx::PlayScreenService::doFrame");
+}
+
+void PlayScreenService::tickPlayState() {
+    nothing_done("qvx::PlayScreenService::tickPlayState");
+}
+
+void PlayScreenService::setSkinMode(int) {
+    nothing_done("qvx::PlayScreenService::setSkinMode");
+}
+
+void PlayScreenService::clearMessageWindow() {
+    nothing_done("qvx::PlayScreenService::clearMessageWindow");
+}
+
+void PlayScreenService::redrawMinimap() {
+    nothing_done("qvx::PlayScreenService::redrawMinimap");
+}
+
+void PlayScreenService::postMessage(const std::string&) {
+    nothing_done("qvx::PlayScreenService::postMessage");
+}
+
+int GameLogicService::gameMode() {
+    nothing_done("qvx::GameLogicService::gameMode");
+    return 0;
+}
+
+bool GameLogicService::isNetworkGame() {
+    nothing_done("qvx::GameLogicService::isNetworkGame");
+    return false;
+}
+
+ProfileInfo GameLogicService::profile() {
+    nothing_done("qvx::GameLogicService::profile");
+    return ProfileInfo();
+}
+
+bool GameLogicService::passwordProtection() {
+    nothing_done("qvx::GameLogicService::passwordProtection");
+    return false;
+}
+
+bool GameLogicService::emergeEvents() {
+    nothing_done("qvx::GameLogicService::emergeEvents");
+    return true;
+}
+
+void GameLogicService::goToGameMenu(bool) {
+    nothing_done("qvx::GameLogicService::goToGameMenu");
+}
+
+void GameLogicService::gameOver(const std::string&) {
+    nothing_done("qvx::GameLogicService::gameOver");
+}
+
+bool ProfileInfo::isGuest() const {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return lower == "guest";
+}
+
+namespace {
+WorldTurnService g_default_world_turn;
+ComputerPlayerService g_default_computer_players;
+PlayScreenService g_default_play_screen;
+GameLogicService g_default_game_logic;
+WorldTurnService* g_world_turn = &g_default_world_turn;
+ComputerPlayerService* g_computer_players = &g_default_computer_players;
+PlayScreenService* g_play_screen = &g_default_play_screen;
+GameLogicService* g_game_logic = &g_default_game_logic;
+}  // namespace
+
+WorldTurnService& world_turn() { return *g_world_turn; }
+ComputerPlayerService& computer_players() { return *g_computer_players; }
+PlayScreenService& play_screen() { return *g_play_screen; }
+GameLogicService& game_logic() { return *g_game_logic; }
+
+void install_world_turn_service(WorldTurnService* service) {
+    g_world_turn = service ? service : &g_default_world_turn;
+}
+void install_computer_player_service(ComputerPlayerService* service) {
+    g_computer_players = service ? service : &g_default_computer_players;
+}
+void install_play_screen_service(PlayScreenService* service) {
+    g_play_screen = service ? service : &g_default_play_screen;
+}
+void install_game_logic_service(GameLogicService* service) {
+    g_game_logic = service ? service : &g_default_game_logic;
+}
+
+}  // namespace qvx

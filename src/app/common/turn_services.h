@@ -1,0 +1,177 @@
+// The turn engine's doors to the parts of the game that are not the world model: the sites'
+// turn, the unit production events, the computer players, the play screen (dialogs, camera,
+// cursor, overlay text, frames) and the application object. The engine calls these while it
+// hands the turn on; the program installs the real ones, tests install recording fakes
+// (tests/support/fake_turn_services.h). Until something is installed a quiet default answers
+// and says at Debug level that it did nothing.
+//
+// The default computer player has no agents: its turn ends at once.
+#ifndef QV_APP_COMMON_TURN_SERVICES_H
+#define QV_APP_COMMON_TURN_SERVICES_H
+
+#include <memory>
+#include <string>
+
+#include "app/common/services.h"
+
+class Army;
+class City;
+class Player;
+class Unit;
+
+namespace qvx {
+
+class SpellCaster;
+
+// A picture for a dialog: a counted copy of the bitmap and its alpha flag.
+struct DialogPicture {
+    DialogPicture() = default;
+    DialogPicture(std::shared_ptr<alw::albitmap> bitmap_, bool alpha_)
+        : bitmap(std::move(bitmap_)), alpha(alpha_) {}
+    std::shared_ptr<alw::albitmap> bitmap;
+    bool alpha = false;
+};
+
+// A campaign's welcome of a player on the first turn.
+struct PlayerWelcome {
+    std::string title;
+    std::string text;
+    DialogPicture picture;
+    bool large = false;  // DialogConfig "eLarge"
+};
+
+// The world's turn steps that other subsystems own: the sites and their register, the unit
+// production events, spell casters, the battle reports, the armies' map pictures, the
+// action-hook tracker and the campaign.
+class WorldTurnService {
+public:
+    virtual ~WorldTurnService() = default;
+    // Upkeep, production, growth and emerge events of the player's sites.
+    virtual void sitesNextTurn(Player& player);
+    // Every site evolves (once per cycle, at the neutral turn).
+    virtual void sitesEvolveTurn();
+    // The per-turn top-up of resource sites.
+    virtual void deploySitesPerTurn();
+    // The production events posted so far run for the current player.
+    virtual void processProductionEvents(Player& player);
+    // The spell caster's new turn.
+    virtual void spellCasterNewTurn(SpellCaster& caster);
+    // The battle report manager drops the reports older than one cycle of turns.
+    virtual void dropOldBattleReports();
+    // True when the player has battle reports of the current cycle.
+    virtual bool hasBattleReports(Player& player);
+    // Recalculation of a unit at the new turn without refilling.
+    virtual void recalculateUnit(Unit& unit);
+    // The army's new-turn skill handling and its map picture renewed.
+    virtual void updateArmyForNewTurn(Army& army);
+    // The action-hook tracker's new turn.
+    virtual void hookTrackerNewTurn();
+    // The new-turn hook (turn), the active-players hook and the campaign's precondition check.
+    virtual void postNewTurnHooks(int turn);
+    // The campaign's welcome of the player; false when it has none.
+    virtual bool findWelcome(int playerId, PlayerWelcome& welcome);
+};
+
+// The computer players: scripted army commands, the army AI and the agents.
+class ComputerPlayerService {
+public:
+    virtual ~ComputerPlayerService() = default;
+    // The campaign's scripted army commands of the player.
+    virtual void executeCommandsForPlayer(Player& player);
+    // The army AI's turn: the pattern registry built, patterns and commands run, registry gone.
+    virtual void runPatternsAndCommands(Player& player);
+    // Starts (or restarts) the player's agents, which set the running flag until they end
+    // the turn.
+    virtual void startAgentThread(int playerId);
+    // True while the agents of the computer player still play.
+    virtual bool isAiTurnRunning();
+    // Carries out at most one queued order of the agents.
+    virtual void runNextAiOrder();
+};
+
+// The play screen: its dialogs, the camera, the wait cursor, overlay text and frames.
+class PlayScreenService {
+public:
+    virtual ~PlayScreenService() = default;
+    // The end-of-turn dialog; false when the player chose to leave for the game menu.
+    virtual bool endTurnDialog(bool canBegin);
+    // The defeat dialog of a player who is out.
+    virtual void defeatDialog(Player& player);
+    // A modal notice: size 0 the normal dialog, 1 the large one.
+    virtual void pictureMessage(const std::string& title, const std::string& text,
+                                const DialogPicture& picture, int size);
+    virtual void setupPasswordDialog(Player& player);
+    virtual void battleReportsDialog();
+    // The hire offers: "Grim Steward emerges!", "A Hero emerges!" at a city (null: none),
+    // "Grim Steward has been resurrected!", and the emerging hero and mercenaries of a new turn.
+    virtual void offerGrimSteward();
+    virtual void offerHeroAtSite(City* city);
+    virtual void offerGrimStewardResurrection(City* capital);
+    virtual void offerEmergingHero(City& city);
+    virtual void offerMercenaries(City& city);
+    // The view centred on a cell, and as the scenario's centring choice says for the player.
+    virtual void centerCameraOn(int x, int y);
+    virtual void centerForPlayer(Player& player);
+    virtual void setWaitCursor(bool on);
+    // Text drawn above the dialogs at (x, y); returns its event id (0 when nothing is shown).
+    virtual int postOverlayText(const std::string& text, int x, int y, int colour);
+    virtual void deleteOverlay(int eventId);
+    // One frame of the scene; one tick of the play state (when it is current).
+    virtual void doFrame();
+    virtual void tickPlayState();
+    // The play skin takes the side's look.
+    virtual void setSkinMode(int side);
+    // The in-game message window emptied; the minimap redrawn.
+    virtual void clearMessageWindow();
+    virtual void redrawMinimap();
+    // A console message of the play screen.
+    virtual void postMessage(const std::string& text);
+};
+
+// The player profile of the application as the turn reads it.
+struct ProfileInfo {
+    std::string name = "guest";
+    std::string title;
+    std::string smallAvatar;
+    // The guest profile: the name "guest" in any letter case.
+    bool isGuest() const;
+};
+
+// The application object's game logic and settings.
+class GameLogicService {
+public:
+    virtual ~GameLogicService() = default;
+    // 0 a free game, 1 a campaign mission, 2 a tutorial mission.
+    virtual int gameMode();
+    virtual bool isNetworkGame();
+    virtual ProfileInfo profile();
+    // The game-play settings "password protected games" and "emerging units".
+    virtual bool passwordProtection();
+    virtual bool emergeEvents();
+    // Back to the game menu; resumable is the application's resumable flag.
+    virtual void goToGameMenu(bool resumable);
+    // No active human player is left (or no active player at all): the game is over.
+    virtual void gameOver(const std::string& outcome);
+};
+
+WorldTurnService& world_turn();
+ComputerPlayerService& computer_players();
+PlayScreenService& play_screen();
+GameLogicService& game_logic();
+void install_world_turn_service(WorldTurnService* service);
+void install_computer_player_service(ComputerPlayerService* service);
+void install_play_screen_service(PlayScreenService* service);
+void install_game_logic_service(GameLogicService* service);
+
+using ScopedWorldTurnService =
+    ScopedService<WorldTurnService, world_turn, install_world_turn_service>;
+using ScopedComputerPlayerService =
+    ScopedService<ComputerPlayerService, computer_players, install_computer_player_service>;
+using ScopedPlayScreenService =
+    ScopedService<PlayScreenService, play_screen, install_play_screen_service>;
+using ScopedGameLogicService =
+    ScopedService<GameLogicService, game_logic, install_game_logic_service>;
+
+}  // namespace qvx
+
+#endif

@@ -1,0 +1,67 @@
+// The turn engine's outside services: the quiet defaults, and the clamped loop settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/common/quorvane_config.h"
+#include "app/common/turn_services.h"
+#include "zul/log_capture.h"
+#include "zul/temp_dir.h"
+
+namespace {
+
+TEST(TurnServicesTest, DefaultsDoNothingAndSaySoAtDebug) {
+    qvtest::LogCapture log;
+    EXPECT_TRUE(qvx::play_screen().endTurnDialog(true));
+    EXPECT_FALSE(qvx::computer_players().isAiTurnRunning());
+    EXPECT_EQ(0, qvx::game_logic().gameMode());
+    EXPECT_TRUE(qvx::game_logic().profile().isGuest());
+    qvx::world_turn().sitesEvolveTurn();
+    EXPECT_TRUE(log.contains("qvx::WorldTurnService::sitesEvolveTurn"));
+    EXPECT_TRUE(log.contains("no service installed - nothing done"));
+}
+
+TEST(TurnServicesTest, GuestProfileIsMatchedWithoutCase) {
+    qvx::ProfileInfo profile;
+    for (const char* name : {"guest", "Guest", "GUEST"}) {
+        profile.name = name;
+        EXPECT_TRUE(profile.isGuest()) << name;
+    }
+    profile.name = "guests";
+    EXPECT_FALSE(profile.isGuest());
+}
+
+struct LoopSetting {
+    const char* file;  // config.ini's text
+    std::int32_t fps;
+    std::int32_t sleep;
+    bool warned;
+};
+
+TEST(TurnServicesTest, LoopSettingsAreClampedWithAWarning) {
+    const LoopSetting cases[] = {
+        {"OTHER = 1", 60, 1, false},
+        {"FPS = 30\nGAME_LOOP_SLEEP = 5", 30, 5, false},
+        {"FPS = 0\nGAME_LOOP_SLEEP = 0", 1, 0, true},
+        {"FPS = -20", 1, 1, true},
+        {"FPS = 5000", 1000, 1, true},
+        {"FPS = fast\nGAME_LOOP_SLEEP = 2ms", 60, 1, true},
+        {"FPS = 99999999999\nGAME_LOOP_SLEEP = -4", 60, 0, true},
+    };
+    for (const LoopSetting& setting : cases) {
+        qvtest::TempDir dir;
+        const std::string path = dir.write("config.ini", setting.file);
+        configuration = std::make_shared<QuorvaneConfig>(path);
+        qvtest::LogCapture log;
+        EXPECT_EQ(setting.fps, get_config_fps()) << setting.file;
+        EXPECT_EQ(setting.sleep, get_config_game_loop_sleep()) << setting.file;
+        EXPECT_EQ(setting.warned, log.contains("WARNING") || log.contains("Warning"))
+            << setting.file << "\n" << log.text();
+        configuration.reset();
+    }
+    EXPECT_EQ(60, get_config_fps());
+    EXPECT_EQ(1, get_config_game_loop_sleep());
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// Recording fakes of the turn engine's services (app/common/turn_services.h). Each call is
+// appended to one shared journal as a short line ("dialog: Previous Turn Report", "sites next
+// turn: 1"), so that a test can check the order of what the turn did.
+#ifndef QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
+#define QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/common/turn_services.h"
+#include "world/player.h"
+
+namespace qvtest {
+
+struct TurnJournal {
+    std::vector<std::string> lines;
+    void add(const std::string& line) { lines.push_back(line); }
+    bool contains(const std::string& line) const {
+        for (const std::string& entry : lines)
+            if (entry == line)
+                return true;
+        return false;
+    }
+    int count(const std::string& line) const {
+        int n = 0;
+        for (const std::string& entry : lines)
+            n += entry == line ? 1 : 0;
+        return n;
+    }
+};
+
+inline std::string player_tag(const Player& player) { return std::to_string(player.getId()); }
+
+class FakeWorldTurn : public qvx::WorldTurnService {
+public:
+    explicit FakeWorldTurn(TurnJournal& journal) : journal_(journal) {}
+    void sitesNextTurn(Player& player) override { journal_.add("sites next turn: " + player_tag(player)); }
+    void sitesEvolveTurn() override { journal_.add("sites evolve"); }
+    void deploySitesPerTurn() override { journal_.add("sites deploy"); }
+    void processProductionEvents(Player& player) override {
+        journal_.add("production: " + player_tag(player));
+    }
+    void spellCasterNewTurn(qvx::SpellCaster&) override { journal_.add("spell caster new turn"); }
+    void dropOldBattleReports() override { journal_.add("drop old battle reports"); }
+    bool hasBattleReports(Player&) override { return false; }
+    void recalculateUnit(Unit&) override {}
+    void updateArmyForNewTurn(Army&) override {}
+    void hookTrackerNewTurn() override { journal_.add("hook tracker new turn"); }
+    void postNewTurnHooks(int turn) override { journal_.add("new turn hooks: " + std::to_string(turn)); }
+    bool findWelcome(int playerId, qvx::PlayerWelcome& welcome) override {
+        auto it = welcomes.find(playerId);
+        if (it == welcomes.end())
+            return false;
+        welcome = it->second;
+        return true;
+    }
+    std::map<int, qvx::PlayerWelcome> welcomes;
+
+private:
+    TurnJournal& journal_;
+};
+
+// A computer player's agents play for `passes` passes of the loop (0: the turn ends at once);
+// `onTurn` runs when a player's agents start (a test may change the world there).
+class FakeComputerPlayers : public qvx::ComputerPlayerService {
+public:
+    explicit FakeComputerPlayers(TurnJournal& journal) : journal_(journal) {}
+    void executeCommandsForPlayer(Player& player) override {
+        journal_.add("commands: " + player_tag(player));
+    }
+    void runPatternsAndCommands(Player& player) override {
+        journal_.add("army ai: " + player_tag(player));
+    }
+    void startAgentThread(int playerId) override {
+        journal_.add("agents: " + std::to_string(playerId));
+        left_ = passes;
+        if (onTurn)
+            onTurn(playerId);
+    }
+    bool isAiTurnRunning() override { return left_ > 0; }
+    void runNextAiOrder() override {
+        if (left_ > 0)
+            --left_;
+    }
+    int passes = 0;
+    std::function<void(int)> onTurn;
+
+private:
+    TurnJournal& journal_;
+    int left_ = 0;
+};
+
+// Dialogs are answered at once: the end-turn dialog with `beginTurn`.
+class FakePlayScreen : public qvx::PlayScreenService {
+public:
+    explicit FakePlayScreen(TurnJournal& journal) : journal_(journal) {}
+    bool endTurnDialog(bool canBegin) override {
+        journal_.add(std::string("end turn dialog: ") + (canBegin ? "1" : "0"));
+        return beginTurn;
+    }
+    void defeatDialog(Player& player) override { journal_.add("defeat: " + player_tag(player)); }
+    void pictureMessage(const std::string& title, const std::string& text,
+                        const qvx::DialogPicture&, int size) override {
+        journal_.add("dialog: " + title);
+        messages.push_back({title, text, size});
+    }
+    void setupPasswordDialog(Player& player) override { journal_.add("password: " + player_tag(player)); }
+    void battleReportsDialog() override { journal_.add("battle reports"); }
+    void offerGrimSteward() override { journal_.add("offer grim steward"); }
+    void offerHeroAtSite(City*) override { journal_.add("offer hero"); }
+    void offerGrimStewardResurrection(City*) override { journal_.add("offer resurrection"); }
+    void offerEmergingHero(City&) override { journal_.add("emerging hero"); }
+    void offerMercenaries(City&) override { journal_.add("mercenaries"); }
+    void centerCameraOn(int x, int y) override {
+        journal_.add("camera: " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void centerForPlayer(Player&) override {}
+    void setWaitCursor(bool on) override { journal_.add(std::string("wait cursor: ") + (on ? "1" : "0")); }
+    int postOverlayText(const std::string& text, int, int, int) override {
+        journal_.add("overlay: " + text);
+        return ++overlays;
+    }
+    void deleteOverlay(int id) override { journal_.add("overlay deleted: " + std::to_string(id)); }
+    void doFrame() override { ++frames; }
+    void tickPlayState() override {}
+    void setSkinMode(int) override {}
+    void clearMessageWindow() override {}
+    void redrawMinimap() override {}
+    void postMessage(const std::string& text) override { journal_.add("message: " + text); }
+
+    struct Message {
+        std::string title;
+        std::string text;
+        int size = 0;
+    };
+    std::vector<Message> messages;
+    bool beginTurn = true;
+    int overlays = 0;
+    int frames = 0;
+
+private:
+    TurnJournal& journal_;
+};
+
+class FakeGameLogic : public qvx::GameLogicService {
+public:
+    explicit FakeGameLogic(TurnJournal& journal) : journal_(journal) {}
+    int gameMode() override { return mode; }
+    bool isNetworkGame() override { return network; }
+    qvx::ProfileInfo profile() override { return profileInfo; }
+    bool passwordProtection() override { return false; }
+    bool emergeEvents() override { return true; }
+    void goToGameMenu(bool resumable) override {
+        journal_.add(std::string("game menu: ") + (resumable ? "1" : "0"));
+    }
+    void gameOver(const std::string& outcome) override {
+        journal_.add("game over: " + outcome);
+        over = true;
+    }
+    int mode = 0;
+    bool network = false;
+    bool over = false;
+    qvx::ProfileInfo profileInfo;
+
+private:
+    TurnJournal& journal_;
+};
+
+// All four fakes over one journal, installed for the fixture's lifetime.
+struct FakeTurnServices {
+    TurnJournal journal;
+    FakeWorldTurn world{journal};
+    FakeComputerPlayers computers{journal};
+    FakePlayScreen screen{journal};
+    FakeGameLogic logic{journal};
+    qvx::ScopedWorldTurnService worldScope{world};
+    qvx::ScopedComputerPlayerService computersScope{computers};
+    qvx::ScopedPlayScreenService screenScope{screen};
+    qvx::ScopedGameLogicService logicScope{logic};
+};
+
+}  // namespace qvtest
+
+#endif
