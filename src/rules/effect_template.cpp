@@ -5,6 +5,7 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "rules/effect_set.h"
+#include "rules/race_data.h"
 #include "rules/skill_enums.h"
 #include "world/object_pools.h"
 #include "zul/format.h"
@@ -33,8 +34,8 @@ void remove_effect(Unit& unit, int effectId) { unit.effects.purge(unit, effectId
 void add_skill(Unit& unit, int skillId) { unit.skills.add(&unit, skillId, 1, false, ""); }
 void remove_skill(Unit& unit, int skillId) { unit.skills.remove(&unit, skillId); }
 
-// The race records carry no beast flag yet; until they do, no unit counts as a beast.
-bool is_beast(const Unit&) { return false; }
+// The unit's race is a beast race (a unit without a race record is none).
+bool is_beast(const Unit& unit) { return unit.getRace() != nullptr && unit.getRace()->beast; }
 
 // Adds up to amount hit points, nothing while poisoned, diseased or already healed this turn.
 void heal(Unit& unit, int amount) {

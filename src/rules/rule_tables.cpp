@@ -1,6 +1,9 @@
+// The weapon-skill, race and unit-template tables, apart from their loaders: code that reads
+// the tables links without the loaders and what they call.
 #include "rules/rule_tables.h"
 
 #include "rules/race_data.h"
+#include "rules/table_loader.h"
 #include "rules/unit_template.h"
 #include "rules/weapon_skill_data.h"
 
@@ -11,23 +14,20 @@ int races_count = 0;
 WeaponSkillData* weapon_skills_table = nullptr;
 int weapon_skills_count = 0;
 
-namespace {
-
-template <class Record>
-const Record* record_of(const Record* table, int count, int id) {
-    if (table == nullptr || id < 0 || id >= count)
-        return nullptr;
-    return &table[id];
-}
-
-}  // namespace
-
 const UnitTemplate* unit_template_record(int id) {
-    return record_of(unit_templates_table, unit_templates_count, id);
+    return xmlloaders::table_record(unit_templates_table, unit_templates_count, id);
+}
+const RaceData* race_record(int id) {
+    return xmlloaders::table_record(races_table, races_count, id);
+}
+const WeaponSkillData* weapon_skill_record(int id) {
+    return xmlloaders::table_record(weapon_skills_table, weapon_skills_count, id);
 }
 
-const RaceData* race_record(int id) { return record_of(races_table, races_count, id); }
-
-const WeaponSkillData* weapon_skill_record(int id) {
-    return record_of(weapon_skills_table, weapon_skills_count, id);
+void release_weapon_skills_table() {
+    xmlloaders::free_table(&weapon_skills_table, &weapon_skills_count);
+}
+void release_races_table() { xmlloaders::free_table(&races_table, &races_count); }
+void release_unit_templates_table() {
+    xmlloaders::free_table(&unit_templates_table, &unit_templates_count);
 }

@@ -60,6 +60,11 @@ std::string Skill::describe() const {
     return text;
 }
 
+void UnloadUnitSkills(SkillTable* table) {
+    forget_derived_lists();
+    table->clear();
+}
+
 void LoadUnitSkills(SkillTable* table) {
     ZUL_LOG_INFO("qvx::LoadUnitSkills") << "< LoadUnitSkills...";
     std::vector<zul::xml::XmlElementPtr> records;

@@ -72,6 +72,9 @@ using SkillTable = std::vector<std::shared_ptr<Skill>>;
 // qvx::QuorvaneExceptionBase and leaves the table alone. A record that fails to read stops
 // the load with its exception; the table then holds the records before it and the failed one.
 void LoadUnitSkills(SkillTable* table);
+// Empties the table at shut-down, with the lists worked out from it (all_skills_by_name,
+// skill_ids_of_category).
+void UnloadUnitSkills(SkillTable* table);
 
 }  // namespace qvx
 
