@@ -258,3 +258,7 @@ int equipment_cost(int weapon, int shield, bool hasMount, int helmet, int mail, 
         cost += kMountCost;
     return cost;
 }
+
+int UnitTemplate::getEquipmentCost() const {
+    return equipment_cost(offw, defw, mount != 0, helmet, mail, boots);
+}

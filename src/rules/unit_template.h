@@ -58,6 +58,9 @@ public:
     std::shared_ptr<alw::albitmap> getBattlePicture(bool front, bool dismounted) const;
     // The name of that picture.
     std::string battlePictureName(bool front, bool dismounted) const;
+    // What the template's weapon, shield, mount and armour cost a new unit (equipment_cost,
+    // defined with the unit's equipment).
+    int getEquipmentCost() const;
 
     std::int32_t type = -1;      // unit type id, equal to the template's slot in the table
     std::int32_t builderId = 0;  // BuilderFlags

@@ -313,6 +313,14 @@ TEST_F(UnitEquipmentTest, EquipmentCostOfATemplate) {
     EXPECT_EQ(equipment_cost(kSword, kNoShield, true, kHelmet, kLightMail, kBoots), 7 + 5 + 10 + 4 + 6);
     EXPECT_EQ(equipment_cost(kSword, kTower, false, 0, 0, 0), 7 + 8);
     EXPECT_EQ(equipment_cost(-1, kNoShield, false, 0, 0, 0), 0) << "no weapon costs nothing";
+
+    RuleTables rules;
+    UnitTemplate& knight = rules.unitTemplate(0);
+    knight.offw = kSword;
+    knight.defw = kNoShield;
+    knight.mount = 1;
+    knight.mail = kHeavyMail;
+    EXPECT_EQ(knight.getEquipmentCost(), 7 + 20 + 6) << "a mounted template without shield";
 }
 
 }  // namespace
