@@ -107,8 +107,8 @@ void get_deploy_cells(std::vector<zul::Point>& list, std::int32_t terrainKind, b
     list.erase(std::remove_if(list.begin(), list.end(),
                               [terrainKind](const zul::Point& p) {
                                   const MapPos* cell = get_map_pos(p);
-                                  if (cell == nullptr || get_static_obj_on(cell) != nullptr ||
-                                      cell->hasRoad() || cell->getArmy() != nullptr)
+                                  if (cell == nullptr || cell->hasStaticObject() || cell->hasRoad() ||
+                                      cell->getArmy() != nullptr)
                                       return true;
                                   if (terrainKind == 0)
                                       return false;
@@ -136,7 +136,8 @@ void shuffle_points(std::vector<zul::Point>& list) {
 AreaPositionIterator::AreaPositionIterator(int radius, const zul::Point& centre, bool shuffle)
     : radius_(radius), circle_(centre, radius, true) {
     // The disc's positions that lie on the grid; those off it would be skipped anyway.
-    collect_rect_points_if(square_on_grid(centre, radius), positions_, [this](const zul::Point& p) { return circle_.contains(p); });
+    collect_rect_points_if(square_on_grid(centre, radius), positions_,
+                           [this](const zul::Point& p) { return circle_.contains(p); });
     if (shuffle)
         shuffle_points(positions_);
 }
