@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "army/transport_army.h"
@@ -20,8 +21,10 @@
 #include "world/map_obj_list.h"
 #include "zul/point.h"
 
+class SkillUserFilter;
 class StaticMapObj;
 class Unit;
+struct SkillUseInfo;
 
 class Army : public MapObj, public HasStaticObjectList_MapObj<Army> {
 public:
@@ -92,6 +95,66 @@ public:
     // Sets the flag of each live unit of the unit type; other flags unchanged.
     void selectUnitsOfType(int type);
     std::vector<int> getSelectedFlags() const;
+
+    // --- Unit lists, stack order, food, skill use and stack effects ----------------------
+    // Lists keep slot order and skip empty slots and units no longer in use.
+    std::vector<Unit*> getSelectedUnits() const;
+    std::vector<Unit*> getUnselectedUnits() const;
+    int getSelectedUnitCount() const;
+    std::vector<Unit*> getUnitsOfType(int type) const;
+    std::vector<int> getUnitIndices() const;
+    bool contains(const Unit* unit) const;
+    // The lowest moves of the selected units; 0 when none is selected.
+    int getMinSelectedMoves() const;
+    // The lowest energy of the selected units whose maximum energy is below 65535; 65535 when
+    // there is none.
+    int getMinSelectedEnergy() const;
+    bool hasHero() const;
+    bool hasUnitOfType(int type) const;
+    bool hasUndeadOrSummoned() const;
+    // A live unit is of the placeholder type NONE_UNIT (76).
+    bool hasNoneUnit() const;
+    std::pair<std::vector<Unit*>, std::vector<Unit*>> splitUnitsBySkill(int skillId) const;
+    std::pair<std::vector<Unit*>, std::vector<Unit*>> splitUnitsByUndead() const;
+    std::pair<std::vector<Unit*>, std::vector<Unit*>> splitUnitsByHero() const;
+    std::vector<Unit*> getUnitsWithSkill(int skillId) const;
+    std::pair<std::vector<Unit*>, std::vector<Unit*>> splitSelectedSkillUsers(
+        const SkillUserFilter& filter) const;
+    // Unit::recordBattleState of every live unit: phase 0 at a battle's start, 1 at its end.
+    void recordBattleState(int phase);
+    // Size class of the unit count (size_class_of_count).
+    int getSizeClass() const;
+
+    // Whether the player may order the stack by hand (dark armies with a hero or a dark lord
+    // yes, neutral armies and dwarven armies with a griffon no).
+    bool allowsStackOrders() const;
+    // Armies without stack orders are ordered after every change: mounts before their riders
+    // when a griffon is present, else by value. The selection follows the units.
+    void autoArrange();
+    void applyAutoFormation();
+    void mountRiderAutoStack();
+    void shiftSelectedToFront();
+    void shiftSelectedToBack();
+    // The selected block (one unbroken run) one slot forward or backward.
+    void moveSelectedForward();
+    void moveSelectedBackward();
+
+    // Feeds the hungry units from the food while their rations fit; returns the food used.
+    int feedHungryUnits(int& food);
+    std::vector<Unit*> getHungryUnits() const;
+    // distribute_food_to_units over all live units: the hungry first.
+    int distributeFood(int& food);
+    // The selected units that may use the skill now use it; one result each.
+    void useSkillWithSelectedUnits(int skillId, int a, int b, std::vector<SkillUseInfo>& results);
+    static void useUnitsWithSkill(const std::vector<Unit*>& units, int skillId, int a, int b,
+                                  std::vector<SkillUseInfo>& results);
+    // Renews the effects of the company a unit keeps: Inspired by Hero and Aliens in stack.
+    void updateStackEffects();
+    void removeEffectFromUnits(int effectId);
+    void addEffectToLivingUnits(int skillId, int effectId, int level);
+    void addEffectToAlienCandidates(int effectId, int level);
+    // Sets (never clears) the flags when a unit of the army is an infantry or cavalry general.
+    static void flagUnitSkills(const Army* army, bool& infantry, bool& cavalry);
 
     // --- Ownership, site, transport, path --------------------------------------------------
 

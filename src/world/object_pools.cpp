@@ -90,8 +90,11 @@ void del_army(int armyIndex, bool clearCellPicture) {
     reloc_army(armyIndex, clearCellPicture);
     if (armyIndex < 0 || armyIndex >= static_cast<int>(Army::list.size()))
         return;
-    for (const int unitId : Army::list[armyIndex]->unitSlots)
-        if (unitId > -1)
+    // A copy: deleting a unit may delete others of the army (a dark lord's death), which
+    // repacks the slots under the loop.
+    const auto unitSlots = Army::list[armyIndex]->unitSlots;
+    for (const int unitId : unitSlots)
+        if (unitId > -1 && Unit::getItem(unitId) != nullptr)
             Unit::delItem(unitId);
 }
 
