@@ -77,8 +77,6 @@ int Unit::reset() {
     return -1;
 }
 
-void Unit::initFromTemplate(const UnitTemplate& unitTemplate) { unitTemplate.applyTo(*this, false); }
-
 void Unit::relinkRecords() {
     templateRecord = unit_template_record(type);
     raceRecord = race_record(race);

@@ -36,9 +36,10 @@ public:
     // Construction values; the fields it does not name keep what they held. Returns -1.
     int reset() override;
 
-    // Makes the unit a soldier of the template. For now this writes the template into the
-    // unit (UnitTemplate::applyTo); the unit rules complete it with the race, skills,
-    // equipment and the derived values.
+    // Makes the unit a soldier of the template: the template and its race, the skills, armour,
+    // hit points, moves, arrows and spell caster its race, type, weapon and builder give it,
+    // training, the derived values (recalculate with refill), a hero's skills and a name.
+    // The owner must be set first.
     void initFromTemplate(const UnitTemplate& unitTemplate);
 
     // Re-reads the cached template, race and weapon-skill records and the picture index from
@@ -176,6 +177,37 @@ public:
     // creatures and mana, the KillUnit hook is posted, the spell caster, skills, effects and
     // mount relation are released.
     void onDestruction() override;
+
+    // Creation and growth (unit_creation.cpp, unit_growth.cpp, unit_power.cpp).
+    // Base hit points rolled from the race (with its mount and heavy armour bonuses).
+    void rollHitPoints();
+    int getBaseMoves() const;
+    int getBaseEnergy() const;
+    // The race's training bonus to the hit points, unless the first weapon is thrown.
+    void train();
+    // All bits of the mask are set in the first weapon's type bits.
+    bool weaponHasType(int mask) const;
+    // Adds the skill one level above the held one (level 1 when not held).
+    bool raiseSkill(int skillId);
+    // Maxima, kill levels, combat values and new skills; refill also fills hit points, moves
+    // and energy. A wolf with kills may become a wolf leader.
+    void recalculate(bool refill);
+    void updateMovesAndEnergy();
+    void updateMaxHitPoints();
+    void updateCombatValues();
+    void clampCombatValues();
+    // Before a battle: the morale's bonus (or malus) on the combat values and accuracy.
+    void applyMoraleToCombatValues();
+    // Skills, armour class, veteran rank and sight that training, battles and age bring; the
+    // owner hears of them while it is the current player.
+    void learnNewSkills(bool refill);
+    // After age rose by one at the owner's new turn.
+    void applyAgeBonuses();
+    int getWeaponScore() const;
+    // How strong the unit is as it stands: wounds, tiredness, missing arrows and morale count.
+    int getStrengthScore() const;
+    // The experience a blow against this unit is worth.
+    int getExperienceFactor() const;
 
     std::int32_t mountRelation = -1;
     std::int32_t upkeep = 0;

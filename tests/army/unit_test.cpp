@@ -117,8 +117,9 @@ TEST_F(UnitTest, ATemplateIsWrittenIntoTheUnit) {
     EXPECT_EQ(unit->upkeep, 9);
     EXPECT_EQ(unit->age, 20);
     EXPECT_EQ(unit->kills, 2);
-    EXPECT_EQ(unit->food, 3);
-    EXPECT_TRUE(unit->effects.effects.empty());
+    EXPECT_EQ(unit->food, unit->maxFood) << "a unit not built by a city is filled up";
+    ASSERT_EQ(unit->effects.effects.size(), 1u) << "the old effects went, Mounted came";
+    EXPECT_EQ(unit->effects.effects[0].effectId, eMountedEffect);
     EXPECT_EQ(unit->getTemplate(), &knight);
 }
 

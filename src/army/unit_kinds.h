@@ -1,0 +1,72 @@
+// The weapon ids, weapon type bits, races and unit types that the unit rules test by number.
+#ifndef QV_ARMY_UNIT_KINDS_H
+#define QV_ARMY_UNIT_KINDS_H
+
+namespace unit_kinds {
+
+enum WeaponId : int {
+    kPike = 2,
+    kBow = 3,
+    kSword = 4,
+    kYataghan = 5,
+    kCrossbow = 8,
+    kClub = 10,
+    kCastleCrossbow = 15,
+    kGreatCrossbow = 28,
+    kSling = 30,
+};
+
+enum WeaponTypeBit : int { kThrowing = 1, kThrusting = 2, kSlashing = 4, kBashing = 8 };
+
+enum RaceId : int {
+    kHuman = 0,
+    kDwarf = 1,
+    kOrc = 3,
+    kTroll = 4,
+    kUruk = 5,
+    kWolfRace = 6,
+    kGargoyle = 9,
+    kGriffonRace = 11,
+    kDarkServant = 14,
+    kArachnid = 15,
+    kHalfling = 19,
+};
+
+enum UnitType : int {
+    kKnight = 0,
+    kHealer = 6,
+    kDragon = 7,
+    kPeasant = 9,
+    kHouseGuard = 10,
+    kKneht = 11,
+    kChampion = 12,
+    kWolf = 13,
+    kBloodGuard = 14,
+    kZomby = 22,
+    kGhost = 24,
+    kHumanHero2 = 26,
+    kDwarfHero2 = 28,
+    kDarkHero = 29,
+    kGriffon = 30,
+    kGrimGuard = 31,
+    kCrossbowman = 38,
+    kDarkKnight = 40,
+    kDarkMage = 41,
+    kShelob = 43,
+    kWolfLeader = 55,
+    kLightCavalry = 60,
+    kPegasus = 62,
+    kHawk = 63,
+    kDwarvenShaman = 64,
+    kCrow = 66,
+    kKnightErrant = 69,
+    kDwarvenElder = 70,
+    kNecromancer = 71,
+    kLich = 72,
+    kRoyalGriffon = 77,
+    kWhiteMage = 78,
+};
+
+}  // namespace unit_kinds
+
+#endif
