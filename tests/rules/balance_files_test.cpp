@@ -1,7 +1,8 @@
 // The balance files are read by the game's own parser, which misses what a conforming parser
 // would find: a tag with attributes or blanks is never found by its name, an empty-element tag
-// never reaches the tree, and values come back untrimmed. Every file under assets/balance/
-// must be well formed and keep clear of all three.
+// never reaches the tree, values come back untrimmed, and text after the root's end tag is a
+// parse error. Every file under assets/balance/ must be well formed and keep clear of all
+// four.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -66,8 +67,12 @@ TEST(BalanceFiles, WellFormedAndFitForTheGamesParser) {
         << "xmllint (Debian package libxml2-utils) is needed";
     for (const std::string& file : files) {
         EXPECT_EQ(std::system(("xmllint --noout '" + file + "'").c_str()), 0) << file;
-        for (const std::string& fault : parser_faults(qvtest::TempDir::read(file)))
+        const std::string text = qvtest::TempDir::read(file);
+        for (const std::string& fault : parser_faults(text))
             ADD_FAILURE() << file << ", " << fault;
+        // Anything after the root's end tag, a line break too, makes the parser log an error.
+        EXPECT_TRUE(!text.empty() && text.back() == '>')
+            << file << " does not end at its root's end tag";
     }
 }
 

@@ -63,13 +63,28 @@ int main(int argc, char** argv) {
     zul::get_log().setSink(&std::cout);
     zul::get_err_log().setSink(&std::cerr);
 
+    // An unknown word's two lines (the message, then the word) are printed after the line of
+    // the record being read, once per record.
     int unknownWords = 0;
+    std::string record;
+    bool recordShown = false;
+    bool wordFollows = false;
     std::istringstream lines(log.str());
     for (std::string line; std::getline(lines, line);) {
         const bool unknown = contains(line, "] ERROR: ");
+        if (contains(line, "] Loading tag... ")) {
+            record = line;
+            recordShown = false;
+        }
+        if (unknown && !wholeLog && !recordShown && !record.empty()) {
+            std::cout << record << "\n";
+            recordShown = true;
+        }
         unknownWords += unknown ? 1 : 0;
-        if (wholeLog || unknown || contains(line, "[Warning]") || contains(line, "[Error]"))
+        if (wholeLog || unknown || wordFollows || contains(line, "[Warning]") ||
+            contains(line, "[Error]"))
             std::cout << line << "\n";
+        wordFollows = unknown;
     }
     if (!failure.empty()) {
         std::cout << "qv_rulescheck: start-up stops here: " << failure << "\n";
