@@ -38,8 +38,16 @@ bool read_file_bytes(const std::string& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in.is_open())
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // A failed read (a folder, an I/O error) throws out of the stream buffer itself.
+    try {
+        std::string read(std::istreambuf_iterator<char>(in), (std::istreambuf_iterator<char>()));
+        if (in.bad())
+            return false;
+        bytes.swap(read);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 std::string text_from_bytes(const std::string& bytes) {

@@ -190,6 +190,14 @@ TEST_F(ConfigFile, LoadingFailuresAndDefaults) {
     EXPECT_EQ(TempDir::read(bare), "");
     EXPECT_EQ(none.getProperty("ANY", "dflt"), "dflt");
 
+    // A folder where the file should be cannot be read, nor replaced.
+    const std::string folder = dir.file("folder.ini");
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(message_of<zul::ConfigLoadingException>([&] { Config c(folder, "A=1\n", false); }),
+              "Config loading {" + folder + "} failed!");
+    EXPECT_EQ(message_of<zul::ConfigSavingException>([&] { Config c(folder, "A=1\n", true); }),
+              "Config saving {" + folder + "} failed!");
+
     const std::string unreachable = dir.file("no/such/folder/c.ini");
     EXPECT_EQ(message_of<zul::ConfigSavingException>([&] { Config c(unreachable, "A=1\n", true); }),
               "Config saving {" + unreachable + "} failed!");

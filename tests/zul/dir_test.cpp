@@ -41,6 +41,20 @@ TEST(ReadOnlyFile, ReadsWholeTextFiles) {
     EXPECT_EQ(missing.content(), "");
 }
 
+// A folder opens on Linux but cannot be read: it is a file that cannot be loaded, not an
+// exception out of the constructor.
+TEST(ReadOnlyFile, FolderIsNotLoaded) {
+    TempDir dir;
+    std::string bytes = "kept";
+    EXPECT_FALSE(zul::dir::read_file_bytes(dir.path(), bytes));
+    zul::dir::ReadOnlyFile* file = nullptr;
+    EXPECT_NO_THROW(file = new zul::dir::ReadOnlyFile(dir.path()));
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->loaded());
+    EXPECT_EQ(file->content(), "");
+    delete file;
+}
+
 class ListFiles : public ::testing::Test {
 protected:
     void SetUp() override {
