@@ -16,9 +16,14 @@
 void load_rules_data();
 
 // The load-time check of the rule tables: every table was read from its file and holds at
-// least the records the game indexes by id, and record n of a table is the record of id n.
-// Returns one line per check made, for tools to print; throws qvx::QuorvaneExceptionBase at
-// the first failure, its message naming the file and the record.
+// least the records the game indexes by id; record n of the weapons, shields and armour has
+// id n and template n type n; a race's minhp is at most its maxhp and its natural weapon is a
+// weapon; a template's race, weapons, shield and armour pieces are records of their tables and
+// its first weapon has a weapon-skill record; every skill set and effect set a race or
+// template names is defined in its set file (a set file that was not read only warns); every
+// unit skill id has a record. Returns the lines of what it checked (one per table, race and
+// template), for tools to print; throws qvx::QuorvaneExceptionBase at the first failure, its
+// message naming the file and the record.
 std::vector<std::string> check_rules_data();
 
 // Frees the rule tables in the shut-down order, writing each step's Info line first.
