@@ -16,8 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "zul/point.h"
+
 class Army;
 class Player;
+class StaticMapObj;
 class Unit;
 class UnitTemplate;
 struct UnitDrain;
@@ -304,6 +307,12 @@ Unit* new_unit_from_template(const UnitTemplate& unitTemplate, Player* owner);
 std::vector<Army*> armies_in_radius(int x, int y, int r);
 // The armies on the eight neighbouring cells.
 std::vector<Army*> armies_around(int x, int y);
+
+// Appends the site on each cell of the area (in the area walk's order, shuffled when asked)
+// that the predicate accepts; a site standing on neighbouring cells of the walk is listed once
+// for them, but may come again from cells further on.
+void collect_static_objects_in_area(std::vector<StaticMapObj*>& out, const zul::Point& centre, int radius,
+                                    bool shuffle, const std::function<bool(StaticMapObj*)>& accept);
 
 // The unit holds the effect; at the level when the level is 0 or more.
 class UnitHasEffect {

@@ -5,7 +5,9 @@
 #include "army/unit.h"
 #include "army/unit_condition.h"
 #include "army/unit_lists.h"
+#include "sites/static_map_obj.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
 #include "zul/geometry.h"
 
 Unit* new_unit_from_template(const UnitTemplate& unitTemplate, Player* owner) {
@@ -33,6 +35,18 @@ std::vector<Army*> armies_in_radius(int x, int y, int r) {
 }
 
 std::vector<Army*> armies_around(int x, int y) { return armies_in_radius(x, y, 1); }
+
+void collect_static_objects_in_area(std::vector<StaticMapObj*>& out, const zul::Point& centre, int radius,
+                                    bool shuffle, const std::function<bool(StaticMapObj*)>& accept) {
+    const std::size_t start = out.size();
+    AreaPositionIterator area(radius, centre, shuffle);
+    for (zul::Point cell = area.next(); cell != invalid_pos; cell = area.next()) {
+        StaticMapObj* site = get_static_obj_at(cell.x, cell.y);
+        if (site != nullptr && accept(site))
+            out.push_back(site);
+    }
+    out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(start), out.end()), out.end());
+}
 
 // --- Tests over units ------------------------------------------------------------------------
 

@@ -3,12 +3,30 @@
 
 #include "army/lists_fixture.h"
 #include "army/unit_condition.h"
+#include "sites/static_map_obj.h"
 
 namespace qvtest {
 
 namespace {
 
 using PoolTest = ArmyListsTest;
+
+// A site kind of its own pool for the area walk.
+class Tent : public StaticMapObj, public HasStaticObjectList_MapObj<Tent> {
+public:
+    void removeFromList() override { delItem(id); }
+    std::string getTypeName() const override { return "tent"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+// Shows the site on the cells (x, y) of the list.
+void place(StaticMapObj* site, std::initializer_list<std::pair<int, int>> cells) {
+    for (const auto& c : cells) {
+        MapPos* cell = get_map_pos(c.first, c.second);
+        cell->setStaticObject(site);
+        cell->overlay_code = 90;
+    }
+}
 
 TEST_F(PoolTest, DeletedUnitsFreeTheirIndicesForTheNextUnits) {
     std::vector<Unit*> m = units(4);
@@ -51,6 +69,27 @@ TEST_F(PoolTest, ArmiesAroundACellLeaveOutTheCentreAndTheCellsOffTheMap) {
     for (const Army* a : fromCentre)
         EXPECT_NE(a->getPosition(), zul::Point(1, 1));
     EXPECT_TRUE(armies_in_radius(10, 3, 2).empty());
+}
+
+TEST_F(PoolTest, SitesInAnAreaDropOnlyNeighbouringRepeats) {
+    Tent* big = Tent::newItem(nullptr);
+    Tent* small = Tent::newItem(nullptr);
+    // The big tent covers two rows around the centre (5, 2); the small one stands between.
+    place(big, {{5, 1}, {6, 1}, {5, 2}, {6, 2}});
+    place(small, {{4, 2}});
+    std::vector<StaticMapObj*> found;
+    collect_static_objects_in_area(found, zul::Point(5, 2), 1, false, [](StaticMapObj*) { return true; });
+    EXPECT_EQ(found, (std::vector<StaticMapObj*>{big, small, big}));
+
+    found.clear();
+    collect_static_objects_in_area(found, zul::Point(5, 2), 1, false,
+                                   [small](StaticMapObj* site) { return site != small; });
+    EXPECT_EQ(found, (std::vector<StaticMapObj*>{big}));
+
+    found.clear();
+    collect_static_objects_in_area(found, zul::Point(15, 3), 1, true, [](StaticMapObj*) { return true; });
+    EXPECT_TRUE(found.empty());
+    Tent::deinitList();
 }
 
 TEST_F(PoolTest, EffectTestsWithAndWithoutALevel) {
