@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "army/lists_fixture.h"
+#include "rules/alignment.h"
 
 namespace qvtest {
 
@@ -272,6 +273,10 @@ TEST_F(ListsTest, PredicatesOfRaceAlignmentAndMagicResistance) {
     Unit* u = unit(15, 3);
     EXPECT_TRUE(UnitOfRace(3)(u));
     EXPECT_FALSE(UnitOfRace(6)(u));
+
+    tables.unitTemplate(15).alignment = &qvx::EvilAlignment::instance();
+    EXPECT_TRUE(UnitOfAlignment(qvx::EvilAlignment::instance().getType())(u));
+    EXPECT_FALSE(UnitOfAlignment(qvx::GoodAlignment::instance().getType())(u));
 
     u->resistances[0] = 100;
     EXPECT_TRUE(ResistsMagic(false)(u));
