@@ -41,7 +41,8 @@ bool parse_coordinate(const std::string& text, int& value) {
 }  // namespace
 
 ParsedData army_balance_fact(int melee, int skirmishers) {
-    const double p = melee * 100.0 / (melee + skirmishers);  // NaN without units
+    // The sum in double precision too: counts near the int range must not overflow.
+    const double p = melee * 100.0 / (static_cast<double>(melee) + skirmishers);  // NaN without units
     const double a = p;
     const double b = 100.0 - p;
     const std::string key = b < a ? "melee" : "skirm";

@@ -62,6 +62,8 @@ TEST(ArmyBalance, BandsOfTheMeleeShare) {
         {61, 39, "melee", "tiny"},  {70, 30, "melee", "tiny"},       {71, 29, "melee", "average"},
         {20, 80, "skirm", "average"}, {19, 81, "skirm", "high"},
         {0, 3, "skirm", "very_high"}, {3, 0, "melee", "very_high"},
+        // Counts near the int range: their sum does not wrap.
+        {2147483647, 2147483647, "all", "equal"}, {2147483647, 1, "melee", "very_high"},
     };
     for (const Case& c : cases) {
         const ParsedData fact = lords::army_balance_fact(c.melee, c.skirm);
