@@ -297,6 +297,9 @@ void SumUnitStat::operator()(const Unit* unit) {
     case 7:
         sum += unit->getUpkeep();
         break;
+    case 8:
+        sum += unit->getStrengthScore();
+        break;
     default:
         break;
     }

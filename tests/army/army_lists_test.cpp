@@ -247,6 +247,10 @@ TEST_F(ListsTest, SumsAndCountsOverAList) {
     EXPECT_EQ(sum_unit_stat(list, 5, 0), 5);
     tables.unitTemplate(15).cost = 40;
     EXPECT_EQ(sum_unit_stat(list, 6, 0), 120);
+    list[1]->upkeep = 3;
+    EXPECT_EQ(sum_unit_stat(list, 7, 0), list[0]->getUpkeep() + list[1]->getUpkeep() + list[2]->getUpkeep());
+    EXPECT_EQ(sum_unit_stat(list, 8, 0),
+              list[0]->getStrengthScore() + list[1]->getStrengthScore() + list[2]->getStrengthScore());
     // An unknown selector adds nothing.
     EXPECT_EQ(sum_units_stat(list, SumUnitStat(9, 4)).sum, 4);
 
