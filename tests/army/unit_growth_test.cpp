@@ -119,10 +119,24 @@ protected:
     }
     void TearDown() override {
         for (auto* list : {&men_common_names, &men_noble_names, &men_hero_names, &dwarf_hero_names,
-                           &dwarf_clan_names})
+                           &dwarf_clan_names, &halfling_first_names, &halfling_last_names})
             list->clear();
         qvx::SpellCaster::deinitList();
+        if (!Player::list.empty()) {
+            Player::deinitList();
+            current_player_index = -1;
+        }
         ArmyTest::TearDown();
+    }
+
+    // The five players of a new game (player 0 the neutral one), player 1 current.
+    void startPlayers() {
+        zul::get_log().enabled = false;
+        player_count = 5;
+        Player::initList();
+        zul::get_log().enabled = true;
+        current_player_index = 1;
+        current_player = Player::list.at(1);
     }
 
     RaceData& human() { return rules.race(0); }
@@ -150,7 +164,9 @@ protected:
     }
 
     FakePictures pictures;
+    FakeDisplay display;
     qvx::ScopedPictureService picture_scope{pictures};
+    qvx::ScopedDisplayService display_scope{display};
     RuleTables rules;
     EquipmentTables equipment{fixture_weapons(), {ShieldData()}, fixture_armour()};
 };
@@ -282,6 +298,48 @@ TEST_F(UnitGrowthTest, CreationRulesByRaceTypeAndWeapon) {
         const Unit& other = *make(kind(21, 0, kPike), 1);
         EXPECT_EQ(other.skills.getLevel(eWatchmanSkill), 1);
     }
+}
+
+// Who built a unit decides its food, its armour skill, its soldier training and whether it is
+// trained (3 more hit points on the roll of 11).
+TEST_F(UnitGrowthTest, BuildersDecideFoodArmourAndTraining) {
+    struct Case {
+        int type;
+        int builder;
+        int maxFood;
+        int food;
+        bool wearsArmour;
+        bool soldier;
+        int baseHitPoints;
+    };
+    const Case cases[] = {
+        {21, CITY_BLD, 6, 2, true, true, 14},  {21, MERC_BLD, 6, 6, true, true, 14},
+        {21, 0, 6, 6, true, true, 14},         {21, SLAVE_BLD, 3, 2, false, false, 11},
+        {21, BANDIT_BLD, 6, 6, true, false, 14}, {10, 0, 6, 6, true, true, 14},
+        {10, SLAVE_BLD | NEUTR_BLD, 3, 2, false, true, 11}, {12, 0, 6, 2, true, true, 14 + 4},
+    };
+    for (const Case& c : cases) {
+        UnitTemplate& t = kind(c.type, 0, kAxe, c.builder);
+        t.food = 2;
+        const Unit& unit = *make(t);
+        const std::string row = std::to_string(c.type) + "/" + std::to_string(c.builder);
+        EXPECT_EQ(unit.maxFood, c.maxFood) << row;
+        EXPECT_EQ(unit.food, c.food) << row;
+        EXPECT_EQ(unit.skills.has(eWearArmourSkill), c.wearsArmour) << row;
+        EXPECT_EQ(unit.skills.has(eSoldierTrainingSkill), c.soldier) << row;
+        EXPECT_EQ(unit.baseHitPoints, c.baseHitPoints) << row;
+    }
+
+    startPlayers();
+    EXPECT_TRUE(make(plain(), 0)->skills.has(eRepairArmourSkill)) << "the neutral player's";
+    EXPECT_FALSE(make(plain(), 1)->skills.has(eRepairArmourSkill));
+
+    rules.race(19) = human();
+    const Unit& halfling = *make(kind(21, 19, kAxe));
+    halfling_first_names = {"Pip"};
+    halfling_last_names = {"Burrowes"};
+    EXPECT_EQ(halfling.name, " ") << "lists empty at the time";
+    EXPECT_EQ(make(kind(21, 19, kAxe))->name, "Pip Burrowes");
 }
 
 TEST_F(UnitGrowthTest, HeroesKnightErrantsAndTheirNames) {
@@ -476,14 +534,7 @@ TEST_F(UnitGrowthTest, ExperienceTeachesMenArmourAndMakesVeterans) {
 }
 
 TEST_F(UnitGrowthTest, TheCurrentPlayerHearsOfVeteransAndNewSkills) {
-    FakeDisplay display;
-    qvx::ScopedDisplayService display_scope{display};
-    zul::get_log().enabled = false;
-    player_count = 5;
-    Player::initList();
-    zul::get_log().enabled = true;
-    current_player_index = 1;
-    current_player = Player::list.at(1);
+    startPlayers();
 
     {
         LogCapture log;
@@ -520,9 +571,6 @@ TEST_F(UnitGrowthTest, TheCurrentPlayerHearsOfVeteransAndNewSkills) {
         EXPECT_EQ(unit->range, 4);
         EXPECT_FALSE(log.contains("has learned")) << "another player's unit";
     }
-
-    Player::deinitList();
-    current_player_index = -1;
 }
 
 TEST_F(UnitGrowthTest, AWolfWithKillsMayBecomeAWolfLeader) {
