@@ -33,15 +33,21 @@ bool RecursiveTimedMutex::tryLockFor(std::chrono::nanoseconds timeout) {
 }
 
 void RecursiveTimedMutex::unlock() {
-    std::unique_lock<std::mutex> guard(mutex_);
-    if (count_ == 0 || owner_ != std::this_thread::get_id())
+    if (!releaseFor(std::this_thread::get_id()))
         throw std::system_error(std::make_error_code(std::errc::operation_not_permitted),
                                 "zul::RecursiveTimedMutex::unlock by a thread that does not hold it");
+}
+
+bool RecursiveTimedMutex::releaseFor(std::thread::id owner) {
+    std::unique_lock<std::mutex> guard(mutex_);
+    if (count_ == 0 || owner_ != owner)
+        return false;
     if (--count_ != 0)
-        return;
+        return true;
     owner_ = std::thread::id();
     guard.unlock();
     released_.notify_all();
+    return true;
 }
 
 ThreadTask::ThreadTask() : stopLock_(std::make_shared<StopLock>()) {}
@@ -70,7 +76,15 @@ void TaskAdapter::operator()() const {
     }
 }
 
-Thread::~Thread() { stop(); }
+Thread::~Thread() {
+    if (!thread_)
+        return;
+    stopLock_->releaseFor(starter_);
+    if (thread_->get_id() == std::this_thread::get_id())
+        thread_->detach();  // a thread cannot wait for itself
+    else if (thread_->joinable())
+        thread_->join();
+}
 
 void Thread::start(const std::shared_ptr<ThreadTask>& task) {
     if (thread_ || !task)
@@ -84,6 +98,7 @@ void Thread::start(const std::shared_ptr<ThreadTask>& task) {
         throw;
     }
     stopLock_ = std::move(lock);
+    starter_ = std::this_thread::get_id();
 }
 
 void Thread::stop() {
@@ -97,6 +112,7 @@ void Thread::stop() {
         thread_->join();
     thread_.reset();
     stopLock_.reset();
+    starter_ = std::thread::id();
 }
 
 }  // namespace zul

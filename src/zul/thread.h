@@ -44,6 +44,10 @@ public:
         return tryLockFor(std::chrono::duration_cast<std::chrono::nanoseconds>(timeout));
     }
     void unlock();
+    // Releases one hold of the given thread from whatever thread calls it (a wrapper going
+    // away where its starter cannot be asked); false, changing nothing, when that thread does
+    // not hold the lock.
+    bool releaseFor(std::thread::id owner);
 
 private:
     bool tryLockFor(std::chrono::nanoseconds timeout);
@@ -96,7 +100,10 @@ public:
     Thread() = default;
     Thread(const Thread&) = delete;
     Thread& operator=(const Thread&) = delete;
-    // Stops the task (see stop), so it must run on the thread that started it.
+    // Stops the task like stop, but from any thread: it lets go of the starter's hold on the
+    // stop lock wherever it runs (the starter may have ended long before, as the render thread
+    // has when the program's globals go). On the task's own thread it cannot wait for the
+    // thread to end: the thread then goes on alone and ends when its body returns.
     ~Thread();
 
     // When no task runs yet: locks the task's stop lock on the calling thread (recursively) and
@@ -120,6 +127,7 @@ public:
 private:
     std::shared_ptr<std::thread> thread_;
     std::shared_ptr<ThreadTask::StopLock> stopLock_;
+    std::thread::id starter_;  // the thread that called start and holds the stop lock
 };
 
 }  // namespace zul

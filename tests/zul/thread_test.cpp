@@ -150,6 +150,43 @@ TEST(Thread, DestructorStopsTheThread) {
     EXPECT_TRUE(free_for_others(*task->getStopLock()));
 }
 
+// The wrapper outlives the thread that started it (an agent thread started on the render
+// thread, its wrapper destroyed with the program's globals on the main thread): destroying it
+// still stops the task and ends the process no differently.
+TEST(Thread, DestroyedAfterItsStarterEndedStillStopsTheTask) {
+    auto task = std::make_shared<WaitingTask>();
+    auto thread = std::make_unique<zul::Thread>();
+    std::thread([&thread, &task] { thread->start(task); }).join();
+    ASSERT_TRUE(task->running.waitFor(5000));
+    thread.reset();
+    EXPECT_TRUE(task->finished);
+    EXPECT_TRUE(free_for_others(*task->getStopLock()));
+}
+
+// A body whose own work destroys the wrapper that runs it (the last owner of a dialog that
+// holds the wrapper let go on the task's thread).
+class WrapperDestroyingTask : public zul::ThreadTask {
+public:
+    void start() override {
+        go.wait();
+        wrapper.reset();  // cannot wait for itself: the thread goes on alone
+        stopped = waitForStop(0);
+        done.notify();
+    }
+    std::unique_ptr<zul::Thread> wrapper;
+    zul::ConditionVar go, done;
+    std::atomic<bool> stopped{false};
+};
+
+TEST(Thread, DestroyedOnTheTasksOwnThreadLetsTheTaskFinish) {
+    auto task = std::make_shared<WrapperDestroyingTask>();
+    task->wrapper = std::make_unique<zul::Thread>();
+    task->wrapper->start(task);
+    task->go.notify();
+    ASSERT_TRUE(task->done.waitFor(5000));
+    EXPECT_TRUE(task->stopped);  // the wrapper let go of the stop lock on its way out
+}
+
 // A body that tries to stop its own wrapper once the wrapper has been started.
 class SelfStoppingTask : public zul::ThreadTask {
 public:
