@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <vector>
+
 #include "alw/bitmap.h"
 #include "alw/datafile.h"
 #include "zul/format.h"
@@ -29,7 +31,20 @@ std::string describe_first_object(const aldatafile& datafile) {
 
 ResourceManager::ResourceManager() = default;
 
-ResourceManager::~ResourceManager() { cleanUp(); }
+ResourceManager::~ResourceManager() {
+    if (system_driver) {
+        cleanUp();
+        return;
+    }
+    // Allegro has shut down already: its exit handler runs before the one manager, made before
+    // Allegro started, is destroyed at process end. Its pictures can no longer be freed then
+    // (destroying one crashes), so the datafiles still registered are left to the ending
+    // process, still reachable.
+    static auto* const abandoned = new std::vector<std::unique_ptr<aldatafile>>();
+    for (auto& entry : datafiles_)
+        abandoned->push_back(std::move(entry.second));
+    datafiles_.clear();
+}
 
 std::shared_ptr<ResourceManager> ResourceManager::getInstance() { return s_instance; }
 

@@ -1,6 +1,7 @@
 // Datafile handles and the resource manager, on datafiles made for the test.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -196,6 +197,30 @@ TEST_F(ResourceTest, ListObjectNamesSkipsObjectsWithoutAName) {
     std::list<std::string> none;
     empty.listObjectNames(none);
     EXPECT_TRUE(none.empty());
+}
+
+// Allegro's exit handler runs before the manager, made before Allegro started, is destroyed at
+// process end: datafiles still registered then must not bring the exit down.
+TEST(ResourceManagerAtExit, DatafilesStillRegisteredDoNotCrashTheProcessEnd) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string path =
+        (fs::temp_directory_path() / ("qv_alw_at_exit_" + std::to_string(::getpid()) + ".dat"))
+            .string();
+    write_partly_named_datafile(path);
+    EXPECT_EXIT(
+        {
+            install_allegro(SYSTEM_NONE, &errno, atexit);
+            set_color_depth(32);
+            alw::ResourceManager::getInstance()->addDataFile(
+                "left", std::make_unique<alw::aldatafile>(path));
+            if (!alw::ResourceManager::getInstance()->getObject("left", "first"))
+                std::exit(3);
+            // What Allegro's own exit handler does at process end, before the manager goes.
+            allegro_exit();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    fs::remove(path);
 }
 
 }  // namespace
