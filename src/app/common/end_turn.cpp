@@ -1,0 +1,251 @@
+#include "app/common/end_turn.h"
+
+#include <map>
+#include <stdexcept>
+
+#include "app/common/selection.h"
+#include "app/common/turn_services.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "sites/basic_sites.h"
+#include "sites/city.h"
+#include "sites/site_mixins.h"
+#include "world/achievements.h"
+#include "world/map_pos.h"
+#include "world/map_queries.h"
+#include "world/player.h"
+#include "world/player_holdings.h"
+#include "world/test_data_switch.h"
+#include "world/turn_cycle.h"
+#include "world/visibility.h"
+#include "zul/log.h"
+#include "zul/random.h"
+
+std::int32_t turn_counter = 1;
+bool end_turn_dialog_open = false;
+bool autosave_enabled = true;
+bool show_grid = false;
+bool show_health_armour = true;
+std::string current_save_name;
+
+namespace {
+
+constexpr const char* kEndTurn = "end_turn";
+
+enum class HandOff { kHuman, kNoHuman };
+
+// Passes the turn on from the current player to the next active human player (the neutral
+// and computer players between play their turns). kNoHuman after a full cycle of the list
+// that found none.
+HandOff hand_turn_on() {
+    const std::int32_t cycle = player_count;
+    std::int32_t steps = 0;
+    for (;;) {
+        if (current_player != nullptr && current_player->isActive())
+            current_player->onEndOfTurn();
+        do {
+            if (steps >= cycle)
+                return HandOff::kNoHuman;
+            PlayerUtil::selectNextPlayer();
+            ++steps;
+            if (current_player == nullptr)
+                return HandOff::kNoHuman;
+            if (current_player->getId() == 0)
+                ++turn_counter;
+            if (current_player->isNeutral())
+                current_player->neutralTurn();
+            else if (current_player->isActive() && current_player->isComputer())
+                current_player->computerTurn();
+            if (qvx::display().isPlayStateCurrent() && !current_player->isComputer())
+                qvx::play_screen().setSkinMode(current_player->getSide());
+        } while (!current_player->isActive());
+        if (!current_player->isNeutral() && !current_player->isComputer())
+            return HandOff::kHuman;
+    }
+}
+
+// Out of the game: no capital, and for the dark side no portal either.
+bool is_defeated(const Player& player) {
+    if (player.getCapital() != nullptr)
+        return false;
+    return !player.isDark() || get_player_portals(&player).empty();
+}
+
+// Emerging heroes and mercenaries at a random city of the player, from turn 2 on.
+void roll_emerging_units(Player& player) {
+    if (turn_counter <= 1)
+        return;
+    qvx::ByChanceSequence& hero = player.getHeroChance();
+    if (count_hero_units(PlayerUtil::getPlayerUnits(player)) == 0)
+        hero.setChance(std::min(hero.getChance() + 2 * hero.getIncrement(), hero.getMaxChance()));
+    City* city = pick_random_site(&player);
+    if (city != nullptr && city->isDarkCastle())
+        city = next_city_of_player(city, player.getId());
+    if (city == nullptr || city->isDarkCastle())
+        return;
+    const bool emerge = qvx::game_logic().emergeEvents();
+    if (hero.next() && emerge)
+        qvx::play_screen().offerEmergingHero(*city);
+    if (player.getMercenaryChance().next() && emerge)
+        qvx::play_screen().offerMercenaries(*city);
+}
+
+void begin_new_turn(Player& player) {
+    update_fog_of_war(&player);
+    qvx::play_screen().redrawMinimap();
+    player.onNewTurn();
+    qvx::computer_players().executeCommandsForPlayer(player);
+    player.updateMercenaryChance();
+    roll_emerging_units(player);
+    if (Player* neutral = PlayerUtil::getNeutralPlayer()) {
+        for (StaticMapObj* site : get_static_objs_of_player(*neutral))
+            if (auto* meeting = dynamic_cast<CanInteractWithPlayerOnNewTurn*>(site))
+                if (site->isInUse())
+                    meeting->interactOnNewTurn(&player);
+    }
+    for (Unit* unit : PlayerUtil::getPlayerUnits(player))
+        if (unit->isInUse())
+            qvx::world_turn().recalculateUnit(*unit);
+    for (Army* army : PlayerUtil::getPlayerArmies(player))
+        if (army->isInUse())
+            qvx::world_turn().updateArmyForNewTurn(*army);
+    update_fog_of_war(&player);
+    qvx::play_screen().centerForPlayer(player);
+    clear_selection();
+    qvx::world_turn().postNewTurnHooks(turn_counter);
+    set_new_turn_action_done(player, true);
+}
+
+}  // namespace
+
+int end_turn(bool canBegin) {
+    ZUL_LOG_INFO(kEndTurn) << "end_turn() - BEGIN";
+    clear_selection();
+    if (!qvx::play_screen().endTurnDialog(canBegin)) {
+        go_to_game_menu(canBegin);
+        return 0;
+    }
+    if (hand_turn_on() == HandOff::kNoHuman) {
+        bool anyActive = false;
+        for (const Player* player : Player::list)
+            anyActive = anyActive || (player != nullptr && player->isActive());
+        const std::string outcome = anyActive ? "No active human player is left."
+                                              : "No active player is left.";
+        ZUL_LOG_WARNING(kEndTurn) << "end_turn() - game over: " << outcome;
+        qvx::game_logic().gameOver(outcome);
+        ZUL_LOG_INFO(kEndTurn) << "end_turn() - END";
+        return 0;
+    }
+    qvx::play_screen().clearMessageWindow();
+    Player& player = *current_player;
+    if (qvx::game_logic().gameMode() == 0 && is_defeated(player)) {
+        ZUL_LOG_INFO(kEndTurn) << "end_turn() - defeated: " << player.getName();
+        qvx::play_screen().defeatDialog(player);
+        player.setActive(false);
+        end_turn(qvx::game_logic().isNetworkGame() ? false : canBegin);
+        return 0;
+    }
+    begin_new_turn(player);
+    ZUL_LOG_INFO(kEndTurn) << "end_turn() - END";
+    return 0;
+}
+
+void update_fog_of_war(Player* player) {
+    if (player == nullptr)
+        return;
+    MapPos* cells = map_cells();
+    const bool dark = player->isDark();
+    for (int y = 0; y < map_height && y < map_grid_height; ++y)
+        for (int x = 0; x < map_width && x < map_grid_width; ++x) {
+            MapPos& cell = cells[y * map_grid_width + x];
+            cell.visibility = dark && cell.third_code != 0 ? 2 : 0;
+        }
+    for (std::int32_t i = 0; i < Player::kMaxPlayers && i < static_cast<std::int32_t>(Player::list.size()); ++i) {
+        Player* other = Player::list[i];
+        if (other == nullptr)
+            continue;
+        if (other == player || player->isAlliedWith(*other)) {
+            for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
+                if (site != nullptr && site->isInUse() && site->owner == i)
+                    mark_site_seen(*site);
+            for (Army* army : Army::list)
+                if (army != nullptr && army->isInUse() && army->owner == other->getId())
+                    mark_army_seen(*army);
+        } else if (other->isNeutral()) {
+            for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array) {
+                if (site == nullptr || !site->isInUse() || site->owner != i)
+                    continue;
+                auto* treaties = dynamic_cast<HasPeaceTreatiesWithPlayers*>(site);
+                if (treaties != nullptr && treaties->hasPeaceTreatyWith(player))
+                    mark_site_seen(*site);
+            }
+        }
+    }
+}
+
+void reset_play_globals() {
+    turn_counter = 1;
+    autosave_enabled = true;
+    show_health_armour = true;
+    end_turn_dialog_open = false;
+    current_player_index = 0;
+    selected_stack_entry = -1;
+    show_test_data = false;
+    show_grid = false;
+    achievements.clear();
+}
+
+std::int32_t get_current_turn() { return turn_counter; }
+
+std::int32_t get_next_turn_number() {
+    Player* next = PlayerUtil::peekNextActivePlayer();
+    const Player* previousHuman = PlayerUtil::getPreviousHumanPlayer();
+    if ((previousHuman != nullptr && previousHuman == current_player) || next->getId() == 0)
+        return turn_counter + 1;
+    return turn_counter;
+}
+
+int go_to_game_menu(bool resumable) {
+    qvx::game_logic().goToGameMenu(resumable);
+    return 0;
+}
+
+City* pick_random_site(const Player* player) {
+    if (player == nullptr)
+        return nullptr;
+    const std::vector<City*> cities = PlayerUtil::getPlayerCities(player);
+    if (cities.empty())
+        return nullptr;
+    return cities[static_cast<std::size_t>(zul::rand15()) % cities.size()];
+}
+
+City* next_city_of_player(const City* start, std::int32_t playerId) {
+    const int count = static_cast<int>(City::list.size());
+    if (count == 0)
+        return nullptr;
+    const int startSlot = start != nullptr ? start->id : count - 1;
+    for (int step = 1; step < count; ++step) {
+        City* city = City::list[(startSlot + step) % count];
+        if (city != nullptr && city->isInUse() && city->owner == playerId)
+            return city;
+    }
+    return nullptr;
+}
+
+std::vector<StaticMapObj*> get_player_portals(const Player* player) {
+    std::vector<StaticMapObj*> portals;
+    if (player == nullptr)
+        return portals;
+    for (Portal* portal : Portal::list)
+        if (portal != nullptr && portal->isInUse() && portal->owner == player->getId())
+            portals.push_back(portal);
+    return portals;
+}
+
+std::int32_t count_hero_units(const std::vector<Unit*>& units) {
+    std::int32_t count = 0;
+    for (const Unit* unit : units)
+        if (unit->hero)
+            ++count;
+    return count;
+}

@@ -1,0 +1,57 @@
+// The end of a human player's turn and the begin of the next one: end_turn hands the turn on
+// through the computer and neutral players to the next active human player and sets up that
+// player's new turn. Also the fog of war and the play screen's per-game globals.
+#ifndef QV_APP_COMMON_END_TURN_H
+#define QV_APP_COMMON_END_TURN_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class City;
+class Player;
+class StaticMapObj;
+class Unit;
+
+// Per-game globals of the play screen's commands (new-game values in brackets).
+extern std::int32_t turn_counter;        // the turn number (1)
+extern bool end_turn_dialog_open;        // the end-turn dialog is up (false)
+extern bool autosave_enabled;            // "Autosave" (true)
+extern bool show_grid;                   // "Show Grid" (false)
+extern bool show_health_armour;          // "Show Health/Armour" (true)
+extern std::string current_save_name;    // last saved or loaded name (empty)
+
+// Ends the current player's turn and begins the next active human player's (canBegin is false
+// in a network game). When a whole cycle finds no active human player, the game is over:
+// the game logic's gameOver is told and nothing further happens. Returns 0.
+int end_turn(bool canBegin);
+
+// Recomputes the seen level of every cell of the map for the player; null does nothing.
+void update_fog_of_war(Player* player);
+
+// The per-game globals back to their new-game values, the current player index to 0 and the
+// achievements emptied (when a game stops).
+void reset_play_globals();
+
+// turn_counter.
+std::int32_t get_current_turn();
+// The turn number the end-turn dialog shows: turn_counter + 1 when the turn will pass player
+// 0 before it comes back (the previous active human player is the current one, or the next
+// active player is player 0), else turn_counter. Throws std::runtime_error "No players with
+// valid status found!" when no player is active.
+std::int32_t get_next_turn_number();
+
+// Sets the application's resumable flag and goes to the game menu. Returns 0.
+int go_to_game_menu(bool resumable);
+
+// One of the player's cities at random; null without one.
+City* pick_random_site(const Player* player);
+// The next city in use of the player after start in pool order, going round; start itself
+// (or the last slot's city when start is null) is never returned; null when none.
+City* next_city_of_player(const City* start, std::int32_t playerId);
+// The player's portals in use; empty for null.
+std::vector<StaticMapObj*> get_player_portals(const Player* player);
+// Units of the list with the hero flag.
+std::int32_t count_hero_units(const std::vector<Unit*>& units);
+
+#endif

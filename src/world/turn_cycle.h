@@ -1,0 +1,21 @@
+// Pieces of the turn cycle that the player's turn steps share with the hand-off (end_turn).
+#ifndef QV_WORLD_TURN_CYCLE_H
+#define QV_WORLD_TURN_CYCLE_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+class Player;
+
+// Frames drawn in the last second; the computer-turn loop publishes it too.
+extern std::int32_t measured_fps;
+
+// Sets the player's new turn action done flag, with its Info line.
+void set_new_turn_action_done(Player& player, bool done);
+
+// "1 Archer, 3 Swordsmen": the counts by template id in ascending order, each with the
+// template's singular or plural name; "-" for none.
+std::string format_type_counts(const std::map<std::int32_t, std::int32_t>& counts);
+
+#endif

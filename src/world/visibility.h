@@ -1,0 +1,26 @@
+// Marking the cells an army or a site sees, for the fog of war. The seen level of a cell
+// (MapPos::visibility) is only ever raised here; update_fog_of_war clears it first.
+//
+// A mark of radius r around an object covers four filled discs of radius r, one on the
+// middle of each side of the object's footprint (for a one-cell object all four coincide on
+// its cell). A disc of radius r holds the cells (dx, dy) from its centre with
+// dx * dx + dy * dy < r * r + r, and its centre. Walks the grid directly: no allocation.
+#ifndef QV_WORLD_VISIBILITY_H
+#define QV_WORLD_VISIBILITY_H
+
+class Army;
+class MapObj;
+class StaticMapObj;
+
+// Raises the cells within radius of the object's footprint to level (cells off the grid are
+// skipped, higher levels kept).
+void mark_seen(const MapObj& object, int radius, int level);
+// The marks of an object that sees with these ranges: vision at level 1, detection at 2; with
+// detection above 0 radius 1 at level 3, and at level 4 too with close sight; its own cell 4.
+void mark_seen_cells(const MapObj& object, int vision, int detection, bool closeSight);
+// An army sees with the largest vision and detection ranges of its live units.
+void mark_army_seen(const Army& army);
+// A site sees with its own ranges and its close sight; a razed site sees nothing.
+void mark_site_seen(const StaticMapObj& site);
+
+#endif

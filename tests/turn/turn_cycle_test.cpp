@@ -1,0 +1,277 @@
+// The turn cycle: the end of a turn with its summary, the hand-off order of end_turn, the game
+// over without a human player, the defeat test, and the new turn's steps.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "rules/effect_state.h"
+#include "sites/basic_sites.h"
+#include "turn/turn_fixture.h"
+#include "world/turn_cycle.h"
+#include "zul/log_capture.h"
+#include "zul/random.h"
+
+namespace qvtest {
+namespace {
+
+class TurnCycleTest : public TurnTest {
+protected:
+    // Players 1 and 3 human, 2 computer, 4 inactive; every active player has a capital.
+    void fourPlayers() {
+        for (int id = 0; id < 5; ++id)
+            player(id).setActive(id != 4);
+        player(1).setControl(Player::kHuman);
+        player(2).setControl(Player::kComputer);
+        player(3).setControl(Player::kHuman);
+        for (int id = 1; id <= 3; ++id) {
+            player(id).setSide(Player::kMen);
+            newCity(id, 10 * id, 10, 3);
+        }
+    }
+    // The turn lines of the log in order: "end BEGIN", "end END", "neutral N", "computer N",
+    // "new turn <name>", "end of turn".
+    static std::vector<std::string> turnLines(const LogCapture& log) {
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines()) {
+            if (line.find("end_turn() - BEGIN") != std::string::npos)
+                lines.push_back("end BEGIN");
+            else if (line.find("end_turn() - END") != std::string::npos)
+                lines.push_back("end END");
+            else if (line.find("NEUTRAL TURN -> ") != std::string::npos)
+                lines.push_back("neutral " + line.substr(line.find("-> ") + 3));
+            else if (line.find("COMPUTER TURN -> ") != std::string::npos)
+                lines.push_back("computer " + line.substr(line.find("-> ") + 3));
+            else if (line.find("] Player::onEndOfTurn()") != std::string::npos)
+                lines.push_back("end of turn");
+            else if (line.find("Player::onNewTurn() - BEGIN") != std::string::npos)
+                lines.push_back("new turn");
+        }
+        return lines;
+    }
+};
+
+TEST_F(TurnCycleTest, HandOffOrderAndTurnCounter) {
+    fourPlayers();
+    makeCurrent(1);
+    LogCapture log(zul::eLogInfo);
+    end_turn(true);
+    EXPECT_EQ(&player(3), current_player);
+    EXPECT_EQ(1, turn_counter);
+    end_turn(true);
+    EXPECT_EQ(&player(1), current_player);
+    EXPECT_EQ(2, turn_counter);
+    const std::vector<std::string> expected{
+        "end BEGIN", "end of turn",                      // player 1 leaves
+        "new turn",  "end of turn", /* computer 2: */    // its new turn and end
+        "new turn",  "end END",                          // player 3
+        "end BEGIN", "end of turn",                      // player 3 leaves
+        "new turn",  "end of turn",                      // the neutral player, turn 2
+        "new turn",  "end END",                          // player 1 again
+    };
+    std::vector<std::string> lines = turnLines(log);
+    std::vector<std::string> plays;
+    for (const std::string& line : lines)
+        if (line.rfind("computer", 0) == 0 || line.rfind("neutral", 0) == 0)
+            plays.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{"computer 1, player id 2", "neutral 2, player id 0"}), plays);
+    lines.erase(std::remove_if(lines.begin(), lines.end(),
+                               [](const std::string& l) {
+                                   return l.rfind("computer", 0) == 0 || l.rfind("neutral", 0) == 0;
+                               }),
+                lines.end());
+    EXPECT_EQ(expected, lines);
+    EXPECT_TRUE(player(1).isNewTurnActionDone());
+    EXPECT_FALSE(player(3).isNewTurnActionDone());
+}
+
+TEST_F(TurnCycleTest, InactiveNeutralPlaysItsTurnButGetsNoEndOfTurn) {
+    fourPlayers();
+    player(0).setActive(false);
+    makeCurrent(3);
+    LogCapture log(zul::eLogInfo);
+    end_turn(true);
+    const std::vector<std::string> lines = turnLines(log);
+    EXPECT_EQ((std::vector<std::string>{"end BEGIN", "end of turn", "neutral 2, player id 0",
+                                        "new turn", "new turn", "end END"}),
+              lines);
+    EXPECT_EQ(&player(1), current_player);
+}
+
+TEST_F(TurnCycleTest, WithoutAnActiveHumanTheGameEndsAfterOneCycle) {
+    fourPlayers();
+    player(1).setControl(Player::kComputer);
+    player(3).setControl(Player::kComputer);
+    makeCurrent(0);
+    end_turn(true);
+    EXPECT_TRUE(services.logic.over);
+    EXPECT_TRUE(services.journal.contains("game over: No active human player is left."));
+    EXPECT_EQ(1, services.journal.count("agents: 1"));
+    EXPECT_EQ(1, services.journal.count("agents: 3"));
+
+    for (Player* p : Player::list)
+        p->setActive(false);
+    services.logic.over = false;
+    end_turn(true);
+    EXPECT_TRUE(services.journal.contains("game over: No active player is left."));
+}
+
+TEST_F(TurnCycleTest, EndTurnDialogCanLeaveForTheGameMenu) {
+    fourPlayers();
+    makeCurrent(1);
+    services.screen.beginTurn = false;
+    end_turn(false);
+    EXPECT_EQ(&player(1), current_player);
+    EXPECT_TRUE(services.journal.contains("game menu: 0"));
+}
+
+TEST_F(TurnCycleTest, DefeatOnlyInAFreeGame) {
+    fourPlayers();
+    makeCurrent(1);
+    City::delItem(player(3).getCapital()->id);
+    services.logic.mode = 1;
+    end_turn(true);
+    EXPECT_EQ(&player(3), current_player);
+    EXPECT_TRUE(player(3).isActive());
+
+    makeCurrent(1);
+    services.logic.mode = 0;
+    end_turn(true);
+    EXPECT_TRUE(services.journal.contains("defeat: 3"));
+    EXPECT_FALSE(player(3).isActive());
+    EXPECT_EQ(&player(1), current_player);
+
+    // A dark player without a capital keeps playing while he owns a portal.
+    player(3).setActive(true);
+    player(3).setSide(Player::kDark);
+    Portal::createItemAt(40, 40, &player(3));
+    makeCurrent(1);
+    end_turn(true);
+    EXPECT_EQ(&player(3), current_player);
+}
+
+TEST_F(TurnCycleTest, EndOfTurnSummary) {
+    makeCurrent(1);
+    tables.unitTemplate(3).typeName = "Archer";
+    tables.unitTemplate(5).typeNamePl = "Swordsmen";
+    Unit* weak = newUnit(1, 3);
+    weak->effects.effects.push_back(qvx::Effect(eDeathWeakness, 1));
+    qvx::Effect service(eLimitedServiceEffect, 3);
+    service.age = 3;
+    weak->effects.effects.push_back(service);  // weakness first, even with service over
+    std::vector<Unit*> units{weak};
+    for (int i = 0; i < 3; ++i) {
+        Unit* deserter = newUnit(1, 5);
+        deserter->effects.effects.push_back(qvx::Effect(eUpkeepNotReceivedEffect, 4));
+        units.push_back(deserter);
+    }
+    Unit* stays = newUnit(1, 5);
+    qvx::Effect young(eLimitedServiceEffect, 3);
+    young.age = 2;
+    stays->effects.effects.push_back(young);
+    units.push_back(stays);
+    newArmy(1, 5, 5, units);
+    player(1).onEndOfTurn();
+    EXPECT_EQ("Died of weakness: 1 Archer\nDisbanded: -\nDeserted: 3 Swordsmen",
+              player(1).getLastTurnStatistics().getReport());
+    EXPECT_EQ((std::vector<Unit*>{stays}), PlayerUtil::getPlayerUnits(player(1)));
+    EXPECT_EQ(3, stays->effects.find(eLimitedServiceEffect)->age);
+    player(1).onEndOfTurn();
+    EXPECT_EQ("Died of weakness: -\nDisbanded: 1 Kind5\nDeserted: -",
+              player(1).getLastTurnStatistics().getReport());
+    player(1).onEndOfTurn();
+    EXPECT_EQ("", player(1).getLastTurnStatistics().getReport());
+}
+
+TEST_F(TurnCycleTest, DarkLordDyingAtTheEndOfTurnLeavesNoDeletedUnitInTheLoops) {
+    makeCurrent(2);
+    player(2).setSide(Player::kDark);
+    constexpr int kDarkLord = 29;
+    Unit* lord = newUnit(2, kDarkLord);
+    lord->effects.effects.push_back(qvx::Effect(eDeathWeakness, 1));
+    std::vector<Unit*> undead;
+    for (int i = 0; i < 3; ++i) {
+        Unit* unit = newUnit(2, 6);
+        unit->lifeType = 2;
+        unit->effects.effects.push_back(qvx::Effect(eDeathWeakness, 1));
+        undead.push_back(unit);
+    }
+    Unit* living = newUnit(2, 7);
+    newArmy(2, 5, 5, {lord, undead[0], living});
+    newArmy(2, 6, 5, {undead[1], undead[2]});
+    ASSERT_NO_THROW(player(2).onEndOfTurn());
+    for (const Unit* unit : undead)
+        EXPECT_FALSE(unit->isInUse());
+    EXPECT_TRUE(living->isInUse());
+    EXPECT_EQ("Died of weakness: 1 Kind29\nDisbanded: -\nDeserted: -",
+              player(2).getLastTurnStatistics().getReport());
+}
+
+TEST_F(TurnCycleTest, NeutralNewTurnSkipsThePlayersSteps) {
+    makeCurrent(0);
+    player(0).setGold(0.0f);
+    TestTreasury* treasury = TestTreasury::createItemAt(12, 12, &player(0));
+    treasury->gold = 9;
+    player(0).getLastTurnStatistics().setReport("x");
+    player(0).onNewTurn();
+    EXPECT_FLOAT_EQ(0.0f, player(0).getGold());
+    EXPECT_TRUE(services.screen.messages.empty());
+    EXPECT_EQ((std::vector<std::string>{"sites next turn: 0", "hook tracker new turn",
+                                        "production: 0"}),
+              services.journal.lines);
+}
+
+TEST_F(TurnCycleTest, NextTurnNumberAndCitiesInTurn) {
+    fourPlayers();
+    makeCurrent(1);
+    EXPECT_EQ(1, get_next_turn_number());
+    makeCurrent(3);
+    EXPECT_EQ(2, get_next_turn_number());
+    player(3).setActive(false);
+    makeCurrent(1);
+    EXPECT_EQ(2, get_next_turn_number());  // the only human comes round again
+
+    City* a = player(1).getCapital();
+    EXPECT_EQ(nullptr, next_city_of_player(a, 1));
+    City* b = newCity(1, 50, 50, 1);
+    EXPECT_EQ(b, next_city_of_player(a, 1));
+    EXPECT_EQ(a, next_city_of_player(b, 1));
+    EXPECT_EQ(a, next_city_of_player(nullptr, 1));
+
+    for (Player* p : Player::list)
+        p->setActive(false);
+    EXPECT_THROW(get_next_turn_number(), std::runtime_error);
+}
+
+TEST_F(TurnCycleTest, MercenaryIncrementByCities) {
+    const int expected[] = {0, 4, 7, 11, 15, 19, 22, 25, 29, 32, 35};
+    for (int cities = 0; cities <= 10; ++cities) {
+        if (cities > 0)
+            newCity(1, 5 * cities, 80, 1);
+        player(1).updateMercenaryChance();
+        EXPECT_EQ(expected[cities], player(1).getMercenaryChance().getIncrement()) << cities;
+    }
+    player(2).setSide(Player::kDwarves);
+    player(2).getMercenaryChance().setIncrement(3);
+    newCity(2, 60, 60, 1);
+    player(2).updateMercenaryChance();
+    EXPECT_EQ(3, player(2).getMercenaryChance().getIncrement());
+}
+
+TEST_F(TurnCycleTest, ComputerTurnRunsItsLoopUntilTheAgentsEnd) {
+    makeCurrent(2);
+    player(2).setControl(Player::kComputer);
+    services.computers.passes = 3;
+    player(2).computerTurn();
+    const auto& lines = services.journal.lines;
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
+    EXPECT_LT(at("sites deploy"), at("sites next turn: 2"));
+    EXPECT_LT(at("army ai: 2"), at("agents: 2"));
+    EXPECT_LT(at("wait cursor: 1"), at("overlay: " + player(2).getName() + " is moving..."));
+    EXPECT_LT(at("overlay deleted: 1"), at("wait cursor: 0"));
+    EXPECT_FALSE(services.computers.isAiTurnRunning());
+}
+
+}  // namespace
+}  // namespace qvtest

@@ -1,0 +1,49 @@
+#!/bin/bash
+# qv_turnsim on our two-player map: 20 rounds with one human slot hand the turn on in order
+# (the computer, then the neutral player, back to the human) with the turn counter rising by
+# one a round; with computers only the game ends after one cycle.
+# Usage: turnsim_check.sh <qv_turnsim> <source folder>
+set -u
+sim=$1
+root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+timeout 60 "$sim" "$root" --map maps/two_fords.map --control human,ai --rounds 20 \
+    --log "$work/human.log" > "$work/human.out"
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/human.out"; fail "one human: exit code $rc"; }
+grep -q "exception" "$work/human.out" && fail "one human: an exception was printed"
+[ "$(grep -c '^round ' "$work/human.out")" -eq 20 ] || fail "one human: not 20 rounds"
+for k in $(seq 1 20); do
+    grep -q "^round $k, turn $((k + 1))\$" "$work/human.out" || fail "round $k is not turn $((k + 1))"
+done
+
+# The hand-off in the log: the first end_turn (from the start's neutral turn) reaches the human
+# at once; every later one plays the computer (player 2) and the neutral player (turn + 1).
+awk '
+    /end_turn\(\) - BEGIN/ { if (open) { print "BEGIN inside a block"; bad = 1 } open = 1; seq = ""; blocks++; next }
+    /COMPUTER TURN -> / { n = $NF; seq = seq " computer" n; turn = $(NF - 3); next }
+    /NEUTRAL TURN -> / { if (open) { seq = seq " neutral" $NF; split($0, a, "-> "); split(a[2], b, ","); nt = b[1] } next }
+    /end_turn\(\) - END/ {
+        if (!open) { print "END without BEGIN"; bad = 1 }
+        open = 0
+        if (blocks == 1) { if (seq != "") { print "first block:" seq; bad = 1 } }
+        else {
+            if (seq != " computer2 neutral0") { print "block " blocks ":" seq; bad = 1 }
+            if (nt != blocks) { print "block " blocks ": neutral turn " nt; bad = 1 }
+        }
+    }
+    END { if (blocks != 21 || open) { print "blocks: " blocks; bad = 1 } exit bad }
+' "$work/human.log" || fail "one human: hand-off order in the log"
+
+timeout 60 "$sim" "$root" --map maps/two_fords.map --control ai,ai --rounds 20 \
+    --log "$work/computers.log" > "$work/computers.out"
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/computers.out"; fail "computers only: exit code $rc"; }
+grep -q "^game over: No active human player is left.\$" "$work/computers.out" || fail "computers only: no game over"
+grep -q '^round ' "$work/computers.out" && fail "computers only: a round was played"
+[ "$(grep -c 'end_turn() - BEGIN' "$work/computers.log")" -eq 1 ] || fail "computers only: more than one end_turn"
+[ "$(grep -c 'COMPUTER TURN -> ' "$work/computers.log")" -le 3 ] || fail "computers only: more than one cycle"
+echo "qv_turnsim checks passed"

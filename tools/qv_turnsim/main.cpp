@@ -1,0 +1,100 @@
+// qv_turnsim [data folder] [--map maps/x.map] [--control human,ai,...] [--rounds N]
+//            [--seed N] [--log FILE]
+//
+// Plays the turn engine without a screen in a data folder (the working directory, or the folder
+// given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
+// "ai", or "map" to keep the map's choice), begins the game as the play screen does and plays
+// N rounds. Human players end their turns at once; dialogs are printed. After each round it
+// prints every active player's gold, mana, units, armies and cities. Without an active human
+// player the game ends after one cycle and the outcome is printed.
+//
+// The game's log goes to FILE (default: nowhere). Exits 0 when the rounds were played or the
+// game ended, 1 when the map or rules failed to load or a turn threw, 2 on a bad command line.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "qv_turnsim/turn_sim.h"
+#include "zul/log.h"
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: qv_turnsim [data folder] [--map FILE] [--control human,ai,...] "
+                 "[--rounds N] [--seed N] [--log FILE]\n";
+    return 2;
+}
+
+bool to_number(const std::string& text, long& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stol(text, &used);
+        return used == text.size() && value >= 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    turnsim::Options options;
+    std::string folder;
+    std::string logPath;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        long number = 0;
+        if (arg == "--map" && hasValue) {
+            options.map = argv[++i];
+        } else if (arg == "--control" && hasValue) {
+            if (!turnsim::parse_controls(argv[++i], options.controls))
+                return usage();
+        } else if (arg == "--rounds" && hasValue) {
+            if (!to_number(argv[++i], number) || number > 100000)
+                return usage();
+            options.rounds = static_cast<int>(number);
+        } else if (arg == "--seed" && hasValue) {
+            if (!to_number(argv[++i], number))
+                return usage();
+            options.seed = static_cast<unsigned>(number);
+        } else if (arg == "--log" && hasValue) {
+            logPath = argv[++i];
+        } else if (folder.empty() && arg.rfind("--", 0) != 0) {
+            folder = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (!folder.empty()) {
+        std::error_code error;
+        std::filesystem::current_path(folder, error);
+        if (error) {
+            std::cerr << "qv_turnsim: cannot change into " << folder << ": " << error.message()
+                      << "\n";
+            return 2;
+        }
+    }
+    std::ofstream logFile;
+    if (!logPath.empty()) {
+        logFile.open(logPath);
+        if (!logFile) {
+            std::cerr << "qv_turnsim: cannot write the log " << logPath << "\n";
+            return 2;
+        }
+        zul::get_log().setSink(&logFile);
+        zul::get_err_log().setSink(&logFile);
+    } else {
+        zul::get_log().enabled = false;
+        zul::get_err_log().enabled = false;
+    }
+    const int code = turnsim::run(options, std::cout);
+    // The log file closes with main; what static destructors log after that goes nowhere.
+    zul::get_log().enabled = false;
+    zul::get_err_log().enabled = false;
+    zul::get_log().setSink(&std::cout);
+    zul::get_err_log().setSink(&std::cerr);
+    return code;
+}

@@ -1,0 +1,203 @@
+#include "qv_turnsim/turn_sim.h"
+
+#include <fstream>
+#include <iomanip>
+#include <ostream>
+
+#include "app/common/end_turn.h"
+#include "app/common/turn_services.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "rules/rules_block.h"
+#include "sites/static_map_object_register.h"
+#include "world/map_file.h"
+#include "world/map_header.h"
+#include "world/map_queries.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "zul/log.h"
+#include "zul/random.h"
+#include "zul/split.h"
+
+namespace turnsim {
+
+namespace {
+
+// Dialogs are printed and answered at once: the end-turn dialog begins the next turn.
+class PrintingScreen : public qvx::PlayScreenService {
+public:
+    explicit PrintingScreen(std::ostream& out) : out_(out) {}
+    bool endTurnDialog(bool) override { return true; }
+    void defeatDialog(Player& player) override {
+        out_ << "  dialog: defeat of " << player.getName() << "\n";
+    }
+    void pictureMessage(const std::string& title, const std::string& text,
+                        const qvx::DialogPicture&, int) override {
+        out_ << "  dialog: " << title << ": " << oneLine(text) << "\n";
+    }
+    void offerGrimSteward() override { out_ << "  dialog: Grim Steward emerges!\n"; }
+    void offerHeroAtSite(City* city) override {
+        if (city != nullptr)
+            out_ << "  dialog: A Hero emerges!\n";
+    }
+    void offerGrimStewardResurrection(City*) override {
+        out_ << "  dialog: Grim Steward has been resurrected!\n";
+    }
+    void offerEmergingHero(City&) override { out_ << "  dialog: A Hero emerges!\n"; }
+    void offerMercenaries(City&) override { out_ << "  dialog: Mercenaries emerge!\n"; }
+
+private:
+    static std::string oneLine(std::string text) {
+        for (char& c : text)
+            if (c == '\n')
+                c = '|';
+        return text;
+    }
+    std::ostream& out_;
+};
+
+class HeadlessGame : public qvx::GameLogicService {
+public:
+    explicit HeadlessGame(std::ostream& out) : out_(out) {}
+    int gameMode() override { return 0; }
+    bool isNetworkGame() override { return false; }
+    void goToGameMenu(bool) override { over = true; }
+    void gameOver(const std::string& outcome) override {
+        out_ << "game over: " << outcome << "\n";
+        over = true;
+    }
+    bool over = false;
+
+private:
+    std::ostream& out_;
+};
+
+const char* side_name(const Player& player) {
+    switch (player.getSide()) {
+    case Player::kMen: return "men";
+    case Player::kDwarves: return "dwarves";
+    case Player::kDark: return "dark";
+    case Player::kNeutral: return "neutral";
+    default: return "?";
+    }
+}
+
+void print_players(std::ostream& out) {
+    for (const Player* player : Player::list) {
+        if (player == nullptr || !player->isActive())
+            continue;
+        out << "  player " << player->getId() << " (" << side_name(*player) << ", "
+            << (player->isComputer() ? "computer" : "human") << "): gold " << std::fixed
+            << std::setprecision(1) << player->getGold() << ", mana " << player->getMana()
+            << ", units " << PlayerUtil::getPlayerUnits(*player).size() << ", armies "
+            << PlayerUtil::getPlayerArmies(*player).size() << ", cities "
+            << PlayerUtil::getPlayerCities(player).size() << "\n";
+    }
+}
+
+// The map's header with each slot's alternative chosen by the control asked for: the first
+// alternative that is played by the computer (or not) as asked; the map's choice otherwise.
+MapHeader choose_slots(const MapHeaderValues& values, const std::vector<Control>& controls) {
+    MapHeader header(values);
+    const auto alternatives = header.splitPlayerValues();
+    for (std::size_t slot = 0; slot < controls.size() && slot < alternatives.size(); ++slot) {
+        if (controls[slot] == Control::kMap)
+            continue;
+        const bool computer = controls[slot] == Control::kComputer;
+        for (std::size_t i = 0; i < alternatives[slot].size(); ++i) {
+            const bool isComputer = alternatives[slot][i].find("[ai]") != std::string::npos;
+            if (isComputer == computer) {
+                header.selections[slot] = static_cast<std::int32_t>(i);
+                break;
+            }
+        }
+    }
+    return header;
+}
+
+bool load_game(const Options& options, std::ostream& out) {
+    std::ifstream in(options.map, std::ios::binary);
+    if (!in) {
+        out << "qv_turnsim: cannot open " << options.map << "\n";
+        return false;
+    }
+    MapHeaderValues values;
+    load_map_header(in, values);
+    const MapHeader header = choose_slots(values, options.controls);
+    player_count = 5;
+    init_all_obj_lists();
+    if (!load_map(options.map, header)) {
+        out << "qv_turnsim: the map " << options.map << " was refused\n";
+        return false;
+    }
+    // A slot whose alternatives do not offer the control asked for is set directly.
+    for (std::size_t slot = 0; slot < options.controls.size(); ++slot) {
+        Player* player = PlayerUtil::getPlayerById(static_cast<std::int32_t>(slot) + 1);
+        if (player == nullptr || options.controls[slot] == Control::kMap)
+            continue;
+        player->setControl(options.controls[slot] == Control::kComputer ? Player::kComputer
+                                                                        : Player::kHuman);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse_controls(const std::string& text, std::vector<Control>& controls) {
+    controls.clear();
+    std::vector<std::string> words;
+    zul::split(text, ',', words);
+    for (const std::string& word : words) {
+        if (word == "human")
+            controls.push_back(Control::kHuman);
+        else if (word == "ai")
+            controls.push_back(Control::kComputer);
+        else if (word == "map")
+            controls.push_back(Control::kMap);
+        else
+            return false;
+    }
+    return !controls.empty() && controls.size() <= 4;
+}
+
+int run(const Options& options, std::ostream& out) {
+    PrintingScreen screen(out);
+    HeadlessGame game(out);
+    qvx::ScopedPlayScreenService screenScope(screen);
+    qvx::ScopedGameLogicService gameScope(game);
+    int code = 0;
+    try {
+        zul::srand(options.seed);
+        load_rules_data();
+        if (load_game(options, out)) {
+            reset_play_globals();
+            print_players(out);
+            // The start of play: the neutral turn of the first player, then the hand-off to the
+            // first human player.
+            current_player_index = 0;
+            current_player = Player::list.at(0);
+            StaticMapObjectRegister::instance().clearVisualEvents();
+            StaticMapObjectRegister::instance().recreateVisualEvents();
+            current_player->neutralTurn();
+            end_turn(true);
+            for (int round = 1; round <= options.rounds && !game.over; ++round) {
+                const std::int32_t turn = turn_counter;
+                // Every human player in turn ends at once, until the turn counter moves on.
+                for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
+                    end_turn(true);
+                out << "round " << round << ", turn " << turn_counter << "\n";
+                print_players(out);
+            }
+        } else {
+            code = 1;
+        }
+    } catch (const std::exception& e) {
+        out << "qv_turnsim: stopped by an exception: " << e.what() << "\n";
+        code = 1;
+    }
+    deinit_all_obj_lists();
+    release_rules_data();
+    return code;
+}
+
+}  // namespace turnsim

@@ -1,0 +1,33 @@
+// The headless game of qv_turnsim: a map loaded with the rules, every slot's control set,
+// the first turn begun as the play screen begins it, and whole rounds played, the human
+// players ending their turns at once. Dialogs are answered by a recording stand-in and
+// printed.
+#ifndef QV_TOOLS_QV_TURNSIM_TURN_SIM_H
+#define QV_TOOLS_QV_TURNSIM_TURN_SIM_H
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace turnsim {
+
+enum class Control { kMap, kHuman, kComputer };
+
+struct Options {
+    std::string map = "maps/two_fords.map";
+    // Control of slots 1 to 4 in order; kMap keeps the map's choice.
+    std::vector<Control> controls;
+    int rounds = 10;
+    unsigned seed = 1;
+};
+
+// "human", "ai" or "map" for each slot, comma-separated; false for another word.
+bool parse_controls(const std::string& text, std::vector<Control>& controls);
+
+// Plays the game and prints its rounds to out. Returns the exit code: 0 when every round was
+// played or the game ended, 1 when the map or the rules could not be loaded or a turn threw.
+int run(const Options& options, std::ostream& out);
+
+}  // namespace turnsim
+
+#endif
