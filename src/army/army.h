@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "world/map_obj_list.h"
 #include "zul/point.h"
 
+class InfoTable;
 class SkillUserFilter;
 class StaticMapObj;
 class Unit;
@@ -124,6 +126,17 @@ public:
     void recordBattleState(int phase);
     // Size class of the unit count (size_class_of_count).
     int getSizeClass() const;
+    // The information panel's rows for one of the current player's armies (over its selected
+    // units), and the short rows for another player's army.
+    void describe(InfoTable& table) const;
+    void describeForeign(InfoTable& table) const;
+    // The map picture by what the army is made of (type 0..20) and how big it is; an empty
+    // name for an unknown type.
+    int getPictureType() const;
+    std::string getPictureName() const;
+    // Writes the picture name into the army's cell, unless the army is the garrison of the
+    // site there or aboard a transport, or the name is empty.
+    void updateMapPicture();
 
     // Whether the player may order the stack by hand (dark armies with a hero or a dark lord
     // yes, neutral armies and dwarven armies with a griffon no).
