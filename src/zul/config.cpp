@@ -6,14 +6,6 @@
 
 namespace zul {
 
-namespace {
-
-bool is_space(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-}  // namespace
-
 std::string& trim_left(std::string& text) {
     std::string::size_type i = 0;
     while (i < text.size() && is_space(text[i]))

@@ -15,4 +15,8 @@ void split(const std::string& text, char separator, std::vector<std::string>& ou
     }
 }
 
+bool is_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
 }  // namespace zul

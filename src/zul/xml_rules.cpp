@@ -5,6 +5,7 @@
 #include <string>
 
 #include "zul/log.h"
+#include "zul/split.h"
 
 namespace zul {
 namespace xml {
@@ -42,20 +43,11 @@ bool TextCursor::match(const char* literal) {
     return true;
 }
 
-bool is_xml_space(char c) {
-    switch (c) {
-    case ' ': case '\t': case '\n': case '\v': case '\f': case '\r':
-        return true;
-    default:
-        return false;
-    }
-}
-
 namespace {
 
 bool all_space(const char* begin, const char* end) {
     for (const char* p = begin; p != end; ++p)
-        if (!is_xml_space(*p))
+        if (!is_space(*p))
             return false;
     return true;
 }
@@ -155,7 +147,7 @@ void XmlProcessingInstructionRule::reset() { matched = false; }
 
 int XmlTagRule::apply() {
     const char next = cursor_->peek();
-    if (is_xml_space(next)) {
+    if (is_space(next)) {
         result = eResultError;
         return result;
     }

@@ -80,9 +80,6 @@ private:
     bool owns_;
 };
 
-// Space, tab, line feed, vertical tab, form feed, carriage return; never a byte of 0x80 or above.
-bool is_xml_space(char c);
-
 class Rule {
 public:
     enum { eResultOk = 0, eResultError = 10 };
