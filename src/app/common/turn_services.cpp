@@ -11,6 +11,8 @@ namespace {
 
 // The quiet default of a service call: nothing happens, and the Debug log says so.
 void nothing_done(const char* function) {
+    if (zul::get_log().threshold > zul::eLogDebug)
+        return;  // the turn asks some of these per unit: no time stamps for dropped lines
     ZUL_LOG_DEBUG(function) << "no service installed - nothing done";
 }
 

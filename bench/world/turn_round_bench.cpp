@@ -1,0 +1,121 @@
+// A whole round of the turn engine without agents and dialogs: five players (the neutral
+// player, one human and three computers) on a 100 x 100 map with 300 armies and 1000 units,
+// cities and villages. One iteration is one end_turn of the human player, which plays the
+// computers' and the neutral player's turns and begins the human's next turn. Run by hand:
+// build/bin/bench_world_turn_round (the round should stay under 20 ms).
+#include <benchmark/benchmark.h>
+
+#include "app/common/end_turn.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "rules/race_data.h"
+#include "rules/rule_tables.h"
+#include "rules/unit_template.h"
+#include "rules/weapon_skill_data.h"
+#include "sites/city.h"
+#include "sites/static_map_object_register.h"
+#include "sites/village.h"
+#include "world/map_pos.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "zul/log.h"
+#include "zul/random.h"
+
+namespace {
+
+constexpr int kArmies = 300;
+constexpr int kUnits = 1000;
+
+std::vector<UnitTemplate> templates(79);
+std::vector<RaceData> races(22);
+std::vector<WeaponSkillData> weaponSkills(33);
+
+void build_world() {
+    zul::get_log().enabled = false;
+    unit_templates_table = templates.data();
+    unit_templates_count = static_cast<int>(templates.size());
+    races_table = races.data();
+    races_count = static_cast<int>(races.size());
+    weapon_skills_table = weaponSkills.data();
+    weapon_skills_count = static_cast<int>(weaponSkills.size());
+    for (int i = 0; i < 79; ++i) {
+        templates[i].type = i;
+        templates[i].typeName = "Kind";
+        templates[i].typeNamePl = "Kinds";
+    }
+    player_count = 5;
+    init_all_obj_lists();
+    MapPos* cells = map_cells();
+    for (int i = 0; i < map_cell_count; ++i) {
+        cells[i] = MapPos();
+        cells[i].x = i % map_grid_width;
+        cells[i].y = i / map_grid_width;
+        cells[i].terrain_code = (i % 7 == 0) ? 60 : 1;  // plains with some forest
+        cells[i].third_code = i % 13 == 0 ? 1 : 0;
+    }
+    map_width = map_grid_width;
+    map_height = map_grid_height;
+    init_map();
+    for (int id = 0; id < 5; ++id) {
+        Player& player = *Player::list[id];
+        player.setActive(true);
+        if (id == 0)
+            continue;
+        player.setSide(Player::kMen);
+        player.setControl(id == 1 ? Player::kHuman : Player::kComputer);
+        player.setGold(1.0e9f);
+        for (int c = 0; c < 3; ++c) {
+            City* city = City::createItemAt(10 + 20 * c, 5 + 22 * (id - 1), &player);
+            city->population = 5 + c;
+            city->type = 1;
+        }
+        Village::createItemAt(70, 5 + 22 * (id - 1), &player);
+    }
+    zul::srand(3);
+    int unitsLeft = kUnits;
+    for (int a = 0; a < kArmies; ++a) {
+        const int owner = a % 5;
+        Player* player = Player::list[owner];
+        const int cell = (a * 31) % 8100;  // 31 and 8100 share no factor: every army its own cell
+        const int x = 5 + cell % 90;
+        const int y = 5 + cell / 90;
+        Army* army = Army::createItemAt(x, y, player);
+        const int count = unitsLeft / (kArmies - a);
+        std::vector<Unit*> units;
+        for (int u = 0; u < count; ++u) {
+            Unit* unit = Unit::newItem(player);
+            unit->type = 1 + u % 20;
+            unit->relinkRecords();
+            unit->maxHitPoints = unit->hitPoints = 20;
+            unit->maxEnergy = unit->energy = 30;
+            unit->maxMoves = unit->moves = 30;
+            unit->range = 3 + u % 3;
+            unit->detect = 1 + u % 2;
+            unit->ration = 1;
+            unit->food = 1000000;
+            unit->maxFood = 1000000;
+            unit->upkeep = 1;
+            units.push_back(unit);
+        }
+        army->addUnits(units);
+        army->setOwner(player);
+        unitsLeft -= count;
+    }
+    reset_play_globals();
+    turn_counter = 2;
+    current_player_index = 1;
+    current_player = Player::list[1];
+}
+
+void BM_WholeRound(benchmark::State& state) {
+    build_world();
+    for (auto _ : state) {
+        end_turn(true);
+        benchmark::DoNotOptimize(turn_counter);
+    }
+    state.counters["units"] = static_cast<double>(PlayerUtil::getPlayerUnits(*Player::list[1]).size() * 5);
+    deinit_all_obj_lists();
+}
+BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond);
+
+}  // namespace
