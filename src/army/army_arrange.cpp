@@ -1,6 +1,7 @@
 // The order of an army's slots: which armies are ordered automatically, the value order and
 // the mount-and-rider order, and the hand operations on the selected block.
 #include <algorithm>
+#include <cstddef>
 
 #include "army/army.h"
 #include "army/unit.h"
@@ -114,7 +115,7 @@ void Army::shiftSelectedToFront() {
     ids.insert(ids.end(), rest.begin(), rest.end());
     write_slots(unitSlots, ids);
     selected.fill(0);
-    std::fill(selected.begin(), selected.begin() + static_cast<long>(chosen.size()), 1);
+    std::fill(selected.begin(), selected.begin() + static_cast<std::ptrdiff_t>(chosen.size()), 1);
 }
 
 void Army::shiftSelectedToBack() {
@@ -125,8 +126,8 @@ void Army::shiftSelectedToBack() {
     ids.insert(ids.end(), rest.begin(), rest.end());
     write_slots(unitSlots, ids);
     selected.fill(0);
-    std::fill(selected.begin() + static_cast<long>(others.size()),
-              selected.begin() + static_cast<long>(ids.size()), 1);
+    std::fill(selected.begin() + static_cast<std::ptrdiff_t>(others.size()),
+              selected.begin() + static_cast<std::ptrdiff_t>(ids.size()), 1);
 }
 
 namespace {
