@@ -165,9 +165,33 @@ struct rule_list_grammar : qi::grammar<Iterator, RuleSet(), Skipper> {
     qi::rule<Iterator, RuleSet(), Skipper> rules;
 };
 
+// Groups nest by recursion, in the parser and in the evaluation of a condition: a text nested
+// deeper than any rule needs is refused before it could exhaust the stack.
+const int max_nesting = 100;
+
+// The parenthesis that opens one level more than max_nesting, or the end.
+Iterator too_deep(const std::string& text) {
+    int depth = 0;
+    for (Iterator at = text.begin(); at != text.end(); ++at) {
+        if (*at == '(' && ++depth > max_nesting)
+            return at;
+        if (*at == ')' && depth > 0)
+            --depth;
+    }
+    return text.end();
+}
+
 }  // namespace
 
 bool parse_rules(const std::string& text, RuleSet& rules) {
+    const Iterator deep = too_deep(text);
+    if (deep != text.end()) {
+        std::ostringstream line;
+        line << "Error! Expecting at most " << max_nesting << " nested parentheses here: \""
+             << std::string(deep, text.end()) << "\"\n";
+        std::cout << line.str() << std::flush;
+        return false;
+    }
     const rule_list_grammar grammar;
     Iterator first = text.begin();
     const Iterator last = text.end();

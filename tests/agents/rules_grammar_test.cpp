@@ -161,6 +161,37 @@ TEST(RulesGrammar, FaultsPrintWhatWasExpectedAndRejectTheFile) {
     }
 }
 
+// Groups nest by recursion: a file nested deeper than any rule needs is refused before it can
+// exhaust the stack, with the rest of the text from the parenthesis that goes too deep.
+TEST(RulesGrammar, GroupsNestedTooDeeplyAreRefusedNotACrash) {
+    auto nested = [](int depth) {
+        return "rule{r}if{" + std::string(depth, '(') + "Idle" + std::string(depth, ')') +
+               "}then{E;}";
+    };
+    const RuleSet deepest = parse_ok(nested(100));
+    EXPECT_EQ(1u, deepest.size());
+
+    for (const int depth : {101, 100000}) {
+        const std::string text = nested(depth);
+        RuleSet rules(1);
+        qvtest::StdoutCapture out;
+        EXPECT_FALSE(zul::parse_rules(text, rules)) << depth;
+        EXPECT_EQ("Error! Expecting at most 100 nested parentheses here: \"" +
+                      text.substr(std::string("rule{r}if{").size() + 100) + "\"\n",
+                  out.text())
+            << depth;
+        EXPECT_EQ(1u, rules.size());
+    }
+    // The parentheses of a parameter list count as well.
+    const std::string params = "rule{r}if{" + std::string(100, '(') + "X(a=1)" +
+                               std::string(100, ')') + "}then{E;}";
+    RuleSet rules;
+    qvtest::StdoutCapture out;
+    EXPECT_FALSE(zul::parse_rules(params, rules));
+    EXPECT_EQ(0u, out.text().find("Error! Expecting at most 100 nested parentheses here: \"(a=1)"))
+        << out.text().substr(0, 200);
+}
+
 TEST(RulesGrammar, NoWhiteSpaceInsideATokenOrAName) {
     for (const char* text : {"rule{r}if{Army Balance}then{E;}", "rule{r}if{A & & B}then{E;}",
                              "rule{r}if{X(a=1 0)}then{E;}"}) {
