@@ -314,6 +314,30 @@ TEST(AgentsLibrary, FourThreadsCallTheExportsAtOnce) {
     }
 }
 
+// The rules load on the first call of the process only: a file that appears later is not read,
+// and the King it belongs to keeps finding no rule set. Run in a process of its own.
+TEST(AgentsLibrary, RulesLoadOnTheFirstCallOfTheProcessOnly) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            int code = 3;
+            {
+                const qvtest::TempDir dir;
+                if (::chdir(dir.path().c_str()) == 0) {
+                    qv_ai_load_rule_libraries();  // no rules files yet
+                    dir.write("assets/ai/default/king.rules", "rule{done}if{Idle}then{EndTurn;}");
+                    qv_ai_load_rule_libraries();
+                    qv_ai_create_agents(5, true);
+                    qv_ai_update(5, boost::any());
+                    code = qv_ai_get_response(5).first.empty() ? 0 : 1;
+                }
+                code += ::chdir("/") == 0 ? 0 : 10;
+            }
+            std::exit(code);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 TEST(AgentsLibrary, MessagesAndFactValues) {
     const boost::any message = qv_ai_create_message("NewTaskForce", std::make_pair(std::string("x"), 2));
     const auto& pair = boost::any_cast<const std::pair<std::string, boost::any>&>(message);
