@@ -35,7 +35,7 @@ public:
             result.push_back(line);
         return result;
     }
-    // True when some line holds every one of the given pieces.
+    // True when the captured text holds the piece.
     bool contains(const std::string& piece) const { return out_.str().find(piece) != std::string::npos; }
     void clear() { out_.str(std::string()); }
 
