@@ -93,8 +93,8 @@ private:
 };
 
 // Runs one task on its own thread. Controlled from one thread: the one that calls start owns the
-// task's stop lock, so stop (and join, and the destructor while the task runs) must be called on
-// that same thread.
+// task's stop lock, so stop (and join) must be called on that same thread; only the destructor
+// may run anywhere.
 class Thread {
 public:
     Thread() = default;
