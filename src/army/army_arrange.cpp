@@ -132,21 +132,26 @@ void Army::shiftSelectedToBack() {
 
 namespace {
 
-// The selected block of the flags: first set flag and the first clear one after it (20 when
+// The selected block among the first `units` slots (the live units; a flag left set behind
+// the last unit selects nothing): first set flag and the first clear one after it (20 when
 // none); first is -1 when nothing is selected. True when the selection is one unbroken block.
-bool find_selected_block(const std::array<std::int32_t, Army::kMaxUnits>& flags, int& first, int& end) {
+bool find_selected_block(const std::array<std::int32_t, Army::kMaxUnits>& flags, int units, int& first,
+                         int& end) {
+    const auto isSet = [&flags, units](int i) { return i < units && flags[i] != 0; };
     first = -1;
     for (int i = 0; i < Army::kMaxUnits; ++i)
-        if (flags[i] != 0) {
+        if (isSet(i)) {
             first = i;
             break;
         }
     if (first < 0)
         return false;
     end = first;
-    while (end < Army::kMaxUnits && flags[end] != 0)
+    while (end < Army::kMaxUnits && isSet(end))
         ++end;
-    const int count = static_cast<int>(std::count_if(flags.begin(), flags.end(), [](int f) { return f != 0; }));
+    int count = 0;
+    for (int i = 0; i < Army::kMaxUnits; ++i)
+        count += isSet(i) ? 1 : 0;
     return count == end - first;
 }
 
@@ -155,7 +160,7 @@ bool find_selected_block(const std::array<std::int32_t, Army::kMaxUnits>& flags,
 void Army::moveSelectedForward() {
     int first = 0;
     int end = 0;
-    if (!find_selected_block(selected, first, end) || first == 0)
+    if (!find_selected_block(selected, getUnitCount(), first, end) || first == 0)
         return;
     const int before = unitSlots[first - 1];
     for (int i = first - 1; i <= end - 2; ++i)
@@ -168,7 +173,8 @@ void Army::moveSelectedForward() {
 void Army::moveSelectedBackward() {
     int first = 0;
     int end = 0;
-    if (!find_selected_block(selected, first, end) || end >= kMaxUnits || getUnit(end) == nullptr)
+    if (!find_selected_block(selected, getUnitCount(), first, end) || end >= kMaxUnits ||
+        getUnit(end) == nullptr)
         return;
     const int after = unitSlots[end];
     for (int i = end; i >= first + 1; --i)

@@ -119,6 +119,11 @@ TEST_F(ArrangeTest, MovingTheSelectedBlockOneSlot) {
         {{1, 3}, false, {0, 1, 2, 3, 4}, {1, 3}},
         {{}, true, {0, 1, 2, 3, 4}, {}},             // nothing selected
         {{}, false, {0, 1, 2, 3, 4}, {}},
+        // A removal leaves the flag of the slot behind the last unit set: it is no part of
+        // the block, which must not pull the empty slot in among the units (the stray flag
+        // itself stays).
+        {{3, 4, 5}, true, {0, 1, 3, 4, 2}, {2, 3, 5}},
+        {{2, 3, 4, 5}, false, {0, 1, 2, 3, 4}, {2, 3, 4, 5}},
     };
     for (const Case& c : cases) {
         Army::deinitList();
@@ -136,6 +141,9 @@ TEST_F(ArrangeTest, MovingTheSelectedBlockOneSlot) {
         for (const int i : c.order)
             expected.push_back(m[i]);
         EXPECT_EQ(a->getUnits(), expected) << (c.forward ? "forward" : "backward");
+        std::vector<int> packed = ids(expected);
+        packed.resize(Army::kMaxUnits, -1);
+        EXPECT_EQ(slots(*a), packed) << (c.forward ? "forward" : "backward");
         std::vector<int> expectedFlags(20, 0);
         for (const int slot : c.selectedAfter)
             expectedFlags[slot] = 1;
