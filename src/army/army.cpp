@@ -205,6 +205,7 @@ void Army::setOwner(const Player* player) {
     owner = player_id_of(*player);
     for (Unit* unit : getUnits())
         unit->owner = owner;
+    updateMapPicture();
 }
 
 StaticMapObj* Army::getMapPosObject() const {

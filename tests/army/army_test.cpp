@@ -234,6 +234,11 @@ TEST_F(ArmyTest, SetOwnerGivesTheArmyAndItsUnitsThePlayer) {
         EXPECT_EQ(unit->owner, 3);
     army->setOwner(nullptr);
     EXPECT_EQ(army->owner, 3);
+
+    // The new owner's army is drawn afresh on its cell.
+    get_map_pos(2, 2)->army_picture.clear();
+    army->setOwner(Player::list[2]);
+    EXPECT_EQ(get_map_pos(2, 2)->army_picture, "human_army_2");
     Player::deinitList();
     current_player_index = -1;
 }
