@@ -3,19 +3,18 @@
 // the "is moving" line of a computer turn. Every notice is a modal dialog of the play screen.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "app/common/end_turn.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
 #include "sites/city.h"
 #include "world/achievements.h"
 #include "world/player.h"
 #include "world/turn_notices.h"
-#include "zul/format.h"
 #include "zul/log.h"
-
-extern std::int32_t turn_counter;
 
 namespace {
 

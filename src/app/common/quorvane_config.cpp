@@ -1,6 +1,7 @@
 #include "app/common/quorvane_config.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 #include "zul/config.h"
