@@ -10,12 +10,23 @@
 zul::xml::SimpleXmlParser skillsets_parser;
 zul::xml::SimpleXmlParser effectsets_parser;
 
+namespace {
+
+// RunParser leaves the parser alone when the file cannot be read: the tree of an earlier
+// reading is dropped first, so that the parser holds what the file holds now.
+zul::xml::XmlElementPtr parse_set_file(zul::xml::SimpleXmlParser& parser, const char* path) {
+    parser.parse(std::string());
+    return qvx::RunParser(parser, path);
+}
+
+}  // namespace
+
 zul::xml::XmlElementPtr parse_skillsets_file(zul::xml::SimpleXmlParser& parser) {
-    return qvx::RunParser(parser, "assets/balance/skillsets.xml");
+    return parse_set_file(parser, "assets/balance/skillsets.xml");
 }
 
 zul::xml::XmlElementPtr parse_effectsets_file(zul::xml::SimpleXmlParser& parser) {
-    return qvx::RunParser(parser, "assets/balance/effectsets.xml");
+    return parse_set_file(parser, "assets/balance/effectsets.xml");
 }
 
 namespace {

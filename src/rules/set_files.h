@@ -33,7 +33,8 @@ extern zul::xml::SimpleXmlParser skillsets_parser;
 extern zul::xml::SimpleXmlParser effectsets_parser;
 
 // The root of "assets/balance/skillsets.xml" (effectsets.xml), parsed into the given parser.
-// A missing or unreadable file logs its Error line and gives an empty root; nothing is thrown.
+// A missing or unreadable file logs its Error line and gives an empty root, and the parser
+// then holds no tree (also none of an earlier reading); nothing is thrown.
 zul::xml::XmlElementPtr parse_skillsets_file(zul::xml::SimpleXmlParser& parser);
 zul::xml::XmlElementPtr parse_effectsets_file(zul::xml::SimpleXmlParser& parser);
 

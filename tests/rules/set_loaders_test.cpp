@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
 #include "app/common/xml_util.h"
+#include "rules/balance_folder.h"
 #include "rules/set_files.h"
 #include "world/exceptions.h"
 #include "zul/log_capture.h"
@@ -203,6 +206,29 @@ TEST(EffectSetLoaders, NestedSetsRemovalsAndSelfInclusion) {
     qvx::EffectStateList single;
     xmlloaders::load_effectset(parse("<effectset>Sick</effectset>"), root, single);
     EXPECT_EQ(ids(single), (std::vector<int>{ePoisoned, eDiseased}));
+}
+
+// A set parser read again after its file has gone holds no tree: the races and templates
+// loaded next see no sets, not the sets of the earlier reading.
+TEST(SetFiles, ParsingAFileThatIsGoneLeavesNoEarlierTree) {
+    qvtest::BalanceFolder folder;
+    folder.write("skillsets.xml",
+                 "<sets><Humans><skill><id>eHealingSkill</id></skill></Humans></sets>");
+    folder.write("effectsets.xml",
+                 "<sets><Sick><effect><id>ePoisoned</id></effect></Sick></sets>");
+    zul::xml::SimpleXmlParser skills_parser;
+    zul::xml::SimpleXmlParser effects_parser;
+    ASSERT_TRUE(parse_skillsets_file(skills_parser));
+    ASSERT_TRUE(parse_effectsets_file(effects_parser));
+
+    std::remove("assets/balance/skillsets.xml");
+    std::remove("assets/balance/effectsets.xml");
+    qvtest::LogCapture log;
+    EXPECT_FALSE(parse_skillsets_file(skills_parser));
+    EXPECT_FALSE(parse_effectsets_file(effects_parser));
+    EXPECT_FALSE(skills_parser.getRoot());
+    EXPECT_FALSE(effects_parser.getRoot());
+    EXPECT_TRUE(log.contains("RunParser() failed to read file: assets/balance/skillsets.xml"));
 }
 
 // Every set of our own files expands without an error, and only the "empty" sets are empty.
