@@ -63,6 +63,9 @@ void on_new_global_map_turn() {
         std::vector<int> used;
         for (int priority = 0; priority < kPriorities; ++priority)
             run_pass(new_turn_key, priority, units, context, used);
+        // The skills may have changed what the army is made of, or ended it.
+        if (army->isInUse())
+            army->updateMapPicture();
     }
 }
 

@@ -7,6 +7,7 @@
 #include "army/unit.h"
 #include "rules/skill_handler.h"
 #include "rules/skill_world.h"
+#include "world/map_pos.h"
 #include "zul/log_capture.h"
 
 namespace {
@@ -108,6 +109,19 @@ TEST_F(SkillHandler, NewTurnRunsThePlayersOrdinaryArmiesInPriorityOrder) {
     EXPECT_EQ(context.position, zul::Point(2, 3));
     EXPECT_EQ(context.occasion, 1);
     EXPECT_EQ(context.unit, b);
+}
+
+// The skills may change what an army is made of: after its new-turn skills the army's cell
+// shows the army's picture again.
+TEST_F(SkillHandler, NewTurnRefreshesTheArmysMapPicture) {
+    define(eScoutSkill, "Scout");
+    Army* army = armyOf(0, 2);
+    give(army->getUnit(0), eScoutSkill);
+    const std::string picture = army->getPictureName();
+    ASSERT_FALSE(picture.empty());
+    get_map_pos(2, 3)->army_picture = "stale";
+    qvx::skill_handler::on_new_global_map_turn();
+    EXPECT_EQ(get_map_pos(2, 3)->army_picture, picture);
 }
 
 TEST_F(SkillHandler, UsesAreChargedAndCooledDown) {
