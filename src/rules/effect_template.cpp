@@ -37,14 +37,6 @@ void remove_skill(Unit& unit, int skillId) { unit.skills.remove(&unit, skillId);
 // The unit's race is a beast race (a unit without a race record is none).
 bool is_beast(const Unit& unit) { return unit.getRace() != nullptr && unit.getRace()->beast; }
 
-// Adds up to amount hit points, nothing while poisoned, diseased or already healed this turn.
-void heal(Unit& unit, int amount) {
-    if (unit.effects.has(ePoisoned) || unit.effects.has(eDiseased) ||
-        unit.effects.has(eHealedEffect) || unit.hitPoints >= unit.maxHitPoints)
-        return;
-    unit.hitPoints += std::min(amount, unit.maxHitPoints - unit.hitPoints);
-}
-
 void berserk_rage_push(Unit& unit) {
     ZUL_LOG_INFO("berserkRage_Push") << "berserkRage_Push";
     unit.hitPoints += unit.maxHitPoints;
@@ -93,7 +85,7 @@ void red_flower_push(Unit& unit) {
     if (chance(percent))
         remove_effect(unit, eDiseased);
     if (is_beast(unit))
-        heal(unit, 5);
+        unit.heal(5);
 }
 
 bool garrison_test(Unit& unit) {

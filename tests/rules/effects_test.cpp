@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "army/unit.h"
 #include "rules/effect_set.h"
 #include "rules/effect_template.h"
+#include "rules/race_data.h"
+#include "rules/rule_tables.h"
 #include "rules/skill_enums.h"
 #include "zul/log_capture.h"
 #include "zul/random.h"
@@ -264,6 +267,52 @@ TEST(EffectSet, MushroomRollsAndRisesWithEachMeal) {
         unit.effects.purge(unit, eMushroomPoisonEffect);
         EXPECT_FALSE(unit.skills.has(eBerserkSkill));
     }
+}
+
+// A beast that eats the red flower is always rid of poison and disease and then heals 5 hit
+// points; another unit loses each about half the time and heals nothing. Beasts never eat
+// the poison mushroom.
+TEST(EffectSet, RedFlowerCuresBeastsForSure) {
+    RaceData races[2];
+    races[1].beast = true;
+    RaceData* const oldTable = races_table;
+    const int oldCount = races_count;
+    races_table = races;
+    races_count = 2;
+    const auto sick_unit = [](int race) {
+        auto unit = std::make_unique<Unit>();
+        unit->race = race;
+        unit->relinkRecords();
+        unit->hitPoints = 40;
+        unit->maxHitPoints = 50;
+        unit->effects.push(*unit, qvx::Effect(ePoisoned, 1));
+        unit->effects.push(*unit, qvx::Effect(eDiseased, 1));
+        return unit;
+    };
+
+    zul::srand(11);
+    for (int meal = 0; meal < 20; ++meal) {
+        const std::unique_ptr<Unit> beast = sick_unit(1);
+        EXPECT_FALSE(beast->effects.push(*beast, qvx::Effect(eMushroomPoisonEffect, 1)));
+        EXPECT_TRUE(beast->effects.push(*beast, qvx::Effect(eRedFlowerEffect, 1)));
+        EXPECT_FALSE(beast->effects.has(ePoisoned));
+        EXPECT_FALSE(beast->effects.has(eDiseased));
+        EXPECT_EQ(beast->hitPoints, 45);
+    }
+    int poisonGone = 0, diseaseGone = 0;
+    for (int meal = 0; meal < 400; ++meal) {
+        const std::unique_ptr<Unit> man = sick_unit(0);
+        EXPECT_TRUE(man->effects.push(*man, qvx::Effect(eRedFlowerEffect, 1)));
+        poisonGone += !man->effects.has(ePoisoned);
+        diseaseGone += !man->effects.has(eDiseased);
+        EXPECT_EQ(man->hitPoints, 40);
+    }
+    for (int count : {poisonGone, diseaseGone}) {
+        EXPECT_GT(count, 140);
+        EXPECT_LT(count, 260);
+    }
+    races_table = oldTable;
+    races_count = oldCount;
 }
 
 TEST(EffectSet, CollectByPersistenceFindsWhatABattleEnds) {
