@@ -24,15 +24,13 @@ float read_lenient_float(const zul::xml::XmlElementPtr& parent, const std::strin
     return lenient_float(get_required_xml_child(parent, tag)->getText());
 }
 
+std::string required_text(const zul::xml::XmlElementPtr& parent, const std::string& tag) {
+    return get_required_xml_child(parent, tag)->getText();
+}
+
 namespace {
 
 using zul::xml::XmlElementPtr;
-
-std::string required_text(const XmlElementPtr& parent, const std::string& tag) {
-    std::string text;
-    read_child_string(parent, tag, text);
-    return text;
-}
 
 void read_weapon(const XmlElementPtr& element, WeaponData& weapon) {
     const auto text = [&](const char* tag) { return required_text(element, tag); };

@@ -47,10 +47,6 @@ namespace {
 
 using zul::xml::XmlElementPtr;
 
-std::string required_text(const XmlElementPtr& parent, const char* tag) {
-    return get_required_xml_child(parent, tag)->getText();
-}
-
 void read_weapon_skill(const XmlElementPtr& element, WeaponSkillData& record) {
     const auto number = [&](const char* tag) { return read_lenient_int(element, tag); };
     record.secattsk = number("secattsk");

@@ -29,6 +29,9 @@ float lenient_float(const std::string& text);
 // missing child throws qvx::XmlTagNoFoundException ("<tag> not found in <parent>").
 int read_lenient_int(const zul::xml::XmlElementPtr& parent, const std::string& tag);
 float read_lenient_float(const zul::xml::XmlElementPtr& parent, const std::string& tag);
+// The text of the first child called tag, as it stands; a missing child throws as above. For
+// the words that the converters read.
+std::string required_text(const zul::xml::XmlElementPtr& parent, const std::string& tag);
 
 // Replaces *table by a new array of n default records and *count by n, freeing the old array.
 template <class Record>
