@@ -1,6 +1,7 @@
 #include "rules/equipment_data.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "rules/rules_enums.h"
 
@@ -58,10 +59,11 @@ bool WeaponData::canParry(const WeaponData& attacker, int zone,
 }
 
 int ArmourData::getTotalProtection() const {
-    int total = 0;
+    // The values come from the armour file: added in 64 bits, the total held to the int range.
+    std::int64_t total = 0;
     for (std::int32_t value : body)
         total += value;
-    return total;
+    return static_cast<int>(std::clamp<std::int64_t>(total, INT_MIN, INT_MAX));
 }
 
 int ArmourData::countProtectedParts() const {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,12 @@ TEST(ArmourRecord, ProtectionPartsAndWeightName) {
     }
     piece.weight = 7;
     EXPECT_EQ(piece.getWeightName(), "Unknown");
+
+    // Values the lenient reader clamps to the int range add up without overflowing.
+    piece.body = {INT_MAX, INT_MAX, 0, 0, 0, 1};
+    EXPECT_EQ(piece.getTotalProtection(), INT_MAX);
+    piece.body = {INT_MIN, INT_MIN, 0, 0, 0, 0};
+    EXPECT_EQ(piece.getTotalProtection(), INT_MIN);
 }
 
 }  // namespace
