@@ -48,7 +48,7 @@ TEST_F(SkillHandler, NonStackableSkillOncePerArmy) {
     };
     for (const Row& row : rows) {
         clearWorld();
-        unit_skills.clear();
+        qvx::UnloadUnitSkills(&unit_skills);
         define(eFindFoodSkill, "Scrounger").stackable = row.stacking;
         Army* army = armyOf(0, 2);
         Unit* first = army->getUnit(0);

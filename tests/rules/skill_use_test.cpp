@@ -65,7 +65,7 @@ TEST_F(SkillUse, ChecksCostsCooldownAndDeeds) {
     for (const Row& r : rows) {
         clearWorld();
         Player::list.at(0)->getReputation().setDeeds(0, 0, 0, 0);
-        unit_skills.clear();
+        qvx::UnloadUnitSkills(&unit_skills);
         qvx::Skill& skill = define(eScoutSkill, "Scout");
         skill.type = r.type;
         skill.mpCost = r.mpCost;
@@ -120,7 +120,7 @@ TEST_F(SkillUse, DeedsFollowAlignmentAndBehaviour) {
         {eNeutralAlignmentSkill, eMeanBehaviourSkill, 0, 0, 0, 1},
     };
     for (const Row& r : rows) {
-        unit_skills.clear();
+        qvx::UnloadUnitSkills(&unit_skills);
         qvx::Skill& skill = define(eScoutSkill, "Scout");
         skill.alignment = r.alignment;
         skill.behaviour = r.behaviour;

@@ -72,10 +72,10 @@ protected:
         ScriptedLogic::journal().clear();
         ScriptedLogic::contexts().clear();
         ScriptedLogic::codes().clear();
-        unit_skills.clear();
+        qvx::UnloadUnitSkills(&unit_skills);
     }
     void TearDown() override {
-        unit_skills.clear();
+        qvx::UnloadUnitSkills(&unit_skills);
         logics_.clear();
         Player::deinitList();
         current_player_index = -1;

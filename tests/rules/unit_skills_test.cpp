@@ -64,7 +64,7 @@ std::string file_of(const std::string& records) { return "<skills>" + records + 
 
 class UnitSkills : public ::testing::Test {
 protected:
-    void TearDown() override { unit_skills.clear(); }
+    void TearDown() override { qvx::UnloadUnitSkills(&unit_skills); }
 };
 
 TEST_F(UnitSkills, OurFileLoadsEverySkillOnce) {
