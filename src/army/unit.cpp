@@ -3,6 +3,8 @@
 #include "abilities/spell_caster.h"
 #include "app/common/services.h"
 #include "army/army.h"
+#include "rules/equipment_data.h"
+#include "rules/equipment_tables.h"
 #include "rules/rule_tables.h"
 #include "rules/unit_template.h"
 #include "world/mount_relation.h"
@@ -174,6 +176,42 @@ int Unit::getParryExperience() const {
     default:
         return 10;
     }
+}
+
+const WeaponData* Unit::getWeaponRecord() const { return weapon_record(weapon); }
+
+const ShieldData* Unit::getShieldRecord() const { return shield_record(shield); }
+
+namespace {
+
+const ArmourData* worn_piece(int pieceId) { return pieceId != 0 ? armour_record(pieceId) : nullptr; }
+
+}  // namespace
+
+const ArmourData* Unit::getArmourRecord1() const { return worn_piece(helmet); }
+
+const ArmourData* Unit::getArmourRecord2() const { return worn_piece(mail); }
+
+const ArmourData* Unit::getArmourRecord3() const { return worn_piece(boots); }
+
+const ArmourData* Unit::getArmourRecordForPart(int part) const {
+    if (part == 1 || part == 2)
+        return getArmourRecord3();
+    if (part >= 3 && part <= 5)
+        return getArmourRecord2();
+    if (part == 6)
+        return getArmourRecord1();
+    return nullptr;
+}
+
+int Unit::getPushOffChance() const {
+    const WeaponData* record = getWeaponRecord();
+    return record != nullptr ? record->pushOffChance : 0;
+}
+
+bool Unit::weaponShoots() const {
+    const WeaponData* record = getWeaponRecord();
+    return record != nullptr && record->shoot != 0;
 }
 
 bool Unit::isDismounted() const { return effects.has(kDismountedEffect); }

@@ -23,6 +23,7 @@ struct WeaponSkillData;
 struct ArmourData;
 struct ShieldData;
 class InfoTable;
+struct WeaponData;
 
 namespace qvx {
 class MountRelation;
@@ -157,6 +158,22 @@ public:
     // Arrows refilled, armour repaired at price per point, a broken weapon replaced at price;
     // the gold spent.
     int resupply(int price);
+
+    // --- Equipment records (unit.cpp) --------------------------------------------------------
+    // The records of the first weapon and the shield; null for an id without one.
+    const WeaponData* getWeaponRecord() const;
+    const ShieldData* getShieldRecord() const;
+    // The worn helmet, mail and boots; null for an empty slot.
+    const ArmourData* getArmourRecord1() const;
+    const ArmourData* getArmourRecord2() const;
+    const ArmourData* getArmourRecord3() const;
+    // The piece covering body part 1-2 (boots), 3-5 (mail) or 6 (helmet); null for an empty
+    // slot or another part.
+    const ArmourData* getArmourRecordForPart(int part) const;
+    // The first weapon's chance to push a climber off a wall; 0 without a weapon record.
+    int getPushOffChance() const;
+    // The first weapon shoots (bows, crossbows, slings).
+    bool weaponShoots() const;
 
     // Description (unit_description.cpp): the rows of page 0 (main), 1 (experience),
     // 2 (skills), 3 (effects) or 4 (spell caster); other pages add nothing.

@@ -28,7 +28,7 @@ enum ArmourId {
 };
 
 enum ShieldId { kNoShield = 0, kBuckler = 1, kOtherBuckler = 2, kTower = 3 };
-enum WeaponId { kSword = 1, kSpear = 2 };
+enum WeaponId { kSword = 1, kSpear = 2, kSling = 3 };
 
 std::vector<ArmourData> armour_records() {
     using T = EquipmentTables;
@@ -56,10 +56,12 @@ std::vector<ShieldData> shield_records() {
 }
 
 std::vector<WeaponData> weapon_records() {
-    std::vector<WeaponData> weapons(3);
+    std::vector<WeaponData> weapons(4);
     weapons[kSword].cost = 7;
     weapons[kSpear].cost = 2;
     weapons[kSpear].broken = 1;  // a spear can break
+    weapons[kSpear].pushOffChance = 35;
+    weapons[kSling].shoot = 1;
     return weapons;
 }
 
@@ -260,6 +262,43 @@ TEST_F(UnitEquipmentTest, ArmourSumsOverTheWornPieces) {
     EXPECT_EQ(unit.repairAllArmour(), 3);
     EXPECT_EQ(armourValues(), "2 2 4 4 4 3");
     EXPECT_EQ(unit.repairAllArmour(), 0);
+}
+
+TEST_F(UnitEquipmentTest, WornPiecesByBodyPart) {
+    wear(kHelmet);
+    wear(kBoots);
+    // part -> the slot's record (mail still empty)
+    const std::pair<int, const ArmourData*> empty[] = {
+        {0, nullptr}, {1, &tables.armour(kBoots)}, {2, &tables.armour(kBoots)}, {3, nullptr},
+        {4, nullptr}, {5, nullptr}, {6, &tables.armour(kHelmet)}, {7, nullptr}};
+    for (const auto& c : empty)
+        EXPECT_EQ(unit.getArmourRecordForPart(c.first), c.second) << "part " << c.first;
+    EXPECT_EQ(unit.getArmourRecord2(), nullptr);
+
+    wear(kHeavyMail);
+    for (int part = 3; part <= 5; ++part)
+        EXPECT_EQ(unit.getArmourRecordForPart(part), &tables.armour(kHeavyMail)) << "part " << part;
+    EXPECT_EQ(unit.getArmourRecord1(), &tables.armour(kHelmet));
+    EXPECT_EQ(unit.getArmourRecord2(), &tables.armour(kHeavyMail));
+    EXPECT_EQ(unit.getArmourRecord3(), &tables.armour(kBoots));
+}
+
+TEST_F(UnitEquipmentTest, WeaponAndShieldRecords) {
+    unit.weapon = kSpear;
+    unit.shield = kTower;
+    EXPECT_EQ(unit.getWeaponRecord(), &tables.weapon(kSpear));
+    EXPECT_EQ(unit.getShieldRecord(), &tables.shield(kTower));
+    EXPECT_FALSE(unit.weaponShoots());
+    EXPECT_EQ(unit.getPushOffChance(), 35);
+
+    unit.weapon = kSling;
+    EXPECT_TRUE(unit.weaponShoots());
+    EXPECT_EQ(unit.getPushOffChance(), 0);
+
+    unit.weapon = 99;  // no record
+    EXPECT_EQ(unit.getWeaponRecord(), nullptr);
+    EXPECT_FALSE(unit.weaponShoots());
+    EXPECT_EQ(unit.getPushOffChance(), 0);
 }
 
 TEST_F(UnitEquipmentTest, RepairingByPointsFillsThePartsInOrder) {
