@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "sites/basic_sites.h"
 #include "turn/turn_fixture.h"
 #include "world/visibility.h"
 
@@ -53,6 +54,16 @@ TEST_F(FogOfWarTest, ASitesMarksAroundItsFootprintWithCloseSight) {
               "01210\n"
               "00100\n",
               levels(19, 19, 5, 5));
+}
+
+TEST_F(FogOfWarTest, RazedSitesAndBattlefieldsRevealNothing) {
+    City* city = newCity(1, 20, 20, 1);
+    city->raze();
+    BattleField* field = BattleField::createItemAt(40, 40, &player(1));
+    field->range = 3;
+    update_fog_of_war(&player(1));
+    EXPECT_EQ(0, get_map_pos(20, 20)->visibility);
+    EXPECT_EQ(0, get_map_pos(40, 40)->visibility);
 }
 
 TEST_F(FogOfWarTest, AlliesShareSightOthersDoNot) {
