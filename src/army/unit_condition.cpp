@@ -10,8 +10,6 @@
 #include "army/unit.h"
 #include "rules/effect_set.h"
 #include "rules/effect_template.h"
-#include "rules/equipment_data.h"
-#include "rules/equipment_tables.h"
 #include "rules/race_data.h"
 #include "rules/skill_enums.h"
 #include "world/map_pos.h"
@@ -43,8 +41,7 @@ int race_regeneration(const Unit& unit) { return unit.getRace() ? unit.getRace()
 // The mount's move bonus, twice for a shooter (it leaves or takes back the mount's energy).
 int mount_energy(const Unit& unit) {
     const int fastb = unit.getRace() ? unit.getRace()->fastb : 0;
-    const WeaponData* weapon = weapon_record(unit.weapon);
-    return weapon != nullptr && weapon->shoot != 0 ? 2 * fastb : fastb;
+    return unit.weaponShoots() ? 2 * fastb : fastb;
 }
 
 int hit_point_percent(const Unit& unit) {

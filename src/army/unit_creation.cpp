@@ -226,9 +226,7 @@ void Unit::initFromTemplate(const UnitTemplate& t) {
 
     apply_type_rules(*this, t);
 
-    const WeaponData* weaponRecord = weapon_record(weapon);
-    const bool shoots = weaponRecord != nullptr && weaponRecord->shoot != 0;
-    if (race == kDwarf && !shoots && percent(10))
+    if (race == kDwarf && !weaponShoots() && percent(10))
         addSkill(eBerserkSkill, 1, false, "");
     if (race == kHalfling)
         nameSource = &random_halfling_name;
@@ -310,9 +308,7 @@ int Unit::getBaseEnergy() const {
         const bool lightArmour = skills.getLevel(eWearArmourSkill) < 2;
         return r.ep + ((race == kHuman || race == kDwarf) && lightArmour ? 1 : 0);
     }
-    const WeaponData* record = weapon_record(weapon);
-    const bool shoots = record != nullptr && record->shoot != 0;
-    return r.ep + (shoots ? 2 * r.fastb : r.fastb) + 1;
+    return r.ep + (weaponShoots() ? 2 * r.fastb : r.fastb) + 1;
 }
 
 void Unit::train() {

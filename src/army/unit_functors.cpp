@@ -6,8 +6,6 @@
 #include "army/unit.h"
 #include "army/unit_lists.h"
 #include "rules/effect_template.h"
-#include "rules/equipment_data.h"
-#include "rules/equipment_tables.h"
 #include "rules/race_data.h"
 #include "rules/rules_enums.h"
 #include "rules/skill_enums.h"
@@ -19,10 +17,7 @@ namespace {
 
 constexpr int kProtestChance = 30;
 
-bool has_throwing_weapon(const Unit* unit) {
-    const WeaponData* weapon = weapon_record(unit->weapon);
-    return weapon != nullptr && (weapon->type & eThrowing) != 0;
-}
+bool has_throwing_weapon(const Unit* unit) { return unit->weaponHasType(eThrowing); }
 
 }  // namespace
 

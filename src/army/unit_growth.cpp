@@ -51,11 +51,6 @@ int kill_level(int kills, bool hero) {
     return 5;
 }
 
-bool weapon_shoots(const Unit& unit) {
-    const WeaponData* record = weapon_record(unit.weapon);
-    return record != nullptr && record->shoot != 0;
-}
-
 int experience_sum(const Unit& unit) {
     return unit.attackExp + unit.weaponDefenceExp + unit.shieldDefenceExp;
 }
@@ -92,7 +87,7 @@ void Unit::updateMovesAndEnergy() {
     const int baseEnergy = getBaseEnergy();
     int cap = raceRecord != nullptr ? raceRecord->maxep : 0;
     if (mount != 0 && raceRecord != nullptr)
-        cap += weapon_shoots(*this) ? 2 * raceRecord->fastb : raceRecord->fastb;
+        cap += weaponShoots() ? 2 * raceRecord->fastb : raceRecord->fastb;
     maxEnergy = std::min(experience_sum(*this) / 40 + baseEnergy, cap);
     maxMoves = (maxEnergy - baseEnergy) / 3 + baseMoves;
 }
@@ -181,7 +176,7 @@ void Unit::learnNewSkills(bool refill) {
     bool heavierArmour = false;
     bool becameVeteran = false;
 
-    if (weaponData != nullptr && weaponData->shoot != 0)
+    if (weaponShoots())
         accuracy = attackExp / 10;
     if (weapon == kClub && race == kTroll)
         accuracy = attackExp / 50;

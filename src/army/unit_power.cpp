@@ -4,14 +4,13 @@
 #include <algorithm>
 
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "rules/equipment_data.h"
 #include "rules/equipment_tables.h"
 #include "rules/race_data.h"
 #include "rules/skill_enums.h"
 
 namespace {
-
-constexpr std::int32_t kThrowingWeaponBit = 1;
 
 // Hit points worth of natural armour: (hit points / (12 - skin), at least 1) x skin.
 int skin_bonus(int hitPoints, int skin) { return (hitPoints / std::max(12 - skin, 1)) * skin; }
@@ -32,7 +31,7 @@ int Unit::getWeaponScore() const {
     int y = 0;
     int z = 0;
     if (record) {
-        const bool throwing = (record->type & kThrowingWeaponBit) != 0;
+        const bool throwing = (record->type & unit_kinds::kThrowing) != 0;
         int x = ((doubleDamage + 100) * record->based) / 100;
         x = (x * (criticalHit + 100)) / 100;
         if (!throwing)
@@ -59,7 +58,7 @@ int Unit::getStrengthScore() const {
     const int armourPart = std::max(5 * getMaxArmourTotal() - 6 * getMissingArmourPoints(), 0);
     const int energyPart = isTireless() ? 20 : std::max(energy - maxEnergy / 2, 0);
     int score = getWeaponScore() + energyPart + armourPart + skin_bonus(hitPoints, skin) + wounds;
-    if (score > 0 && weaponHasType(kThrowingWeaponBit) && maxArrows > 0 && arrows < maxArrows) {
+    if (score > 0 && weaponHasType(unit_kinds::kThrowing) && maxArrows > 0 && arrows < maxArrows) {
         const int missing = ((maxArrows - arrows) * 100 / maxArrows) / 3;
         score -= missing * score / 100;
     }
