@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "army/unit.h"
+#include "sites/city.h"
 #include "sites/static_map_obj.h"
 #include "world/map_pos.h"
 #include "world/mount_relation.h"
@@ -220,5 +221,7 @@ bool Army::isGarrisonHere() const {
     const Army* garrison = site->getArmy();
     return garrison != nullptr && garrison->id == id;
 }
+
+City* Army::getCityHere() const { return City::getItemAt(x, y); }
 
 zul::Point Army::getPathEnd() const { return path.empty() ? zul::Point(0, 0) : path.back(); }

@@ -22,6 +22,7 @@
 #include "world/map_obj_list.h"
 #include "zul/point.h"
 
+class City;
 class InfoTable;
 class SkillUserFilter;
 class StaticMapObj;
@@ -178,6 +179,9 @@ public:
     StaticMapObj* getMapPosObject() const;
     // The site on the army's cell keeps this army as its own.
     bool isGarrisonHere() const;
+    // --- Castle here ---
+    // The castle covering the army's cell, or null.
+    City* getCityHere() const;
     void clearPath() { path.clear(); }
     // The last point of the path; (0, 0) when there is none.
     zul::Point getPathEnd() const;

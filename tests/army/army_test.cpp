@@ -5,6 +5,7 @@
 #include <string>
 
 #include "army/army_fixture.h"
+#include "sites/city.h"
 #include "sites/static_map_obj.h"
 #include "world/player.h"
 
@@ -220,6 +221,15 @@ TEST_F(ArmyTest, AGarrisonIsReachedThroughItsSiteOnly) {
     EXPECT_FALSE(guard->isInUse());
     EXPECT_EQ(camp->armyId, -1);
     Camp::deinitList();
+}
+
+TEST_F(ArmyTest, TheCastleHereIsFoundOnAnyOfItsCells) {
+    City* castle = City::createItemAt(4, 1, nullptr);  // cells (4..6, 1..3)
+    Army* inside = Army::createItemAt(5, 2, nullptr);
+    Army* outside = Army::createItemAt(7, 2, nullptr);
+    EXPECT_EQ(inside->getCityHere(), castle);
+    EXPECT_EQ(outside->getCityHere(), nullptr);
+    City::deinitList();
 }
 
 TEST_F(ArmyTest, SetOwnerGivesTheArmyAndItsUnitsThePlayer) {
