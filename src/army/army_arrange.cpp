@@ -5,6 +5,7 @@
 
 #include "army/army.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "army/unit_lists.h"
 #include "world/player.h"
 #include "zul/log.h"
@@ -13,9 +14,7 @@ std::map<int, int> unitValues;
 
 namespace {
 
-constexpr int kGriffonRace = 11;
-constexpr int kDarkHeroType = 29;
-constexpr int kOrcCommanderType = 42;
+using namespace unit_kinds;
 
 // Slots 0.. take the ids, the rest becomes empty; flags are left alone.
 void write_slots(std::array<std::int32_t, Army::kMaxUnits>& slots, const std::vector<int>& ids) {
@@ -42,8 +41,8 @@ bool Army::allowsStackOrders() const {
         return true;
     if (player->isDark()) {
         const std::vector<Unit*> units = getUnits();
-        return units_include_hero(units) || units_include_type(units, kOrcCommanderType) ||
-               units_include_type(units, kDarkHeroType);
+        return units_include_hero(units) || units_include_type(units, kOrcCommander) ||
+               units_include_type(units, kDarkHero);
     }
     if (player->isNeutral())
         return false;

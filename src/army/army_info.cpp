@@ -5,6 +5,7 @@
 #include "army/army.h"
 #include "army/info_table.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "army/unit_lists.h"
 #include "rules/effect_template.h"
 #include "world/map_pos.h"
@@ -14,22 +15,7 @@
 
 namespace {
 
-constexpr int kTirelessEnergy = 65535;
-
-// Unit types and races the picture looks at.
-constexpr int kDarkHeroType = 29;
-constexpr int kPegasusType = 62;
-constexpr int kHumanSlaveType = 67;
-constexpr int kDwarvenSlaveType = 68;
-constexpr int kHumanRace = 0;
-constexpr int kDwarfRace = 1;
-constexpr int kWolfRace = 6;
-constexpr int kGriffonRace = 11;
-constexpr int kArachnidRace = 15;
-constexpr int kDogRace = 16;
-constexpr int kHawkRace = 18;
-constexpr int kHalflingRace = 19;
-constexpr int kCrowRace = 20;
+using namespace unit_kinds;
 
 // Effect names by template kind 0 and 1, counted over the units.
 struct EffectSummary {
@@ -65,18 +51,18 @@ std::string upkeep_text(int gold, int mana) {
 
 // The picture type a unit votes for.
 int picture_vote(const Unit* unit) {
-    if (unit->type == kHumanSlaveType)
+    if (unit->type == kHumanSlave)
         return 18;
-    if (unit->type == kDwarvenSlaveType)
+    if (unit->type == kDwarvenSlave)
         return 19;
     switch (unit->race) {
-    case kHumanRace:
+    case kHuman:
         return 3;
-    case kDwarfRace:
+    case kDwarf:
         return 4;
     case kGriffonRace:
         return 11;
-    case kArachnidRace:
+    case kArachnid:
         return 13;
     case kDogRace:
         return 14;
@@ -89,7 +75,7 @@ int picture_vote(const Unit* unit) {
         return 9;
     if (unit->isUndead())
         return 10;
-    if (unit->race == kHalflingRace)
+    if (unit->race == kHalfling)
         return 17;
     return 8;
 }
@@ -168,9 +154,9 @@ int Army::getPictureType() const {
     const UnitList units = getUnits();
     if (!units.empty() && units.front()->race == kWolfRace)
         return 7;
-    if (units_include_type(units, kDarkHeroType))
+    if (units_include_type(units, kDarkHero))
         return 6;
-    if (units_include_type(units, kPegasusType))
+    if (units_include_type(units, kPegasus))
         return 12;
     if (!units.empty() && units.front()->race == kCrowRace)
         return 16;

@@ -4,6 +4,7 @@
 
 #include "army/army.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "army/unit_lists.h"
 #include "rules/alignment.h"
 #include "rules/equipment_tables.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-constexpr int kNoneUnit = 76;
-constexpr int kTirelessEnergy = 65535;
+using namespace unit_kinds;
 
 // One pass over the list: a unit goes first when the test holds, else second.
 template <class Test>

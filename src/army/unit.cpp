@@ -4,21 +4,15 @@
 #include "app/common/services.h"
 #include "army/army.h"
 #include "rules/equipment_data.h"
+#include "rules/effect_state.h"
 #include "rules/equipment_tables.h"
 #include "rules/rule_tables.h"
+#include "rules/skill_enums.h"
 #include "rules/unit_template.h"
 #include "world/mount_relation.h"
 #include "zul/geometry.h"
 
 namespace {
-
-// Skill and effect ids the record asks about.
-constexpr int kFlightSkill = 24;
-constexpr int kSwimmingSkill = 25;
-constexpr int kWearArmourSkill = 59;
-constexpr int kUnitIdSkill = 89;
-constexpr int kTaskforceSkill = 97;
-constexpr int kDismountedEffect = 48;
 
 // Radius of a unit's homeland around its birthplace.
 constexpr int kHomelandRadius = 9;
@@ -214,24 +208,24 @@ bool Unit::weaponShoots() const {
     return record != nullptr && record->shoot != 0;
 }
 
-bool Unit::isDismounted() const { return effects.has(kDismountedEffect); }
+bool Unit::isDismounted() const { return effects.has(eDismountedEffect); }
 
 bool Unit::canFly() const {
-    if (skills.has(kFlightSkill))
+    if (skills.has(eFlightSkill))
         return true;
     if (!isRider())
         return false;
     const Unit* mountUnit = getMountPartner();
-    return mountUnit != nullptr && mountUnit->skills.has(kFlightSkill);
+    return mountUnit != nullptr && mountUnit->skills.has(eFlightSkill);
 }
 
-bool Unit::isSwimmer() const { return !canFly() && skills.has(kSwimmingSkill); }
+bool Unit::isSwimmer() const { return !canFly() && skills.has(eSwimmingSkill); }
 
-bool Unit::canWearHeavyArmour() const { return skills.getLevel(kWearArmourSkill) > 1; }
+bool Unit::canWearHeavyArmour() const { return skills.getLevel(eWearArmourSkill) > 1; }
 
-int Unit::getUnitId() const { return skills.getLevel(kUnitIdSkill); }
+int Unit::getUnitId() const { return skills.getLevel(eUnitIdSkill); }
 
-std::string Unit::getTaskforceName() const { return skills.lookup(kTaskforceSkill).text; }
+std::string Unit::getTaskforceName() const { return skills.lookup(eTaskforceSkill).text; }
 
 bool Unit::isInHomeland() const {
     if (birthplace == zul::Point(-1, -1) || army == nullptr)

@@ -8,6 +8,7 @@
 
 #include "army/army.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "rules/effect_set.h"
 #include "rules/effect_template.h"
 #include "rules/race_data.h"
@@ -19,8 +20,7 @@
 
 namespace {
 
-// Tireless from this maximum energy on.
-constexpr int kTirelessEnergy = 65535;
+using unit_kinds::kTirelessEnergy;
 // Resistance slots.
 constexpr int kPoisonResistance = 2;
 constexpr int kDiseaseResistance = 3;

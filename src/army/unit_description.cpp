@@ -7,6 +7,7 @@
 #include "army/info_table.h"
 #include "army/unit.h"
 #include "army/unit_condition.h"
+#include "army/unit_kinds.h"
 #include "rules/alignment.h"
 #include "rules/effect_template.h"
 #include "rules/equipment_data.h"
@@ -26,10 +27,7 @@ constexpr int kBad = 2;
 constexpr int kName = 3;
 constexpr int kHeader = 4;
 
-constexpr int kTirelessEnergy = 65535;
-constexpr int kNoWeapon = 22;  // NOTHING: the unit fights with no weapon of its own
-constexpr int kHumanRace = 0;
-constexpr int kDwarfRace = 1;
+using namespace unit_kinds;
 
 std::string size_name(int size) {
     static const char* const names[] = {"Small", "Normal", "Big", "ARMY"};
@@ -99,7 +97,7 @@ void describe_main(const Unit& unit, InfoTable& table) {
         table.addTextRow("Taskforce: ", unit.getTaskforceName());
     }
 
-    if (unit.isInHomeland() && (unit.race == kHumanRace || unit.race == kDwarfRace))
+    if (unit.isInHomeland() && (unit.race == kHuman || unit.race == kDwarf))
         table.addLabelRow("Is in Homeland!", kGood);
     const int armourLevel = unit.skills.getLevel(eWearArmourSkill);
     if (armourLevel > 1 && armourLevel > (mail != nullptr ? mail->weight : 0))
@@ -120,7 +118,7 @@ void describe_experience(const Unit& unit, InfoTable& table) {
         table.addNumberRow("Shield defence:", unit.shieldDefenceExp);
     }
     const WeaponData* weapon = weapon_record(unit.weapon);
-    if (unit.weapon == kNoWeapon || weapon == nullptr)
+    if (unit.weapon == kNothing || weapon == nullptr)
         return;
     table.addLabelRow("Weapon and battle skills:", kHeader);
     table.addTextRow("Name: ", weapon->name);

@@ -5,6 +5,7 @@
 
 #include "abilities/spell_caster.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "army/unit_lists.h"
 #include "campaign/action_hook.h"
 #include "rules/skill_enums.h"
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr int kDarkHeroType = 29;
+using unit_kinds::kDarkHero;
 
 // The shortest decimal form with up to 9 significant digits (2.5, 120, 1e+10).
 std::string format_mana(float mana) {
@@ -58,7 +59,7 @@ bool Unit::resistsFear() const {
 }
 
 void Unit::onDestruction() {
-    if (type == kDarkHeroType)
+    if (type == kDarkHero)
         on_dark_lord_death(*this);
     qvx::actionhook::post_unit_kill(this);
     if (reusable) {

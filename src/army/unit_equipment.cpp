@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "rules/equipment_data.h"
 #include "rules/equipment_tables.h"
 #include "rules/skill_enums.h"
@@ -21,9 +22,6 @@ constexpr int kBoots = 3;
 constexpr int kHeavy = 2;
 constexpr int kVeryHeavy = 3;
 constexpr int kMountCost = 6;
-// Races that keep their builders in heavy mail.
-constexpr int kDwarfRace = 1;
-constexpr int kUrukRace = 5;
 
 // The worn piece of an armour slot id; null for an empty slot.
 const ArmourData* worn(int pieceId) { return pieceId != 0 ? armour_record(pieceId) : nullptr; }
@@ -47,7 +45,7 @@ void pay(const Unit& unit, int amount) {
 void shed_light_skills(Unit& unit) {
     for (int skill : {eNegateTerrainMoveCostSkill, eNegateTerrainDangerSkill, eSwimmingSkill})
         unit.skills.remove(&unit, skill);
-    if (unit.race != kDwarfRace && unit.race != kUrukRace)
+    if (unit.race != unit_kinds::kDwarf && unit.race != unit_kinds::kUruk)
         unit.skills.remove(&unit, eBuilderSkill);
 }
 

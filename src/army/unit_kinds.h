@@ -1,8 +1,11 @@
-// The weapon ids, weapon type bits, races and unit types that the unit rules test by number.
+// The weapon ids, weapon type bits, races and unit types that the unit rules test by number,
+// and the maximum energy from which a unit is tireless.
 #ifndef QV_ARMY_UNIT_KINDS_H
 #define QV_ARMY_UNIT_KINDS_H
 
 namespace unit_kinds {
+
+constexpr int kTirelessEnergy = 65535;
 
 enum WeaponId : int {
     kPike = 2,
@@ -12,6 +15,7 @@ enum WeaponId : int {
     kCrossbow = 8,
     kClub = 10,
     kCastleCrossbow = 15,
+    kNothing = 22,
     kGreatCrossbow = 28,
     kSling = 30,
 };
@@ -29,7 +33,10 @@ enum RaceId : int {
     kGriffonRace = 11,
     kDarkServant = 14,
     kArachnid = 15,
+    kDogRace = 16,
+    kHawkRace = 18,
     kHalfling = 19,
+    kCrowRace = 20,
 };
 
 enum UnitType : int {
@@ -52,6 +59,7 @@ enum UnitType : int {
     kCrossbowman = 38,
     kDarkKnight = 40,
     kDarkMage = 41,
+    kOrcCommander = 42,
     kShelob = 43,
     kWolfLeader = 55,
     kLightCavalry = 60,
@@ -59,10 +67,13 @@ enum UnitType : int {
     kHawk = 63,
     kDwarvenShaman = 64,
     kCrow = 66,
+    kHumanSlave = 67,
+    kDwarvenSlave = 68,
     kKnightErrant = 69,
     kDwarvenElder = 70,
     kNecromancer = 71,
     kLich = 72,
+    kNoneUnit = 76,
     kRoyalGriffon = 77,
     kWhiteMage = 78,
 };

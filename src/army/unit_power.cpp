@@ -45,7 +45,7 @@ int Unit::getWeaponScore() const {
 }
 
 int Unit::getPower() const {
-    const int energyPart = isNatural() && maxEnergy < 65535 ? maxEnergy / 2 : 20;
+    const int energyPart = isNatural() && maxEnergy < unit_kinds::kTirelessEnergy ? maxEnergy / 2 : 20;
     const int power = getWeaponScore() + energyPart + 5 * getMaxArmourTotal() +
                       skin_bonus(maxHitPoints, skin) + maxHitPoints;
     return with_rank_bonus(*this, power);
