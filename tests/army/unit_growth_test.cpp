@@ -53,6 +53,14 @@ std::vector<WeaponData> fixture_weapons() {
     return weapons;
 }
 
+// Shield 1 of strength 1.5.
+std::vector<ShieldData> fixture_shields() {
+    std::vector<ShieldData> shields(2);
+    shields[1].id = 1;
+    shields[1].strength = 1.5;
+    return shields;
+}
+
 std::vector<ArmourData> fixture_armour() {
     return {EquipmentTables::piece(0, 0, {0, 0, 0, 0, 0, 0}, 0),
             EquipmentTables::piece(1, 1, {0, 0, 0, 0, 0, 2}, 10),
@@ -168,7 +176,7 @@ protected:
     qvx::ScopedPictureService picture_scope{pictures};
     qvx::ScopedDisplayService display_scope{display};
     RuleTables rules;
-    EquipmentTables equipment{fixture_weapons(), {ShieldData()}, fixture_armour()};
+    EquipmentTables equipment{fixture_weapons(), fixture_shields(), fixture_armour()};
 };
 
 // Seed 1 draws 41, 18467, 6334 ... Worked out by hand from the rules:
@@ -655,6 +663,51 @@ TEST_F(UnitGrowthTest, StrengthScoreWeighsArrowsMoraleAndSkin) {
     const int withSkin12 = unit->getPower();
     unit->skin = 13;
     EXPECT_EQ(unit->getPower() - withSkin12, unit->maxHitPoints);
+}
+
+// Weapon score, power and level worked out by hand.
+TEST_F(UnitGrowthTest, WeaponScorePowerAndLevel) {
+    Unit unit;
+    unit.weapon = kAxe;  // based 8
+    unit.doubleDamage = 50;
+    unit.criticalHit = 5;
+    unit.secondAttack = 20;
+    unit.secondShieldDefence = 30;
+    unit.stun = 8;
+    unit.secondWeaponDefence = 12;
+    // x = 150 * 8 / 100 = 12, 12 * 105 / 100 = 12, 12 * 120 / 100 = 14; y = 14, z = 4 * 14 - 40 = 16;
+    // 14 + 16 + 30 / 3 + 8 / 4 + 12 / 4 = 45
+    EXPECT_EQ(unit.getWeaponScore(), 45);
+    unit.shield = 1;  // strength 1.5: s = -15, taken away
+    EXPECT_EQ(unit.getWeaponScore(), 60);
+    unit.shield = 0;
+
+    // A thrown weapon counts twice and ignores the second attack: x = 5, y = 10, z = 0.
+    Unit archer;
+    archer.weapon = kBow;
+    archer.secondAttack = 50;
+    EXPECT_EQ(archer.getWeaponScore(), 10);
+
+    unit.maxEnergy = 20;
+    unit.maxHitPoints = 30;
+    unit.skin = 2;
+    unit.helmet = kHelmet;  // protection 2
+    // 45 + 20 / 2 + 5 * 2 + (30 / 10) * 2 + 30 = 101
+    EXPECT_EQ(unit.getPower(), 101);
+    EXPECT_EQ(unit.getLevel(), 3);
+    unit.veteran = 1;
+    unit.hero = true;
+    // 101 + 20 = 121, + 60 = 181
+    EXPECT_EQ(unit.getPower(), 181);
+    EXPECT_EQ(unit.getLevel(), 6);
+
+    unit.veteran = 0;
+    unit.hero = false;
+    unit.maxEnergy = 65535;  // tireless: 20 for the energy
+    EXPECT_EQ(unit.getPower(), 101 - 10 + 20);
+    unit.maxEnergy = 20;
+    unit.lifeType = 2;  // undead: 20 as well
+    EXPECT_EQ(unit.getPower(), 101 - 10 + 20);
 }
 
 TEST_F(UnitGrowthTest, ExperienceFactorCountsMountHeroArmourAndTraining) {
