@@ -44,10 +44,19 @@ std::vector<std::string> parser_faults(const std::string& text) {
         if (open == std::string::npos)
             break;
         if (text.compare(open, 4, "<!--") == 0) {
-            at = text.find("-->", open) + 3;
+            const std::size_t end = text.find("-->", open);
+            if (end == std::string::npos) {
+                faults.push_back("line " + line_of(open) + ": comment without its end");
+                break;
+            }
+            at = end + 3;
             continue;
         }
         const std::size_t close = text.find('>', open);
+        if (close == std::string::npos) {
+            faults.push_back("line " + line_of(open) + ": tag without its '>'");
+            break;
+        }
         const std::string tag = text.substr(open, close - open + 1);
         if (tag.compare(0, 2, "<?") != 0) {
             if (tag.size() >= 2 && tag[tag.size() - 2] == '/')
@@ -83,6 +92,11 @@ TEST(BalanceFiles, TheCheckerFindsEachFault) {
     EXPECT_EQ(parser_faults("<a><b/></a>").size(), 1u);
     EXPECT_EQ(parser_faults("<a><b> 1</b><c>2\n</c></a>").size(), 2u);
     EXPECT_EQ(parser_faults("<a><b >1</b></a>").size(), 1u);
+    // A broken file ends the scan with one fault instead of scanning without end.
+    EXPECT_EQ(parser_faults("<a><b>1</b></a"),
+              std::vector<std::string>{"line 1: tag without its '>'"});
+    EXPECT_EQ(parser_faults("<a>\n<!-- open"),
+              std::vector<std::string>{"line 2: comment without its end"});
 }
 
 }  // namespace
