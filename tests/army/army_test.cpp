@@ -166,6 +166,22 @@ TEST_F(ArmyTest, RemovingTheFirstOfThreeClosesUp) {
     EXPECT_EQ(army->selected[1], 1);
 }
 
+TEST_F(ArmyTest, BattleSurvivorsReplaceTheSlotsAndKeepTheFlags) {
+    Army* army = Army::createItemAt(2, 1, nullptr);
+    std::vector<Unit*> units = newUnits(4);
+    army->addUnits(units);
+    army->selected = {};
+    army->selected[0] = 1;
+    army->selected[3] = 1;
+    Unit* stray = units[3];
+    stray->army = nullptr;
+    army->setUnits({units[2], stray});
+    expect_packed(*army, {units[2], stray});
+    EXPECT_EQ(army->selected[0], 1);
+    EXPECT_EQ(army->selected[1], 0);
+    EXPECT_EQ(army->selected[3], 1) << "the flags are left as they were";
+}
+
 TEST_F(ArmyTest, SelectionOperations) {
     Army* empty = Army::createItemAt(0, 0, nullptr);
     empty->selected.fill(1);

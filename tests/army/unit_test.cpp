@@ -199,6 +199,17 @@ TEST_F(UnitTest, SkillAndEffectQueries) {
     EXPECT_TRUE(unit.isDismounted());
 }
 
+TEST_F(UnitTest, AnEffectListGivesAndTakesEffects) {
+    Unit unit;
+    unit.addEffect(10, 1);  // Diseased
+    qvx::EffectStateList list;
+    list.emplace_back(2, 23, true);   // Hungry at level 2
+    list.emplace_back(1, 10, false);  // no Diseased
+    unit.applyEffectSet(list);
+    EXPECT_EQ(unit.effects.getLevel(23), 2);
+    EXPECT_FALSE(unit.effects.has(10));
+}
+
 TEST_F(UnitTest, ParryExperienceByWeapon) {
     const std::pair<int, int> cases[] = {{0, 4},   {16, 4},  {20, 6},  {5, 8},   {9, 8},  {3, 11},
                                          {8, 11},  {15, 11}, {28, 11}, {7, 12},  {2, 13}, {24, 13},
