@@ -95,6 +95,15 @@ inline Fields armour_fields(const std::string& id) {
             {"pic", "WP_HELMET_HUMANINF_PIC"}};
 }
 
+// The files of our balance data that the rules block reads, in "assets/balance/".
+inline const std::vector<std::string>& our_rules_files() {
+    static const std::vector<std::string> files = {
+        "skillsets.xml",  "effectsets.xml", "weapons.xml",        "shields.xml",
+        "armour.xml",     "skills.xml",     "race_stats.xml",     "unit_templates.xml",
+        "skills/unit_skills.xml"};
+    return files;
+}
+
 // A private data folder that is the working directory while the object lives. The rule
 // tables are freed when it goes, so that no test sees another's tables.
 class BalanceFolder {

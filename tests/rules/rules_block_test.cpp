@@ -21,10 +21,7 @@ using qvtest::record_xml;
 using qvtest::shield_fields;
 using qvtest::weapon_fields;
 
-const std::vector<std::string> kOurFiles = {
-    "skillsets.xml", "effectsets.xml", "weapons.xml",        "shields.xml",
-    "armour.xml",    "skills.xml",     "race_stats.xml",     "unit_templates.xml",
-    "skills/unit_skills.xml"};
+const std::vector<std::string>& kOurFiles = qvtest::our_rules_files();
 
 void copy_our_tables(const BalanceFolder& folder) {
     for (const std::string& name : kOurFiles)
