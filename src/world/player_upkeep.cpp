@@ -93,8 +93,7 @@ void Player::feedFromSites() {
         auto* store = dynamic_cast<HasFood*>(site);
         if (store == nullptr)
             continue;
-        const int siteFood = store->getFood();
-        int food = siteFood;
+        int food = store->getFood();
         if (food < 1)
             continue;
         for (const zul::Point& cell : site->getDeployCells()) {
@@ -105,7 +104,8 @@ void Player::feedFromSites() {
             army->feedHungryUnits(food);
             if (food > 0)
                 army->distributeFood(food);
-            store->addFood(-(siteFood - food));
+            // The site keeps what is left (earlier cells have already taken their share).
+            store->addFood(-(store->getFood() - food));
             if (food == 0)
                 break;
         }

@@ -113,6 +113,21 @@ TEST_F(EconomyTest, ManaUnitsOnAPortalPayNothingAndNothingPaidPostsNoMessage) {
     EXPECT_FALSE(log.contains("Paid wages"));
 }
 
+// Two armies on two cells of one granary: the granary keeps what is left after both have
+// eaten, not the first army's share taken twice.
+TEST_F(EconomyTest, GranaryFeedingTwoArmiesKeepsWhatIsLeft) {
+    granary->food = 7;
+    for (Unit* eater : eaters)
+        eater->maxFood = 0;  // nobody carries away the rest
+    eaters[2]->getArmy()->removeUnit(eaters[2]);
+    Army* second = newArmy(1, 21, 20, {eaters[2]});
+    ASSERT_EQ(second, get_map_pos(21, 20)->getArmy());
+    player(1).feedFromSites();
+    // The first army's two eaters take 4 (3 left), the second army's eater 2 (1 left).
+    EXPECT_EQ(1, granary->food);
+    EXPECT_EQ(1, eaters[2]->fedState);
+}
+
 TEST_F(EconomyTest, DarkSideGainsFiftyManaWithoutSites) {
     player(3).setSide(Player::kDark);
     player(3).setMana(1.0f);
