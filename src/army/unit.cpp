@@ -208,6 +208,10 @@ bool Unit::weaponShoots() const {
     return record != nullptr && record->shoot != 0;
 }
 
+std::shared_ptr<alw::albitmap> Unit::getBattlePicture(bool front, bool dismounted) const {
+    return templateRecord == nullptr ? nullptr : templateRecord->getBattlePicture(front, dismounted);
+}
+
 bool Unit::isDismounted() const { return effects.has(eDismountedEffect); }
 
 bool Unit::canFly() const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "rules/effect_set.h"
@@ -24,6 +25,10 @@ struct ArmourData;
 struct ShieldData;
 class InfoTable;
 struct WeaponData;
+
+namespace alw {
+class albitmap;
+}  // namespace alw
 
 namespace qvx {
 class MountRelation;
@@ -174,6 +179,11 @@ public:
     int getPushOffChance() const;
     // The first weapon shoots (bows, crossbows, slings).
     bool weaponShoots() const;
+
+    // --- Battle picture (unit.cpp) -------------------------------------------------------------
+    // The template's battle picture from the front or the rear, on foot when dismounted; null
+    // without a template or a picture of that name.
+    std::shared_ptr<alw::albitmap> getBattlePicture(bool front, bool dismounted) const;
 
     // Description (unit_description.cpp): the rows of page 0 (main), 1 (experience),
     // 2 (skills), 3 (effects) or 4 (spell caster); other pages add nothing.

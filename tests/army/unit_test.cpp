@@ -210,6 +210,21 @@ TEST_F(UnitTest, AnEffectListGivesAndTakesEffects) {
     EXPECT_FALSE(unit.effects.has(10));
 }
 
+TEST_F(UnitTest, BattlePictureOfTheTemplate) {
+    FakePictures pictures;
+    qvx::ScopedPictureService installed(pictures);
+    pictures.available["units_v1/archer_rear_dismounted"] = {40, 40};
+    RuleTables tables;
+    tables.unitTemplate(5).battlepicV1 = "archer";
+    Unit unit;
+    unit.type = 5;
+    EXPECT_EQ(unit.getBattlePicture(false, true), nullptr) << "no template linked yet";
+    unit.relinkRecords();
+    EXPECT_NE(unit.getBattlePicture(false, true), nullptr);
+    EXPECT_EQ(unit.getBattlePicture(true, true), nullptr);
+    EXPECT_EQ(pictures.resources.back(), "units_v1/archer_front_dismounted");
+}
+
 TEST_F(UnitTest, ParryExperienceByWeapon) {
     const std::pair<int, int> cases[] = {{0, 4},   {16, 4},  {20, 6},  {5, 8},   {9, 8},  {3, 11},
                                          {8, 11},  {15, 11}, {28, 11}, {7, 12},  {2, 13}, {24, 13},
