@@ -76,7 +76,9 @@ void UnitKiller::operator()(Unit* unit) {
     if (unit == nullptr || !unit->isInUse())
         return;
     real_del_unit(unit->id);
-    ++count;
+    // real_del_unit leaves a unit outside any army in use (with an error line): not a death.
+    if (!unit->isInUse())
+        ++count;
 }
 
 int kill_dark_creatures(const UnitList& units) {

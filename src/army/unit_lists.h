@@ -280,7 +280,7 @@ public:
     int unitId;
 };
 
-// Deletes each unit in use (real_del_unit) and counts it.
+// Deletes each unit in use (real_del_unit) and counts those it deleted.
 class UnitKiller {
 public:
     void operator()(Unit* unit);

@@ -175,6 +175,11 @@ TEST_F(DestructionTest, KillingUnitsCountsOnlyThoseStillInUse) {
     UnitKiller killer;
     killer(m[0]);
     EXPECT_EQ(killer.count, 0);
+
+    // A unit outside any army cannot be deleted (real_del_unit refuses it): it did not die.
+    Unit* loose = unit();
+    EXPECT_EQ(kill_dark_creatures({loose}), 0);
+    EXPECT_TRUE(loose->isInUse());
 }
 
 TEST_F(DestructionTest, FearRollChances) {
