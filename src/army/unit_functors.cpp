@@ -123,7 +123,7 @@ void UnitKindCounter::operator()(const Unit* unit) {
 }
 
 bool ArmyHasUnit::operator()(const Army* army) const {
-    if (army == nullptr || !army->isInUse())
+    if (army == nullptr || !army->isInUse() || unitId < 0)
         return false;
     return std::find(army->unitSlots.begin(), army->unitSlots.end(), unitId) != army->unitSlots.end();
 }

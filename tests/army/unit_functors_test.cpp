@@ -155,6 +155,7 @@ TEST_F(FunctorTest, ArmiesOfUnitsHoldingUnitsAndGenerals) {
 
     EXPECT_TRUE(ArmyHasUnit(first[1]->id)(a));
     EXPECT_FALSE(ArmyHasUnit(first[1]->id)(b));
+    EXPECT_FALSE(ArmyHasUnit(-1)(b)) << "no unit is not held by the army's empty slots";
     Army::delItem(a->id);
     EXPECT_FALSE(ArmyHasUnit(first[1]->id)(a));
 
