@@ -1,14 +1,12 @@
 #include "campaign/action_hook.h"
 
 #include "army/unit.h"
+#include "rules/skill_enums.h"
 #include "zul/log.h"
 
 namespace qvx {
 
 namespace {
-
-constexpr int kUnitIdSkill = 89;
-constexpr int kTaskforceSkill = 97;
 
 ActionHookTracker* installed_tracker = nullptr;
 
@@ -36,8 +34,8 @@ namespace actionhook {
 void post_unit_kill(const Unit* unit) {
     if (unit == nullptr)
         return;
-    const bool hasId = unit->skills.has(kUnitIdSkill);
-    const bool hasTaskForce = unit->skills.has(kTaskforceSkill);
+    const bool hasId = unit->skills.has(eUnitIdSkill);
+    const bool hasTaskForce = unit->skills.has(eTaskforceSkill);
     if (!hasId && !hasTaskForce)
         return;
     auto record = std::make_shared<ActionHookParams_KillUnit>(hasId ? unit->getUnitId() : -1,
