@@ -13,7 +13,8 @@ class Unit;
 namespace qvx {
 namespace skill_handler {
 
-// The new-turn skills of the current player's ordinary armies in use.
+// The new-turn skills of the current player's ordinary armies in use; afterwards each army
+// still in use shows its map picture again.
 void on_new_global_map_turn();
 // The move skills of the units, all taken as members of the first unit's army, at (x, y).
 // Nothing for an empty list, a first unit without army (an Error line) or an army that is not
