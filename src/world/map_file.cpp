@@ -16,8 +16,8 @@
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
+#include "world/player_holdings.h"
 #include "zul/format.h"
-#include "zul/has_global_array.h"
 #include "zul/log.h"
 
 namespace {
@@ -247,14 +247,10 @@ void hand_inactive_holdings_to_neutral() {
         const Player* player = Player::list[i];
         if (player == nullptr || player->isActive())
             continue;
-        const int id = player->getId();
-        std::vector<Army*> armies;
-        PlayerUtil::getPlayerArmies(armies, player);
-        for (Army* army : armies)
+        for (Army* army : PlayerUtil::getPlayerArmies(*player))
             army->setOwner(neutral);
-        for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
-            if (site->isInUse() && site->owner == id)
-                site->setOwner(neutral);
+        for (StaticMapObj* site : get_static_objs_of_player(*player))
+            site->setOwner(neutral);
     }
 }
 
@@ -282,16 +278,6 @@ void finish_values(std::ifstream* file) {
         file->close();
 }
 
-// The player's city with the most people (the first of them in pool order), or null.
-City* main_city_of(const Player& player) {
-    City* best = nullptr;
-    for (City* city : City::list)
-        if (city != nullptr && city->isInUse() && city->owner == player.getId() &&
-            (best == nullptr || city->population > best->population))
-            best = city;
-    return best;
-}
-
 void link_villages_to_cities() {
     for (City* city : City::list) {
         if (city == nullptr || !city->isInUse())
@@ -309,7 +295,7 @@ void mark_dark_castles() {
         const Player* player = Player::list[i];
         if (player == nullptr || !player->isDark())
             continue;
-        const City* city = main_city_of(*player);
+        const City* city = player->getMainCity();
         if (city == nullptr)
             continue;
         for (int dy = 0; dy < 3; ++dy)
