@@ -40,17 +40,17 @@ void describe_swamp_danger(const Terrain& terrain, InfoTable& table) {
 }
 
 Plains::Plains()
-    : Terrain("plains", kPlains, 2, 2, 2, 2, 0, 0, 0, terrain_skill::kPlainConcealment) {}
+    : Terrain("plains", kPlains, 2, 2, 2, 2, 0, 0, 0, ePlainConcealmentSkill) {}
 TerrainColour Plains::getMinimapColour() const { return TerrainColour{0, 160, 0}; }
 
 Mountains::Mountains() : Terrain("mountains", kMountains, 0, 0, 6, 6, 0, 0, 0, 0) {}
 TerrainColour Mountains::getMinimapColour() const { return TerrainColour{108, 123, 139}; }
 
 Forest::Forest()
-    : Terrain("forest", kForest, 4, 4, 2, 2, 0, 0, 0, terrain_skill::kForestConcealment) {}
+    : Terrain("forest", kForest, 4, 4, 2, 2, 0, 0, 0, eForestConcealmentSkill) {}
 TerrainColour Forest::getMinimapColour() const { return TerrainColour{0, 60, 0}; }
 
-Hills::Hills() : Terrain("hills", kHills, 5, 5, 2, 2, 0, 0, 0, terrain_skill::kHillConcealment) {}
+Hills::Hills() : Terrain("hills", kHills, 5, 5, 2, 2, 0, 0, 0, eHillConcealmentSkill) {}
 TerrainColour Hills::getMinimapColour() const { return TerrainColour{100, 50, 50}; }
 
 ShallowWater::ShallowWater() : WaterBase("shallow water", kShallowWater) {}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/skill_enums.h"
 #include "world/move_cost.h"
 #include "zul/has_static_instance.h"
 
@@ -91,15 +92,6 @@ private:
     std::int32_t concealmentSkill_;
 };
 
-// Unit skill ids of the concealment skills.
-namespace terrain_skill {
-constexpr std::int32_t kForestConcealment = 36;
-constexpr std::int32_t kHillConcealment = 37;
-constexpr std::int32_t kWaterConcealment = 38;
-constexpr std::int32_t kPlainConcealment = 39;
-constexpr std::int32_t kSwampConcealment = 40;
-}  // namespace terrain_skill
-
 class Plains : public Terrain, public zul::HasStaticInstance<Plains> {
 public:
     TerrainColour getMinimapColour() const override;
@@ -145,7 +137,7 @@ template <class T>
 class WaterBase : public Terrain, public zul::HasStaticInstance<T> {
 protected:
     WaterBase(const std::string& name, std::int32_t kind)
-        : Terrain(name, kind, 0, 0, 2, 2, 1, 1, 0, terrain_skill::kWaterConcealment) {}
+        : Terrain(name, kind, 0, 0, 2, 2, 1, 1, 0, eWaterConcealmentSkill) {}
 };
 
 class ShallowWater : public WaterBase<ShallowWater> {
@@ -182,7 +174,7 @@ public:
 
 protected:
     SwampBase(const std::string& name, std::int32_t kind)
-        : Terrain(name, kind, 6, 6, 2, 2, 0, 0, 25, terrain_skill::kSwampConcealment) {}
+        : Terrain(name, kind, 6, 6, 2, 2, 0, 0, 25, eSwampConcealmentSkill) {}
 };
 
 class Swamp : public SwampBase<Swamp> {
