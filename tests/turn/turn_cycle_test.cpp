@@ -206,6 +206,29 @@ TEST_F(TurnCycleTest, DarkLordDyingAtTheEndOfTurnLeavesNoDeletedUnitInTheLoops) 
               player(2).getLastTurnStatistics().getReport());
 }
 
+// The dark lord starving at the start of a turn takes his summoned creatures along; the
+// starvation loop must not starve them again once they are gone.
+TEST_F(TurnCycleTest, DarkLordStarvingAtTheNewTurnLeavesNoDeletedUnitInTheLoop) {
+    makeCurrent(2);
+    player(2).setSide(Player::kDark);
+    constexpr int kDarkLord = 29;
+    Unit* lord = newUnit(2, kDarkLord);
+    Unit* summoned = newUnit(2, 6);
+    summoned->summoned = true;
+    for (Unit* unit : {lord, summoned}) {
+        unit->ration = 1;
+        unit->fedState = -2;  // a third turn without food
+        unit->hitPoints = 1;
+    }
+    Unit* living = newUnit(2, 7);
+    newArmy(2, 5, 5, {lord, living});
+    newArmy(2, 6, 5, {summoned});
+    ASSERT_NO_THROW(player(2).starveUnits());
+    EXPECT_FALSE(lord->isInUse());
+    EXPECT_FALSE(summoned->isInUse());
+    EXPECT_TRUE(living->isInUse());
+}
+
 TEST_F(TurnCycleTest, NeutralNewTurnSkipsThePlayersSteps) {
     makeCurrent(0);
     player(0).setGold(0.0f);
