@@ -1,25 +1,27 @@
-// A base that keeps every constructed object of T in one process-wide vector, in the order of
+// A base that keeps every constructed object of T in one process-wide list, in the order of
 // construction:
 //
 //     class StaticMapObj : public MapObj, public zul::HasGlobalArray<StaticMapObj> { ... };
 //     for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array) ...
 //
-// Construction appends the object, destruction removes every entry that points to it. Users
-// walk the vector and test each object themselves. The vector is never destroyed, so objects
+// Construction appends the object, destruction removes its entry. Users walk the list and test
+// each object themselves. Pools free their objects in construction order (or the reverse), so
+// removal looks at both ends first: emptying a pool stays linear. The list is never destroyed,
+// so objects
 // that die during the program's exit may still leave it whatever the order of static
 // destruction. `array` is bound while the static objects are built: walk it from main on.
 #ifndef ZUL_HAS_GLOBAL_ARRAY_H
 #define ZUL_HAS_GLOBAL_ARRAY_H
 
 #include <algorithm>
-#include <vector>
+#include <deque>
 
 namespace zul {
 
 template <class T>
 class HasGlobalArray {
 public:
-    static inline std::vector<T*>& array = HasGlobalArray::storage();
+    static inline std::deque<T*>& array = HasGlobalArray::storage();
 
 protected:
     HasGlobalArray() { storage().push_back(self()); }
@@ -27,13 +29,21 @@ protected:
     HasGlobalArray(const HasGlobalArray&) : HasGlobalArray() {}
     HasGlobalArray& operator=(const HasGlobalArray&) { return *this; }
     ~HasGlobalArray() {
-        std::vector<T*>& objects = storage();
-        objects.erase(std::remove(objects.begin(), objects.end(), self()), objects.end());
+        std::deque<T*>& objects = storage();
+        T* me = self();
+        if (objects.empty())
+            return;
+        if (objects.front() == me)
+            objects.pop_front();
+        else if (objects.back() == me)
+            objects.pop_back();
+        else
+            objects.erase(std::remove(objects.begin(), objects.end(), me), objects.end());
     }
 
 private:
-    static std::vector<T*>& storage() {
-        static std::vector<T*>* objects = new std::vector<T*>();
+    static std::deque<T*>& storage() {
+        static std::deque<T*>* objects = new std::deque<T*>();
         return *objects;
     }
 
