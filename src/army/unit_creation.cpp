@@ -7,6 +7,7 @@
 #include "abilities/spell_caster_recipes.h"
 #include "army/unit.h"
 #include "army/unit_kinds.h"
+#include "rules/rules_enums.h"
 #include "rules/equipment_data.h"
 #include "rules/equipment_tables.h"
 #include "rules/race_data.h"
@@ -61,7 +62,7 @@ void apply_type_rules(Unit& u, const UnitTemplate& t) {
         qvx::createspellcaster(qvx::eBookOfDarkMagic, u.id, u.spellCaster);
     } else if (u.race == kUruk) {
         u.addSkill(eBuilderSkill, 1, false, "");
-        if ((u.weaponHasType(kBashing) || u.weaponHasType(kSlashing)) && u.mount == 0 && percent(10))
+        if ((u.weaponHasType(eBashing) || u.weaponHasType(eSlashing)) && u.mount == 0 && percent(10))
             u.addSkill(eBerserkSkill, 1, false, "");
         if (u.shield == 0)
             u.secondAttack = u.secondWeaponDefence = 80;
@@ -155,7 +156,7 @@ void Unit::initFromTemplate(const UnitTemplate& t) {
     maxEnergy = energy = getBaseEnergy();
     rollHitPoints();
 
-    const bool throwing = weaponHasType(kThrowing);
+    const bool throwing = weaponHasType(eThrowing);
     if (skills.getLevel(eWearArmourSkill) < 2 && mount == 0 &&
         is_one_of(race, {kHuman, kDwarf, kOrc, kDarkServant, kHalfling})) {
         addSkill(eNegateTerrainMoveCostSkill, 1, false, "");
@@ -312,7 +313,7 @@ int Unit::getBaseEnergy() const {
 }
 
 void Unit::train() {
-    if (weaponHasType(kThrowing))
+    if (weaponHasType(eThrowing))
         return;
     baseHitPoints += race_of(*this).trainingb;
     maxHitPoints = hitPoints = baseHitPoints;

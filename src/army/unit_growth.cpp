@@ -5,6 +5,7 @@
 
 #include "army/unit.h"
 #include "army/unit_kinds.h"
+#include "rules/rules_enums.h"
 #include "rules/equipment_data.h"
 #include "rules/equipment_tables.h"
 #include "rules/race_data.h"
@@ -93,7 +94,7 @@ void Unit::updateMovesAndEnergy() {
 }
 
 void Unit::updateMaxHitPoints() {
-    if (weaponHasType(kThrowing))
+    if (weaponHasType(eThrowing))
         return;
     maxHitPoints = baseHitPoints + 5 * kill_level(kills, hero);
 }
@@ -169,7 +170,7 @@ void Unit::learnNewSkills(bool refill) {
     static const WeaponSkillData noSkills;
     const WeaponSkillData& w = weaponSkillRecord != nullptr ? *weaponSkillRecord : noSkills;
     const WeaponData* weaponData = weapon_record(weapon);
-    const bool throwing = weaponHasType(kThrowing);
+    const bool throwing = weaponHasType(eThrowing);
     const int expSum = experience_sum(*this);
     const bool trained = skills.has(eSoldierTrainingSkill);
     SkillGranter grant{*this};

@@ -1,4 +1,4 @@
-// The weapon ids, weapon type bits, races and unit types that the unit rules test by number,
+// The weapon ids, races and unit types that the unit rules test by number,
 // and the maximum energy from which a unit is tireless.
 #ifndef QV_ARMY_UNIT_KINDS_H
 #define QV_ARMY_UNIT_KINDS_H
@@ -19,8 +19,6 @@ enum WeaponId : int {
     kGreatCrossbow = 28,
     kSling = 30,
 };
-
-enum WeaponTypeBit : int { kThrowing = 1, kThrusting = 2, kSlashing = 4, kBashing = 8 };
 
 enum RaceId : int {
     kHuman = 0,

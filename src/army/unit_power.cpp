@@ -5,6 +5,7 @@
 
 #include "army/unit.h"
 #include "army/unit_kinds.h"
+#include "rules/rules_enums.h"
 #include "rules/equipment_data.h"
 #include "rules/equipment_tables.h"
 #include "rules/race_data.h"
@@ -31,7 +32,7 @@ int Unit::getWeaponScore() const {
     int y = 0;
     int z = 0;
     if (record) {
-        const bool throwing = (record->type & unit_kinds::kThrowing) != 0;
+        const bool throwing = (record->type & eThrowing) != 0;
         int x = ((doubleDamage + 100) * record->based) / 100;
         x = (x * (criticalHit + 100)) / 100;
         if (!throwing)
@@ -58,7 +59,7 @@ int Unit::getStrengthScore() const {
     const int armourPart = std::max(5 * getMaxArmourTotal() - 6 * getMissingArmourPoints(), 0);
     const int energyPart = isTireless() ? 20 : std::max(energy - maxEnergy / 2, 0);
     int score = getWeaponScore() + energyPart + armourPart + skin_bonus(hitPoints, skin) + wounds;
-    if (score > 0 && weaponHasType(unit_kinds::kThrowing) && maxArrows > 0 && arrows < maxArrows) {
+    if (score > 0 && weaponHasType(eThrowing) && maxArrows > 0 && arrows < maxArrows) {
         const int missing = ((maxArrows - arrows) * 100 / maxArrows) / 3;
         score -= missing * score / 100;
     }
