@@ -17,6 +17,7 @@
 #include "sites/city.h"
 #include "sites/site_mixins.h"
 #include "sites/static_map_obj.h"
+#include "world/game_play_settings.h"
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/player_holdings.h"
@@ -122,7 +123,7 @@ void Player::onNewTurn() {
 
     if (!isNeutral()) {
         takeProfileName();
-        if (qvx::game_logic().passwordProtection() && !security_.isSet())
+        if (qvx::GamePlaySettings::instance.playerPassword && !security_.isSet())
             qvx::play_screen().setupPasswordDialog(*this);
         collectIncome();
         clearWagesReceived();

@@ -150,8 +150,6 @@ public:
     int gameMode() override { return mode; }
     bool isNetworkGame() override { return network; }
     qvx::ProfileInfo profile() override { return profileInfo; }
-    bool passwordProtection() override { return false; }
-    bool emergeEvents() override { return true; }
     void goToGameMenu(bool resumable) override {
         journal_.add(std::string("game menu: ") + (resumable ? "1" : "0"));
     }

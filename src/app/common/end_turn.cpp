@@ -11,6 +11,7 @@
 #include "sites/city.h"
 #include "sites/site_mixins.h"
 #include "world/achievements.h"
+#include "world/game_play_settings.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
@@ -83,7 +84,7 @@ void roll_emerging_units(Player& player) {
         city = next_city_of_player(city, player.getId());
     if (city == nullptr || city->isDarkCastle())
         return;
-    const bool emerge = qvx::game_logic().emergeEvents();
+    const bool emerge = qvx::GamePlaySettings::instance.events.emerge;
     if (hero.next() && emerge)
         qvx::play_screen().offerEmergingHero(*city);
     if (player.getMercenaryChance().next() && emerge)
@@ -193,6 +194,7 @@ void reset_play_globals() {
     show_test_data = false;
     show_grid = false;
     achievements.clear();
+    qvx::GamePlaySettings::instance.reset();
 }
 
 std::int32_t get_current_turn() { return turn_counter; }

@@ -22,6 +22,8 @@ void DisplayService::showSplashText(const std::string&) {}
 
 void DisplayService::showUserMessage(int) {}
 
+std::string DisplayService::userMessageText(int) { return "Unknown error!"; }
+
 bool DisplayService::isPlayStateCurrent() { return false; }
 
 namespace {

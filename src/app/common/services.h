@@ -53,6 +53,8 @@ public:
     virtual void showSplashText(const std::string& text);
     // A user message (by its id in the user message table) in the play screen's console.
     virtual void showUserMessage(int message_id);
+    // The text of a user message; "Unknown error!" for an id without text.
+    virtual std::string userMessageText(int message_id);
     // True while the play screen is the application's current state.
     virtual bool isPlayStateCurrent();
 };

@@ -191,16 +191,6 @@ ProfileInfo GameLogicService::profile() {
     return ProfileInfo();
 }
 
-bool GameLogicService::passwordProtection() {
-    nothing_done("qvx::GameLogicService::passwordProtection");
-    return false;
-}
-
-bool GameLogicService::emergeEvents() {
-    nothing_done("qvx::GameLogicService::emergeEvents");
-    return true;
-}
-
 void GameLogicService::goToGameMenu(bool) {
     nothing_done("qvx::GameLogicService::goToGameMenu");
 }

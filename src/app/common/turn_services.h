@@ -145,9 +145,6 @@ public:
     virtual int gameMode();
     virtual bool isNetworkGame();
     virtual ProfileInfo profile();
-    // The game-play settings "password protected games" and "emerging units".
-    virtual bool passwordProtection();
-    virtual bool emergeEvents();
     // Back to the game menu; resumable is the application's resumable flag.
     virtual void goToGameMenu(bool resumable);
     // No active human player is left (or no active player at all): the game is over.
