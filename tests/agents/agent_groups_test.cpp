@@ -5,7 +5,7 @@
 #include "lords.h"
 #include "rule_libraries.h"
 #include "rules_grammar.h"
-#include "zul/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "agent.h"
 #include "qv_ai_agents"
-#include "zul/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

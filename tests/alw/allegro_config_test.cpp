@@ -12,6 +12,7 @@
 
 #include "alw/allegro_config.h"
 #include "screen.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -21,11 +22,9 @@ class AllegroConfigTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QV_REQUIRE_SCREEN(800, 600);
-        dir_ = fs::temp_directory_path() / ("qv_alw_config_" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    qvtest::TempDir folder_;
+    const fs::path dir_{folder_.path()};
 };
 
 std::vector<std::string> read_lines(const fs::path& path) {

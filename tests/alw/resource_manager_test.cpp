@@ -15,6 +15,7 @@
 #include "alw/datafile.h"
 #include "alw/resource_manager.h"
 #include "screen.h"
+#include "support/temp_dir.h"
 #include "zul/log_capture.h"
 
 namespace fs = std::filesystem;
@@ -26,13 +27,10 @@ class ResourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         QV_REQUIRE_SCREEN(800, 600);
-        dir_ = fs::temp_directory_path() /
-               ("qv_alw_resources_" + std::to_string(::getpid()));
         fs::create_directories(dir_ / "lists");
     }
     void TearDown() override {
         alw::ResourceManager::getInstance()->cleanUp();
-        fs::remove_all(dir_);
     }
 
     // Packs the list text into datafiles under the test folder; returns the folder.
@@ -49,7 +47,8 @@ protected:
         return std::make_unique<alw::aldatafile>(path);
     }
 
-    fs::path dir_;
+    qvtest::TempDir folder_;
+    const fs::path dir_{folder_.path()};
 };
 
 int width_of(void* picture) { return picture ? static_cast<BITMAP*>(picture)->w : -1; }
@@ -203,9 +202,8 @@ TEST_F(ResourceTest, ListObjectNamesSkipsObjectsWithoutAName) {
 // process end: datafiles still registered then must not bring the exit down.
 TEST(ResourceManagerAtExit, DatafilesStillRegisteredDoNotCrashTheProcessEnd) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const std::string path =
-        (fs::temp_directory_path() / ("qv_alw_at_exit_" + std::to_string(::getpid()) + ".dat"))
-            .string();
+    const qvtest::TempDir folder;
+    const std::string path = folder.file("at_exit.dat");
     write_partly_named_datafile(path);
     EXPECT_EXIT(
         {

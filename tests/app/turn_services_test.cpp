@@ -7,7 +7,7 @@
 #include "app/common/quorvane_config.h"
 #include "app/common/turn_services.h"
 #include "zul/log_capture.h"
-#include "zul/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/common/xml_util.h"
+#include "support/temp_dir.h"
 #include "world/exceptions.h"
 #include "zul/log_capture.h"
 #include "zul/xml.h"
@@ -17,27 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 using zul::xml::XmlElementPtr;
 
-// A private folder for the files of one test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "qv_xml_util_XXXXXX").string();
-        path_ = mkdtemp(pattern.data());
-    }
-    ~TempFolder() { fs::remove_all(path_); }
-    std::string write(const std::string& name, const std::string& bytes) const {
-        const std::string path = path_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 TEST(RunParser, ReadsTheFileWithWindowsLineEndsAsWithUnixOnes) {
-    TempFolder folder;
+    qvtest::TempDir folder;
     const std::string lf = folder.write("lf.xml", "<army>\n  <name>Red\nGuard</name>\n</army>\n");
     const std::string crlf =
         folder.write("crlf.xml", "<army>\r\n  <name>Red\r\nGuard</name>\r\n</army>\r\n");
@@ -55,7 +37,7 @@ TEST(RunParser, ReadsTheFileWithWindowsLineEndsAsWithUnixOnes) {
 }
 
 TEST(RunParser, MissingAndEmptyFilesLogAnErrorAndGiveNoRoot) {
-    TempFolder folder;
+    qvtest::TempDir folder;
     const std::string missing = folder.path() + "/missing.xml";
     const std::string empty = folder.write("empty.xml", "");
     const std::string noElement = folder.write("comment.xml", "<!-- nothing -->");

@@ -11,7 +11,7 @@
 
 #include "rules/rules_block.h"
 #include "rules/work_folder.h"
-#include "zul/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace qvtest {
 

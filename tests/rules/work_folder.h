@@ -3,25 +3,19 @@
 #ifndef QV_TESTS_RULES_WORK_FOLDER_H
 #define QV_TESTS_RULES_WORK_FOLDER_H
 
-#include <stdlib.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "support/temp_dir.h"
 
 namespace qvtest {
 
 class WorkFolder {
 public:
-    WorkFolder() : home_(std::filesystem::current_path()) {
-        char pattern[] = "/tmp/qv_rules_XXXXXX";
-        folder_ = mkdtemp(pattern);
-        std::filesystem::current_path(folder_);
-    }
-    ~WorkFolder() {
-        std::filesystem::current_path(home_);
-        std::filesystem::remove_all(folder_);
-    }
+    WorkFolder() : home_(std::filesystem::current_path()) { std::filesystem::current_path(folder_.path()); }
+    // Back home before the folder goes.
+    ~WorkFolder() { std::filesystem::current_path(home_); }
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
@@ -35,7 +29,7 @@ public:
 
 private:
     std::filesystem::path home_;
-    std::filesystem::path folder_;
+    TempDir folder_;
 };
 
 }  // namespace qvtest

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -11,6 +10,7 @@
 #include "sites/hut.h"
 #include "sites/static_map_object_register.h"
 #include "sites/village.h"
+#include "support/temp_dir.h"
 #include "world/map_bytes.h"
 #include "world/map_file.h"
 #include "world/map_pos.h"
@@ -39,8 +39,6 @@ protected:
         zul::get_log().enabled = false;
         StaticMapObjectRegister::instance().initAllObjects();
         zul::get_log().enabled = true;
-        char pattern[] = "/tmp/qv_map_test_XXXXXX";
-        dir_ = mkdtemp(pattern);
     }
     void TearDown() override {
         zul::get_log().enabled = false;
@@ -55,11 +53,10 @@ protected:
         map_width = 100;
         map_height = 100;
         zul::get_log().enabled = true;
-        std::system(("rm -rf " + dir_).c_str());
         PlayersTest::TearDown();
     }
     std::string write(const MapBytes& map, const std::string& name = "test.map") {
-        const std::string path = dir_ + "/" + name;
+        const std::string path = dir_.file(name);
         map.save(path);
         return path;
     }
@@ -73,7 +70,7 @@ protected:
         return ok;
     }
 
-    std::string dir_;
+    qvtest::TempDir dir_;
 };
 
 TEST(MapFileReader, LowerCaseMagicZeroByteInValueAndEmptyValues) {
@@ -247,7 +244,7 @@ TEST_F(MapFileTest, MalformedFilesAreRefusedAndChangeNothing) {
 
 TEST_F(MapFileTest, MissingFileGivesFalse) {
     qvtest::LogCapture log;
-    EXPECT_FALSE(load_map(dir_ + "/none.map", MapHeader()));
+    EXPECT_FALSE(load_map(dir_.file("none.map"), MapHeader()));
     EXPECT_TRUE(log.contains("cannot open the map file"));
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../zul/temp_dir.h"
+#include "support/temp_dir.h"
 #include "world/random_names.h"
 #include "zul/random.h"
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "zul/compressed_file.h"
 #include "zul/lzma_binding.h"
 
@@ -71,19 +72,14 @@ Bytes data_of(const CompressedFile& file) {
 class CompressedFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "qv-compressed-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
         deinit_lzma_library();
         ASSERT_TRUE(zul::init_lzma_library(QV_LZMA_LIBRARY));
     }
     void TearDown() override {
         deinit_lzma_library();
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
     }
 
-    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    std::string path(const std::string& name) const { return dir_.file(name); }
 
     bool write(const std::string& name, const Bytes& data, bool append) {
         CompressedFile file(path(name));
@@ -103,12 +99,12 @@ protected:
     // Names in the folder: a failed write must leave no temporary file behind.
     std::vector<std::string> folder() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_))
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
-    fs::path dir_;
+    qvtest::TempDir dir_;
 };
 
 TEST_F(CompressedFileTest, RepeatedBytesCompressAndReadBack) {
@@ -296,10 +292,10 @@ TEST_F(CompressedFileTest, UnwritableTargetsFailCleanly) {
     EXPECT_FALSE(write("missing/save.bin", archive_text(100), false));
     EXPECT_FALSE(write("missing/save.bin", archive_text(100), true));
     // A folder where the file should be: not replaced, nothing left behind.
-    fs::create_directory(dir_ / "taken");
+    fs::create_directory(dir_.file("taken"));
     EXPECT_FALSE(write("taken", archive_text(100), false));
     EXPECT_FALSE(write("taken", archive_text(100), true));
-    EXPECT_TRUE(fs::is_directory(dir_ / "taken"));
+    EXPECT_TRUE(fs::is_directory(dir_.file("taken")));
     EXPECT_EQ(folder(), std::vector<std::string>{"taken"});
 }
 

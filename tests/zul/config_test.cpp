@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "zul/config.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "log_capture.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "zul/dir.h"
 
 namespace {

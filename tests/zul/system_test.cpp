@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "log_capture.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "zul/platform.h"
 #include "zul/system.h"
 

@@ -9,6 +9,7 @@
 #include "alw/allegro_config.h"
 #include "alw/bitmap.h"
 #include "alw/datafile.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST(DriverIdName, GivesTheFourCharactersMostSignificantFirst) {
 }
 
 TEST(StreamRedirector, SendsTheStreamIntoTheFileAndRestoresItAfterwards) {
-    const auto path = std::filesystem::temp_directory_path() / "qv_alw_redirect.txt";
+    const qvtest::TempDir folder;
+    const std::filesystem::path path = folder.file("redirect.txt");
     {
         std::ofstream stale(path);
         stale << "old content that must go\n";

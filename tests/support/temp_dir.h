@@ -1,9 +1,13 @@
 // Test helper: a fresh private folder under the system's temporary folder, removed with
-// everything in it when the object goes.
-#ifndef QV_TESTS_ZUL_TEMP_DIR_H
-#define QV_TESTS_ZUL_TEMP_DIR_H
+// everything in it when the object goes. Every test that needs a folder of its own uses it.
+// When the folder cannot be made the constructor throws, which fails the test (or the
+// fixture's set-up) with the reason, instead of letting it write into a null or shared path.
+#ifndef QV_TESTS_SUPPORT_TEMP_DIR_H
+#define QV_TESTS_SUPPORT_TEMP_DIR_H
 
+#include <errno.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +23,8 @@ public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "qvtest-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
-            throw std::runtime_error("mkdtemp failed");
+            throw std::runtime_error("cannot make a temporary folder " + pattern + ": " +
+                                     ::strerror(errno));
         path_ = pattern;
     }
     ~TempDir() {
