@@ -3,6 +3,7 @@
 #define QV_TESTS_SUPPORT_FAKE_SERVICES_H
 
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -74,16 +75,28 @@ private:
     std::map<const alw::albitmap*, std::string> names_;
 };
 
-// Records the start-up texts and user messages shown; the play state is current while
-// `play_state_current` is set.
+// Records the start-up texts, user messages and pop-up texts shown; the play state is current
+// while `play_state_current` is set. Pop-ups may come from worker threads.
 class FakeDisplay : public qvx::DisplayService {
 public:
     void showSplashText(const std::string& text) override { splash.push_back(text); }
     void showUserMessage(int message_id) override { user_messages.push_back(message_id); }
     bool isPlayStateCurrent() override { return play_state_current; }
+    void showPopupText(const std::string& text) override {
+        std::lock_guard<std::mutex> guard(popup_mutex_);
+        popups_.push_back(text);
+    }
+    std::vector<std::string> popups() const {
+        std::lock_guard<std::mutex> guard(popup_mutex_);
+        return popups_;
+    }
     std::vector<std::string> splash;
     std::vector<int> user_messages;
     bool play_state_current = false;
+
+private:
+    mutable std::mutex popup_mutex_;
+    std::vector<std::string> popups_;
 };
 
 }  // namespace qvtest

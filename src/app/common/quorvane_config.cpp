@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::int32_t kDefaultFps = 60;
 constexpr std::int32_t kDefaultLoopSleep = 1;
+constexpr const char* kDefaultHost = "localhost:8443";
+constexpr std::int32_t kDefaultRequestTimeout = 30;
 
 // The text as a whole number; false for anything else (empty, trailing letters, out of range).
 bool to_int(const std::string& text, std::int32_t& value) {
@@ -62,10 +64,52 @@ std::int32_t QuorvaneConfig::get_config_game_loop_sleep() const {
                         kDefaultLoopSleep, 0, INT32_MAX);
 }
 
+std::string QuorvaneConfig::get_battle_server_host() const {
+    return config_->getProperty("QVBS_HOST", kDefaultHost);
+}
+
+std::int32_t QuorvaneConfig::get_config_development() const {
+    return read_bounded(*config_, "QuorvaneConfig::get_config_development", "DEVELOPMENT", 0,
+                        INT32_MIN, INT32_MAX);
+}
+
+std::string QuorvaneConfig::get_config_ca_file() const {
+    return config_->getProperty("QVBS_CA_FILE", "");
+}
+
+std::int32_t QuorvaneConfig::get_config_request_timeout() const {
+    const std::string text =
+        config_->getProperty("QVBS_TIMEOUT", std::to_string(kDefaultRequestTimeout));
+    std::int32_t value = 0;
+    if (!to_int(text, value) || value <= 0) {
+        ZUL_LOG_WARNING("QuorvaneConfig::get_config_request_timeout")
+            << "QVBS_TIMEOUT = \"" << text << "\" is not a positive whole number, using "
+            << kDefaultRequestTimeout;
+        return kDefaultRequestTimeout;
+    }
+    return value;
+}
+
 std::int32_t get_config_fps() {
     return configuration ? configuration->get_config_fps() : kDefaultFps;
 }
 
 std::int32_t get_config_game_loop_sleep() {
     return configuration ? configuration->get_config_game_loop_sleep() : kDefaultLoopSleep;
+}
+
+std::string get_battle_server_host() {
+    return configuration ? configuration->get_battle_server_host() : kDefaultHost;
+}
+
+std::int32_t get_config_development() {
+    return configuration ? configuration->get_config_development() : 0;
+}
+
+std::string get_config_ca_file() {
+    return configuration ? configuration->get_config_ca_file() : std::string();
+}
+
+std::int32_t get_config_request_timeout() {
+    return configuration ? configuration->get_config_request_timeout() : kDefaultRequestTimeout;
 }

@@ -1,6 +1,7 @@
 // The installation's technical settings, "config/config.ini" (key = value lines), as far as
-// the engine's loops read them: the frame rate and the loops' sleep. Every getter reads its
-// key at each call with its own default; a missing file or key never stops the game.
+// the engine reads them: the frame rate, the loops' sleep and the web service's settings.
+// Every getter reads its key at each call with its own default; a missing file or key never
+// stops the game.
 #ifndef QV_APP_COMMON_QUORVANE_CONFIG_H
 #define QV_APP_COMMON_QUORVANE_CONFIG_H
 
@@ -26,6 +27,17 @@ public:
     // "GAME_LOOP_SLEEP" in milliseconds, default 1, never below 0; a value that is no whole
     // number gives 1. Both corrections are logged as a Warning.
     std::int32_t get_config_game_loop_sleep() const;
+    // "QVBS_HOST": the web service's host and port, default "localhost:8443". Requests go to
+    // "www." + this host.
+    std::string get_battle_server_host() const;
+    // "DEVELOPMENT", default 0; a value that is no whole number gives 0 and a Warning. Above 0
+    // the web requests are marked as development requests.
+    std::int32_t get_config_development() const;
+    // "QVBS_CA_FILE": a PEM file of certificates trusted beside the system's, default empty.
+    std::string get_config_ca_file() const;
+    // "QVBS_TIMEOUT": seconds a web request may take, default 30; a value that is no positive
+    // whole number gives 30 and a Warning.
+    std::int32_t get_config_request_timeout() const;
 
 private:
     std::unique_ptr<zul::Config> config_;
@@ -37,5 +49,9 @@ extern std::shared_ptr<QuorvaneConfig> configuration;
 // The getters on `configuration`; the defaults (60 and 1) while there is none.
 std::int32_t get_config_fps();
 std::int32_t get_config_game_loop_sleep();
+std::string get_battle_server_host();
+std::int32_t get_config_development();
+std::string get_config_ca_file();
+std::int32_t get_config_request_timeout();
 
 #endif

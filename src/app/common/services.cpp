@@ -26,6 +26,8 @@ std::string DisplayService::userMessageText(int) { return "Unknown error!"; }
 
 bool DisplayService::isPlayStateCurrent() { return false; }
 
+void DisplayService::showPopupText(const std::string&) {}
+
 namespace {
 PictureService g_default_pictures;
 DisplayService g_default_display;

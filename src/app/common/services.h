@@ -57,6 +57,9 @@ public:
     virtual std::string userMessageText(int message_id);
     // True while the play screen is the application's current state.
     virtual bool isPlayStateCurrent();
+    // A short text shown for a few seconds over everything else (never empty); may be called
+    // from any thread.
+    virtual void showPopupText(const std::string& text);
 };
 
 // The services in force. Installing replaces the previous one; passing null restores the

@@ -1,0 +1,20 @@
+// The build's identity: the version texts that the window title, the log banner, saved games,
+// replays, crash uploads and the web service's requests show or compare. The four belong
+// together: the version is "0.8." + minor + "." + build, and the full text begins with it.
+#ifndef QV_APP_COMMON_VERSION_H
+#define QV_APP_COMMON_VERSION_H
+
+#include <string>
+
+// "0.8.40.953".
+const std::string& game_version();
+// The version, a blank and the build's date and time in parentheses:
+// "0.8.40.953 (Mon Jan 19 00:52:44 2015)".
+const std::string& game_version_full();
+// The third part of the version, "40": saved games and the web service's games of another
+// minor number do not carry over.
+std::string game_version_minor();
+// The fourth part of the version, "953".
+std::string game_version_build();
+
+#endif
