@@ -36,3 +36,13 @@ void InfoTable::addLabelRow(const std::string& label, std::int32_t colour) {
 }
 
 void InfoTable::addEmptyRow() { addRow(std::string(), std::string(), 0); }
+
+void InfoTable::appendToLastValue(const std::string& text) {
+    if (!rows_.empty())
+        rows_.back().value += text;
+}
+
+void InfoTable::setLastRowColour(std::int32_t colour) {
+    if (!rows_.empty())
+        rows_.back().colour = colour;
+}

@@ -48,6 +48,10 @@ public:
     void addLabelRow(const std::string& label, std::int32_t colour = 0);
     // Empty label and value in the normal colour.
     void addEmptyRow();
+    // The text appended to the last row's value; nothing on an empty table.
+    void appendToLastValue(const std::string& text);
+    // The last row's colour; nothing on an empty table.
+    void setLastRowColour(std::int32_t colour);
 
 private:
     std::string separator_ = "/";

@@ -24,6 +24,7 @@ namespace qvx {
 class ActionHookListener;
 
 // Hook types posted so far.
+constexpr int eActionHook_HoldCastle = 3;
 constexpr int eActionHook_UnitKill = 4;
 
 // The base of every hook record.
@@ -34,6 +35,25 @@ public:
 
     std::int32_t type;
     ActionHookListener* listener = nullptr;  // not owned; set while a listener looks at it
+};
+
+// The base of the records about one cell of the map.
+class ActionHookParams_Square : public ActionHookParams {
+public:
+    std::int32_t x;
+    std::int32_t y;
+
+protected:
+    ActionHookParams_Square(int type_, int x_, int y_) : ActionHookParams(type_), x(x_), y(y_) {}
+};
+
+// A castle in use at the start of a player's turn, whoever holds it (one record per castle).
+class ActionHookParams_HoldCastle : public ActionHookParams_Square {
+public:
+    ActionHookParams_HoldCastle(int x_, int y_, bool held_)
+        : ActionHookParams_Square(eActionHook_HoldCastle, x_, y_), held(held_) {}
+
+    bool held;  // the castle belongs to the player whose turn begins
 };
 
 // A unit with a campaign id or a task force was destroyed.

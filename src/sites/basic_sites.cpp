@@ -125,3 +125,14 @@ void TrainingGround::onConstruction() {
     StaticMapObj::onConstruction();
     setTileCode(154);
 }
+
+std::string Plant::getTypeName() const {
+    switch (kind) {
+    case eWhiteMushroom:
+        return "white mushroom";
+    case eRedFlower:
+        return "red flower";
+    default:
+        return "unknown plant";
+    }
+}

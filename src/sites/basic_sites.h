@@ -1,6 +1,8 @@
-// The site kinds that a map file places besides castles, huts and villages, and the buildings
-// a castle raises beside itself. For now each is its pool, its kind word and the way the map
-// loader creates it; their actions, production and information come with the sites' own work.
+// The site kinds besides castles, huts and villages: those a map file places, those the random
+// deployment, abilities and army commands make, and the buildings a castle raises beside
+// itself. For now each is its pool, its kind word, whether armies walk through it and the way
+// the map loader creates it; their actions, production and information come with the kinds'
+// own work.
 #ifndef QV_SITES_BASIC_SITES_H
 #define QV_SITES_BASIC_SITES_H
 
@@ -56,6 +58,8 @@ public:
     int reset() override;
     std::string getTypeName() const override { return "battlefield"; }
     bool isWalkThrough() const override { return true; }
+    // A battlefield sees nothing.
+    void updateVisibility() override {}
     // A battlefield of the neutral player on the cell, with 10 to 14 warriors and no heroes.
     static BattleField* createFromMap(const MapPos* cell);
 
@@ -171,6 +175,63 @@ public:
     void onConstruction() override;
     std::string getTypeName() const override { return "Guardsmen training ground"; }
     bool isWalkThrough() const override { return false; }
+};
+
+// A griffon's nest.
+class Gnest : public PooledSite<Gnest> {
+public:
+    std::string getTypeName() const override { return "griffon's nest"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class Trap : public PooledSite<Trap> {
+public:
+    std::string getTypeName() const override { return "trap"; }
+    bool isWalkThrough() const override { return true; }
+};
+
+class GraveYard : public PooledSite<GraveYard> {
+public:
+    std::string getTypeName() const override { return "graveyard"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class Ambush : public PooledSite<Ambush> {
+public:
+    std::string getTypeName() const override { return "ambush"; }
+    bool isWalkThrough() const override { return true; }
+};
+
+class StoneHenge : public PooledSite<StoneHenge> {
+public:
+    std::string getTypeName() const override { return "Stonehenge"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+// Nothing creates hideouts and military camps; only saved games bring them.
+class Hideout : public PooledSite<Hideout> {
+public:
+    std::string getTypeName() const override { return "hideout"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+class MilitaryCamp : public PooledSite<MilitaryCamp> {
+public:
+    std::string getTypeName() const override { return "military camp"; }
+    bool isWalkThrough() const override { return false; }
+};
+
+// A white mushroom or a red flower, walked over by armies.
+class Plant : public PooledSite<Plant> {
+public:
+    enum Kind { eWhiteMushroom = 0, eRedFlower = 1 };
+
+    // "white mushroom", "red flower", or "unknown plant" for another kind.
+    std::string getTypeName() const override;
+    bool isWalkThrough() const override { return true; }
+
+    std::int32_t kind = eWhiteMushroom;
+    std::int32_t portions = 1;
 };
 
 #endif

@@ -37,7 +37,6 @@ public:
     bool isEnslaved() const override;
 
     bool isDarkCastle() const { return getTileCode() == kDarkCastleCode; }
-    zul::Point getCenter() const { return zul::Point(x + 1, y + 1); }
 
     // The map's set-up: type 1 gives vision 6 and detection 3, type 2 vision 7 and detection 4.
     void setup(std::int32_t cityType, std::int32_t people, float cityWealth, std::int32_t cityRace);

@@ -1,10 +1,35 @@
 #include "sites/static_map_obj.h"
 
+#include <algorithm>
+
 #include "army/army.h"
+#include "army/info_table.h"
+#include "army/unit.h"
+#include "sites/site_mixins.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/visibility.h"
+#include "zul/format.h"
+#include "zul/log.h"
+
+std::string stateName(int state) {
+    switch (state) {
+    case eRazed:
+        return "razed";
+    case eAbandoned:
+        return "abandoned";
+    case eInOrder:
+        return "in order";
+    case eUnderConstruction:
+        return "under construction";
+    case eUnderDestruction:
+        return "under destruction";
+    default:
+        return "unknown";
+    }
+}
 
 StaticMapObj::StaticMapObj() { resetSite(); }
 
@@ -38,6 +63,8 @@ void StaticMapObj::resetSite() {
     needsProtection = false;
     changedThisTurn = false;
     name.clear();
+    perTurnsSequences.clear();
+    byChanceSequences.clear();
 }
 
 int StaticMapObj::reset() {
@@ -67,7 +94,12 @@ void StaticMapObj::linkCells() {
                 cell->setStaticObject(this);
 }
 
-void StaticMapObj::updateVisibility() {}
+void StaticMapObj::updateVisibility() {
+    if (state == eRazed)
+        return;
+    // is_static is the close-sight flag of map objects: set for every site after reset.
+    mark_seen_cells(*this, range, detect, is_static);
+}
 
 void StaticMapObj::setPosition(const zul::Point& position) {
     x = position.x;
@@ -82,16 +114,12 @@ int StaticMapObj::getStealth() const {
     return stealth;
 }
 
-std::vector<zul::Point> StaticMapObj::getDeployCells() const {
-    std::vector<zul::Point> cells;
-    if (!noDeployOnSite)
-        cells.push_back(getPosition());
-    if (size == 1)
-        collect_cells_around(x, y, cells, false);
-    return cells;
-}
-
 bool StaticMapObj::hasArmy() const { return getArmy() != nullptr; }
+
+void StaticMapObj::getHitPointsPerLevel(int& builder, int& demolisher) const {
+    builder = 1;
+    demolisher = 2;
+}
 
 Army* StaticMapObj::getArmy() const {
     if (armyId < 0 || armyId >= static_cast<int>(Army::list.size()))
@@ -125,20 +153,128 @@ void StaticMapObj::destroyArmy() {
     }
 }
 
+bool StaticMapObj::getActions(std::vector<std::string>&, Army*) { return true; }
+
+void StaticMapObj::performAction(const std::string&, Army*) {}
+
+bool StaticMapObj::getContentName(std::string&) { return false; }
+
+namespace {
+
+void add_title_row(const StaticMapObj& site, InfoTable& table) {
+    table.addLabelRow(site.name.empty() ? site.getTypeName() : site.name, 4);
+}
+
+}  // namespace
+
+void StaticMapObj::getInfo(InfoTable& table) {
+    add_title_row(*this, table);
+    if (range != 0 && detect != 0)
+        table.addPairRow("Range/Detect", range, detect, 0);
+    const int invisibility = getStealth();
+    if (invisibility != 0)
+        table.addNumberRow("Invisibility", invisibility, 0);
+    if (!canBeRazed)
+        return;
+    const bool bad = state == eRazed || state == eAbandoned || state == eUnderDestruction;
+    table.addRow("State", stateName(state), bad ? 2 : 1);
+    const int maximum = getMaxHitPoints();
+    table.addRow("HP (Hit points)", (zul::Format("%1% of %2%") % hitPoints % maximum).str(),
+                 hitPoints < maximum ? 2 : 1);
+    int builder = 0;
+    int demolisher = 0;
+    getHitPointsPerLevel(builder, demolisher);
+    table.addRow("Repaired", (zul::Format("%1% HP(s) per Builder lvl.") % builder).str(), 0);
+    table.addRow("Razed", (zul::Format("%1% HP(s) per Demolisher lvl.") % demolisher).str(), 0);
+}
+
+void StaticMapObj::getOwnerText(InfoTable& table) {
+    add_title_row(*this, table);
+    // A site of no player has nobody to test for the neutral side: it reads as neutral too.
+    const Player* player = PlayerUtil::getPlayerById(owner);
+    if (player == nullptr || player->isNeutral())
+        table.addLabelRow("Neutral", 0);
+    else
+        table.addLabelRow("Player " + std::to_string(owner), 0);
+}
+
+void StaticMapObj::getStaticDefenses(battle::StaticDefenses&) const {}
+
+void StaticMapObj::evolve() {
+    ++turnCount;
+    changedThisTurn = false;
+}
+
 void StaticMapObj::raze() {
     state = eRazed;
     hitPoints = 0;
     destroyArmy();
 }
 
+void StaticMapObj::rebuild() {
+    if (state != eRazed && state != eUnderConstruction && state != eUnderDestruction)
+        return;
+    state = eInOrder;
+    hitPoints = getMaxHitPoints();
+}
+
 void StaticMapObj::abandon() { state = eAbandoned; }
 
 void StaticMapObj::setInOrder() { state = eInOrder; }
 
+bool StaticMapObj::canBeEntered() const {
+    if (isWalkThrough())
+        return false;
+    return state != eUnderConstruction;
+}
+
+bool StaticMapObj::pillage(Army*, BombardmentRecord&, std::string&) { return false; }
+
+bool StaticMapObj::askBeforeEnter(const UnitList&) { return true; }
+
+void StaticMapObj::onEnter(const UnitList&) {}
+
+bool StaticMapObj::onCapture(const UnitList&) { return false; }
+
+void StaticMapObj::onExit(const UnitList&) {}
+
+void StaticMapObj::onApproach(Army*) {}
+
+void StaticMapObj::onMovingAway(Army*) {}
+
+void StaticMapObj::tryCapture(Player* player) {
+    if (!isCapturable())
+        return;
+    setOwner(player);
+    changedThisTurn = true;
+}
+
+void StaticMapObj::takeInUnits(const UnitList&) {}
+
+std::vector<zul::Point> StaticMapObj::getDeployCells() const {
+    std::vector<zul::Point> cells;
+    if (!noDeployOnSite)
+        cells.push_back(getPosition());
+    if (size == 1)
+        collect_cells_around(x, y, cells, false);
+    return cells;
+}
+
+zul::Point StaticMapObj::getCenter() const {
+    return size == 3 ? zul::Point(x + 1, y + 1) : zul::Point(x, y);
+}
+
+std::vector<zul::Point> StaticMapObj::getEntryCells() const { return {getPosition()}; }
+
 void StaticMapObj::setOwner(const Player* player) {
-    owner = player == nullptr ? -1 : player_id_of(*player);
+    if (player == nullptr)
+        return;
+    owner = player_id_of(*player);
     if (Army* army = getArmy())
         army->setOwner(player);
+    clearVisualEvents();
+    recreateVisualEvents();
+    updateVisibility();
     onOwnerChange();
 }
 
@@ -147,10 +283,67 @@ void StaticMapObj::destroy() {
     removeFromList();
 }
 
+void StaticMapObj::damage(int n) { hitPoints = std::max(hitPoints - n, 0); }
+
+void StaticMapObj::demolish(int level) {
+    int builder = 0;
+    int demolisher = 0;
+    getHitPointsPerLevel(builder, demolisher);
+    hitPoints = std::max(hitPoints - demolisher * level, 0);
+}
+
+void StaticMapObj::repair(int level) {
+    int builder = 0;
+    int demolisher = 0;
+    getHitPointsPerLevel(builder, demolisher);
+    hitPoints = std::min(hitPoints + builder * level, getMaxHitPoints());
+}
+
+void StaticMapObj::revealTo(const UnitList& units) {
+    if (!discoverable || units.empty() || units.front() == nullptr)
+        return;
+    const int finder = units.front()->owner;
+    if (finder >= 0 && finder < static_cast<int>(discoveredBy.size()))
+        discoveredBy[finder] = true;
+    onDiscovered(units);
+}
+
+namespace {
+
+bool owners_allied(int a, int b) {
+    const Player* first = PlayerUtil::getPlayerById(a);
+    return first != nullptr && first->isAlliedWithId(b);
+}
+
+}  // namespace
+
+bool StaticMapObj::isAlliedWith(const MapObj* other) const {
+    return other != nullptr && owners_allied(owner, other->owner);
+}
+
+bool StaticMapObj::isAlliedWith(const UnitList& units) const {
+    return !units.empty() && units.front() != nullptr && owners_allied(owner, units.front()->owner);
+}
+
+qvx::PerTurnsSequence* StaticMapObj::getPerTurnsSequence(int key) {
+    auto found = perTurnsSequences.find(key);
+    return found == perTurnsSequences.end() ? nullptr : &found->second;
+}
+
+void StaticMapObj::setPerTurnsSequence(int key, const qvx::PerTurnsSequence& sequence) {
+    perTurnsSequences[key] = sequence;
+}
+
 StaticMapObj* get_static_obj_at(int x, int y) { return get_static_obj_on(get_map_pos(x, y)); }
 
 StaticMapObj* get_static_obj_on(const MapPos* cell) {
     if (cell == nullptr || cell->overlay_code == 0)
         return nullptr;
     return cell->getStaticObject();
+}
+
+void update_player_sites_visibility(int playerId) {
+    for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
+        if (site->isInUse() && site->owner == playerId)
+            site->updateVisibility();
 }

@@ -5,20 +5,33 @@
 // A site covers the size x size square of cells from (x, y); while in use it points those
 // cells at itself. It may keep an army of its own (garrison, guards, militia) by army id; that
 // army stands on the site's cell but not in the cell's army places.
+//
+// The rest of the game reaches a site only through the virtual operations below (their order
+// is the order of the table every kind overrides from: ListObj's four, MapObj's nine, then
+// this class's own) or through the register's queries. A kind overrides what it does
+// differently and usually runs the base operation first.
 #ifndef QV_SITES_STATIC_MAP_OBJ_H
 #define QV_SITES_STATIC_MAP_OBJ_H
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "world/list_obj.h"
 #include "world/move_cost.h"
+#include "world/sequence.h"
 #include "zul/has_global_array.h"
 
 class Army;
+class InfoTable;
 class Player;
+class Unit;
+struct BombardmentRecord;
+namespace battle {
+struct StaticDefenses;
+}  // namespace battle
 
 enum SiteState {
     eRazed = 0,
@@ -28,20 +41,27 @@ enum SiteState {
     eUnderDestruction = 4,
 };
 
+// "razed", "abandoned", "in order", "under construction", "under destruction"; any other
+// value "unknown".
+std::string stateName(int state);
+
 class StaticMapObj : public MapObj, public zul::HasGlobalArray<StaticMapObj> {
 public:
-    StaticMapObj();
-    ~StaticMapObj() override;
+    using UnitList = std::vector<Unit*>;
 
+    StaticMapObj();
+
+    // --- ListObj's operations ---
     // Every field to its default (close-sight flag set). Returns 0.
     int reset() override;
+    ~StaticMapObj() override;
     // In order, full hit points, and every footprint cell pointed at the site.
     void onConstruction() override;
     // Every footprint cell on the map: overlay code 0 and no site.
     void onDestruction() override;
 
-    // Marks the cells the site sees; nothing while razed. The marking itself comes with the
-    // map's visibility rules.
+    // --- MapObj's operations ---
+    // Marks the cells the site sees with its own ranges and close sight; nothing while razed.
     void updateVisibility() override;
     // Stores x and y only; the cells are linked by onConstruction.
     void setPosition(const zul::Point& position) override;
@@ -53,7 +73,14 @@ public:
     bool isEnterableAt(const MapPos*) const override { return true; }
     bool isGateCell(const MapPos*) const override { return false; }
 
+    // --- The site's own operations ---
     virtual int getMaxHitPoints() const { return 20; }
+    // What one level of the builder and of the demolisher skill repairs and removes.
+    virtual void getHitPointsPerLevel(int& builder, int& demolisher) const;
+    // Ruins may be cleared away (castles, villages and huts answer false).
+    virtual bool isRemovable() const { return true; }
+    // Builders may repair only a vacant site.
+    virtual bool isVacant() const { return true; }
     // Deletes the site from its own pool by its id.
     virtual void removeFromList() = 0;
     // The army standing openly at the site's position, or null.
@@ -64,36 +91,100 @@ public:
     virtual void releaseArmy();
     // The site's army is deleted with its units, then no army.
     virtual void destroyArmy();
+    // Appends the names of the actions the army may perform here; true.
+    virtual bool getActions(std::vector<std::string>& actions, Army* army);
+    // Carries out one named action; an unknown name does nothing.
+    virtual void performAction(const std::string& action, Army* army);
+    // Moving onto a claimable site of another owner runs the interception check first.
+    virtual bool isClaimable() const { return false; }
+    // Kinds with something to find name it and answer true.
+    virtual bool getContentName(std::string& name);
+    // The site's rows of the information panel: title, ranges, invisibility, and state and
+    // hit points when the site can be razed.
+    virtual void getInfo(InfoTable& table);
+    // The title row and the owner row ("Neutral" or "Player <id>").
+    virtual void getOwnerText(InfoTable& table);
     // The kind's word ("castle", "village" ...).
     virtual std::string getTypeName() const = 0;
+    // Armies walk through traps, battlefields, ambushes, bridges and plants; 0 / 1 is also the
+    // site's category for the placement of new sites.
     virtual bool isWalkThrough() const = 0;
-    // Builders may repair only a vacant site.
-    virtual bool isVacant() const { return true; }
+    // Castles fill the battle's fortification record; other sites leave it alone.
+    virtual void getStaticDefenses(battle::StaticDefenses& defenses) const;
+    // One turn older (turnCount + 1) and no longer marked as captured this turn.
+    virtual void evolve();
+    virtual void growResources() {}
+    virtual void startProduction() {}
+    virtual void startEmergeEvents() {}
+    // Razed: state eRazed, no hit points, the site's army destroyed.
+    virtual void raze();
+    // From razed, under construction or under destruction: in order with full hit points.
+    virtual void rebuild();
+    // Abandoned: state eAbandoned.
+    virtual void abandon();
+    // In order again: state eInOrder (hit points unchanged).
+    virtual void setInOrder();
+    virtual void onUnitsLeave(const UnitList& units) {}
+    // Walk-through sites are not entered; a site under construction cannot be.
+    virtual bool canBeEntered() const;
+    // The castle scales a siege shot's record by its defences; the base leaves it.
+    virtual void applyDefenceLevel(BombardmentRecord& record) {}
+    // A siege shot's damage to the site, its lines appended to the report; true when wealth,
+    // population or food changed.
+    virtual bool pillage(Army* firing, BombardmentRecord& record, std::string& report);
+    // Asked before an army steps onto the site; false stops the move.
+    virtual bool askBeforeEnter(const UnitList& units);
     virtual bool isEnslaved() const { return false; }
+    virtual void onEnter(const UnitList& units);
+    // The entering units of another owner take the site; true when it changed owner.
+    virtual bool onCapture(const UnitList& units);
+    virtual void onExit(const UnitList& units);
+    virtual void onDiscovered(const UnitList& units) {}
+    virtual void onApproach(Army* army);
+    virtual void onMovingAway(Army* army);
+    // When capturable: the player takes the site (setOwner), marked as captured this turn.
+    virtual void tryCapture(Player* player);
     virtual bool isCapturable() const { return capturable; }
+    // Units dismissed on the site join its people and hand it their food.
+    virtual void takeInUnits(const UnitList& units);
     // The cells where units are placed around the site: its own cell unless noDeployOnSite,
     // then, for a one-cell site, the cells around it that lie on the map, row by row.
     virtual std::vector<zul::Point> getDeployCells() const;
+    // (x, y); the middle cell of a 3 x 3 footprint.
+    virtual zul::Point getCenter() const;
+    // The cells an army steps onto when it moves onto the site: the own cell.
+    virtual std::vector<zul::Point> getEntryCells() const;
     // What entering the site costs when useTerrainMoveCost is clear.
     virtual MoveCost getMoveCost() const { return MoveCost(2, 2); }
     virtual void clearVisualEvents() {}
     virtual void recreateVisualEvents() {}
-
-    // Razed: state eRazed, no hit points, the site's army destroyed.
-    virtual void raze();
-    // Abandoned: state eAbandoned.
-    virtual void abandon();
-    // In order again: state eInOrder.
-    virtual void setInOrder();
-    // The site and its army belong to the player (owner -1 for null), then onOwnerChange.
-    virtual void setOwner(const Player* player);
     virtual void onOwnerChange() {}
+    // Null: nothing. Else the site and its army belong to the player, then the site's visual
+    // events are made again, it marks what it sees and onOwnerChange runs.
+    virtual void setOwner(const Player* player);
 
+    // --- Not virtual ---
     std::string getName() const { return name; }
     // The site's own army, or null.
     Army* getArmy() const;
     // The site and its army leave the game.
     void destroy();
+    // Hit points down by n, not below 0.
+    void damage(int n);
+    // Hit points down by the demolisher points per level times level, not below 0.
+    void demolish(int level);
+    // Hit points up by the builder points per level times level, not above the maximum.
+    void repair(int level);
+    // A discoverable site becomes known to the owner of the first unit (onDiscovered follows).
+    void revealTo(const UnitList& units);
+    // The two owners are mutually allied (a player of no id is allied with nobody).
+    bool isAlliedWith(const MapObj* other) const;
+    // The same with the owner of the first unit; false for an empty list.
+    bool isAlliedWith(const UnitList& units) const;
+    // The turn sequence stored under the key, or null.
+    qvx::PerTurnsSequence* getPerTurnsSequence(int key);
+    // Stores a copy of the sequence under the key.
+    void setPerTurnsSequence(int key, const qvx::PerTurnsSequence& sequence);
     // Points every footprint cell on the map at the site.
     void linkCells();
 
@@ -114,6 +205,9 @@ public:
     bool needsProtection = false;
     bool changedThisTurn = false;
     std::string name;
+    // Turn and chance sequences under keys of the kind's choosing.
+    std::map<int, qvx::PerTurnsSequence> perTurnsSequences;
+    std::map<int, qvx::ByChanceSequence> byChanceSequences;
 
 private:
     void resetSite();
@@ -123,5 +217,7 @@ private:
 // code not 0); null otherwise or off the map.
 StaticMapObj* get_static_obj_at(int x, int y);
 StaticMapObj* get_static_obj_on(const MapPos* cell);
+// updateVisibility of every site in use that the player owns.
+void update_player_sites_visibility(int playerId);
 
 #endif

@@ -14,12 +14,9 @@ StaticMapObjectRegister& StaticMapObjectRegister::instance() {
 
 StaticMapObjectRegister::StaticMapObjectRegister() {
     ZUL_LOG_INFO("StaticMapObjectRegister::StaticMapObjectRegister") << "StaticMapObjectRegister";
-    // The site kinds join here, in this order: Tower, Gnest, Portal, Temple, Village, City,
-    // Site, Lair, Hut, MageTower, Trap, GraveYard, Dump, BattleField, SpiderWeb, Ambush,
-    // StoneHenge, Abatis, Mine, Mill, Hideout, HalflingHome, MilitaryCamp, Plant, BanditLair,
-    // Stables, TrainingGround, Bridge, DwarvenMortar, SeaPort. Gnest, Trap, GraveYard, Ambush,
-    // StoneHenge, Hideout, MilitaryCamp and Plant join at their places when they exist.
+    // The table's order is fixed: walks over the kinds (emptying the pools) follow it.
     add<Tower>();
+    add<Gnest>();
     add<Portal>();
     add<Temple>();
     add<Village>();
@@ -28,13 +25,20 @@ StaticMapObjectRegister::StaticMapObjectRegister() {
     add<Lair>();
     add<Hut>();
     add<MageTower>();
+    add<Trap>();
+    add<GraveYard>();
     add<Dump>();
     add<BattleField>();
     add<SpiderWeb>();
+    add<Ambush>();
+    add<StoneHenge>();
     add<Abatis>();
     add<Mine>();
     add<Mill>();
+    add<Hideout>();
     add<HalflingHome>();
+    add<MilitaryCamp>();
+    add<Plant>();
     add<BanditLair>();
     add<Stables>();
     add<TrainingGround>();

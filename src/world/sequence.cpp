@@ -22,4 +22,14 @@ void ByChanceSequence::reset() {
     bonus_ = 0;
 }
 
+bool PerTurnsSequence::next() {
+    if (period_ < 1)
+        return false;
+    if (--counter_ < 1) {
+        counter_ = period_;
+        countdown_ = randomized_ ? zul::rand15() % period_ + 1 : period_;
+    }
+    return --countdown_ == 0;
+}
+
 }  // namespace qvx

@@ -55,6 +55,36 @@ private:
     std::int32_t bonus_ = 0;
 };
 
+// An event that happens once in every window of `period` turns: on the window's last turn, or
+// on a random turn of it when randomized. A period below 1 never fires.
+class PerTurnsSequence : public Sequence {
+public:
+    PerTurnsSequence() = default;
+    PerTurnsSequence(std::int32_t period, bool randomized) : period_(period), randomized_(randomized) {}
+
+    // One turn on: a new window opens when the last one is used up (its firing turn drawn
+    // then); true on the window's firing turn.
+    bool next() override;
+    // The next call opens a new window.
+    void reset() override { counter_ = 1; }
+
+    std::int32_t getPeriod() const { return period_; }
+    bool isRandomized() const { return randomized_; }
+    std::int32_t getCounter() const { return counter_; }
+    std::int32_t getCountdown() const { return countdown_; }
+    void setPeriod(std::int32_t value) { period_ = value; }
+    void setRandomized(bool value) { randomized_ = value; }
+    void setCounter(std::int32_t value) { counter_ = value; }
+    void setCountdown(std::int32_t value) { countdown_ = value; }
+
+private:
+    // Saved as period, counter, countdown, randomized.
+    std::int32_t period_ = 0;
+    bool randomized_ = false;
+    std::int32_t counter_ = 0;    // turns left in the window
+    std::int32_t countdown_ = 0;  // turns left until the window's event
+};
+
 }  // namespace qvx
 
 #endif

@@ -4,8 +4,6 @@
 
 #include "army/army.h"
 #include "army/unit.h"
-#include "sites/basic_sites.h"
-#include "sites/static_map_obj.h"
 #include "world/map_pos.h"
 
 namespace {
@@ -69,10 +67,4 @@ void mark_army_seen(const Army& army) {
         }
     }
     mark_seen_cells(army, vision, detection, false);
-}
-
-void mark_site_seen(const StaticMapObj& site) {
-    if (site.state == eRazed || dynamic_cast<const BattleField*>(&site) != nullptr)
-        return;
-    mark_seen_cells(site, site.range, site.detect, site.is_static);
 }

@@ -10,7 +10,6 @@
 
 class Army;
 class MapObj;
-class StaticMapObj;
 
 // Raises the cells within radius of the object's footprint to level (cells off the grid are
 // skipped, higher levels kept).
@@ -20,8 +19,5 @@ void mark_seen(const MapObj& object, int radius, int level);
 void mark_seen_cells(const MapObj& object, int vision, int detection, bool closeSight);
 // An army sees with the largest vision and detection ranges of its live units.
 void mark_army_seen(const Army& army);
-// A site sees with its own ranges and its close sight; a razed site and a battlefield see
-// nothing.
-void mark_site_seen(const StaticMapObj& site);
 
 #endif

@@ -166,9 +166,7 @@ void update_fog_of_war(Player* player) {
         if (other == nullptr)
             continue;
         if (other == player || player->isAlliedWith(*other)) {
-            for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
-                if (site != nullptr && site->isInUse() && site->owner == i)
-                    mark_site_seen(*site);
+            update_player_sites_visibility(i);
             for (Army* army : Army::list)
                 if (army != nullptr && army->isInUse() && army->owner == other->getId())
                     mark_army_seen(*army);
@@ -178,7 +176,7 @@ void update_fog_of_war(Player* player) {
                     continue;
                 auto* treaties = dynamic_cast<HasPeaceTreatiesWithPlayers*>(site);
                 if (treaties != nullptr && treaties->hasPeaceTreatyWith(player))
-                    mark_site_seen(*site);
+                    site->updateVisibility();
             }
         }
     }
