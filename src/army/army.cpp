@@ -5,11 +5,20 @@
 #include "army/unit.h"
 #include "sites/city.h"
 #include "sites/static_map_obj.h"
+#include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/mount_relation.h"
 
 Army* selected_army = nullptr;
 Army* saved_selected_army = nullptr;
+
+namespace {
+// Pointers into the army pool: cleared before the pools are emptied.
+const qvx::GameStateReset selected_army_reset(qvx::GameStage::kWorld, "selected_army",
+                                              [] { selected_army = nullptr; });
+const qvx::GameStateReset saved_selected_army_reset(qvx::GameStage::kWorld, "saved_selected_army",
+                                                    [] { saved_selected_army = nullptr; });
+}  // namespace
 
 void reset_army_selection() {
     selected_army = nullptr;

@@ -2,6 +2,7 @@
 
 #include "army/unit.h"
 #include "rules/skill_enums.h"
+#include "world/game_state.h"
 #include "zul/log.h"
 
 namespace qvx {
@@ -14,6 +15,10 @@ ActionHookTracker& engine_tracker() {
     static ActionHookTracker tracker;
     return tracker;
 }
+
+// Hooks posted in one game are not run in the next.
+const GameStateReset hook_queue_reset(GameStage::kQueues, "qvx::game_hook_tracker",
+                                      [] { game_hook_tracker().clearPostedQueue(); });
 
 }  // namespace
 

@@ -1,6 +1,13 @@
 #include "world/achievements.h"
 
+#include "world/game_state.h"
+
 std::map<std::string, std::int32_t> achievements;
+
+namespace {
+const qvx::GameStateReset achievements_reset(qvx::GameStage::kPlay, "achievements",
+                                             [] { achievements.clear(); });
+}
 
 std::int32_t* get_achievement(const std::string& name) {
     static std::int32_t zero = 0;

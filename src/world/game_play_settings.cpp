@@ -1,10 +1,16 @@
 #include "world/game_play_settings.h"
 
 #include "rules/xml_enum_readers.h"
+#include "world/game_state.h"
 
 namespace qvx {
 
 GamePlaySettings GamePlaySettings::instance;
+
+namespace {
+const GameStateReset settings_reset(GameStage::kWorld, "qvx::GamePlaySettings::instance",
+                                    [] { GamePlaySettings::instance.reset(); });
+}
 
 const std::map<std::string, std::int32_t>& difficulty_names() {
     static const std::map<std::string, std::int32_t> names = {

@@ -7,6 +7,7 @@
 #include "sites/city.h"
 #include "sites/hut.h"
 #include "sites/static_map_obj.h"
+#include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/terrain.h"
 
@@ -46,6 +47,10 @@ bool MapPos::hasSiteObject() const { return site != nullptr && !site->isWalkThro
 bool MapPos::hasCityHutOrPortal() const {
     return City::getItemAt(x, y) != nullptr || Hut::getItemAt(x, y) != nullptr ||
            Portal::getItemAt(x, y) != nullptr;
+}
+
+namespace {
+const qvx::GameStateReset map_cells_reset(qvx::GameStage::kMapCells, "reset_map_cells", &reset_map_cells);
 }
 
 void reset_map_cells() {

@@ -7,6 +7,7 @@
 #include "army/army.h"
 #include "army/info_table.h"
 #include "sites/static_map_obj.h"
+#include "world/game_state.h"
 #include "world/terrain.h"
 #include "zul/log.h"
 
@@ -132,6 +133,20 @@ std::int32_t map_width = map_grid_width;
 std::int32_t map_height = map_grid_height;
 std::vector<MapPos*> map_cell_list;
 bool show_map_info = false;
+
+namespace {
+const qvx::GameStateReset map_width_reset(qvx::GameStage::kMap, "map_width",
+                                          [] { map_width = map_grid_width; });
+const qvx::GameStateReset map_height_reset(qvx::GameStage::kMap, "map_height",
+                                           [] { map_height = map_grid_height; });
+const qvx::GameStateReset show_map_info_reset(qvx::GameStage::kWorld, "show_map_info",
+                                              [] { show_map_info = false; });
+// Rebuilt by init_map when a map is loaded.
+const qvx::GameStateReset map_cell_list_reset(qvx::GameStage::kMapCells, "map_cell_list",
+                                              [] { map_cell_list.clear(); });
+}  // namespace
+
+void reset_map_globals() { qvx::reset_game_stage(qvx::GameStage::kMap); }
 
 // Built on first use, so that static objects may already ask for cells; never destroyed, so
 // objects that die at exit may still unlink themselves.

@@ -114,6 +114,9 @@ extern const zul::Point edge_zone_growth;
 // Size of the loaded map (100 x 100 until a map is loaded); it uses the grid's top-left part.
 extern std::int32_t map_width;
 extern std::int32_t map_height;
+// The globals that go with the loaded map back to their values before any map: the size
+// 100 x 100 and no current save name (when a game stops; part of qvx::reset_game_state).
+void reset_map_globals();
 
 // The 10000 cells of the grid; cell (x, y) is element y * 100 + x whatever the map's size.
 MapPos* map_cells();
@@ -128,7 +131,8 @@ void init_map();
 extern bool show_map_info;
 
 // Every cell of the loaded map back to a new cell that keeps its position (when a game
-// stops); cells outside the map are left alone (map_cells.cpp).
+// stops; qvx::reset_game_state runs it after the map size is back to the whole grid); cells
+// outside the map are left alone (map_cells.cpp).
 void reset_map_cells();
 
 // The cell at (x, y) when it lies inside map_rect, else null (whatever the loaded map's size).

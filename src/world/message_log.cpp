@@ -3,10 +3,19 @@
 #include <algorithm>
 
 #include "ai/army_moves.h"
+#include "world/game_state.h"
 #include "world/player.h"
 #include "zul/log.h"
 
 qvx::Messanger* messanger = nullptr;
+
+namespace {
+// The list lives for the run; its messages belong to the game.
+const qvx::GameStateReset messanger_reset(qvx::GameStage::kQueues, "messanger", [] {
+    if (messanger != nullptr)
+        messanger->clear();
+});
+}  // namespace
 
 void create_messanger() {
     if (messanger == nullptr)

@@ -8,6 +8,7 @@
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
 #include "world/exceptions.h"
+#include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/mount_relation.h"
 #include "world/player.h"
@@ -15,6 +16,9 @@
 #include "zul/log.h"
 
 namespace {
+
+// Every pool and the player list, emptied after the globals that point into them.
+const qvx::GameStateReset pools_reset(qvx::GameStage::kPools, "deinit_all_obj_lists", &deinit_all_obj_lists);
 
 // The template of unit 0, the fortification's unit.
 constexpr int kCastleTemplate = 56;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/common/services.h"
+#include "world/game_state.h"
 #include "world/list_obj.h"
 #include "zul/format.h"
 #include "zul/log.h"
@@ -35,6 +36,19 @@ Player* current_player = nullptr;
 std::int32_t current_player_index = -1;
 
 std::vector<Player*> Player::list;
+
+namespace {
+// A new game starts with the first player's turn (reset_play_globals); the player list itself
+// goes with the object pools (deinit_all_obj_lists), after the pointer into it.
+const qvx::GameStateReset current_player_index_reset(qvx::GameStage::kPlay, "current_player_index",
+                                                     [] { current_player_index = 0; });
+const qvx::GameStateReset current_player_reset(qvx::GameStage::kWorld, "current_player",
+                                               [] { current_player = nullptr; });
+const qvx::GameStateReset player_count_reset(qvx::GameStage::kWorld, "player_count",
+                                             [] { player_count = 5; });
+const qvx::GameStateReset player_colour_index_reset(qvx::GameStage::kWorld, "player_colour_index",
+                                                    [] { player_colour_index.clear(); });
+}  // namespace
 
 int player_id_of(const Player& player) { return player.getId(); }
 

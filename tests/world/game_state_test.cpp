@@ -1,11 +1,32 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "abilities/spell_caster.h"
+#include "ai/army_moves.h"
+#include "app/common/end_turn.h"
+#include "app/common/selection.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "campaign/action_hook.h"
+#include "sites/static_map_obj.h"
+#include "sites/static_map_object_register.h"
+#include "support/fake_services.h"
+#include "world/achievements.h"
+#include "world/game_play_settings.h"
 #include "world/game_state.h"
+#include "world/map_pos.h"
+#include "world/message_log.h"
+#include "world/mount_relation.h"
+#include "world/player.h"
+#include "world/test_data_switch.h"
+#include "zul/has_global_array.h"
+#include "zul/log.h"
 
 namespace {
 
@@ -26,6 +47,13 @@ std::vector<std::string> test_names() {
     return names;
 }
 
+// reset_game_state without the engine's own resets' log lines.
+void quiet_reset() {
+    zul::get_log().enabled = false;
+    qvx::reset_game_state();
+    zul::get_log().enabled = true;
+}
+
 TEST(GameStateRegistry, RunsStageByStageThenByNameWhateverTheRegistrationOrder) {
     calls().clear();
     // Registered against the run order on purpose.
@@ -36,7 +64,7 @@ TEST(GameStateRegistry, RunsStageByStageThenByNameWhateverTheRegistrationOrder) 
 
     EXPECT_EQ(test_names(),
               (std::vector<std::string>{"test play", "test pool a", "test pool b", "test cells"}));
-    qvx::reset_game_state();
+    quiet_reset();
     EXPECT_EQ(calls(), (std::vector<std::string>{"play", "pool a", "pool b", "cells"}));
 
     calls().clear();
@@ -51,7 +79,7 @@ TEST(GameStateRegistry, ARegistrationEndsWithItsObject) {
         EXPECT_EQ(test_names(), std::vector<std::string>{"test gone"});
     }
     EXPECT_TRUE(test_names().empty());
-    qvx::reset_game_state();
+    quiet_reset();
     EXPECT_TRUE(calls().empty());
 }
 
@@ -62,6 +90,131 @@ TEST(GameStateRegistry, RefusesANameTwiceAndARegistrationWithoutNameOrFunction) 
     EXPECT_THROW(GameStateReset(GameStage::kPools, "test null", nullptr), std::logic_error);
     // The refused ones left nothing behind, and the first is still there once.
     EXPECT_EQ(test_names(), std::vector<std::string>{"test twice"});
+}
+
+// One case per registered reset: spoil gives the state a value no reset would leave, isReset
+// says whether it is back at the value of a new game. A global registered without a case here
+// fails the test, and so does a case whose global is not registered.
+struct StateCase {
+    const char* name;
+    std::function<void()> spoil;
+    std::function<bool()> isReset;
+};
+
+bool cell_is_new(int x, int y) {
+    const MapPos& cell = *get_map_pos(x, y);
+    return cell.terrain_code == 0 && cell.overlay_code == 0 && cell.visibility == 0 &&
+           cell.first_army == nullptr && cell.army_picture.empty() && cell.site == nullptr && cell.x == x && cell.y == y;
+}
+
+bool pools_empty() {
+    // Every site of every kind is in the array of all sites.
+    return Player::list.empty() && Unit::list.empty() && Army::list.empty() &&
+           qvx::SpellCaster::list.empty() && qvx::MountRelation::list.empty() &&
+           zul::HasGlobalArray<StaticMapObj>::array.empty();
+}
+
+std::vector<StateCase> state_cases() {
+    return {
+        // The play screen's globals.
+        {"turn_counter", [] { turn_counter = 40; }, [] { return turn_counter == 1; }},
+        {"end_turn_dialog_open", [] { end_turn_dialog_open = true; }, [] { return !end_turn_dialog_open; }},
+        {"autosave_enabled", [] { autosave_enabled = false; }, [] { return autosave_enabled; }},
+        {"show_grid", [] { show_grid = true; }, [] { return !show_grid; }},
+        {"show_health_armour", [] { show_health_armour = false; }, [] { return show_health_armour; }},
+        {"show_test_data", [] { show_test_data = true; }, [] { return !show_test_data; }},
+        {"selected_stack_entry", [] { selected_stack_entry = 3; }, [] { return selected_stack_entry == -1; }},
+        {"achievements", [] { achievements["dragons slain"] = 2; }, [] { return achievements.empty(); }},
+        {"current_player_index", [] { current_player_index = 3; }, [] { return current_player_index == 0; }},
+        // The map's globals.
+        {"map_width", [] { map_width = 40; }, [] { return map_width == map_grid_width; }},
+        {"map_height", [] { map_height = 30; }, [] { return map_height == map_grid_height; }},
+        {"current_save_name", [] { current_save_name = "siege"; }, [] { return current_save_name.empty(); }},
+        // The others.
+        {"current_player", [] { current_player = Player::list.at(2); }, [] { return current_player == nullptr; }},
+        {"player_count", [] { player_count = 3; }, [] { return player_count == 5; }},
+        {"player_colour_index", [] { player_colour_index[4] = 1; }, [] { return player_colour_index.empty(); }},
+        {"selected_army", [] { selected_army = Army::list.at(0); }, [] { return selected_army == nullptr; }},
+        {"saved_selected_army", [] { saved_selected_army = Army::list.at(0); },
+         [] { return saved_selected_army == nullptr; }},
+        {"ai_busy", [] { ai_busy = true; }, [] { return !ai_busy; }},
+        {"show_map_info", [] { show_map_info = true; }, [] { return !show_map_info; }},
+        {"qvx::GamePlaySettings::instance",
+         [] {
+             qvx::GamePlaySettings::instance.capital = 2;
+             qvx::GamePlaySettings::instance.playerPassword = true;
+         },
+         [] {
+             return qvx::GamePlaySettings::instance.capital == 1 &&
+                    !qvx::GamePlaySettings::instance.playerPassword;
+         }},
+        // Every pool filled: players, units, armies, spell casters, mount relations and one
+        // site of every kind.
+        {"deinit_all_obj_lists",
+         [] {
+             Player::initList();
+             Unit* rider = Unit::newItem(Player::list.at(1));
+             Unit* mount = Unit::newItem(Player::list.at(1));
+             Army::createItemAt(5, 5, Player::list.at(1))->addUnits({rider, mount});
+             qvx::SpellCaster::newItem(Player::list.at(1));
+             qvx::MountRelation::create(rider, mount);
+             for (const auto& kind : StaticMapObjectRegister::instance().getEntries())
+                 kind.allocate(1);
+         },
+         pools_empty},
+        // Queues.
+        {"messanger",
+         [] {
+             create_messanger();
+             messanger->add(qvx::MessageEntry("[New] ", "left over", 0));
+         },
+         [] { return messanger != nullptr && messanger->getEntries().empty(); }},
+        {"qvx::game_hook_tracker",
+         [] { qvx::game_hook_tracker().queueAction(1, std::make_shared<qvx::ActionHookParams>(1)); },
+         [] { return qvx::game_hook_tracker().getPostedQueue().empty(); }},
+        // The map's cells, back for the whole grid whatever map size was set.
+        {"reset_map_cells",
+         [] {
+             get_map_pos(0, 0)->terrain_code = 3;
+             get_map_pos(99, 99)->visibility = 2;
+             get_map_pos(99, 99)->army_picture = "knight";
+             get_map_pos(50, 7)->overlay_code = 9;
+         },
+         [] { return cell_is_new(0, 0) && cell_is_new(99, 99) && cell_is_new(50, 7); }},
+        {"map_cell_list", [] { init_map(); }, [] { return map_cell_list.empty(); }},
+    };
+}
+
+TEST(GameState, EveryRegisteredGlobalGoesBackToItsResetValue) {
+    qvtest::FakePictures pictures;
+    qvtest::FakeDisplay display;
+    qvx::ScopedPictureService pictureScope{pictures};
+    qvx::ScopedDisplayService displayScope{display};
+    const std::vector<StateCase> cases = state_cases();
+
+    const std::vector<std::string> registered = qvx::game_state_names();
+    const std::set<std::string> registeredSet(registered.begin(), registered.end());
+    std::set<std::string> covered;
+    for (const StateCase& c : cases) {
+        covered.insert(c.name);
+        EXPECT_EQ(registeredSet.count(c.name), 1u) << c.name << " is not registered";
+    }
+    for (const std::string& name : registered)
+        EXPECT_EQ(covered.count(name), 1u) << name << " is registered but has no case here";
+
+    zul::get_log().enabled = false;
+    qvx::reset_game_state();
+    Player::initList();  // some spoils point into the pools; the pool case refills them
+    Army::createItemAt(1, 1, Player::list.at(1));
+    for (const StateCase& c : cases) {
+        c.spoil();
+        EXPECT_FALSE(c.isReset()) << c.name << ": the spoiled value is the reset value";
+    }
+    qvx::reset_game_state();
+    zul::get_log().enabled = true;
+    for (const StateCase& c : cases)
+        EXPECT_TRUE(c.isReset()) << c.name << " is not back at its reset value";
+    destroy_messanger();
 }
 
 }  // namespace

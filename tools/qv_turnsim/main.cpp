@@ -1,4 +1,4 @@
-// qv_turnsim [data folder] [--map maps/x.map] [--control human,ai,...] [--rounds N]
+// qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
 //            [--seed N] [--log FILE]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
@@ -6,15 +6,20 @@
 // "ai", or "map" to keep the map's choice), begins the game as the play screen does and plays
 // N rounds. Human players end their turns at once; dialogs are printed. After each round it
 // prints every active player's gold, mana, units, armies and cities. Without an active human
-// player the game ends after one cycle and the outcome is printed.
+// player the game ends after one cycle and the outcome is printed. With several --map the
+// games are played one after another in this process, each headed by "game N: MAP", each
+// as if played alone (same seed, the game state reset in between).
 //
 // The game's log goes to FILE (default: nowhere). Exits 0 when the rounds were played or the
-// game ended, 1 when the map or rules failed to load or a turn threw, 2 on a bad command line.
+// game ended (every game, with several maps), 1 when a map or the rules failed to load or a
+// turn threw, 2 on a bad command line.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "qv_turnsim/turn_sim.h"
 #include "zul/log.h"
@@ -22,7 +27,7 @@
 namespace {
 
 int usage() {
-    std::cerr << "usage: qv_turnsim [data folder] [--map FILE] [--control human,ai,...] "
+    std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
                  "[--rounds N] [--seed N] [--log FILE]\n";
     return 2;
 }
@@ -41,6 +46,7 @@ bool to_number(const std::string& text, long& value) {
 
 int main(int argc, char** argv) {
     turnsim::Options options;
+    std::vector<std::string> maps;
     std::string folder;
     std::string logPath;
     for (int i = 1; i < argc; ++i) {
@@ -48,7 +54,7 @@ int main(int argc, char** argv) {
         const bool hasValue = i + 1 < argc;
         long number = 0;
         if (arg == "--map" && hasValue) {
-            options.map = argv[++i];
+            maps.push_back(argv[++i]);
         } else if (arg == "--control" && hasValue) {
             if (!turnsim::parse_controls(argv[++i], options.controls))
                 return usage();
@@ -90,7 +96,15 @@ int main(int argc, char** argv) {
         zul::get_log().enabled = false;
         zul::get_err_log().enabled = false;
     }
-    const int code = turnsim::run(options, std::cout);
+    if (maps.empty())
+        maps.push_back(options.map);
+    int code = 0;
+    for (std::size_t game = 0; game < maps.size(); ++game) {
+        if (maps.size() > 1)
+            std::cout << "game " << game + 1 << ": " << maps[game] << "\n";
+        options.map = maps[game];
+        code = std::max(code, turnsim::run(options, std::cout));
+    }
     // The log file closes with main; what static destructors log after that goes nowhere.
     zul::get_log().enabled = false;
     zul::get_err_log().enabled = false;

@@ -10,6 +10,7 @@
 #include "army/unit.h"
 #include "rules/rules_block.h"
 #include "sites/static_map_object_register.h"
+#include "world/game_state.h"
 #include "world/map_file.h"
 #include "world/map_header.h"
 #include "world/map_queries.h"
@@ -124,7 +125,6 @@ bool load_game(const Options& options, std::ostream& out) {
     MapHeaderValues values;
     load_map_header(in, values);
     const MapHeader header = choose_slots(values, options.controls);
-    player_count = 5;
     init_all_obj_lists();
     if (!load_map(options.map, header)) {
         out << "qv_turnsim: the map " << options.map << " was refused\n";
@@ -166,6 +166,10 @@ int run(const Options& options, std::ostream& out) {
     qvx::ScopedPlayScreenService screenScope(screen);
     qvx::ScopedGameLogicService gameScope(game);
     int code = 0;
+    ZUL_LOG_INFO("turnsim::run") << "game on " << options.map;
+    // Whatever an earlier game of the process left behind is gone: a game played after
+    // another repeats a game played alone.
+    qvx::reset_game_state();
     try {
         zul::srand(options.seed);
         load_rules_data();
@@ -195,7 +199,7 @@ int run(const Options& options, std::ostream& out) {
         out << "qv_turnsim: stopped by an exception: " << e.what() << "\n";
         code = 1;
     }
-    deinit_all_obj_lists();
+    qvx::reset_game_state();
     release_rules_data();
     return code;
 }

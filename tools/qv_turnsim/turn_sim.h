@@ -24,7 +24,9 @@ struct Options {
 // "human", "ai" or "map" for each slot, comma-separated; false for another word.
 bool parse_controls(const std::string& text, std::vector<Control>& controls);
 
-// Plays the game and prints its rounds to out. Returns the exit code: 0 when every round was
+// Plays the game and prints its rounds to out. The game starts and ends with
+// qvx::reset_game_state and the seed, so that games played one after another in a process
+// each repeat a game played alone. Returns the exit code: 0 when every round was
 // played or the game ended, 1 when the map or the rules could not be loaded or a turn threw.
 int run(const Options& options, std::ostream& out);
 

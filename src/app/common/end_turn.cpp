@@ -12,6 +12,7 @@
 #include "sites/site_mixins.h"
 #include "world/achievements.h"
 #include "world/game_play_settings.h"
+#include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
@@ -30,6 +31,20 @@ bool show_health_armour = true;
 std::string current_save_name;
 
 namespace {
+
+// The play screen's switches and counters go back with reset_play_globals; the save name
+// goes with the map (reset_map_globals).
+const qvx::GameStateReset turn_counter_reset(qvx::GameStage::kPlay, "turn_counter",
+                                             [] { turn_counter = 1; });
+const qvx::GameStateReset end_turn_dialog_open_reset(qvx::GameStage::kPlay, "end_turn_dialog_open",
+                                                     [] { end_turn_dialog_open = false; });
+const qvx::GameStateReset autosave_enabled_reset(qvx::GameStage::kPlay, "autosave_enabled",
+                                                 [] { autosave_enabled = true; });
+const qvx::GameStateReset show_grid_reset(qvx::GameStage::kPlay, "show_grid", [] { show_grid = false; });
+const qvx::GameStateReset show_health_armour_reset(qvx::GameStage::kPlay, "show_health_armour",
+                                                   [] { show_health_armour = true; });
+const qvx::GameStateReset current_save_name_reset(qvx::GameStage::kMap, "current_save_name",
+                                                  [] { current_save_name.clear(); });
 
 constexpr const char* kEndTurn = "end_turn";
 
@@ -182,18 +197,7 @@ void update_fog_of_war(Player* player) {
     }
 }
 
-void reset_play_globals() {
-    turn_counter = 1;
-    autosave_enabled = true;
-    show_health_armour = true;
-    end_turn_dialog_open = false;
-    current_player_index = 0;
-    selected_stack_entry = -1;
-    show_test_data = false;
-    show_grid = false;
-    achievements.clear();
-    qvx::GamePlaySettings::instance.reset();
-}
+void reset_play_globals() { qvx::reset_game_stage(qvx::GameStage::kPlay); }
 
 std::int32_t get_current_turn() { return turn_counter; }
 
