@@ -16,6 +16,17 @@ class Unit;
 
 // Every site in use owned by the player, in the order of the global site list.
 std::vector<StaticMapObj*> get_static_objs_of_player(const Player& player);
+// The same, only the sites of class T or derived from it (a kind or a mix-in), as T:
+//     for (auto* lair : get_static_objs_of_player<HasNeutralPlayerActiveBehavior>(*neutral)) ...
+// The caller includes the header of StaticMapObj.
+template <class T>
+std::vector<T*> get_static_objs_of_player(const Player& player) {
+    std::vector<T*> found;
+    for (StaticMapObj* site : get_static_objs_of_player(player))
+        if (T* object = dynamic_cast<T*>(site))
+            found.push_back(object);
+    return found;
+}
 
 // Money income of the sites that have it; 0 for none.
 std::int32_t sum_money_income(const std::vector<StaticMapObj*>& sites);

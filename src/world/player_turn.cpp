@@ -213,8 +213,9 @@ void Player::neutralTurn() {
         qvx::play_screen().tickPlayState();
     qvx::computer_players().executeCommandsForPlayer(*this);
     // Taken as a list first: a site's action may build or raze others.
-    for (StaticMapObj* site : get_static_objs_of_player(*this))
-        if (auto* behaviour = dynamic_cast<HasNeutralPlayerActiveBehavior*>(site))
-            if (site->isInUse() && site->owner == id_)
-                behaviour->performActiveBehavior();
+    for (auto* behaviour : get_static_objs_of_player<HasNeutralPlayerActiveBehavior>(*this)) {
+        const auto* site = dynamic_cast<const StaticMapObj*>(behaviour);
+        if (site->isInUse() && site->owner == id_)
+            behaviour->performActiveBehavior();
+    }
 }

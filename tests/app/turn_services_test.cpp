@@ -17,9 +17,16 @@ TEST(TurnServicesTest, DefaultsDoNothingAndSaySoAtDebug) {
     EXPECT_FALSE(qvx::computer_players().isAiTurnRunning());
     EXPECT_EQ(0, qvx::game_logic().gameMode());
     EXPECT_TRUE(qvx::game_logic().profile().isGuest());
-    qvx::world_turn().sitesEvolveTurn();
-    EXPECT_TRUE(log.contains("qvx::WorldTurnService::sitesEvolveTurn"));
+    qvx::world_turn().dropOldBattleReports();
+    EXPECT_TRUE(log.contains("qvx::WorldTurnService::dropOldBattleReports"));
     EXPECT_TRUE(log.contains("no service installed - nothing done"));
+}
+
+TEST(TurnServicesTest, SitesStepsRunTheRegisterByDefault) {
+    qvtest::LogCapture log;
+    qvx::world_turn().sitesEvolveTurn();
+    EXPECT_TRUE(log.contains("EVOLVE all static objects at turn"));
+    EXPECT_FALSE(log.contains("no service installed"));
 }
 
 TEST(TurnServicesTest, GuestProfileIsMatchedWithoutCase) {

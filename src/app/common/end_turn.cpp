@@ -114,10 +114,9 @@ void begin_new_turn(Player& player) {
     player.updateMercenaryChance();
     roll_emerging_units(player);
     if (Player* neutral = PlayerUtil::getNeutralPlayer()) {
-        for (StaticMapObj* site : get_static_objs_of_player(*neutral))
-            if (auto* meeting = dynamic_cast<CanInteractWithPlayerOnNewTurn*>(site))
-                if (site->isInUse())
-                    meeting->interactOnNewTurn(&player);
+        for (auto* meeting : get_static_objs_of_player<CanInteractWithPlayerOnNewTurn>(*neutral))
+            if (dynamic_cast<const StaticMapObj*>(meeting)->isInUse())
+                meeting->interactOnNewTurn(&player);
     }
     for (Unit* unit : PlayerUtil::getPlayerUnits(player))
         if (unit->isInUse())

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "sites/static_map_object_register.h"
 #include "zul/log.h"
 
 namespace qvx {
@@ -18,13 +19,9 @@ void nothing_done(const char* function) {
 
 }  // namespace
 
-void WorldTurnService::sitesNextTurn(Player&) {
-    nothing_done("qvx::WorldTurnService::sitesNextTurn");
-}
+void WorldTurnService::sitesNextTurn(Player&) { StaticMapObjectRegister::instance().nextTurn(); }
 
-void WorldTurnService::sitesEvolveTurn() {
-    nothing_done("qvx::WorldTurnService::sitesEvolveTurn");
-}
+void WorldTurnService::sitesEvolveTurn() { StaticMapObjectRegister::instance().evolveTurn(); }
 
 void WorldTurnService::deploySitesPerTurn() {
     nothing_done("qvx::WorldTurnService::deploySitesPerTurn");

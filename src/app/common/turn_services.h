@@ -42,11 +42,13 @@ struct PlayerWelcome {
 
 // The world's turn steps that other subsystems own: the sites and their register, the unit
 // production events, spell casters, the battle reports, the armies' map pictures, the
-// action-hook tracker and the campaign.
+// action-hook tracker and the campaign. The sites' steps run the register's and the
+// deployment's real passes by default.
 class WorldTurnService {
 public:
     virtual ~WorldTurnService() = default;
-    // Upkeep, production, growth and emerge events of the player's sites.
+    // Upkeep, production, growth and emerge events of the current player's sites, and the
+    // castle hooks (StaticMapObjectRegister::nextTurn).
     virtual void sitesNextTurn(Player& player);
     // Every site evolves (once per cycle, at the neutral turn).
     virtual void sitesEvolveTurn();
