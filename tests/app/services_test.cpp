@@ -3,6 +3,7 @@
 #include "army/army.h"
 #include "support/fake_army_services.h"
 #include "support/fake_services.h"
+#include "support/game_state_fixture.h"
 
 namespace {
 
@@ -25,10 +26,11 @@ TEST(EngineServices, UserMessageTextDefaultsToUnknownError) {
     EXPECT_EQ(qvx::display().userMessageText(36), "Unknown error!");
 }
 
-TEST(ArmyDoors, QuietDefaultsAndRecordingFakes) {
+class ArmyDoors : public qvtest::GameStateTest {};
+
+TEST_F(ArmyDoors, QuietDefaultsAndRecordingFakes) {
     Army army;
     army.id = 3;
-    selected_army = nullptr;
     EXPECT_FALSE(move_army(&army, 4, 5));
     EXPECT_FALSE(move_army(nullptr, 4, 5));
     select_map_object(&army);
@@ -51,7 +53,6 @@ TEST(ArmyDoors, QuietDefaultsAndRecordingFakes) {
     EXPECT_EQ(orders.journal, (std::vector<std::string>{"move 3 -> 4,5", "select 3"}));
     ASSERT_EQ(production.produced.size(), 1u);
     EXPECT_EQ(production.produced[0].id, 7);
-    selected_army = nullptr;
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Empty unit, army and mount-relation pools and a clean stretch of map cells for army tests.
+// Army tests start and end with a new game's state (empty pools, clean cells); clearWorld
+// empties the unit, army and mount-relation pools again between the rows of a table.
 #ifndef QV_TESTS_ARMY_ARMY_FIXTURE_H
 #define QV_TESTS_ARMY_ARMY_FIXTURE_H
 
@@ -8,22 +9,19 @@
 
 #include "army/army.h"
 #include "army/unit.h"
+#include "support/game_state_fixture.h"
 #include "world/map_pos.h"
 #include "world/mount_relation.h"
 
 namespace qvtest {
 
-class ArmyTest : public ::testing::Test {
+class ArmyTest : public GameStateTest {
 protected:
-    void SetUp() override { clearWorld(); }
-    void TearDown() override { clearWorld(); }
-
     // Cells (0..19, 0..4) are reset and know their own positions.
     static void clearWorld() {
         Army::deinitList();
         Unit::deinitList();
         qvx::MountRelation::deinitList();
-        selected_army = nullptr;
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 20; ++x) {
                 MapPos& cell = *get_map_pos(x, y);

@@ -93,7 +93,6 @@ TEST_F(InfoTest, TheSummaryOfEffectsCountsGoodAndBadEffectsByName) {
     show_test_data = true;
     InfoTable table;
     a->describe(table);
-    show_test_data = false;
     std::vector<std::string> all = rows(table);
     const std::vector<std::string> tail(all.end() - 6, all.end());
     EXPECT_EQ(tail, (std::vector<std::string>{"Summary of effects:=@0/0", "Blessed=2 units@1/1", "Cursed=1 unit@2/1",

@@ -245,11 +245,9 @@ TEST_F(ArmyTest, TheCastleHereIsFoundOnAnyOfItsCells) {
     Army* outside = Army::createItemAt(7, 2, nullptr);
     EXPECT_EQ(inside->getCityHere(), castle);
     EXPECT_EQ(outside->getCityHere(), nullptr);
-    City::deinitList();
 }
 
 TEST_F(ArmyTest, SetOwnerGivesTheArmyAndItsUnitsThePlayer) {
-    player_count = 5;
     Player::initList();
     Army* army = Army::createItemAt(2, 2, Player::list[1]);
     EXPECT_EQ(army->owner, 1);
@@ -265,8 +263,6 @@ TEST_F(ArmyTest, SetOwnerGivesTheArmyAndItsUnitsThePlayer) {
     get_map_pos(2, 2)->army_picture.clear();
     army->setOwner(Player::list[2]);
     EXPECT_EQ(get_map_pos(2, 2)->army_picture, "human_army_2");
-    Player::deinitList();
-    current_player_index = -1;
 }
 
 TEST_F(ArmyTest, MountRelationsAcrossArmiesAreBroken) {

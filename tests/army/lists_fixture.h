@@ -44,20 +44,13 @@ protected:
 
     void SetUp() override {
         ArmyTest::SetUp();
-        qvx::SpellCaster::deinitList();
         Player::initList();
-        achievements.clear();
-        qvx::game_hook_tracker().clearPostedQueue();
         zul::srand(7);
         savedSkills_.swap(unit_skills);
     }
     void TearDown() override {
         ArmyTest::TearDown();
-        qvx::SpellCaster::deinitList();
-        Player::deinitList();
-        achievements.clear();
-        unitValues.clear();
-        qvx::game_hook_tracker().clearPostedQueue();
+        unitValues.clear();  // start-up data, which some tests set
         unit_skills.swap(savedSkills_);
     }
 

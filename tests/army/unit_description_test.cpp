@@ -71,7 +71,6 @@ protected:
         ArmyTest::SetUp();
         saved_skills_ = unit_skills;
         unit_skills.clear();
-        show_test_data = false;
         RaceData::copyName(rules.race(0).name, "Human");
         rules.unitTemplate(kSwordsmanType).typeName = "Swordsman";
 
@@ -104,9 +103,7 @@ protected:
         unit.skills.add(&unit, eWearArmourSkill, 3, false, "");
     }
     void TearDown() override {
-        show_test_data = false;
         unit_skills = saved_skills_;
-        qvx::SpellCaster::deinitList();
         ArmyTest::TearDown();
     }
 

@@ -11,6 +11,7 @@
 #include "rules/skill_enums.h"
 #include "rules/unit_template.h"
 #include "support/equipment_tables_fixture.h"
+#include "support/game_state_fixture.h"
 #include "support/rule_tables_fixture.h"
 #include "world/player.h"
 
@@ -65,15 +66,15 @@ std::vector<WeaponData> weapon_records() {
     return weapons;
 }
 
-class UnitEquipmentTest : public ::testing::Test {
+class UnitEquipmentTest : public qvtest::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         Player::initList();
         unit.owner = 1;
         unit.race = 0;
         unit.skills.add(&unit, eWearArmourSkill, 1, false, "");
     }
-    void TearDown() override { Player::deinitList(); }
 
     Player& owner() { return *Player::list[1]; }
 

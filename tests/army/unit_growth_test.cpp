@@ -74,7 +74,6 @@ class UnitGrowthTest : public ArmyTest {
 protected:
     void SetUp() override {
         ArmyTest::SetUp();
-        qvx::SpellCaster::deinitList();
         men_common_names = {"Abel", "Bram", "Cobb"};
         men_noble_names = {"Sir Aubrey"};
         men_hero_names = {"Aldren"};
@@ -129,18 +128,12 @@ protected:
         for (auto* list : {&men_common_names, &men_noble_names, &men_hero_names, &dwarf_hero_names,
                            &dwarf_clan_names, &halfling_first_names, &halfling_last_names})
             list->clear();
-        qvx::SpellCaster::deinitList();
-        if (!Player::list.empty()) {
-            Player::deinitList();
-            current_player_index = -1;
-        }
         ArmyTest::TearDown();
     }
 
     // The five players of a new game (player 0 the neutral one), player 1 current.
     void startPlayers() {
         zul::get_log().enabled = false;
-        player_count = 5;
         Player::initList();
         zul::get_log().enabled = true;
         current_player_index = 1;

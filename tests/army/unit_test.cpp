@@ -267,7 +267,6 @@ TEST_F(UnitTest, ArmyLinkAndHomeland) {
 }
 
 TEST_F(UnitTest, SpellCasterOfAUnit) {
-    qvx::SpellCaster::deinitList();
     qvx::SpellCaster* caster = qvx::SpellCaster::newItem(nullptr);
     EXPECT_EQ(caster->power, 0);
     EXPECT_EQ(caster->unitId, -1);
@@ -282,7 +281,6 @@ TEST_F(UnitTest, SpellCasterOfAUnit) {
         EXPECT_EQ(qvx::SpellCaster::getPowerName(power), names[power]);
     EXPECT_EQ(qvx::SpellCaster::getPowerName(7), "undefined");
     EXPECT_EQ(qvx::SpellCaster::getPowerName(-1), "undefined");
-    qvx::SpellCaster::deinitList();
 }
 
 }  // namespace qvtest

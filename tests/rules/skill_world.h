@@ -64,10 +64,8 @@ protected:
     void SetUp() override {
         ArmyTest::SetUp();
         zul::get_log().enabled = false;
-        player_count = 5;
         Player::initList();
         zul::get_log().enabled = true;
-        current_player_index = 0;
         current_player = Player::list.at(0);
         ScriptedLogic::journal().clear();
         ScriptedLogic::contexts().clear();
@@ -77,8 +75,6 @@ protected:
     void TearDown() override {
         qvx::UnloadUnitSkills(&unit_skills);
         logics_.clear();
-        Player::deinitList();
-        current_player_index = -1;
         ArmyTest::TearDown();
     }
 

@@ -9,17 +9,8 @@
 namespace qvtest {
 namespace {
 
-class ActionHookTest : public TurnTest {
-protected:
-    void SetUp() override {
-        TurnTest::SetUp();
-        qvx::game_hook_tracker().clearPostedQueue();
-    }
-    void TearDown() override {
-        qvx::game_hook_tracker().clearPostedQueue();
-        TurnTest::TearDown();
-    }
-};
+// The posted queue starts empty with the game (TurnTest's reset).
+class ActionHookTest : public TurnTest {};
 
 TEST_F(ActionHookTest, KillHookCarriesTheUnitsIdAndTaskForce) {
     Unit* plain = newUnit(1);

@@ -19,6 +19,7 @@
 #include "sites/static_map_object_register.h"
 #include "support/fake_services.h"
 #include "support/fake_turn_services.h"
+#include "support/game_state_fixture.h"
 #include "support/rule_tables_fixture.h"
 #include "world/achievements.h"
 #include "world/map_pos.h"
@@ -50,51 +51,30 @@ public:
     int food = 0;
 };
 
-class TurnTest : public ::testing::Test {
+// The test site kinds' pools are per-game state like the engine's own.
+inline const qvx::GameStateReset test_treasury_reset(qvx::GameStage::kPools, "qvtest::TestTreasury",
+                                                     &TestTreasury::deinitList);
+inline const qvx::GameStateReset test_granary_reset(qvx::GameStage::kPools, "qvtest::TestGranary",
+                                                    &TestGranary::deinitList);
+
+class TurnTest : public GameStateTest {
 protected:
     static constexpr int kManaRace = 7;
     static constexpr int kUndeadRace = 8;
 
     void SetUp() override {
+        GameStateTest::SetUp();
         zul::get_log().enabled = false;
-        clearWorld();
-        player_count = 5;
+        MapPos* cells = map_cells();
+        for (int i = 0; i < map_cell_count; ++i)
+            cells[i].terrain_code = 1;
         Player::initList();
-        reset_play_globals();
         zul::get_log().enabled = true;
         tables.race(kManaRace).isManaCost = true;
         for (int id = 0; id < 79; ++id) {
             tables.unitTemplate(id).typeName = "Kind" + std::to_string(id);
             tables.unitTemplate(id).typeNamePl = "Kinds" + std::to_string(id);
         }
-    }
-    void TearDown() override {
-        zul::get_log().enabled = false;
-        clearWorld();
-        Player::deinitList();
-        current_player_index = -1;
-        reset_play_globals();
-        zul::get_log().enabled = true;
-    }
-
-    static void clearWorld() {
-        StaticMapObjectRegister::instance().deinitAllObjects();
-        TestTreasury::deinitList();
-        TestGranary::deinitList();
-        Army::deinitList();
-        Unit::deinitList();
-        qvx::SpellCaster::deinitList();
-        qvx::MountRelation::deinitList();
-        achievements.clear();
-        MapPos* cells = map_cells();
-        for (int i = 0; i < map_cell_count; ++i) {
-            cells[i] = MapPos();
-            cells[i].x = i % map_grid_width;
-            cells[i].y = i / map_grid_width;
-            cells[i].terrain_code = 1;
-        }
-        map_width = map_grid_width;
-        map_height = map_grid_height;
     }
 
     Player& player(int id) { return *Player::list.at(id); }

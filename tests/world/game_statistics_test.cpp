@@ -28,10 +28,6 @@ private:
 
 class GameStatisticsTest : public qvtest::PlayersTest {
 protected:
-    void TearDown() override {
-        Unit::deinitList();
-        PlayersTest::TearDown();
-    }
     // A unit of the player whose level (power / 30, without equipment records) is `level`:
     // power = maximum hit points for a skinless unit without energy.
     Unit* unitOf(int owner, int level) {

@@ -36,24 +36,6 @@ protected:
     void SetUp() override {
         PlayersTest::SetUp();
         makeCurrent(1);
-        zul::get_log().enabled = false;
-        StaticMapObjectRegister::instance().initAllObjects();
-        zul::get_log().enabled = true;
-    }
-    void TearDown() override {
-        zul::get_log().enabled = false;
-        StaticMapObjectRegister::instance().deinitAllObjects();
-        Army::deinitList();
-        MapPos* cells = map_cells();
-        for (int i = 0; i < map_cell_count; ++i) {
-            cells[i] = MapPos();
-            cells[i].x = i % 100;
-            cells[i].y = i / 100;
-        }
-        map_width = 100;
-        map_height = 100;
-        zul::get_log().enabled = true;
-        PlayersTest::TearDown();
     }
     std::string write(const MapBytes& map, const std::string& name = "test.map") {
         const std::string path = dir_.file(name);

@@ -4,26 +4,21 @@
 #include <vector>
 
 #include "army/info_table.h"
+#include "support/game_state_fixture.h"
 #include "world/map_pos.h"
 #include "world/terrain.h"
 #include "zul/log_capture.h"
 
 namespace {
 
-// Puts a cell's codes back after the test, so the shared grid stays clean.
-class CellGuard {
-public:
-    explicit CellGuard(MapPos* cell) : cell_(cell), saved_(*cell) {}
-    ~CellGuard() { *cell_ = saved_; }
-
-private:
-    MapPos* cell_;
-    MapPos saved_;
-};
+// Tests that change the map size or the shared grid's cells start and end with a new game's
+// state.
+class MapGrid : public qvtest::GameStateTest {};
+class TerrainDescription : public qvtest::GameStateTest {};
 
 // ---- Grid and fixed geometry ----
 
-TEST(MapGrid, CellsLieAtStrideHundredWhateverTheMapSize) {
+TEST_F(MapGrid, CellsLieAtStrideHundredWhateverTheMapSize) {
     MapPos* cells = map_cells();
     EXPECT_EQ(get_map_pos(0, 0), &cells[0]);
     EXPECT_EQ(get_map_pos(7, 3), &cells[3 * 100 + 7]);
@@ -32,21 +27,18 @@ TEST(MapGrid, CellsLieAtStrideHundredWhateverTheMapSize) {
     // Pointer order is array order.
     EXPECT_LT(get_map_pos(99, 0), get_map_pos(0, 1));
 
-    const std::int32_t width = map_width, height = map_height;
     map_width = 20;
     map_height = 10;
     EXPECT_EQ(get_map_pos(50, 50), &cells[50 * 100 + 50]);  // outside the map, inside the grid
-    map_width = width;
-    map_height = height;
 }
 
-TEST(MapGrid, PositionsOutsideTheGridGiveNoCell) {
+TEST_F(MapGrid, PositionsOutsideTheGridGiveNoCell) {
     for (const zul::Point& p : {zul::Point(100, 0), zul::Point(-1, 5), zul::Point(0, 100),
                                 zul::Point(5, -1), invalid_pos})
         EXPECT_EQ(get_map_pos(p), nullptr) << p.toString();
 }
 
-TEST(MapGrid, FixedRectanglesAndPoints) {
+TEST_F(MapGrid, FixedRectanglesAndPoints) {
     EXPECT_TRUE(map_rect.contains(0, 0));
     EXPECT_TRUE(map_rect.contains(99, 99));
     EXPECT_FALSE(map_rect.contains(100, 99));
@@ -59,7 +51,7 @@ TEST(MapGrid, FixedRectanglesAndPoints) {
     EXPECT_EQ(edge_zone_offset, zul::Point(-60, -60));
 }
 
-TEST(MapGrid, ConstructedCellIsEmpty) {
+TEST_F(MapGrid, ConstructedCellIsEmpty) {
     const MapPos cell;
     EXPECT_EQ(cell.terrain_code, 0);
     EXPECT_EQ(cell.overlay_code, 0);
@@ -72,8 +64,7 @@ TEST(MapGrid, ConstructedCellIsEmpty) {
     EXPECT_FALSE(cell.hasStaticObject());
 }
 
-TEST(MapGrid, InitMapListsTheMapCellsRowByRow) {
-    const std::int32_t width = map_width, height = map_height;
+TEST_F(MapGrid, InitMapListsTheMapCellsRowByRow) {
     qvtest::LogCapture log;
     map_width = 40;
     map_height = 30;
@@ -100,8 +91,8 @@ TEST(MapGrid, InitMapListsTheMapCellsRowByRow) {
     init_map();
     EXPECT_EQ(map_cell_list.size(), 200u);
 
-    map_width = width;
-    map_height = height;
+    map_width = map_grid_width;
+    map_height = map_grid_height;
     init_map();
     EXPECT_EQ(map_cell_list.size(), 10000u);
 }
@@ -282,7 +273,7 @@ std::vector<std::string> render(const InfoTable& table) {
     return rows;
 }
 
-TEST(TerrainDescription, RowsOfEachTerrain) {
+TEST_F(TerrainDescription, RowsOfEachTerrain) {
     struct Case {
         const Terrain* terrain;
         std::vector<std::string> rows;
@@ -308,9 +299,8 @@ TEST(TerrainDescription, RowsOfEachTerrain) {
     }
 }
 
-TEST(TerrainDescription, CellDescribesRoadOrTerrainAndDebugRows) {
+TEST_F(TerrainDescription, CellDescribesRoadOrTerrainAndDebugRows) {
     MapPos* cell = get_map_pos(12, 34);
-    CellGuard guard(cell);
     cell->x = 12;
     cell->y = 34;
     cell->visibility = 3;
@@ -331,7 +321,6 @@ TEST(TerrainDescription, CellDescribesRoadOrTerrainAndDebugRows) {
     show_map_info = true;
     InfoTable debug;
     cell->describe(debug);
-    show_map_info = false;
     ASSERT_EQ(debug.getRows().size(), 6u);
     EXPECT_EQ(render(debug)[3], "=#0");
     EXPECT_EQ(render(debug)[4], "position=(12,34)#0");

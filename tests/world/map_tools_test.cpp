@@ -146,12 +146,6 @@ protected:
         PlayersTest::SetUp();
         makeCurrent(1);
     }
-    void TearDown() override {
-        zul::get_log().enabled = false;
-        StaticMapObjectRegister::instance().deinitAllObjects();
-        zul::get_log().enabled = true;
-        PlayersTest::TearDown();
-    }
 };
 
 template <class T>

@@ -26,36 +26,11 @@ protected:
 
     void SetUp() override {
         PlayersTest::SetUp();
-        clearPools();
-        savedWidth_ = map_width;
-        savedHeight_ = map_height;
-        map_width = map_grid_width;
-        map_height = map_grid_height;
-        reset_map_cells();
         for (int y = 0; y < map_grid_height; ++y)
             for (int x = 0; x < map_grid_width; ++x)
                 get_map_pos(x, y)->terrain_code = 1;
         makeCurrent(kCurrent);
         ally(kCurrent, kAlly);
-    }
-    void TearDown() override {
-        clearPools();
-        map_width = map_grid_width;
-        map_height = map_grid_height;
-        reset_map_cells();
-        map_width = savedWidth_;
-        map_height = savedHeight_;
-        PlayersTest::TearDown();
-    }
-
-    static void clearPools() {
-        zul::get_log().enabled = false;
-        StaticMapObjectRegister::instance().deinitAllObjects();
-        Army::deinitList();
-        Unit::deinitList();
-        qvx::MountRelation::deinitList();
-        selected_army = nullptr;
-        zul::get_log().enabled = true;
     }
 
     // Both players declare the alliance, and each its own flag.
@@ -78,10 +53,6 @@ protected:
         army->addUnits(units);
         return army;
     }
-
-private:
-    std::int32_t savedWidth_ = 0;
-    std::int32_t savedHeight_ = 0;
 };
 
 }  // namespace qvtest

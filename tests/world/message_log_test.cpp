@@ -3,33 +3,25 @@
 #include <string>
 
 #include "ai/army_moves.h"
+#include "support/game_state_fixture.h"
 #include "world/message_log.h"
 #include "world/player.h"
 #include "zul/log_capture.h"
 
 namespace {
 
-// A message list and a human current player, both put back afterwards.
-class MessageLog : public ::testing::Test {
+// An empty message list and a human current player.
+class MessageLog : public qvtest::GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         create_messanger();
-        messanger->clear();
-        saved_player_ = current_player;
         player_.setControl(Player::kHuman);
         current_player = &player_;
-        ai_busy = false;
-    }
-    void TearDown() override {
-        current_player = saved_player_;
-        ai_busy = false;
-        create_messanger();
-        messanger->clear();
     }
     const std::vector<qvx::MessageEntry>& entries() const { return messanger->getEntries(); }
 
     Player player_;
-    Player* saved_player_ = nullptr;
 };
 
 TEST_F(MessageLog, HumanTurnAppendsMarkedEntryAndLogs) {

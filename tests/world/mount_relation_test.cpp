@@ -3,22 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "army/unit.h"
+#include "support/game_state_fixture.h"
 #include "world/mount_relation.h"
 #include "zul/log_capture.h"
 
 namespace qvtest {
 
-class MountRelationTest : public ::testing::Test {
+class MountRelationTest : public GameStateTest {
 protected:
     void SetUp() override {
-        Unit::deinitList();
-        qvx::MountRelation::deinitList();
+        GameStateTest::SetUp();
         for (int i = 0; i < 4; ++i)
             units[i] = Unit::newItem(nullptr);
-    }
-    void TearDown() override {
-        qvx::MountRelation::deinitList();
-        Unit::deinitList();
     }
     qvx::MountRelation* pair(Unit* rider, Unit* mount) {
         qvx::MountRelation* relation = qvx::MountRelation::create(rider, mount);

@@ -10,6 +10,7 @@
 #include "army/unit.h"
 #include "sites/static_map_obj.h"
 #include "support/fake_services.h"
+#include "support/game_state_fixture.h"
 #include "support/rule_tables_fixture.h"
 #include "world/exceptions.h"
 #include "world/map_pos.h"
@@ -50,10 +51,10 @@ public:
 
 }  // namespace
 
-class ObjectPoolsTest : public ::testing::Test {
+class ObjectPoolsTest : public qvtest::GameStateTest {
 protected:
     void SetUp() override {
-        player_count = 5;
+        GameStateTest::SetUp();
         tables.unitTemplate(56).race = 0;
         tables.unitTemplate(56).offw = 15;
         tables.unitTemplate(56).upkeep = 3;
@@ -63,15 +64,8 @@ protected:
         zul::get_log().enabled = true;
     }
     void TearDown() override {
-        zul::get_log().enabled = false;
-        Keep::deinitList();
-        deinit_all_obj_lists();
-        zul::get_log().enabled = true;
-        current_player_index = -1;
-        selected_army = nullptr;
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 10; ++x)
-                *get_map_pos(x, y) = MapPos();
+        Keep::deinitList();  // the test's own site kind
+        GameStateTest::TearDown();
     }
 
     static Army* armyWith(int x, int y, int units) {

@@ -1,26 +1,24 @@
-// A fresh player list of a new game, built with recording fakes for pictures and the screen.
+// A fresh player list of a new game (after the whole game state is reset), built with
+// recording fakes for pictures and the screen; the game state is reset again afterwards.
 #ifndef QV_TESTS_WORLD_PLAYER_FIXTURE_H
 #define QV_TESTS_WORLD_PLAYER_FIXTURE_H
 
 #include <gtest/gtest.h>
 
 #include "support/fake_services.h"
+#include "support/game_state_fixture.h"
 #include "world/player.h"
 #include "zul/log.h"
 
 namespace qvtest {
 
-class PlayersTest : public ::testing::Test {
+class PlayersTest : public GameStateTest {
 protected:
     void SetUp() override {
+        GameStateTest::SetUp();
         zul::get_log().enabled = false;  // the set-up's Info lines are not what these tests check
-        player_count = 5;
         Player::initList();
         zul::get_log().enabled = true;
-    }
-    void TearDown() override {
-        Player::deinitList();
-        current_player_index = -1;
     }
     Player& player(int id) { return *Player::list.at(id); }
     void makeCurrent(int id) {
