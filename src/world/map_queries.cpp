@@ -134,7 +134,7 @@ void shuffle_points(std::vector<zul::Point>& list) {
 // ---- Areas and neighbours ------------------------------------------------------------------
 
 AreaPositionIterator::AreaPositionIterator(int radius, const zul::Point& centre, bool shuffle)
-    : radius_(radius), circle_(centre, radius, true) {
+    : circle_(centre, radius, true) {
     // The disc's positions that lie on the grid; those off it would be skipped anyway.
     collect_rect_points_if(square_on_grid(centre, radius), positions_,
                            [this](const zul::Point& p) { return circle_.contains(p); });

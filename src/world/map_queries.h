@@ -80,8 +80,7 @@ public:
     zul::Point next();
 
 private:
-    std::int32_t radius_;
-    zul::Circle circle_;
+    zul::Circle circle_;  // holds the radius
     std::int32_t nextIndex_ = 0;
     std::vector<zul::Point> positions_;
 };

@@ -20,8 +20,15 @@ namespace zul {
 
 template <class T>
 class HasGlobalArray {
+    // Declared before `array`, whose initialiser calls it: a static member's initialiser sees
+    // only the members declared above it.
+    static std::deque<T*>& storage() {
+        static std::deque<T*>* objects = new std::deque<T*>();
+        return *objects;
+    }
+
 public:
-    static inline std::deque<T*>& array = HasGlobalArray::storage();
+    static inline std::deque<T*>& array = storage();
 
 protected:
     HasGlobalArray() { storage().push_back(self()); }
@@ -42,11 +49,6 @@ protected:
     }
 
 private:
-    static std::deque<T*>& storage() {
-        static std::deque<T*>* objects = new std::deque<T*>();
-        return *objects;
-    }
-
     // The address of the T object around this base. Computed while T is not yet (or no longer)
     // fully built, so the sanitizer's dynamic-type check of the cast does not apply here.
     __attribute__((no_sanitize("vptr"))) T* self() { return static_cast<T*>(this); }

@@ -282,7 +282,7 @@ TEST(AgentsLibrary, FourThreadsCallTheExportsAtOnce) {
     std::vector<std::vector<std::string> > seen(4);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
-        threads.emplace_back([t, base, &ended, &seen] {
+        threads.emplace_back([t, &ended, &seen] {
             const int player = base + t;
             for (int turn = 0; turn < 3; ++turn)
                 ended += play_turn(player, seen[t]);

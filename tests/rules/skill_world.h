@@ -20,7 +20,7 @@ namespace qvtest {
 
 // A skill logic that answers the code set for the using unit (0 by default) and records its
 // uses, learns and unlearns in one shared journal: "use 3 unit 1", "learn 3 unit 1".
-class ScriptedLogic : public qvx::SkillLogic {
+class ScriptedLogic final : public qvx::SkillLogic {
 public:
     explicit ScriptedLogic(int skillId) : skillId_(skillId) {}
 

@@ -73,8 +73,8 @@ TEST(MapFileReader, LowerCaseMagicZeroByteInValueAndEmptyValues) {
 }
 
 TEST(MapFileReader, WrongMagicRaisesTheMessage) {
-    for (const std::string start : {std::string("QVMAX"), std::string("QVMA"), std::string("QVMAPS"),
-                                    std::string("")}) {
+    for (const std::string& start :
+         {std::string("QVMAX"), std::string("QVMA"), std::string("QVMAPS"), std::string("")}) {
         MapBytes map;
         map.raw(start);
         for (int i = 0; i < 12; ++i)
