@@ -56,3 +56,19 @@ TEST_F(ArmyDoors, QuietDefaultsAndRecordingFakes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EngineServices, TheBattleSoundGoesThroughTheSoundService) {
+    play_battle_sound();  // the quiet default: nothing, no failure
+    qvtest::FakeSound fake;
+    {
+        qvx::ScopedSoundService scoped(fake);
+        play_battle_sound();
+        stop_battle_sound();
+    }
+    stop_battle_sound();
+    EXPECT_EQ(fake.calls, (std::vector<std::string>{"battle sound: play", "battle sound: stop"}));
+}
+
+}  // namespace

@@ -99,6 +99,14 @@ private:
     std::vector<std::string> popups_;
 };
 
+// Records the sounds started and stopped, in order ("battle sound: play", "battle sound: stop").
+class FakeSound : public qvx::SoundService {
+public:
+    void playBattleSound() override { calls.push_back("battle sound: play"); }
+    void stopBattleSound() override { calls.push_back("battle sound: stop"); }
+    std::vector<std::string> calls;
+};
+
 }  // namespace qvtest
 
 #endif

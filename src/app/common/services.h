@@ -62,12 +62,23 @@ public:
     virtual void showPopupText(const std::string& text);
 };
 
+// The game's sounds that the engine starts and stops (the program's sound player plays them).
+class SoundService {
+public:
+    virtual ~SoundService() = default;
+    // The looping noise of a battle, while sounds are switched on; and its end.
+    virtual void playBattleSound();
+    virtual void stopBattleSound();
+};
+
 // The services in force. Installing replaces the previous one; passing null restores the
 // quiet default. The caller keeps ownership and keeps the object alive while installed.
 PictureService& pictures();
 DisplayService& display();
+SoundService& sound();
 void install_picture_service(PictureService* service);
 void install_display_service(DisplayService* service);
+void install_sound_service(SoundService* service);
 
 // Installs a service for the lifetime of a scope (tests), restoring the previous one after.
 template <class Service, Service& (*Get)(), void (*Install)(Service*)>
@@ -84,7 +95,12 @@ private:
 
 using ScopedPictureService = ScopedService<PictureService, pictures, install_picture_service>;
 using ScopedDisplayService = ScopedService<DisplayService, display, install_display_service>;
+using ScopedSoundService = ScopedService<SoundService, sound, install_sound_service>;
 
 }  // namespace qvx
+
+// The battle's sound, through the installed sound service.
+void play_battle_sound();
+void stop_battle_sound();
 
 #endif
