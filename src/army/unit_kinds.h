@@ -8,12 +8,15 @@ namespace unit_kinds {
 constexpr int kTirelessEnergy = 65535;
 
 enum WeaponId : int {
+    kNoWeapon = 0,  // NONE: bare fists
     kPike = 2,
     kBow = 3,
     kSword = 4,
     kYataghan = 5,
+    kFlail = 7,
     kCrossbow = 8,
     kClub = 10,
+    kLightning = 14,
     kCastleCrossbow = 15,
     kNothing = 22,
     kGreatCrossbow = 28,
@@ -29,6 +32,7 @@ enum RaceId : int {
     kWolfRace = 6,
     kGargoyle = 9,
     kGriffonRace = 11,
+    kGhostRace = 13,
     kDarkServant = 14,
     kArachnid = 15,
     kDogRace = 16,
@@ -41,6 +45,7 @@ enum UnitType : int {
     kKnight = 0,
     kHealer = 6,
     kDragon = 7,
+    kGargoyleUnit = 8,
     kPeasant = 9,
     kHouseGuard = 10,
     kKneht = 11,
@@ -60,6 +65,7 @@ enum UnitType : int {
     kOrcCommander = 42,
     kShelob = 43,
     kWolfLeader = 55,
+    kCastleCrossbowOperator = 56,  // the fortification's wall crossbow
     kLightCavalry = 60,
     kPegasus = 62,
     kHawk = 63,

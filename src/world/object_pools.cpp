@@ -4,6 +4,7 @@
 #include "app/common/selection.h"
 #include "army/army.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "rules/rule_tables.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
@@ -20,16 +21,13 @@ namespace {
 // Every pool and the player list, emptied after the globals that point into them.
 const qvx::GameStateReset pools_reset(qvx::GameStage::kPools, "deinit_all_obj_lists", &deinit_all_obj_lists);
 
-// The template of unit 0, the fortification's unit.
-constexpr int kCastleTemplate = 56;
-
 // Makes unit 0 for the first player from the fortification's template.
 void init_castle_def() {
     if (Player::list.empty())
         return;
     Unit* unit = Unit::newItem(Player::list.front());
     if (unit != nullptr) {
-        if (const UnitTemplate* castle = unit_template_record(kCastleTemplate))
+        if (const UnitTemplate* castle = unit_template_record(unit_kinds::kCastleCrossbowOperator))
             unit->initFromTemplate(*castle);
     }
     ZUL_LOG_INFO("init_castle_def") << "init_castle_def - done";

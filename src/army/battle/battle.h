@@ -1,0 +1,210 @@
+// One battle: the attacker's units against one or two defending armies' units on a
+// battlefield of 400 x 280 pixels, fought in rounds of 20 ticks until a side is gone. The
+// battle object serves one fight (or one silent simulation, or one replay) and is destroyed
+// after it; it owns the battle units, never the units (they belong to their armies and pools,
+// or, in a simulation, to whoever cloned them).
+//
+// A fight is set up in steps: the three unit lists are filled, buildFighterLists makes the
+// battle units, the settings, message area and fortification are made, the sides are placed
+// in rows (place_in_rows), prepareUnitsForBattle and chooseStartingWeapons ready the units;
+// then mainLoop fights.
+//
+// While it is watched (settings.display) the battle draws, sleeps and reads keys through the
+// battle screen service (app/common/battle_screen.h); every random choice goes through
+// zul::random, so a seed repeats a fight exactly.
+#ifndef QV_ARMY_BATTLE_BATTLE_H
+#define QV_ARMY_BATTLE_BATTLE_H
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "army/battle/battle_records.h"
+#include "army/battle/battle_unit.h"
+#include "army/text_line_printer.h"
+
+class Army;
+class Player;
+class Unit;
+
+namespace alw {
+class albitmap;
+}
+
+namespace battle {
+
+struct BattleSettings {
+    BattleSettings() = default;
+    // From the sides: a siege master among the attackers (skill 66), a hero on either side;
+    // 50 ms pause, shown, not a simulation, not detailed.
+    BattleSettings(std::vector<Unit*> attackers, std::vector<Unit*> defenders);
+
+    bool siegeMaster = false;
+    bool attackerHero = false;
+    bool defenderHero = false;
+    std::int32_t delay = 50;  // ms slept for every drawn tick; 0 after Esc and when unwatched
+    bool display = true;      // drawn, and keys are read
+    bool simulation = false;  // no lasting effects (the advisor's runs, replays)
+    bool detailed = false;    // messages printed, every strike waits for a key
+    bool skipMinor = false;   // in detailed mode only important strikes wait (Enter)
+};
+
+// The strike result: penetration roll, defence outcome, effect class, zone die, damage.
+using StrikeResult = std::array<std::int32_t, 5>;
+
+class Battle {
+public:
+    static constexpr int kTicksPerRound = 20;
+    static constexpr int kWallLine = 120;
+    // A fight in which no side falls within this many rounds (sides that cannot hurt each
+    // other) ends undecided, the defender holding the field.
+    static constexpr int kMaxRounds = 200;
+    // Strike modes.
+    static constexpr int kMelee = 0;
+    static constexpr int kShot = 2;
+
+    Battle();
+    ~Battle();
+    Battle(const Battle&) = delete;
+    Battle& operator=(const Battle&) = delete;
+
+    // --- Set-up -----------------------------------------------------------------------------
+
+    // One battle unit per unit of the three side lists (attacker, defender, second defender),
+    // then allUnits and fighters in that order.
+    void buildFighterLists();
+    // The fortification pseudo unit that shoots from the walls: a unit of the wall crossbow's
+    // template (56) for the first player, made outside the unit pool and deleted with the
+    // battle. Made for every battle, also without walls.
+    void makeFortification();
+    // Battle-start values, mounts (everyone fights on foot at an enterable site or on rough
+    // ground) and the battle skills made ready, for every unit.
+    void prepareUnitsForBattle();
+    // Dismounted melee units take their second weapon when they have one.
+    void chooseStartingWeapons();
+
+    // --- The fight ----------------------------------------------------------------------------
+
+    // Ticks until a side is gone (or the round limit); then the sides' remaining hit points.
+    void mainLoop();
+    void tick();
+    // The acting unit's strikes of the round (after its morale check).
+    void unitAct(BattleUnit* actor);
+    // False when the unit loses its action; with a surrender it also leaves the battle.
+    bool moraleCheck(BattleUnit* actor);
+    void climbCountdown();
+    void climb(BattleUnit* climber);
+    void wallFire();
+    // The victim leaves the battle (killer null: it surrendered) and is deleted, unless this
+    // is a simulation; the battle is over when a side has no battle units left.
+    void killUnit(BattleUnit* killer, BattleUnit* victim);
+
+    // One strike with its key wait (detailed mode) and redraw; the strike itself.
+    void doStrike(BattleUnit* striker, int mode);
+    void strike(BattleUnit* striker, int mode, StrikeResult& result);
+    void tryPoison(Unit* attacker, Unit* defender, int damage, int zone, const StrikeResult& result);
+    void tryDisease(Unit* attacker, Unit* defender, int damage, int zone, const StrikeResult& result);
+
+    // --- Targeting ----------------------------------------------------------------------------
+
+    // One step of a melee unit toward its chosen enemy: reach, friends in the way, the walls.
+    void approach(BattleUnit* walker);
+    void rollAllDefenceDice();
+
+    // --- Screen and keys ----------------------------------------------------------------------
+
+    // One redraw of a watched battle (nothing when unwatched).
+    void outputb();
+    void drawBackground();
+    // Shows the frame and waits for a key (0 at once when unwatched): M and T switch the
+    // detailed mode, F1 saves a screenshot, any other key sets skipMinor to whether it is
+    // Enter. Returns Allegro's key value.
+    int readKey();
+    // A photo session of the fought battle (none for simulations and replays).
+    void startPhotoSession();
+    void endPhotoSession();
+
+    // --- Queries ------------------------------------------------------------------------------
+
+    // The battle unit is still on the field (a side's fighter, or the fortification).
+    bool isInBattle(const BattleUnit* unit) const;
+    // The unit fights for the attacker.
+    bool isAttacker(const BattleUnit* unit) const;
+    // The player a killer's kills count for: the fortification fights for the defending army's
+    // player; any other killer for its unit's owner.
+    Player* getKillerPlayer(const BattleUnit* killer) const;
+    // Owner ids of dark lords who fell in this fight; the consequences of their death (their
+    // creatures, their side's mana) are left to the end of the battle.
+    const std::vector<int>& getFallenDarkLords() const { return fallenDarkLords; }
+
+    BattleOutcome outcome;
+    std::vector<Unit*> allUnits;
+    BattleUnitList fighters;  // owns the battle units
+    TextLinePrinter messages;
+    std::shared_ptr<alw::albitmap> fieldPicture;
+    BattleSettings settings;
+    std::int32_t defenderArmyId = -1;
+    std::int32_t defender2ArmyId = -1;
+    std::int32_t defenderTransportArmyId = -1;
+    std::int32_t attackerTransportArmyId = -1;
+    BattleUnitList attackerFighters;
+    BattleUnitList defenderFighters;
+    BattleUnitList defender2Fighters;
+    std::vector<Unit*> attackerUnits;
+    std::vector<Unit*> defenderUnits;
+    std::vector<Unit*> defender2Units;
+    StaticDefenses defenses;
+    BattleUnit* fortification = nullptr;  // owned, with its unit
+    std::int32_t tickCounter = kTicksPerRound;
+    float loot = 0.0f;
+    bool over = false;
+    bool wholeArmyAttacks = false;
+    std::int32_t wallLine = kWallLine;
+    std::int32_t wallFireCountdown = 0;
+    std::int32_t roundCounter = 0;
+    bool sidesSwapped = false;
+    // The fight ended at the round limit, undecided.
+    bool roundLimitReached = false;
+
+private:
+    // A key wait and redraw in detailed mode, unless only important waits are asked for.
+    void waitUnlessMinorSkipped();
+    void waitForKeyInDetailedMode();
+    void drawCircleAround(const BattleUnit* unit, int radius, std::int32_t colour);
+    void recordLoss(const BattleUnit* victim);
+    void removeFromLists(BattleUnit* victim);
+
+    bool photoSession = false;
+    std::vector<int> fallenDarkLords;
+};
+
+// --- Preparation ------------------------------------------------------------------------------
+
+// The army's units carrying effect 35 (retreat when attacked) are deleted from the game; true
+// when that was every unit of the army. False for no army.
+bool army_retreats_on_attack(Army* army);
+// (units holding the effect - at the level when it is 0 or more -, the others), in order.
+std::pair<std::vector<Unit*>, std::vector<Unit*>> split_units_by_effect(const std::vector<Unit*>& units,
+                                                                        int effectId, int level);
+// Deletes the listed units in use that hold the effect; how many were deleted.
+int delete_units_with_effect(const std::vector<Unit*>& units, int effectId, int level);
+// (melee, missile) by whether the first weapon shoots, in order.
+std::pair<std::vector<Unit*>, std::vector<Unit*>> split_units_melee_missile(const std::vector<Unit*>& units);
+std::pair<std::vector<Unit*>, std::vector<Unit*>> split_army_melee_missile(const Army& army);
+// Two rows of up to ten, 24 pixels apart and centred near x 195: the first ten at row1, the
+// rest at row2.
+void place_in_rows(const BattleUnitList& units, int row1, int row2);
+// value - value x percent / 100 in unsigned arithmetic; the value itself for percent 0.
+std::uint32_t reduce_by_percent(std::uint32_t value, std::uint32_t percent);
+
+// --- Targeting ------------------------------------------------------------------------------
+
+// The nearest candidate of another owner (squared pixel distance, the earlier one on a tie)
+// becomes the shooter's target, or the melee unit's chosen enemy, toward which it approaches.
+void select_nearest_target(Battle* battle, BattleUnit* unit, const BattleUnitList& candidates);
+
+}  // namespace battle
+
+#endif
