@@ -15,7 +15,7 @@
 #include <string>
 
 #include "zul/log.h"
-#include "zul/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace qvfuzz {
 
