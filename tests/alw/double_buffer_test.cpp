@@ -2,28 +2,19 @@
 // xdotool: what flip puts on the screen, read back as a 24-bit screenshot.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "alw/bitmap.h"
 #include "alw/double_buffer.h"
 #include "alw/mouse.h"
+#include "pixels.h"
 #include "pointer_input.h"
 #include "zul/log_capture.h"
 #include "zul/mouse.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-// The screen as a 24-bit picture, also saved under the test output folder for a person to see.
-alw::albitmap screenshot(const std::string& name) {
-    alw::albitmap shot(create_bitmap_ex(24, SCREEN_W, SCREEN_H));
-    blit(screen, shot.get(), 0, 0, 0, 0, SCREEN_W, SCREEN_H);
-    fs::create_directories(QV_TEST_OUTPUT_DIR);
-    save_png((fs::path(QV_TEST_OUTPUT_DIR) / (name + ".png")).c_str(), shot.get(), nullptr);
-    return shot;
-}
+using qvtest::screenshot;
 
 alw::albitmap as24(BITMAP* picture) {
     alw::albitmap copy(create_bitmap_ex(24, picture->w, picture->h));

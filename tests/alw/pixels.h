@@ -1,0 +1,39 @@
+// Test helper: reading what a picture or the screen shows.
+#ifndef QV_TESTS_ALW_PIXELS_H
+#define QV_TESTS_ALW_PIXELS_H
+
+#include <allegro.h>
+#include <loadpng.h>
+
+#include <filesystem>
+#include <string>
+
+#include "alw/bitmap.h"
+
+namespace qvtest {
+
+// A 32-bit colour without its alpha byte.
+inline int rgb(int color) { return color & 0xFFFFFF; }
+
+// The pixels inside the rectangle (corners included) whose colour is not `color`.
+inline int count_other_than(BITMAP* picture, int x1, int y1, int x2, int y2, int color) {
+    int n = 0;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x)
+            n += rgb(getpixel(picture, x, y)) != rgb(color);
+    return n;
+}
+
+// The screen as a 24-bit picture, also saved as <name>.png in the test output folder for a
+// person to look at.
+inline alw::albitmap screenshot(const std::string& name) {
+    alw::albitmap shot(create_bitmap_ex(24, SCREEN_W, SCREEN_H));
+    blit(screen, shot.get(), 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+    std::filesystem::create_directories(QV_TEST_OUTPUT_DIR);
+    save_png((std::filesystem::path(QV_TEST_OUTPUT_DIR) / (name + ".png")).c_str(), shot.get(), nullptr);
+    return shot;
+}
+
+}  // namespace qvtest
+
+#endif
