@@ -64,8 +64,7 @@ public:
     // One pass. The handler is taken by value: the pass works on that copy and hands it back
     // afterwards, with whatever the pass changed in it.
     virtual H processEvents(H handler) {
-        queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
-        incoming_.clear();
+        takePostedEvents();
         if (sorted_)
             std::stable_sort(queue_.begin(), queue_.end(), &EventManager::comesFirst);
         if (queue_.empty())
@@ -187,6 +186,17 @@ public:
                 for (E* event : *list)
                     index_.emplace(event->getId(), event);
         }
+    }
+
+protected:
+    // For a manager's own postEvent and processEvents: the queue, and the events posted
+    // during the running pass, which the next pass appends to the queue.
+    const std::vector<E*>& queuedEvents() const { return queue_; }
+    const std::vector<E*>& postedEvents() const { return incoming_; }
+    // The first step of a pass: appends the posted events to the queue.
+    void takePostedEvents() {
+        queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
+        incoming_.clear();
     }
 
 private:

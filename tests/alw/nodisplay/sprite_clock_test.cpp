@@ -1,4 +1,4 @@
-// Sprites' frame clocks and frame lists, and the display queue's bookkeeping, without
+// Sprites' frame clocks and frame lists, and the display and menu queues' bookkeeping, without
 // a window (nothing here draws).
 #include <gtest/gtest.h>
 
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alw/display_event.h"
+#include "alw/menu.h"
 #include "alw/sprite.h"
 #include "zul/log_capture.h"
 
@@ -120,6 +121,21 @@ TEST(DisplayQueue, LogsUnderItsQualifiedNameAndSortsByLayerThenId) {
     EXPECT_TRUE(manager.findEvent(overId)->isRunning());
     manager.processEvents(alw::SpriteEventHandler(1, alw::kLayersOverDialogsMin, INT_MAX));
     EXPECT_EQ(manager.findEvent(overId), nullptr);
+}
+
+TEST(MenuQueue, LogsUnderItsQualifiedName) {
+    qvtest::LogCapture log;
+    alw::MenuManager manager;
+    EXPECT_FALSE(manager.isSorted());
+    EXPECT_FALSE(manager.hasEvents());
+    auto* event = new alw::MenuEvent(nullptr, 0, 0);
+    manager.postEvent(event);
+    EXPECT_TRUE(log.contains("[zul::EventManager<class alw::MenuEvent,class zul::EventHandler>::postEvent] "
+                             "MenuManager::postEvent() -> Anonymous event : [ id "));
+    EXPECT_TRUE(manager.hasEvents());
+    EXPECT_FALSE(manager.isMouseOverMenu()) << "never opened";
+    manager.processEvents(zul::EventHandler(1));
+    EXPECT_FALSE(manager.hasEvents()) << "an event without a menu ends at once";
 }
 
 }  // namespace

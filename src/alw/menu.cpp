@@ -1,0 +1,184 @@
+#include "alw/menu.h"
+
+#include <allegro.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "alw/bitmap.h"
+#include "alw/double_buffer.h"
+#include "alw/resource_manager.h"
+
+namespace alw {
+
+namespace {
+
+std::uint32_t g_menu_event_ids = 0;
+
+// Where the hooks draw: the back buffer, which is also Allegro's GUI screen once it exists.
+BITMAP* menu_canvas() {
+    BITMAP* buffer = DoubleBuffer::getBuffer();
+    return buffer ? buffer : gui_get_screen();
+}
+
+// The skin stretched over (x, y, w, h); without the skin, the area in the GUI's background
+// colour.
+void draw_skin(BITMAP* canvas, int x, int y, int w, int h) {
+    albitmap skin(ResourceManager::getInstance()->getBitmapCopy("gui/dialogs", "dialog250x150"));
+    if (!skin.empty())
+        stretch_sprite(canvas, skin.get(), x, y, w, h);
+    else if (w > 0 && h > 0)
+        rectfill(canvas, x, y, x + w - 1, y + h - 1, gui_bg_color);
+}
+
+}  // namespace
+
+AllegroMenu::AllegroMenu(MENU* menu, bool owned) : menu_(menu), owned_(owned) {}
+
+AllegroMenu::~AllegroMenu() {
+    shutdown();
+    freeMenu();
+}
+
+int AllegroMenu::step(int& chosen) {
+    if (!player_)
+        return 0;
+    const int going = update();
+    if (going)
+        return going;
+    chosen = shutdown();
+    return 0;
+}
+
+void AllegroMenu::markForRedraw() {
+    if (!player_)
+        return;
+    player_->redraw = TRUE;
+    for (MENU_PLAYER* p = player_->child; p; p = p->child)
+        p->redraw = TRUE;
+    for (MENU_PLAYER* p = player_->parent; p; p = p->parent)
+        p->redraw = TRUE;
+}
+
+int AllegroMenu::update() {
+    if (!player_)
+        return 0;
+    markForRedraw();
+    return update_menu(player_);
+}
+
+int AllegroMenu::requestScreenUpdate() {
+    markForRedraw();
+    return 0;
+}
+
+MENU_PLAYER* AllegroMenu::init(int x, int y) {
+    x_ = x;
+    y_ = y;
+    shutdown();
+    if (menu_)
+        player_ = init_menu(menu_, x, y);
+    return player_;
+}
+
+int AllegroMenu::shutdown() {
+    if (!player_)
+        return 0;
+    MENU_PLAYER* player = player_;
+    player_ = nullptr;
+    return shutdown_menu(player);
+}
+
+void AllegroMenu::freeMenu() {
+    if (owned_ && menu_) {
+        for (MENU* item = menu_; item->text; ++item)
+            if (item->flags & D_USER)
+                delete[] item->text;
+        delete[] menu_;
+    }
+    menu_ = nullptr;
+    owned_ = false;
+}
+
+MenuEvent::MenuEvent(AllegroMenu* menu, int x, int y)
+    : zul::Event(&g_menu_event_ids, eRunning), menu_(menu), x_(x), y_(y) {}
+
+MenuEvent::~MenuEvent() { delete menu_; }
+
+void MenuEvent::doAction() {
+    if (!menu_) {
+        setState(eProcessed);
+        return;
+    }
+    if (!opened_) {
+        menu_->init(x_, y_);
+        opened_ = true;
+    }
+    int chosen = -1;
+    if (menu_->step(chosen) == 0) {
+        setState(eProcessed);
+        return;
+    }
+    // A newer menu posted from inside this step (an item's callback) has closed this one: its
+    // player is shut down now that Allegro no longer works on it.
+    if (isNew())
+        menu_->shutdown();
+}
+
+MenuManager::MenuManager() : zul::EventManager<MenuEvent, zul::EventHandler>("MenuManager") {
+    install_menu_drawing();
+}
+
+void MenuManager::postEvent(MenuEvent* event) {
+    for (const auto* list : {&queuedEvents(), &postedEvents()})
+        for (MenuEvent* queued : *list) {
+            queued->setState(zul::Event::eNew);
+            // A menu whose step is running (the new menu comes from one of its item callbacks)
+            // is closed by that step once Allegro has let go of its player.
+            if (queued->getMenu() && !queued->isBusy())
+                queued->getMenu()->shutdown();
+        }
+    zul::EventManager<MenuEvent, zul::EventHandler>::postEvent(event);
+}
+
+zul::EventHandler MenuManager::processEvents(zul::EventHandler handler) {
+    takePostedEvents();
+    if (!queuedEvents().empty())
+        queuedEvents().back()->setState(zul::Event::eRunning);
+    return zul::EventManager<MenuEvent, zul::EventHandler>::processEvents(handler);
+}
+
+bool MenuManager::isMouseOverMenu() const {
+    if (queuedEvents().empty())
+        return false;
+    const MenuEvent* last = queuedEvents().back();
+    if (!last->isOpened() || !last->getMenu())
+        return false;
+    const MENU_PLAYER* player = last->getMenu()->getPlayer();
+    return player && player->mouse_sel >= 0;
+}
+
+void install_menu_drawing() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        gui_menu_draw_menu = draw_skinned_menu;
+        gui_menu_draw_menu_item = draw_skinned_menu_item;
+    });
+}
+
+void draw_skinned_menu(int x, int y, int w, int h) { draw_skin(menu_canvas(), x, y, w, h); }
+
+void draw_skinned_menu_item(MENU* item, int x, int y, int w, int h, int bar, int selected) {
+    if (!item)
+        return;
+    BITMAP* canvas = menu_canvas();
+    const bool blank = item->text && std::strcmp(item->text, " ") == 0;
+    if (selected && !blank)
+        draw_skin(canvas, x + 2, y + 2, w - 4, h - 4);
+    else
+        draw_skin(canvas, x, y, w, h);
+    if (item->text)
+        gui_textout_ex(canvas, item->text, x + 2, y + 2, gui_fg_color, -1, FALSE);
+}
+
+}  // namespace alw
