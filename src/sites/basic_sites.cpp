@@ -1,9 +1,17 @@
 #include "sites/basic_sites.h"
 
 #include "army/army.h"
+#include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/player.h"
 #include "zul/random.h"
+
+std::int32_t destroyed_bandit_lairs = 0;
+
+namespace {
+const qvx::GameStateReset destroyed_bandit_lairs_reset(qvx::GameStage::kMap, "destroyed_bandit_lairs",
+                                                       [] { destroyed_bandit_lairs = 0; });
+}  // namespace
 
 int BattleField::reset() {
     StaticMapObj::reset();
@@ -60,6 +68,78 @@ Abatis* Abatis::create_from_tile(const MapPos* cell) {
     return abatis;
 }
 
+int Mine::reset() {
+    StaticMapObj::reset();
+    range = 2;
+    guarded = true;
+    return 0;
+}
+
+int Mill::reset() {
+    StaticMapObj::reset();
+    range = 2;
+    guarded = true;
+    return 0;
+}
+
+void Mill::onConstruction() {
+    if (!isMillTileCode(getTileCode()))
+        setTileCode(143);
+    StaticMapObj::onConstruction();
+}
+
+int HalflingHome::reset() {
+    StaticMapObj::reset();
+    stealth = 2;
+    capturable = false;
+    canBeRazed = true;
+    discoverable = true;
+    return 0;
+}
+
+int BanditLair::reset() {
+    StaticMapObj::reset();
+    range = 4;
+    detect = 2;
+    stealth = 2;
+    canBeRazed = true;
+    discoverable = true;
+    guarded = true;
+    noDeployOnSite = true;
+    capturable = false;
+    kindValue = 10;
+    return 0;
+}
+
+int Ambush::reset() {
+    StaticMapObj::reset();
+    range = 0;
+    detect = 0;
+    stealth = 2;
+    kindValue = 10;
+    capturable = false;
+    coversArmies = false;
+    return 0;
+}
+
+int Plant::reset() {
+    StaticMapObj::reset();
+    range = 0;
+    detect = 0;
+    stealth = 2;
+    capturable = false;
+    coversArmies = false;
+    discoverable = true;
+    portions = 1;
+    kind = zul::rand15() % 100 >= 50 ? eRedFlower : eWhiteMushroom;
+    return 0;
+}
+
+void Plant::onConstruction() {
+    StaticMapObj::onConstruction();
+    setTileCode(kind == eRedFlower ? 148 : kind == eWhiteMushroom ? 149 : 0);
+}
+
 std::string Mill::getTypeName() const {
     const int code = getTileCode();
     if (code == 144 || code == 170)
@@ -110,20 +190,10 @@ int Stables::reset() {
     return 0;
 }
 
-void Stables::onConstruction() {
-    StaticMapObj::onConstruction();
-    setTileCode(152);
-}
-
 int TrainingGround::reset() {
     StaticMapObj::reset();
     canBeRazed = true;
     return 0;
-}
-
-void TrainingGround::onConstruction() {
-    StaticMapObj::onConstruction();
-    setTileCode(154);
 }
 
 std::string Plant::getTypeName() const {

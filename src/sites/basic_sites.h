@@ -98,31 +98,47 @@ public:
     std::int32_t roadCode = 0;
 };
 
-// A gold mine.
-class Mine : public PooledSite<Mine> {
+// A gold mine; its cell shows code 140.
+class Mine : public PooledSite<Mine, 140> {
 public:
+    // Vision 2, guarded.
+    int reset() override;
     std::string getTypeName() const override { return "gold mine"; }
     bool isWalkThrough() const override { return false; }
 };
 
 class Mill : public PooledSite<Mill> {
 public:
+    // Vision 2, guarded.
+    int reset() override;
+    // A cell without a mill's code (143, 144, 170) shows a water mill (143).
+    void onConstruction() override;
     // "wind mill" on codes 144 and 170, "water mill" on 143, else "mill".
     std::string getTypeName() const override;
     bool isWalkThrough() const override { return false; }
+    static bool isMillTileCode(int code) { return code == 143 || code == 144 || code == 170; }
 };
 
-class HalflingHome : public PooledSite<HalflingHome> {
+// Hidden (invisibility 2) until discovered, razable, not capturable; its cell shows code 145.
+class HalflingHome : public PooledSite<HalflingHome, 145> {
 public:
+    int reset() override;
     std::string getTypeName() const override { return "halfling home"; }
     bool isWalkThrough() const override { return false; }
 };
 
-class BanditLair : public PooledSite<BanditLair> {
+// The neutral player's hidden camp of bandits; its cell shows code 151.
+class BanditLair : public PooledSite<BanditLair, 151> {
 public:
+    // Vision 4, detection 2, invisibility 2, razable, discoverable, guarded, units placed
+    // around it rather than on it, not capturable.
+    int reset() override;
     std::string getTypeName() const override { return "bandit lair"; }
     bool isWalkThrough() const override { return false; }
 };
+
+// Bandit lairs captured so far in this game (fewer wild lairs are topped up for them).
+extern std::int32_t destroyed_bandit_lairs;
 
 class DwarvenMortar : public PooledSite<DwarvenMortar> {
 public:
@@ -156,11 +172,9 @@ public:
     static bool isBrokenCode(int code) { return code >= 158 && code <= 163; }
 };
 
-class Stables : public PooledSite<Stables> {
+class Stables : public PooledSite<Stables, 152> {
 public:
     int reset() override;
-    // Built stables show code 152.
-    void onConstruction() override;
     std::string getTypeName() const override { return "stables"; }
     bool isWalkThrough() const override { return false; }
 
@@ -168,11 +182,9 @@ public:
     std::int32_t cityId = -1;  // the castle the stables belong to
 };
 
-class TrainingGround : public PooledSite<TrainingGround> {
+class TrainingGround : public PooledSite<TrainingGround, 154> {
 public:
     int reset() override;
-    // A built training ground shows code 154.
-    void onConstruction() override;
     std::string getTypeName() const override { return "Guardsmen training ground"; }
     bool isWalkThrough() const override { return false; }
 };
@@ -196,8 +208,11 @@ public:
     bool isWalkThrough() const override { return false; }
 };
 
-class Ambush : public PooledSite<Ambush> {
+// Hidden (invisibility 2), not capturable, not hiding the armies on it; its cell shows code
+// 164.
+class Ambush : public PooledSite<Ambush, 164> {
 public:
+    int reset() override;
     std::string getTypeName() const override { return "ambush"; }
     bool isWalkThrough() const override { return true; }
 };
@@ -221,11 +236,16 @@ public:
     bool isWalkThrough() const override { return false; }
 };
 
-// A white mushroom or a red flower, walked over by armies.
+// A white mushroom (code 149) or a red flower (code 148), hidden, walked over by armies.
 class Plant : public PooledSite<Plant> {
 public:
     enum Kind { eWhiteMushroom = 0, eRedFlower = 1 };
 
+    // Hidden (invisibility 2) until discovered, not capturable, one portion, and a kind drawn
+    // at random (half red flowers).
+    int reset() override;
+    // The cell shows the kind's picture (nothing for an unknown kind).
+    void onConstruction() override;
     // "white mushroom", "red flower", or "unknown plant" for another kind.
     std::string getTypeName() const override;
     bool isWalkThrough() const override { return true; }

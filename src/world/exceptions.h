@@ -26,6 +26,13 @@ public:
     explicit InvalidOperationError(const std::string& text);
 };
 
+// A condition the game relies on does not hold (a map object's picture is missing from its
+// datafile): "InvalidConditionError: " + text.
+class InvalidConditionError : public QuorvaneExceptionBase {
+public:
+    explicit InvalidConditionError(const std::string& text);
+};
+
 // A required XML tag is missing: "<" + tag + "> not found in <" + parent + ">".
 class XmlTagNoFoundException : public QuorvaneExceptionBase {
 public:

@@ -48,6 +48,10 @@ public:
     bool isMountains() const {
         return (terrain_code >= 152 && terrain_code <= 166) || (terrain_code >= 180 && terrain_code <= 190);
     }
+    // The woods tile where plants grow ("woods-009") and the hills tiles where gold is found
+    // ("hills-003", "hills-009").
+    bool isPlantTile() const { return terrain_code == 67; }
+    bool isMineTile() const { return terrain_code == 93 || terrain_code == 99; }
     bool hasRoad() const { return overlay_code >= 56 && overlay_code <= 77; }
     // Ground that is not plains and has no road (a cell of no terrain counts as rough).
     bool isRough() const;

@@ -11,6 +11,8 @@ TEST(GameExceptions, MessagesAreBuiltAsTheFamilyWritesThem) {
     EXPECT_STREQ(qvx::InvalidOperationError("real_del_unit() - unit already deleted!").what(),
                  "InvalidOperationError: real_del_unit() - unit already deleted!");
     EXPECT_STREQ(qvx::BadXmlValueException("Volume").what(), "Bad Xml value in: <Volume>");
+    EXPECT_STREQ(qvx::InvalidConditionError("no picture for gold_mine_1").what(),
+                 "InvalidConditionError: no picture for gold_mine_1");
     EXPECT_STREQ(qvx::QuorvaneExceptionBase("'x.xml' not found!").what(), "'x.xml' not found!");
 }
 
@@ -27,6 +29,7 @@ TEST(GameExceptions, HandlersCatchByFamilyOrByMember) {
     EXPECT_EQ(caught_as_base(qvx::XmlTagNoFoundException("a", "b")), "tag");
     EXPECT_EQ(caught_as_base(qvx::InvalidOperationError("x")), "base");
     EXPECT_EQ(caught_as_base(qvx::BadXmlValueException("x")), "base");
+    EXPECT_EQ(caught_as_base(qvx::InvalidConditionError("x")), "base");
 
     try {
         throw qvx::InvalidOperationError("x");

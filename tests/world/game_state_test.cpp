@@ -14,6 +14,7 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
+#include "sites/basic_sites.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
 #include "support/fake_services.h"
@@ -130,6 +131,7 @@ std::vector<StateCase> state_cases() {
         {"map_width", [] { map_width = 40; }, [] { return map_width == map_grid_width; }},
         {"map_height", [] { map_height = 30; }, [] { return map_height == map_grid_height; }},
         {"current_save_name", [] { current_save_name = "siege"; }, [] { return current_save_name.empty(); }},
+        {"destroyed_bandit_lairs", [] { destroyed_bandit_lairs = 4; }, [] { return destroyed_bandit_lairs == 0; }},
         // The others.
         {"current_player", [] { current_player = Player::list.at(2); }, [] { return current_player == nullptr; }},
         {"player_count", [] { player_count = 3; }, [] { return player_count == 5; }},

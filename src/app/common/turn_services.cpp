@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "sites/static_map_object_register.h"
+#include "sites/static_object_deployer.h"
 #include "zul/log.h"
 
 namespace qvx {
@@ -23,9 +24,7 @@ void WorldTurnService::sitesNextTurn(Player&) { StaticMapObjectRegister::instanc
 
 void WorldTurnService::sitesEvolveTurn() { StaticMapObjectRegister::instance().evolveTurn(); }
 
-void WorldTurnService::deploySitesPerTurn() {
-    nothing_done("qvx::WorldTurnService::deploySitesPerTurn");
-}
+void WorldTurnService::deploySitesPerTurn() { stobj::algo::StaticObjectDeployer::deployPerTurn(); }
 
 void WorldTurnService::processProductionEvents(Player&) {
     nothing_done("qvx::WorldTurnService::processProductionEvents");

@@ -52,7 +52,7 @@ public:
     virtual void sitesNextTurn(Player& player);
     // Every site evolves (once per cycle, at the neutral turn).
     virtual void sitesEvolveTurn();
-    // The per-turn top-up of resource sites.
+    // The per-turn top-up of wild sites (StaticObjectDeployer::deployPerTurn).
     virtual void deploySitesPerTurn();
     // The production events posted so far run for the current player.
     virtual void processProductionEvents(Player& player);

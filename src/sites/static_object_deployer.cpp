@@ -1,0 +1,103 @@
+#include "sites/static_object_deployer.h"
+
+#include "sites/basic_sites.h"
+#include "world/game_play_settings.h"
+#include "world/player.h"
+#include "zul/format.h"
+
+namespace stobj {
+namespace algo {
+
+namespace {
+
+Player* deploy_owner() { return PlayerUtil::getPlayerById(0); }
+
+void log_deploying(const char* function, int n, const char* what) {
+    ZUL_LOG_INFO(function) << zul::Format("Deploying %1% %2%") % n % what;
+}
+
+// The collection of a wild kind: its terrain (or near-terrain) test, no army on the cell and,
+// for settlements, no solid site around. Members are added in this order.
+ConditionCollection wild_conditions(int n, Player* owner, ConditionBase* terrain, bool armyFirst,
+                                    bool nothingAround) {
+    ConditionCollection conditions(n, deploy_rect, owner);
+    if (armyFirst)
+        conditions.add(new ArmyCondition(n, deploy_rect, owner, false));
+    conditions.add(terrain);
+    if (!armyFirst)
+        conditions.add(new ArmyCondition(n, deploy_rect, owner, false));
+    if (nothingAround)
+        conditions.add(new WithStaticMapObjectsNearby(n, deploy_rect, owner, false, true, 0));
+    return conditions;
+}
+
+template <class T>
+int count_in_use() {
+    int n = 0;
+    for (const T* site : T::list)
+        n += site != nullptr && site->isInUse() ? 1 : 0;
+    return n;
+}
+
+}  // namespace
+
+void StaticObjectDeployer::deployMines(int n) {
+    log_deploying("stobj::algo::StaticObjectDeployer::deployMines", n, "mines.");
+    DeployObject<Mine>(TerrainCondition(n, deploy_rect, deploy_owner(), &MapPos::isMineTile));
+}
+
+void StaticObjectDeployer::deployMills(int n) {
+    log_deploying("stobj::algo::StaticObjectDeployer::deployMills", n, "mills.");
+    Player* owner = deploy_owner();
+    auto* terrain = new NearTerrainCondition(n, deploy_rect, owner, &MapPos::isPlains, &MapPos::isWaterTile);
+    DeployObject<Mill>(wild_conditions(n, owner, terrain, true, false));
+}
+
+void StaticObjectDeployer::deployPlants(int n) {
+    log_deploying("stobj::algo::StaticObjectDeployer::deployPlants", n, "plants.");
+    Player* owner = deploy_owner();
+    auto* terrain = new TerrainCondition(n, deploy_rect, owner, &MapPos::isPlantTile);
+    DeployObject<Plant>(wild_conditions(n, owner, terrain, true, false));
+}
+
+void StaticObjectDeployer::deployBanditLair(int n) {
+    log_deploying("stobj::algo::StaticObjectDeployer::deployBanditLair", n, "bandit lairs.");
+    Player* owner = deploy_owner();
+    auto* terrain = new TerrainCondition(n, deploy_rect, owner, &MapPos::isPlantTile);
+    DeployObject<BanditLair>(wild_conditions(n, owner, terrain, false, true));
+}
+
+void StaticObjectDeployer::deployHalflingHome(int n) {
+    log_deploying("stobj::algo::StaticObjectDeployer::deployHalflingHome", n, "halfling homes.");
+    Player* owner = deploy_owner();
+    auto* terrain = new NearTerrainCondition(n, deploy_rect, owner, &MapPos::isHills, &MapPos::isPlains);
+    DeployObject<HalflingHome>(wild_conditions(n, owner, terrain, false, true));
+}
+
+void StaticObjectDeployer::deployAll() {
+    const qvx::GamePlaySettings& settings = qvx::GamePlaySettings::instance;
+    deployMines(settings.resources * 15);
+    deployMills(settings.resources * 15);
+    deployPlants(settings.plants * 30);
+    deployBanditLair(settings.creatures * 8 / 3);
+    deployHalflingHome(settings.creatures * 8);
+}
+
+void StaticObjectDeployer::deployPerTurn() {
+    const qvx::GamePlaySettings& settings = qvx::GamePlaySettings::instance;
+    if (countPlants() < settings.plants * 30)
+        deployPlants(1);
+    if (countBanditLairs() < settings.creatures * 8 - destroyed_bandit_lairs / 2)
+        deployBanditLair(1);
+    if (countHalflingHomes() < settings.creatures * 8)
+        deployHalflingHome(1);
+}
+
+int StaticObjectDeployer::countPlants() { return count_in_use<Plant>(); }
+
+int StaticObjectDeployer::countBanditLairs() { return count_in_use<BanditLair>(); }
+
+int StaticObjectDeployer::countHalflingHomes() { return count_in_use<HalflingHome>(); }
+
+}  // namespace algo
+}  // namespace stobj
