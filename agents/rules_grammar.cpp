@@ -28,9 +28,14 @@ namespace {
 
 namespace qi = boost::spirit::qi;
 namespace standard = boost::spirit::standard;
+// White space and the letters and digits of rule names are classified as ASCII: the standard
+// classes hand a byte of 0x80 or above to <cctype> as a negative value, which is undefined
+// (and an assertion of Boost's). As ASCII, such a byte is neither, so it is refused as any
+// other unexpected byte is at that place.
+namespace ascii = boost::spirit::ascii;
 
 typedef std::string::const_iterator Iterator;
-typedef standard::space_type Skipper;
+typedef ascii::space_type Skipper;
 
 // Prints what a failed expectation wanted: a character or keyword in double quotes, a named
 // rule or a compound's kind in angle brackets, a compound's parts one after the other.
@@ -134,7 +139,7 @@ struct fact_logic_grammar : qi::grammar<Iterator, FactExprGroup(), Skipper> {
 // rule { Name }
 struct rule_header_grammar : qi::grammar<Iterator, std::string(), Skipper> {
     rule_header_grammar() : rule_header_grammar::base_type(name, "rule_header_grammar") {
-        name = qi::no_case["rule"] > '{' > qi::lexeme[+(standard::alnum | standard::char_('_'))] > '}';
+        name = qi::no_case["rule"] > '{' > qi::lexeme[+(ascii::alnum | standard::char_('_'))] > '}';
         name.name("name");
         report_failures_of(name);
     }
@@ -197,7 +202,7 @@ bool parse_rules(const std::string& text, RuleSet& rules) {
     const Iterator last = text.end();
     RuleSet parsed;
     // phrase_parse skips the white space after the last rule.
-    if (!qi::phrase_parse(first, last, grammar, standard::space, parsed) || first != last)
+    if (!qi::phrase_parse(first, last, grammar, ascii::space, parsed) || first != last)
         return false;
     rules.swap(parsed);
     return true;

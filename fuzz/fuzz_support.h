@@ -1,5 +1,5 @@
-// What every fuzz target shares: a quiet process (no log lines, nothing on standard output),
-// the input as a string, and a private folder for the files a reader wants to open.
+// What every fuzz target shares: a quiet process (nothing on standard output), the input as a
+// string, and a private folder for the files a reader wants to open.
 //
 // A target feeds the bytes to its reader the way the game does (from a file when the game
 // reads a file) and walks what comes back, so that a broken result is touched and checked by
@@ -14,21 +14,18 @@
 #include <streambuf>
 #include <string>
 
-#include "zul/log.h"
 #include "support/temp_dir.h"
 
 namespace qvfuzz {
 
-// The readers report faults on standard output and in the log; at millions of inputs that
-// costs more than the reading and hides the sanitizer's report. Call once, from
+// The readers report faults on standard output (and in the log: see quiet_log.h); at millions
+// of inputs that costs more than the reading and hides the sanitizer's report. Call once, from
 // LLVMFuzzerInitialize.
 inline void quiet() {
     static struct : std::streambuf {
         int overflow(int c) override { return c; }
     } nowhere;
     std::cout.rdbuf(&nowhere);
-    zul::get_log().enabled = false;
-    zul::get_err_log().enabled = false;
 }
 
 inline std::string bytes(const std::uint8_t* data, std::size_t size) {

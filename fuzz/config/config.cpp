@@ -7,6 +7,7 @@
 
 #include "app/common/quorvane_config.h"
 #include "fuzz_support.h"
+#include "quiet_log.h"
 #include "zul/config.h"
 
 namespace {
@@ -40,6 +41,7 @@ void read_edit_and_save(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qvfuzz::quiet();
+    qvfuzz::quiet_log();
     return 0;
 }
 

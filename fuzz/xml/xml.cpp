@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "quiet_log.h"
 #include "zul/xml.h"
 
 namespace {
@@ -35,6 +36,7 @@ void walk(const zul::xml::XmlElement& element) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qvfuzz::quiet();
+    qvfuzz::quiet_log();
     return 0;
 }
 

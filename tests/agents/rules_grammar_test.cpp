@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <boost/optional/optional_io.hpp>
 
 #include "agents/stdout_capture.h"
+#include "rule_libraries.h"
 #include "rules_grammar.h"
 
 namespace {
@@ -190,6 +194,58 @@ TEST(RulesGrammar, GroupsNestedTooDeeplyAreRefusedNotACrash) {
     EXPECT_FALSE(zul::parse_rules(params, rules));
     EXPECT_EQ(0u, out.text().find("Error! Expecting at most 100 nested parentheses here: \"(a=1)"))
         << out.text().substr(0, 200);
+}
+
+std::string read_fixture(const std::string& name) {
+    std::ifstream in(std::string(QV_TEST_DATA_DIR) + "/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// What the grammar prints for a text it must refuse; the text must leave no rule set.
+std::string refusal_of(const std::string& text) {
+    RuleSet rules(1);
+    qvtest::StdoutCapture out;
+    EXPECT_FALSE(zul::parse_rules(text, rules));
+    EXPECT_EQ(1u, rules.size()) << "a rejected text must leave the output alone";
+    return out.text();
+}
+
+// A byte of 0x80 or above (a letter of another alphabet, a stray byte) is an unexpected byte
+// like any other: where the grammar reports one, the same line; between rules, the silent end
+// of the list. The fixtures are files, as players write them, and seeds of the rules fuzz
+// target, which runs them with assertions on under UndefinedBehaviorSanitizer.
+TEST(RulesGrammar, BytesAbove0x7FAreRefusedLikeAnyUnexpectedByte) {
+    struct Case {
+        const char* fixture;
+        const char* output;
+    };
+    const Case cases[] = {
+        {"non_ascii_in_fact_name.rules",
+         "Error! Expecting \"}\" here: \"\xc3\xa9"
+         "eBalance(melee=high) }\nthen { EndTurn; }\n\"\n"},
+        {"non_ascii_first_in_rule_name.rules",
+         "Error! Expecting <alternative><alnum>\"_\" here: \"\xc3\xa9"
+         "claireur }\nif { Idle }\nthen { EndTurn; }\n\"\n"},
+        {"byte_ff_between_rules.rules", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const std::string text = read_fixture(c.fixture);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(c.output, refusal_of(text));
+
+        qvtest::StdoutCapture out;
+        const std::string path = std::string(QV_TEST_DATA_DIR) + "/" + c.fixture;
+        EXPECT_FALSE(zul::ai::load_rule_file(path));
+        EXPECT_EQ(nullptr, zul::ai::find_rule_set(path));
+        EXPECT_EQ(c.output, out.text());
+    }
+    // Inside a fact name, "\xc3\xa9" gives what "$" gives there.
+    std::string dollar = read_fixture("non_ascii_in_fact_name.rules");
+    dollar.replace(dollar.find("\xc3\xa9"), 2, "$");
+    std::string line = refusal_of(dollar);
+    line.replace(line.find('$'), 1, "\xc3\xa9");
+    EXPECT_EQ(cases[0].output, line);
 }
 
 TEST(RulesGrammar, NoWhiteSpaceInsideATokenOrAName) {
