@@ -93,6 +93,14 @@ TEST(XmlUtil, IsXmlTagComparesWithoutCase) {
     EXPECT_FALSE(is_xml_tag("objective", parse_xml_text("<objective id='1'>x</objective>")));
 }
 
+TEST(XmlUtil, XmlHasChildLooksAtDirectChildrenWithoutCase) {
+    const XmlElementPtr params = parse_xml_text("<HookParams><POS><x>1</x></POS></HookParams>");
+    EXPECT_TRUE(xml_has_child(params, "pos"));
+    EXPECT_FALSE(xml_has_child(params, "x"));  // a grandchild
+    EXPECT_FALSE(xml_has_child(params, "area"));
+    EXPECT_FALSE(xml_has_child(XmlElementPtr(), "pos"));
+}
+
 TEST(WriteXmlValue, ChangesFillsOrAppendsTheChild) {
     const XmlElementPtr options =
         parse_xml_text("<Options><MusicOn>true</MusicOn><Volume></Volume></Options>");

@@ -76,12 +76,14 @@ private:
 };
 
 // Records the start-up texts, user messages and pop-up texts shown; the play state is current
-// while `play_state_current` is set. Pop-ups may come from worker threads.
+// while `play_state_current` is set, and a blocking dialog is pending while `blocking_dialog`
+// is. Pop-ups may come from worker threads.
 class FakeDisplay : public qvx::DisplayService {
 public:
     void showSplashText(const std::string& text) override { splash.push_back(text); }
     void showUserMessage(int message_id) override { user_messages.push_back(message_id); }
     bool isPlayStateCurrent() override { return play_state_current; }
+    bool hasBlockingDialog() override { return blocking_dialog; }
     void showPopupText(const std::string& text) override {
         std::lock_guard<std::mutex> guard(popup_mutex_);
         popups_.push_back(text);
@@ -93,6 +95,7 @@ public:
     std::vector<std::string> splash;
     std::vector<int> user_messages;
     bool play_state_current = false;
+    bool blocking_dialog = false;
 
 private:
     mutable std::mutex popup_mutex_;

@@ -28,6 +28,8 @@ bool DisplayService::isPlayStateCurrent() { return false; }
 
 void DisplayService::showPopupText(const std::string&) {}
 
+bool DisplayService::hasBlockingDialog() { return false; }
+
 void SoundService::playBattleSound() {}
 
 void SoundService::stopBattleSound() {}

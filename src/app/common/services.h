@@ -60,6 +60,9 @@ public:
     // A short text shown for a few seconds over everything else (never empty); may be called
     // from any thread.
     virtual void showPopupText(const std::string& text);
+    // True while a dialog that blocks play is queued (the top UI manager holds a blocking
+    // event): the hook tracker then holds its processing.
+    virtual bool hasBlockingDialog();
 };
 
 // The game's sounds that the engine starts and stops (the program's sound player plays them).

@@ -57,6 +57,10 @@ zul::xml::XmlElementPtr get_required_xml_child(const zul::xml::XmlElementPtr& pa
     return child;
 }
 
+bool xml_has_child(const zul::xml::XmlElementPtr& element, const std::string& tag) {
+    return element && element->findChild(tag) != nullptr;
+}
+
 bool is_xml_tag(const std::string& name, zul::xml::XmlElementPtr element) {
     return element && zul::xml::tag_names_equal(element->getTagName(), name);
 }

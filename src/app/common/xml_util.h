@@ -32,6 +32,9 @@ zul::xml::XmlElementPtr parse_xml_text(const std::string& text);
 zul::xml::XmlElementPtr get_required_xml_child(const zul::xml::XmlElementPtr& parent,
                                                const std::string& tag);
 
+// Whether element is there and has a child called tag (without regard to case).
+bool xml_has_child(const zul::xml::XmlElementPtr& element, const std::string& tag);
+
 // Whether element is there and its tag name equals name without regard to case.
 bool is_xml_tag(const std::string& name, zul::xml::XmlElementPtr element);
 
