@@ -11,6 +11,7 @@
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
 #include "army/unit.h"
+#include "campaign/action_hook.h"
 #include "rules/effect_state.h"
 #include "rules/skill_handler.h"
 #include "rules/unit_template.h"
@@ -155,7 +156,7 @@ void Player::onNewTurn() {
     clearArmyDoneFlags();
     if (!isNeutral())
         starveUnits();
-    qvx::world_turn().hookTrackerNewTurn();
+    qvx::game_hook_tracker().onNewTurn();
     ZUL_LOG_INFO(where) << "Create unit factory handler.";
     qvx::world_turn().processProductionEvents(*this);
     ZUL_LOG_INFO(where) << "Processed unit factory events!";

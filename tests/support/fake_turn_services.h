@@ -47,7 +47,6 @@ public:
     bool hasBattleReports(Player&) override { return false; }
     void recalculateUnit(Unit&) override {}
     void updateArmyForNewTurn(Army&) override {}
-    void hookTrackerNewTurn() override { journal_.add("hook tracker new turn"); }
     void postNewTurnHooks(int turn) override { journal_.add("new turn hooks: " + std::to_string(turn)); }
     bool findWelcome(int playerId, qvx::PlayerWelcome& welcome) override {
         auto it = welcomes.find(playerId);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "campaign/action_hook.h"
 #include "rules/effect_state.h"
 #include "sites/basic_sites.h"
 #include "turn/turn_fixture.h"
@@ -16,18 +17,6 @@ namespace {
 
 class TurnCycleTest : public TurnTest {
 protected:
-    // Players 1 and 3 human, 2 computer, 4 inactive; every active player has a capital.
-    void fourPlayers() {
-        for (int id = 0; id < 5; ++id)
-            player(id).setActive(id != 4);
-        player(1).setControl(Player::kHuman);
-        player(2).setControl(Player::kComputer);
-        player(3).setControl(Player::kHuman);
-        for (int id = 1; id <= 3; ++id) {
-            player(id).setSide(Player::kMen);
-            newCity(id, 10 * id, 10, 3);
-        }
-    }
     // The turn lines of the log in order: "end BEGIN", "end END", "neutral N", "computer N",
     // "new turn <name>", "end of turn".
     static std::vector<std::string> turnLines(const LogCapture& log) {
@@ -235,12 +224,13 @@ TEST_F(TurnCycleTest, NeutralNewTurnSkipsThePlayersSteps) {
     TestTreasury* treasury = TestTreasury::createItemAt(12, 12, &player(0));
     treasury->gold = 9;
     player(0).getLastTurnStatistics().setReport("x");
+    ASSERT_FALSE(qvx::game_hook_tracker().isExpiryDue());
     player(0).onNewTurn();
     EXPECT_FLOAT_EQ(0.0f, player(0).getGold());
     EXPECT_TRUE(services.screen.messages.empty());
-    EXPECT_EQ((std::vector<std::string>{"sites next turn: 0", "hook tracker new turn",
-                                        "production: 0"}),
+    EXPECT_EQ((std::vector<std::string>{"sites next turn: 0", "production: 0"}),
               services.journal.lines);
+    EXPECT_TRUE(qvx::game_hook_tracker().isExpiryDue());  // the hook tracker's new turn ran
 }
 
 TEST_F(TurnCycleTest, NextTurnNumberAndCitiesInTurn) {

@@ -78,6 +78,18 @@ protected:
     }
 
     Player& player(int id) { return *Player::list.at(id); }
+    // Players 1 and 3 human, 2 computer, 4 inactive; every active player has a capital.
+    void fourPlayers() {
+        for (int id = 0; id < 5; ++id)
+            player(id).setActive(id != 4);
+        player(1).setControl(Player::kHuman);
+        player(2).setControl(Player::kComputer);
+        player(3).setControl(Player::kHuman);
+        for (int id = 1; id <= 3; ++id) {
+            player(id).setSide(Player::kMen);
+            newCity(id, 10 * id, 10, 3);
+        }
+    }
     void makeCurrent(int id) {
         current_player_index = id;
         current_player = Player::list.at(id);

@@ -172,8 +172,18 @@ std::vector<StateCase> state_cases() {
          },
          [] { return messanger != nullptr && messanger->getEntries().empty(); }},
         {"qvx::game_hook_tracker",
-         [] { qvx::game_hook_tracker().queueAction(1, std::make_shared<qvx::ActionHookParams>(1)); },
-         [] { return qvx::game_hook_tracker().getPostedQueue().empty(); }},
+         [] {
+             qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
+             hooks.queueAction(1, std::make_shared<qvx::ActionHookParams_NewTurn>(1));
+             hooks.addDelayedCancel(2, 3, true);
+             hooks.onNewTurn();
+             hooks.hardStop();
+         },
+         [] {
+             const qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
+             return hooks.getPostedQueue().empty() && hooks.getDelayedCancels().empty() &&
+                    !hooks.isExpiryDue() && !hooks.isStopped();
+         }},
         // The map's cells, back for the whole grid whatever map size was set.
         {"reset_map_cells",
          [] {

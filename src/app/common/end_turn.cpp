@@ -7,6 +7,7 @@
 #include "app/common/turn_services.h"
 #include "army/army.h"
 #include "army/unit.h"
+#include "campaign/action_hook.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/site_mixins.h"
@@ -111,6 +112,8 @@ void begin_new_turn(Player& player) {
     qvx::play_screen().redrawMinimap();
     player.onNewTurn();
     qvx::computer_players().executeCommandsForPlayer(player);
+    qvx::actionhook::post_new_turn(turn_counter);
+    qvx::actionhook::post_active_players();
     player.updateMercenaryChance();
     roll_emerging_units(player);
     if (Player* neutral = PlayerUtil::getNeutralPlayer()) {

@@ -51,10 +51,6 @@ void WorldTurnService::updateArmyForNewTurn(Army&) {
     nothing_done("qvx::WorldTurnService::updateArmyForNewTurn");
 }
 
-void WorldTurnService::hookTrackerNewTurn() {
-    nothing_done("qvx::WorldTurnService::hookTrackerNewTurn");
-}
-
 void WorldTurnService::postNewTurnHooks(int) {
     nothing_done("qvx::WorldTurnService::postNewTurnHooks");
 }

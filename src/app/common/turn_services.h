@@ -41,9 +41,8 @@ struct PlayerWelcome {
 };
 
 // The world's turn steps that other subsystems own: the sites and their register, the unit
-// production events, spell casters, the battle reports, the armies' map pictures, the
-// action-hook tracker and the campaign. The sites' steps run the register's and the
-// deployment's real passes by default.
+// production events, spell casters, the battle reports, the armies' map pictures and the
+// campaign. The sites' steps run the register's and the deployment's real passes by default.
 class WorldTurnService {
 public:
     virtual ~WorldTurnService() = default;
@@ -66,9 +65,8 @@ public:
     virtual void recalculateUnit(Unit& unit);
     // The army's new-turn skill handling and its map picture renewed.
     virtual void updateArmyForNewTurn(Army& army);
-    // The action-hook tracker's new turn.
-    virtual void hookTrackerNewTurn();
-    // The new-turn hook (turn), the active-players hook and the campaign's precondition check.
+    // The campaign's precondition check after the end of a turn, when a human player's turn
+    // (turn) has begun; end_turn posts the new-turn hooks itself.
     virtual void postNewTurnHooks(int turn);
     // The campaign's welcome of the player; false when it has none.
     virtual bool findWelcome(int playerId, PlayerWelcome& welcome);
