@@ -56,28 +56,34 @@ QuorvaneConfig::QuorvaneConfig(const std::string& path)
 QuorvaneConfig::~QuorvaneConfig() = default;
 
 std::int32_t QuorvaneConfig::get_config_fps() const {
+    std::lock_guard<std::mutex> guard(mutex_);
     return read_bounded(*config_, "QuorvaneConfig::get_config_fps", "FPS", kDefaultFps, 1, 1000);
 }
 
 std::int32_t QuorvaneConfig::get_config_game_loop_sleep() const {
+    std::lock_guard<std::mutex> guard(mutex_);
     return read_bounded(*config_, "QuorvaneConfig::get_config_game_loop_sleep", "GAME_LOOP_SLEEP",
                         kDefaultLoopSleep, 0, INT32_MAX);
 }
 
 std::string QuorvaneConfig::get_battle_server_host() const {
+    std::lock_guard<std::mutex> guard(mutex_);
     return config_->getProperty("QVBS_HOST", kDefaultHost);
 }
 
 std::int32_t QuorvaneConfig::get_config_development() const {
+    std::lock_guard<std::mutex> guard(mutex_);
     return read_bounded(*config_, "QuorvaneConfig::get_config_development", "DEVELOPMENT", 0,
                         INT32_MIN, INT32_MAX);
 }
 
 std::string QuorvaneConfig::get_config_ca_file() const {
+    std::lock_guard<std::mutex> guard(mutex_);
     return config_->getProperty("QVBS_CA_FILE", "");
 }
 
 std::int32_t QuorvaneConfig::get_config_request_timeout() const {
+    std::lock_guard<std::mutex> guard(mutex_);
     const std::string text =
         config_->getProperty("QVBS_TIMEOUT", std::to_string(kDefaultRequestTimeout));
     std::int32_t value = 0;

@@ -1,12 +1,13 @@
 // The installation's technical settings, "config/config.ini" (key = value lines), as far as
 // the engine reads them: the frame rate, the loops' sleep and the web service's settings.
 // Every getter reads its key at each call with its own default; a missing file or key never
-// stops the game.
+// stops the game. The getters may be called from any thread (web requests run on workers).
 #ifndef QV_APP_COMMON_QUORVANE_CONFIG_H
 #define QV_APP_COMMON_QUORVANE_CONFIG_H
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 namespace zul {
@@ -40,6 +41,8 @@ public:
     std::int32_t get_config_request_timeout() const;
 
 private:
+    // The file's reader keeps a cursor, so one getter reads at a time.
+    mutable std::mutex mutex_;
     std::unique_ptr<zul::Config> config_;
 };
 
