@@ -500,6 +500,8 @@ bool load_map_values(const std::string& path, const MapHeader& header) {
     MapPos* cells = map_cells();
     for (int i = 0; i < map_cell_count; ++i)
         reset_cell(cells[i], i % map_grid_width, i / map_grid_width);
+    // The file was read whole before anything changed; the grid's copy logs as reading it does.
+    ZUL_LOG_INFO("load_map_pos") << "Map...";
     for (int x = 0; x < contents.width; ++x)
         for (int y = 0; y < contents.height; ++y) {
             MapPos& cell = cells[y * map_grid_width + x];
@@ -510,6 +512,7 @@ bool load_map_values(const std::string& path, const MapHeader& header) {
         }
     map_width = contents.width;
     map_height = contents.height;
+    ZUL_LOG_INFO("load_map_pos") << "...OK";
 
     MapHeader working(contents.header);
     if (header.isComplete())

@@ -224,6 +224,23 @@ TEST_F(MapFileTest, MalformedFilesAreRefusedAndChangeNothing) {
     }
 }
 
+TEST_F(MapFileTest, TheGridIsLoggedAsReadBeforeTheCities) {
+    MapBytes map;
+    map.header().cells(10, 8).u8(0).u8(0).u8(0);
+    qvtest::LogCapture log(zul::eLogInfo);
+    ASSERT_TRUE(load(map));
+    const std::string text = log.text();
+    const std::size_t start = text.find("[load_map_pos] Map...");
+    const std::size_t done = text.find("[load_map_pos] ...OK");
+    const std::size_t cities = text.find("Cities... (0)");
+    ASSERT_NE(start, std::string::npos);
+    ASSERT_NE(done, std::string::npos);
+    ASSERT_NE(cities, std::string::npos);
+    EXPECT_LT(text.find("Loading map values..."), start);
+    EXPECT_LT(start, done);
+    EXPECT_LT(done, cities);
+}
+
 TEST_F(MapFileTest, MissingFileGivesFalse) {
     qvtest::LogCapture log;
     EXPECT_FALSE(load_map(dir_.file("none.map"), MapHeader()));

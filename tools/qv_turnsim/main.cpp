@@ -1,10 +1,13 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
-//            [--seed N] [--log FILE]
+//            [--seed N] [--creatures N] [--resources N] [--plants N] [--log FILE]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
 // "ai", or "map" to keep the map's choice), begins the game as the play screen does and plays
-// N rounds. Human players end their turns at once; dialogs are printed. After each round it
+// N rounds. As a new game does, it first places the random sites with the three deployment
+// factors (default 1 each; 0 none, 1 some, 2 a lot) and prints the sites of each kind in use;
+// it prints them again after the last round. Human players end their turns at once; dialogs
+// are printed. After each round it
 // prints every active player's gold, mana, units, armies and cities. Without an active human
 // player the game ends after one cycle and the outcome is printed. With several --map the
 // games are played one after another in this process, each headed by "game N: MAP", each
@@ -28,7 +31,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
-                 "[--rounds N] [--seed N] [--log FILE]\n";
+                 "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--log FILE]\n";
     return 2;
 }
 
@@ -66,6 +69,13 @@ int main(int argc, char** argv) {
             if (!to_number(argv[++i], number))
                 return usage();
             options.seed = static_cast<unsigned>(number);
+        } else if ((arg == "--creatures" || arg == "--resources" || arg == "--plants") && hasValue) {
+            if (!to_number(argv[++i], number) || number > 100)
+                return usage();
+            int& factor = arg == "--creatures" ? options.creatures
+                          : arg == "--resources" ? options.resources
+                                                 : options.plants;
+            factor = static_cast<int>(number);
         } else if (arg == "--log" && hasValue) {
             logPath = argv[++i];
         } else if (folder.empty() && arg.rfind("--", 0) != 0) {

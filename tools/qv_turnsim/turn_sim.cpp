@@ -1,6 +1,8 @@
 #include "qv_turnsim/turn_sim.h"
 
 #include <fstream>
+#include <map>
+#include <typeinfo>
 #include <iomanip>
 #include <ostream>
 
@@ -9,7 +11,10 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "rules/rules_block.h"
+#include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
+#include "sites/static_object_deployer.h"
+#include "world/game_play_settings.h"
 #include "world/game_state.h"
 #include "world/map_file.h"
 #include "world/map_header.h"
@@ -19,6 +24,7 @@
 #include "zul/log.h"
 #include "zul/random.h"
 #include "zul/split.h"
+#include "zul/type_name.h"
 
 namespace turnsim {
 
@@ -94,6 +100,25 @@ void print_players(std::ostream& out) {
             << PlayerUtil::getPlayerArmies(*player).size() << ", cities "
             << PlayerUtil::getPlayerCities(player).size() << "\n";
     }
+}
+
+// The sites in use by kind (class name), in name order: "sites at start: BanditLair 5, ...".
+void print_sites(std::ostream& out, const char* when) {
+    std::map<std::string, int> counts;
+    for (const StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
+        if (site->isInUse()) {
+            std::string kind = zul::class_type_name(typeid(*site));
+            if (kind.rfind("class ", 0) == 0)
+                kind.erase(0, 6);
+            ++counts[kind];
+        }
+    out << "sites at " << when << ":";
+    const char* separator = " ";
+    for (const auto& entry : counts) {
+        out << separator << entry.first << " " << entry.second;
+        separator = ", ";
+    }
+    out << "\n";
 }
 
 // The map's header with each slot's alternative chosen by the control asked for: the first
@@ -175,6 +200,13 @@ int run(const Options& options, std::ostream& out) {
         load_rules_data();
         if (load_game(options, out)) {
             reset_play_globals();
+            // The new game's settings, then its random sites.
+            qvx::GamePlaySettings& settings = qvx::GamePlaySettings::instance;
+            settings.creatures = options.creatures;
+            settings.resources = options.resources;
+            settings.plants = options.plants;
+            stobj::algo::StaticObjectDeployer::deployAll();
+            print_sites(out, "start");
             print_players(out);
             // The start of play: the neutral turn of the first player, then the hand-off to the
             // first human player.
@@ -192,6 +224,7 @@ int run(const Options& options, std::ostream& out) {
                 out << "round " << round << ", turn " << turn_counter << "\n";
                 print_players(out);
             }
+            print_sites(out, "end");
         } else {
             code = 1;
         }

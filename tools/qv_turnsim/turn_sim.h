@@ -19,6 +19,10 @@ struct Options {
     std::vector<Control> controls;
     int rounds = 10;
     unsigned seed = 1;
+    // The game-play settings' deployment factors of the new game.
+    int creatures = 1;
+    int resources = 1;
+    int plants = 1;
 };
 
 // "human", "ai" or "map" for each slot, comma-separated; false for another word.
