@@ -10,6 +10,7 @@
 #include "app/common/turn_services.h"
 #include "army/army.h"
 #include "army/unit.h"
+#include "campaign/action_hook.h"
 #include "rules/rules_block.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
@@ -166,6 +167,26 @@ bool load_game(const Options& options, std::ostream& out) {
     return true;
 }
 
+// The play state's tick after a hand-off: the current player's posted hooks go to its
+// listeners, then the turn's expired listeners expire (unless hook processing is stopped).
+// Nothing listens without a campaign, so the hooks are dropped; none may be left waiting.
+void hook_step(std::ostream& out) {
+    qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
+    if (current_player == nullptr || hooks.isStopped())
+        return;
+    hooks.processQueue(current_player->getId());
+    hooks.processExpired(current_player->getId(), turn_counter);
+    const std::size_t waiting = hooks.getPostedQueue().size();
+    ZUL_LOG_INFO("turnsim::hook_step") << "hooks waiting after the hook step: " << waiting;
+    if (waiting != 0)
+        out << "qv_turnsim: " << waiting << " hooks left waiting after the hook step\n";
+}
+
+void hand_turn_on(std::ostream& out) {
+    end_turn(true);
+    hook_step(out);
+}
+
 }  // namespace
 
 bool parse_controls(const std::string& text, std::vector<Control>& controls) {
@@ -215,12 +236,12 @@ int run(const Options& options, std::ostream& out) {
             StaticMapObjectRegister::instance().clearVisualEvents();
             StaticMapObjectRegister::instance().recreateVisualEvents();
             current_player->neutralTurn();
-            end_turn(true);
+            hand_turn_on(out);
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 // Every human player in turn ends at once, until the turn counter moves on.
                 for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
-                    end_turn(true);
+                    hand_turn_on(out);
                 out << "round " << round << ", turn " << turn_counter << "\n";
                 print_players(out);
             }

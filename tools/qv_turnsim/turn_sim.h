@@ -1,7 +1,7 @@
 // The headless game of qv_turnsim: a map loaded with the rules, every slot's control set,
 // the first turn begun as the play screen begins it, and whole rounds played, the human
-// players ending their turns at once. Dialogs are answered by a recording stand-in and
-// printed.
+// players ending their turns at once; after each hand-off the play state's hook step runs.
+// Dialogs are answered by a recording stand-in and printed.
 #ifndef QV_TOOLS_QV_TURNSIM_TURN_SIM_H
 #define QV_TOOLS_QV_TURNSIM_TURN_SIM_H
 
