@@ -2,7 +2,8 @@
 // player, one human and three computers) on a 100 x 100 map with 300 armies and 1000 units,
 // cities and villages. One iteration is one end_turn of the human player, which plays the
 // computers' and the neutral player's turns and begins the human's next turn. Run by hand:
-// build/bin/bench_world_turn_round (the round should stay under 20 ms).
+// build/bin/bench_world_turn_round (the round should stay under 20 ms). Beside it, the reset of
+// that whole game (qvx::reset_game_state, run at every new game and load): under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include "app/common/end_turn.h"
@@ -15,6 +16,7 @@
 #include "sites/city.h"
 #include "sites/static_map_object_register.h"
 #include "sites/village.h"
+#include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -43,18 +45,13 @@ void build_world() {
         templates[i].typeName = "Kind";
         templates[i].typeNamePl = "Kinds";
     }
-    player_count = 5;
+    qvx::reset_game_state();
     init_all_obj_lists();
     MapPos* cells = map_cells();
     for (int i = 0; i < map_cell_count; ++i) {
-        cells[i] = MapPos();
-        cells[i].x = i % map_grid_width;
-        cells[i].y = i / map_grid_width;
         cells[i].terrain_code = (i % 7 == 0) ? 60 : 1;  // plains with some forest
         cells[i].third_code = i % 13 == 0 ? 1 : 0;
     }
-    map_width = map_grid_width;
-    map_height = map_grid_height;
     init_map();
     for (int id = 0; id < 5; ++id) {
         Player& player = *Player::list[id];
@@ -101,7 +98,6 @@ void build_world() {
         army->setOwner(player);
         unitsLeft -= count;
     }
-    reset_play_globals();
     turn_counter = 2;
     current_player_index = 1;
     current_player = Player::list[1];
@@ -114,8 +110,18 @@ void BM_WholeRound(benchmark::State& state) {
         benchmark::DoNotOptimize(turn_counter);
     }
     state.counters["units"] = static_cast<double>(PlayerUtil::getPlayerUnits(*Player::list[1]).size() * 5);
-    deinit_all_obj_lists();
+    qvx::reset_game_state();
 }
 BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond);
+
+void BM_ResetWholeGame(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        build_world();
+        state.ResumeTiming();
+        qvx::reset_game_state();
+    }
+}
+BENCHMARK(BM_ResetWholeGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
