@@ -115,14 +115,8 @@ void MenuEvent::doAction() {
         opened_ = true;
     }
     int chosen = -1;
-    if (menu_->step(chosen) == 0) {
+    if (menu_->step(chosen) == 0)
         setState(eProcessed);
-        return;
-    }
-    // A newer menu posted from inside this step (an item's callback) has closed this one: its
-    // player is shut down now that Allegro no longer works on it.
-    if (isNew())
-        menu_->shutdown();
 }
 
 MenuManager::MenuManager() : zul::EventManager<MenuEvent, zul::EventHandler>("MenuManager") {
@@ -133,9 +127,7 @@ void MenuManager::postEvent(MenuEvent* event) {
     for (const auto* list : {&queuedEvents(), &postedEvents()})
         for (MenuEvent* queued : *list) {
             queued->setState(zul::Event::eNew);
-            // A menu whose step is running (the new menu comes from one of its item callbacks)
-            // is closed by that step once Allegro has let go of its player.
-            if (queued->getMenu() && !queued->isBusy())
+            if (queued->getMenu())
                 queued->getMenu()->shutdown();
         }
     zul::EventManager<MenuEvent, zul::EventHandler>::postEvent(event);

@@ -46,8 +46,9 @@ public:
     AllegroMenu& operator=(const AllegroMenu&) = delete;
 
     // One frame: nothing (0, chosen untouched) while closed; otherwise an update of the
-    // player, and once that ends (an item was chosen, and its callback run, or the menu was
-    // dismissed) shuts it down, stores the chosen item (-1 for none) and answers 0.
+    // player, and once that ends (an item was chosen or the menu dismissed) shuts it down,
+    // which runs the chosen item's callback, stores the chosen item (-1 for none) and
+    // answers 0.
     int step(int& chosen) override;
     // Redraws the whole menu tree (the frame behind it is redrawn every frame) and updates the
     // player once; non-zero while the menu goes on.
@@ -56,7 +57,9 @@ public:
     MENU_PLAYER* getPlayer() const override { return player_; }
     // Opens the menu at (x, y), closing an open player first; the player, null without a menu.
     MENU_PLAYER* init(int x, int y) override;
-    // Closes an open player: the chosen item (-1 for none); 0 when none was open.
+    // Closes an open player: the chosen item (-1 for none); 0 when none was open. Allegro runs
+    // the chosen item's callback from here, after the menu has let go of the player, so a
+    // callback may post another menu (which closes this one again: nothing).
     int shutdown() override;
     void freeMenu() override;
 

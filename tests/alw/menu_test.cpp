@@ -203,8 +203,8 @@ TEST_F(MenuTest, SecondMenuClosesTheFirstWhichEndsUnseenAfterTheSecond) {
     EXPECT_EQ(g_chosen[0] + g_chosen[1], 0);
 }
 
-// An item whose callback opens another menu in the same manager while Allegro is still inside
-// the first menu's update.
+// An item whose callback opens another menu in the same manager (Allegro runs it while the
+// first menu is being shut down).
 alw::MenuManager* g_manager = nullptr;
 int open_another() {
     ++g_chosen[0];
