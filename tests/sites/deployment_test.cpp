@@ -30,18 +30,10 @@ constexpr int kGoldHills = 93;
 constexpr int kGoldHills2 = 99;
 constexpr int kRoad = 56;
 
+// The game-play settings and the count of destroyed lairs start at a new game's values
+// (MapWorld's reset).
 class DeploymentTest : public MapWorld {
 protected:
-    void SetUp() override {
-        MapWorld::SetUp();
-        qvx::GamePlaySettings::instance.reset();
-        destroyed_bandit_lairs = 0;
-    }
-    void TearDown() override {
-        qvx::GamePlaySettings::instance.reset();
-        destroyed_bandit_lairs = 0;
-        MapWorld::TearDown();
-    }
 
     static void fill(int x1, int y1, int x2, int y2, int code) {
         for (int y = y1; y <= y2; ++y)

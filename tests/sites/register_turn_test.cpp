@@ -58,12 +58,9 @@ protected:
     void SetUp() override {
         MapWorld::SetUp();
         journal = &steps;
-        qvx::game_hook_tracker().clearPostedQueue();
     }
     void TearDown() override {
-        Outpost::deinitList();
-        qvx::GamePlaySettings::instance.reset();
-        qvx::game_hook_tracker().clearPostedQueue();
+        Outpost::deinitList();  // the test's own site kind
         journal = nullptr;
         MapWorld::TearDown();
     }
