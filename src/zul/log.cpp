@@ -105,11 +105,11 @@ LogLine::LogLine(int level, const std::string& function) : lock_(log_mutex()), l
 }
 
 void LogLine::begin(int level, const char* function) {
-    const std::uint32_t tid = current_thread_id();
-    const std::string stamp = log_timestamp();
     log_.setLevel(level);
     if (!log_.isActive())
-        return;  // a dropped line formats nothing
+        return;  // a dropped line formats nothing, not even its time stamp
+    const std::uint32_t tid = current_thread_id();
+    const std::string stamp = log_timestamp();
     const char* tag = (level >= eLogDebug && level <= eLogError) ? kLevelTags[level] : "";
     log_ << stamp << " " << "[" << tid << "]" << " " << tag << "[" << function << "]" << " ";
 }
