@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/common/army_services.h"
+#include "app/common/selection.h"
 #include "army/unit.h"
 #include "sites/city.h"
 #include "sites/static_map_obj.h"
@@ -22,6 +24,23 @@ const qvx::GameStateReset saved_selected_army_reset(qvx::GameStage::kWorld, "sav
 
 void reset_army_selection() {
     selected_army = nullptr;
+    saved_selected_army = nullptr;
+}
+
+void push_army_selection(Army* army) {
+    saved_selected_army = selected_army;
+    if (army != nullptr)
+        select_map_object(army);
+    else
+        clear_selection();
+}
+
+void pop_army_selection() {
+    if (saved_selected_army == nullptr) {
+        clear_selection();
+        return;
+    }
+    select_map_object(saved_selected_army);
     saved_selected_army = nullptr;
 }
 
@@ -61,8 +80,6 @@ void Army::onDestruction() {
         cell->removeArmy(this);
 }
 
-void Army::updateVisibility() {}
-
 void Army::setPosition(const zul::Point& position) {
     if (MapPos* cell = getMapPos())
         cell->removeArmy(this);
@@ -71,8 +88,6 @@ void Army::setPosition(const zul::Point& position) {
     if (MapPos* cell = getMapPos())
         cell->setArmy(this);
 }
-
-int Army::getStealth() const { return 0; }
 
 bool Army::coversCell(int cx, int cy) const {
     if (x != cx || y != cy || aboard)

@@ -24,6 +24,7 @@
 
 class City;
 class InfoTable;
+class MapPos;
 class SkillUserFilter;
 class StaticMapObj;
 class Unit;
@@ -48,12 +49,13 @@ public:
     // Leaves the army places of its cell.
     void onDestruction() override;
 
-    // View ranges and seen cells; filled in by the movement rules. Nothing yet.
+    // Marks the cells the army sees: the largest vision and detection ranges of its live units
+    // (army_movement.cpp).
     void updateVisibility() override;
     // Leaves the cell at the old position, stores the new one and registers in its cell
     // (unless aboard; a cell already holding two armies does not register a third).
     void setPosition(const zul::Point& position) override;
-    // Concealment on the army's cell; filled in by the movement rules. 0 (seen) for now.
+    // Concealment on the army's own cell (getStealthAt).
     int getStealth() const override;
     bool hasArmy() const override { return true; }
     bool isEnterableAt(const MapPos*) const override { return true; }
@@ -62,6 +64,31 @@ public:
     // The pools' lookup by position finds an army only on its own cell, and only when it is
     // neither aboard a transport nor the garrison of the site on its cell.
     bool coversCell(int cx, int cy) const;
+
+    // --- Movement (army_movement.cpp, path_planning.cpp) ----------------------------------
+
+    // Whether the army (its selected live units, or all) may step into the cell now: every
+    // unit has the move points and, unless tireless, the energy the step costs it. A ship
+    // judges by its first live unit's swimming cost (no live unit: false); another transport
+    // always may.
+    bool canEnter(const MapPos* cell, bool selectedOnly) const;
+    // Whether the cell lets the units in at all, points left aside.
+    bool isPassable(const MapPos* cell, bool selectedOnly) const;
+    // Every unit at full energy and at full move points (12 for an army that is no ordinary
+    // army); true without units.
+    bool isFullyRested() const;
+    // Some unit has spent move points (or holds more than its maximum).
+    bool hasMovedUnits() const;
+    // Plans the path to the target over the whole map and stores it (gate and bridge cells
+    // left out); no path: user message 36 and the old path stays. A target equal to the
+    // army's cell or invalid_pos plans nothing.
+    void planPath(const zul::Point& target);
+    // planPath to the end of the stored path, when there is one.
+    void replanPath();
+    // The army's concealment were it on that cell: the lowest terrain concealment of its
+    // units, unless an ambush or the site there decides (0 for an army that is no ordinary
+    // army).
+    int getStealthAt(const MapPos* cell) const;
 
     // --- Units -----------------------------------------------------------------------------
 
@@ -215,5 +242,9 @@ extern Army* selected_army;
 extern Army* saved_selected_army;
 // Both selections to null (when a game is prepared).
 void reset_army_selection();
+// Remembers the selected army and selects the army (null: clears the selection); pop selects
+// the remembered army again (none remembered: clears the selection) and forgets it.
+void push_army_selection(Army* army);
+void pop_army_selection();
 
 #endif

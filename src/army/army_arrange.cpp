@@ -28,11 +28,11 @@ void write_slots(std::array<std::int32_t, Army::kMaxUnits>& slots, const std::ve
 bool UnitValueCompare::operator()(int a, int b) const {
     const Unit* first = pool_.at(a);
     const Unit* second = pool_.at(b);
-    const auto valueA = values_.find(first->type);
-    const auto valueB = values_.find(second->type);
-    if (valueA == values_.end() || valueB == values_.end())
-        return false;
-    return valueA->second > valueB->second;
+    const auto valueOf = [this](const Unit* unit) {
+        const auto found = values_.find(unit->type);
+        return found == values_.end() ? 0 : found->second;
+    };
+    return valueOf(first) > valueOf(second);
 }
 
 bool Army::allowsStackOrders() const {
@@ -72,7 +72,8 @@ void Army::applyAutoFormation() {
     std::vector<int> stale;
     for (const int id : ids)
         (Unit::getItem(id) != nullptr ? live : stale).push_back(id);
-    std::sort(live.begin(), live.end(), UnitValueCompare(unitValues, Unit::list));
+    // Stable: units of equal value keep their order.
+    std::stable_sort(live.begin(), live.end(), UnitValueCompare(unitValues, Unit::list));
     live.insert(live.end(), stale.begin(), stale.end());
     write_slots(unitSlots, live);
 }

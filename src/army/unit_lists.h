@@ -177,7 +177,7 @@ std::vector<int> unit_types_by_count(const std::vector<int>& types);
 extern std::map<int, int> unitValues;
 
 // Orders unit pool ids by the values of their units' types, greater first; a type without a
-// value compares equal to every unit.
+// value counts 0 (a strict weak order, as the sort needs).
 class UnitValueCompare {
 public:
     UnitValueCompare(const std::map<int, int>& values, const std::vector<Unit*>& pool)

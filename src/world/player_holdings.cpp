@@ -1,6 +1,7 @@
 // What a player holds and what it earns and pays per turn: its units, armies, cities and
 // sites, the capital, the economy figures of the information panel and the players' scores.
 // Everything here reads the pools and changes nothing.
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -97,8 +98,12 @@ std::map<std::int32_t, std::int32_t> computeScores() {
 }  // namespace PlayerUtil
 
 std::vector<Army*> Player::getFieldArmies() const {
-    // Every army counts as a field army until the unit deployer keeps its own field flag.
-    return PlayerUtil::getPlayerArmies(*this);
+    // Garrisons and guards cannot be commanded: they are no field armies.
+    std::vector<Army*> armies = PlayerUtil::getPlayerArmies(*this);
+    armies.erase(std::remove_if(armies.begin(), armies.end(),
+                                [](const Army* army) { return !army->commandable; }),
+                 armies.end());
+    return armies;
 }
 
 std::int32_t Player::countUnitsOfType(std::int32_t templateId) const {

@@ -13,6 +13,7 @@
 #include "sites/city.h"
 #include "world/achievements.h"
 #include "world/player.h"
+#include "world/scenario_setup.h"
 #include "world/turn_notices.h"
 #include "zul/log.h"
 
@@ -109,7 +110,7 @@ void Player::showWelcome() {
         return;
     qvx::PlayerWelcome welcome;
     if (qvx::world_turn().findWelcome(current_player->getId(), welcome)) {
-        qvx::play_screen().centerForPlayer(*current_player);
+        CenteringInfo.apply(current_player);
         qvx::play_screen().pictureMessage(welcome.title, welcome.text, welcome.picture,
                                           welcome.large ? 1 : 0);
     }

@@ -66,5 +66,5 @@ void mark_army_seen(const Army& army) {
             detection = std::max(detection, static_cast<int>(unit->detect));
         }
     }
-    mark_seen_cells(army, vision, detection, false);
+    mark_seen_cells(army, vision, detection, army.is_static);
 }

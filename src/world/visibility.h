@@ -17,7 +17,8 @@ void mark_seen(const MapObj& object, int radius, int level);
 // The marks of an object that sees with these ranges: vision at level 1, detection at 2; with
 // detection above 0 radius 1 at level 3, and at level 4 too with close sight; its own cell 4.
 void mark_seen_cells(const MapObj& object, int vision, int detection, bool closeSight);
-// An army sees with the largest vision and detection ranges of its live units.
+// An army sees with the largest vision and detection ranges of its live units (and close
+// sight when its flag is set; a new army has none).
 void mark_army_seen(const Army& army);
 
 #endif

@@ -52,6 +52,26 @@ TEST_F(ArrangeTest, ValueOrderPutsTheHighestValuesFirst) {
                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1}));
 }
 
+// Equal values and types without a value (counting 0) keep their order: the sort is stable and
+// its order strict, also for a full army of mixed known and unknown types.
+TEST_F(ArrangeTest, ValueOrderIsStableAndCountsAMissingValueAsZero) {
+    unitValues = {{10, 60}, {11, 5000}};
+    std::vector<Unit*> members;
+    for (int i = 0; i < Army::kMaxUnits; ++i)
+        members.push_back(unit(i % 3 == 0 ? 11 : (i % 3 == 1 ? 10 : 20 + i)));
+    Army* a = army(members);
+    a->applyAutoFormation();
+    std::vector<Unit*> expected;
+    for (int value : {11, 10, -1})
+        for (int i = 0; i < Army::kMaxUnits; ++i) {
+            const int type = members[i]->type;
+            const bool known = type == 10 || type == 11;
+            if ((value == -1 && !known) || type == value)
+                expected.push_back(members[i]);
+        }
+    EXPECT_EQ(a->getUnits(), expected);
+}
+
 TEST_F(ArrangeTest, NeutralArmiesAreRearrangedAndTheSelectionFollowsTheUnits) {
     unitValues = {{10, 60}, {11, 5000}, {12, 1700}};
     const std::vector<Unit*> members = {unit(10, 3, kNeutral), unit(11, 3, kNeutral), unit(12, 3, kNeutral)};

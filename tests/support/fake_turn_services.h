@@ -115,7 +115,6 @@ public:
     void centerCameraOn(int x, int y) override {
         journal_.add("camera: " + std::to_string(x) + "," + std::to_string(y));
     }
-    void centerForPlayer(Player&) override {}
     void setWaitCursor(bool on) override { journal_.add(std::string("wait cursor: ") + (on ? "1" : "0")); }
     int postOverlayText(const std::string& text, int, int, int) override {
         journal_.add("overlay: " + text);

@@ -18,6 +18,7 @@
 #include "world/map_queries.h"
 #include "world/player.h"
 #include "world/player_holdings.h"
+#include "world/scenario_setup.h"
 #include "world/test_data_switch.h"
 #include "world/turn_cycle.h"
 #include "world/visibility.h"
@@ -128,7 +129,7 @@ void begin_new_turn(Player& player) {
         if (army->isInUse())
             qvx::world_turn().updateArmyForNewTurn(*army);
     update_fog_of_war(&player);
-    qvx::play_screen().centerForPlayer(player);
+    CenteringInfo.apply(current_player);
     clear_selection();
     qvx::world_turn().postNewTurnHooks(turn_counter);
     set_new_turn_action_done(player, true);
@@ -186,7 +187,7 @@ void update_fog_of_war(Player* player) {
             update_player_sites_visibility(i);
             for (Army* army : Army::list)
                 if (army != nullptr && army->isInUse() && army->owner == other->getId())
-                    mark_army_seen(*army);
+                    army->updateVisibility();
         } else if (other->isNeutral()) {
             for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array) {
                 if (site == nullptr || !site->isInUse() || site->owner != i)

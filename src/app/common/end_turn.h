@@ -30,7 +30,7 @@ int end_turn(bool canBegin);
 void update_fog_of_war(Player* player);
 
 // The per-game globals back to their new-game values, the current player index to 0 and the
-// achievements emptied, the game-play settings at their defaults (when a game stops).
+// achievements emptied (when a game stops).
 void reset_play_globals();
 
 // turn_counter.

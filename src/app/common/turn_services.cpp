@@ -127,10 +127,6 @@ void PlayScreenService::centerCameraOn(int, int) {
     nothing_done("qvx::PlayScreenService::centerCameraOn");
 }
 
-void PlayScreenService::centerForPlayer(Player&) {
-    nothing_done("qvx::PlayScreenService::centerForPlayer");
-}
-
 void PlayScreenService::setWaitCursor(bool) {
     nothing_done("qvx::PlayScreenService::setWaitCursor");
 }

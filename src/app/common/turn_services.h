@@ -109,9 +109,8 @@ public:
     virtual void offerGrimStewardResurrection(City* capital);
     virtual void offerEmergingHero(City& city);
     virtual void offerMercenaries(City& city);
-    // The view centred on a cell, and as the scenario's centring choice says for the player.
+    // The view centred on a cell.
     virtual void centerCameraOn(int x, int y);
-    virtual void centerForPlayer(Player& player);
     virtual void setWaitCursor(bool on);
     // Text drawn above the dialogs at (x, y); returns its event id (0 when nothing is shown).
     virtual int postOverlayText(const std::string& text, int x, int y, int colour);

@@ -1,0 +1,159 @@
+#include "army/path_planning.h"
+
+#include <algorithm>
+
+#include "app/common/services.h"
+#include "army/army.h"
+#include "army/movement.h"
+#include "army/unit.h"
+#include "army/unit_deployer.h"
+#include "army/unit_kinds.h"
+#include "rules/skill_enums.h"
+#include "sites/basic_sites.h"
+#include "sites/static_map_obj.h"
+#include "world/map_pos.h"
+#include "world/player.h"
+#include "world/terrain.h"
+#include "zul/path_finder.h"
+
+namespace {
+
+constexpr int eMsg_CanNotFindPath = 36;
+
+// The army registered on the cell (either place).
+const Army* registered_army(const MapPos& pos) {
+    return pos.first_army != nullptr ? pos.first_army : pos.second_army;
+}
+
+}  // namespace
+
+AbstractMap::AbstractMap(int width, int height)
+    : zul::Matrix<zul::AbstractCell>(static_cast<std::uint32_t>(width),
+                                     static_cast<std::uint32_t>(height)) {
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            at(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y)).position = zul::Point(x, y);
+}
+
+AbstractMap& AbstractMap::instance() {
+    static AbstractMap grid;
+    const int width = std::clamp<int>(map_width, 0, map_grid_width);
+    const int height = std::clamp<int>(map_height, 0, map_grid_height);
+    if (static_cast<int>(grid.getWidth()) != width || static_cast<int>(grid.getHeight()) != height)
+        grid = AbstractMap(width, height);
+    return grid;
+}
+
+LandMoveStep::LandMoveStep(const Army& army) : army_(army) {
+    const std::vector<Unit*> selected = army.getSelectedUnits();
+    flying_ = !units_include_non_flier(selected, selected);
+    if (!flying_ && army.kind == Army::kOrdinary)
+        skills_ = collect_common_skills(selected, eMovementSkillCategory);
+    const Player* player = PlayerUtil::getPlayerById(army.owner);
+    computer_ = player != nullptr && player->isComputer();
+    arachnid_ = army.hasUnitOfRace(unit_kinds::kArachnid);
+}
+
+void LandMoveStep::fill(zul::AbstractCell& cell, const MapPos& pos) const {
+    cell.reset();
+    const StaticMapObj* site = get_static_obj_on(&pos);
+    const MoveCost pair = flying_ ? pos.getFlyingCost() : pos.getMovementCost(skills_);
+    int weight = pair.mp;
+    bool barred = pair.isClosed();
+    if (site != nullptr && site->coversArmies) {
+        if (site->isCapturable() && site->owner != current_player_index)
+            barred = true;
+        else if (!site->isEnterableAt(&pos))
+            barred = true;
+    }
+    if (const Army* there = registered_army(pos); there != nullptr && there != &army_) {
+        if (army_.kind != Army::kOrdinary) {
+            barred = true;
+        } else if (there->owner == current_player_index) {
+            const UnitDeployer deployer;
+            if (!deployer.checkRoom(army_.getSelectedUnits(), there).ok)
+                barred = true;
+            else if (computer_ && Army::kMaxUnits - there->getUnitCount() < 2)
+                barred = true;
+        } else {
+            barred = true;
+        }
+    }
+    if (const Terrain* terrain = pos.getTerrain(); terrain != nullptr && terrain->getKind() == Terrain::kSwamp)
+        weight = 3 * pair.mp;
+    if (site != nullptr && !arachnid_ && dynamic_cast<const SpiderWeb*>(site) != nullptr)
+        weight *= 5;
+    if (site != nullptr) {
+        const bool gate = site->isGateCell(&pos);
+        cell.setFreeMove(gate);
+        cell.setDiagonalAllowed(!gate);
+        if (gate)
+            weight = 0;
+    }
+    cell.cost = weight;
+    cell.state = barred ? zul::AbstractCell::eBarred : zul::AbstractCell::eFree;
+}
+
+void ShipMoveStep::fill(zul::AbstractCell& cell, const MapPos& pos) const {
+    cell.reset();
+    int weight = pos.getSwimmingCost().mp;
+    bool barred = true;
+    if (pos.isWaterTile() && registered_army(pos) == nullptr) {
+        const StaticMapObj* site = get_static_obj_on(&pos);
+        if (site == nullptr) {
+            barred = false;
+        } else if (dynamic_cast<const Bridge*>(site) != nullptr) {
+            barred = false;
+            cell.setFreeMove(true);
+            weight = 0;
+        }
+    }
+    cell.cost = weight;
+    cell.state = barred ? zul::AbstractCell::eBarred : zul::AbstractCell::eFree;
+}
+
+namespace {
+
+template <class Filler>
+void fill_grid(AbstractMap& grid, const Filler& filler) {
+    const int width = static_cast<int>(grid.getWidth());
+    const int height = static_cast<int>(grid.getHeight());
+    zul::AbstractCell* cell = grid.cells().data();
+    for (int y = 0; y < height; ++y) {
+        const MapPos* pos = get_map_pos(0, y);
+        for (int x = 0; x < width; ++x)
+            filler.fill(*cell++, *pos++);
+    }
+}
+
+}  // namespace
+
+void Army::planPath(const zul::Point& target) {
+    const zul::Point start = getPosition();
+    if (target == start || target == invalid_pos)
+        return;
+    AbstractMap& grid = AbstractMap::instance();
+    if (!grid.contains(start) || !grid.contains(target)) {
+        qvx::display().showUserMessage(eMsg_CanNotFindPath);
+        return;
+    }
+    if (transport != nullptr && transport->kind == 1)
+        fill_grid(grid, ShipMoveStep());
+    else
+        fill_grid(grid, LandMoveStep(*this));
+    zul::PathFinder finder;
+    const zul::PathStepList steps = finder.findPath(grid, start, target, 1);
+    if (steps.empty()) {
+        qvx::display().showUserMessage(eMsg_CanNotFindPath);
+        return;
+    }
+    path.clear();
+    for (const zul::PathStep& step : steps)
+        if (!step.freeMove)
+            path.push_back(zul::Point(step.x, step.y));
+}
+
+void Army::replanPath() {
+    if (!path.empty())
+        planPath(getPathEnd());
+}
