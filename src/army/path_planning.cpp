@@ -54,10 +54,27 @@ LandMoveStep::LandMoveStep(const Army& army) : army_(army) {
     arachnid_ = army.hasUnitOfRace(unit_kinds::kArachnid);
 }
 
+MoveCost LandMoveStep::openGroundPair(const Terrain& terrain) const {
+    for (auto& entry : pairs_) {
+        if (entry.first == &terrain)
+            return entry.second;
+        if (entry.first == nullptr) {
+            entry = {&terrain, flying_ ? terrain.getFlyingCost() : terrain.getMoveCost(skills_)};
+            return entry.second;
+        }
+    }
+    return flying_ ? terrain.getFlyingCost() : terrain.getMoveCost(skills_);
+}
+
 void LandMoveStep::fill(zul::AbstractCell& cell, const MapPos& pos) const {
     cell.reset();
     const StaticMapObj* site = get_static_obj_on(&pos);
-    const MoveCost pair = flying_ ? pos.getFlyingCost() : pos.getMovementCost(skills_);
+    const Terrain* terrain = pos.getTerrain();
+    MoveCost pair;
+    if (terrain != nullptr && (flying_ || (site == nullptr && !pos.hasRoad())))
+        pair = openGroundPair(*terrain);
+    else
+        pair = flying_ ? pos.getFlyingCost() : pos.getMovementCost(skills_);
     int weight = pair.mp;
     bool barred = pair.isClosed();
     if (site != nullptr && site->coversArmies) {
@@ -79,7 +96,7 @@ void LandMoveStep::fill(zul::AbstractCell& cell, const MapPos& pos) const {
             barred = true;
         }
     }
-    if (const Terrain* terrain = pos.getTerrain(); terrain != nullptr && terrain->getKind() == Terrain::kSwamp)
+    if (terrain != nullptr && terrain->getKind() == Terrain::kSwamp)
         weight = 3 * pair.mp;
     if (site != nullptr && !arachnid_ && dynamic_cast<const SpiderWeb*>(site) != nullptr)
         weight *= 5;
@@ -141,7 +158,8 @@ void Army::planPath(const zul::Point& target) {
         fill_grid(grid, ShipMoveStep());
     else
         fill_grid(grid, LandMoveStep(*this));
-    zul::PathFinder finder;
+    // One finder for every plan: its open list keeps its storage (plans run on the game thread).
+    static zul::PathFinder finder;
     const zul::PathStepList steps = finder.findPath(grid, start, target, 1);
     if (steps.empty()) {
         qvx::display().showUserMessage(eMsg_CanNotFindPath);

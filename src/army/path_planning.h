@@ -6,12 +6,17 @@
 #ifndef QV_ARMY_PATH_PLANNING_H
 #define QV_ARMY_PATH_PLANNING_H
 
+#include <array>
+#include <utility>
+
 #include "rules/skill_set.h"
+#include "world/move_cost.h"
 #include "zul/abstract_cell.h"
 #include "zul/matrix.h"
 
 class Army;
 class MapPos;
+class Terrain;
 
 class AbstractMap : public zul::Matrix<zul::AbstractCell> {
 public:
@@ -34,11 +39,16 @@ public:
     void fill(zul::AbstractCell& cell, const MapPos& pos) const;
 
 private:
+    // The group's pair on open ground of the terrain (no site, no road), worked out once per
+    // terrain and plan: the map has eight terrains and up to 10000 cells.
+    MoveCost openGroundPair(const Terrain& terrain) const;
+
     const Army& army_;
     bool flying_ = false;
     bool computer_ = false;
     bool arachnid_ = false;
     qvx::SkillSet skills_;  // the selected units' common movement skills
+    mutable std::array<std::pair<const Terrain*, MoveCost>, 8> pairs_{};
 };
 
 // Fills grid cells for a ship: open water without an army at its swimming weight; a bridge is

@@ -7,7 +7,6 @@
 #include "army/path_planning.h"
 #include "army/unit_kinds.h"
 #include "rules/skill_enums.h"
-#include "sites/ambush.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "world/mount_relation.h"

@@ -21,6 +21,7 @@
 #include "world/achievements.h"
 #include "world/game_play_settings.h"
 #include "world/game_state.h"
+#include "world/scenario_setup.h"
 #include "world/map_pos.h"
 #include "world/message_log.h"
 #include "world/mount_relation.h"
@@ -141,6 +142,12 @@ std::vector<StateCase> state_cases() {
          [] { return saved_selected_army == nullptr; }},
         {"ai_busy", [] { ai_busy = true; }, [] { return !ai_busy; }},
         {"show_map_info", [] { show_map_info = true; }, [] { return !show_map_info; }},
+        {"CenteringInfo", [] { CenteringInfo.mode = qvx::CenteringInfo::eUnit; },
+         [] { return CenteringInfo.mode == qvx::CenteringInfo::eCapital; }},
+        {"player_init_info", [] { player_init_info.entries.resize(5); },
+         [] { return player_init_info.entries.empty(); }},
+        {"diplomacy_info", [] { diplomacy_info.groups.push_back({1, 2}); },
+         [] { return diplomacy_info.groups.empty(); }},
         {"qvx::GamePlaySettings::instance",
          [] {
              qvx::GamePlaySettings::instance.capital = 2;
