@@ -43,11 +43,17 @@ bool ArmyCondition::isSatisfied(const MapPos& cell) const {
 }
 
 bool WithStaticMapObjectsNearby::isSatisfied(const MapPos& cell) const {
-    const StaticMapObj* here = get_static_obj_at(cell.x, cell.y);
+    // The placement asks this of every cell of the map: the neighbours are read straight from
+    // the grid (a site counts where its cell shows it, as get_static_obj_at says).
+    const StaticMapObj* here = get_static_obj_on(&cell);
+    const MapPos* grid = map_cells();
     bool found = false;
-    for (int dy = -1; dy <= 1 && !found; ++dy)
-        for (int dx = -1; dx <= 1 && !found; ++dx) {
-            const StaticMapObj* site = get_static_obj_at(cell.x + dx, cell.y + dy);  // null off the grid
+    for (int y = cell.y - 1; y <= cell.y + 1 && !found; ++y)
+        for (int x = cell.x - 1; x <= cell.x + 1 && !found; ++x) {
+            if (!map_rect.contains(x, y))
+                continue;
+            const MapPos& other = grid[y * map_grid_width + x];
+            const StaticMapObj* site = other.overlay_code != 0 ? other.getStaticObject() : nullptr;
             if (site != nullptr && site != here &&
                 (!byCategory || static_cast<int>(site->isWalkThrough()) == category))
                 found = true;
