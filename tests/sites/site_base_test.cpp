@@ -49,7 +49,8 @@ TEST_F(SiteBaseTest, RegisterHoldsTheThirtyKindsInOrderAndInitEmptiesEveryPool) 
         SCOPED_TRACE(i);
         entries[i].allocate(2);  // two free objects of the entry's kind join the global array
         ASSERT_FALSE(all.empty());
-        EXPECT_EQ(std::type_index(typeid(*all.back())), expected[i]);
+        const StaticMapObj& newest = *all.back();
+        EXPECT_EQ(std::type_index(typeid(newest)), expected[i]);
         EXPECT_FALSE(all.back()->isInUse());
     }
     EXPECT_EQ(all.size(), 2 * expected.size());
