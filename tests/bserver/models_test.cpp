@@ -171,9 +171,7 @@ TEST_F(OnlineModels, GamesListRowsAndButtons) {
     EXPECT_FALSE(dialog.beginButton().enabled);
     EXPECT_FALSE(dialog.continueButton().visible);
     dialog.onStart();
-    for (int i = 0; i < 400 && view.notified() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(1, view.notified());
+    ASSERT_TRUE(view.waitRequest(0, std::chrono::seconds(20)));
     EXPECT_EQ(0, view.closes());
     EXPECT_EQ((std::vector<std::string>{"A  [ New ]", "B", "C -- 0.8.41.100"}), dialog.getRows());
     EXPECT_EQ(0, dialog.getSelectedIndex());
@@ -218,9 +216,7 @@ TEST_F(OnlineModels, AnEmptyGamesListLeavesOnlyCancel) {
     FakeRequestView view;
     bserver::NetworkGamesListModel dialog("tok", account, view);
     dialog.onStart();
-    for (int i = 0; i < 400 && view.notified() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(1, view.notified());
+    ASSERT_TRUE(view.waitRequest(0, std::chrono::seconds(20)));
     EXPECT_TRUE(dialog.getRows().empty());
     EXPECT_TRUE(dialog.beginButton().visible);
     EXPECT_FALSE(dialog.beginButton().enabled);
@@ -243,8 +239,7 @@ TEST_F(OnlineModels, BeginFetchesTheParametersAndEndsTheDialog) {
     FakeRequestView view;
     bserver::NetworkGamesListModel dialog(token, account, view);
     dialog.onStart();
-    for (int i = 0; i < 400 && view.notified() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(view.waitRequest(0, std::chrono::seconds(20)));
     ASSERT_EQ((std::vector<std::string>{"Duel  [ New ]"}), dialog.getRows());
     dialog.onBeginOrContinue();
     EXPECT_FALSE(dialog.beginButton().enabled);
@@ -268,8 +263,7 @@ TEST_F(OnlineModels, UnreadableParametersEndTheDialogWithoutAGame) {
     FakeRequestView view;
     bserver::NetworkGamesListModel dialog("tok", account, view);
     dialog.onStart();
-    for (int i = 0; i < 400 && view.notified() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(view.waitRequest(0, std::chrono::seconds(20)));
     dialog.onBeginOrContinue();
     ASSERT_TRUE(view.waitClosed());
     EXPECT_FALSE(view.answer());
@@ -338,8 +332,9 @@ TEST_F(OnlineModels, VersionAnswersGiveTheirTextsAndAutoClose) {
             EXPECT_EQ(c.status, check.statusText());
             EXPECT_EQ("Ok", check.buttonCaption());
             EXPECT_EQ(autoClose && c.closes ? 1 : 0, view.closes());
-            if (view.closes() != 0)
+            if (view.closes() != 0) {
                 EXPECT_TRUE(view.answer());
+            }
         }
     }
     FakeRequestView view;

@@ -156,9 +156,9 @@ TEST_F(OnlineRequests, EveryRequestGetsItsAnswerAndTheServiceSeesTheValuesAsSent
     for (const char* path : {"/rest/bs/login", "/rest/bs/games", "/rest/bs/startGame",
                              "/rest/bs/endOfTurn", "/rest/bs/saveGame", "/rest/bs/loadGame",
                              "/rest/score", "/rest/bs/win", "/rest/version", "/rest/bugtrap"})
-        for (const std::string& line : service.logLines(path))
-            if (!contains(line, "(switched"))
-                EXPECT_TRUE(contains(line, "dev=\"1\"")) << line;
+        for (const std::string& line : service.logLines(path)) {
+            EXPECT_TRUE(contains(line, "dev=\"1\"")) << line;
+        }
     for (const std::string& line : service.logLines("/rest/user/newusername"))
         EXPECT_FALSE(contains(line, "dev=")) << line;
     EXPECT_TRUE(contains(log, "/uploadScreenUrl token=\"***\" hide=\"1\" dev=\"1\"")) << log;
@@ -230,8 +230,9 @@ TEST_F(OnlineRequests, RefusalsGiveTheirTexts) {
         const CurlResult result = bserver::login_request(kName, c.password, token);
         EXPECT_EQ(c.text, bserver::login_error_message(result));
         EXPECT_EQ(c.text.empty(), !token.empty());
-        if (!c.text.empty())
+        if (!c.text.empty()) {
             EXPECT_EQ(1u, service.logLines("/rest/bs/login").size());
+        }
     }
 }
 

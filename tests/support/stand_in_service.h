@@ -24,13 +24,19 @@
 namespace qvtest {
 
 // Starts a program (argv[0] is its path) with the descriptors as its standard input (-1: the
-// test's own) and output; gives its process id.
-inline pid_t spawn_program(const std::vector<std::string>& argv, int input, int output) {
+// test's own) and output, and its standard error joined to its output when `joinErrors` is
+// set, in the folder `folder` (empty: the test's own); gives its process id.
+inline pid_t spawn_program(const std::vector<std::string>& argv, int input, int output,
+                           const std::string& folder = "", bool joinErrors = false) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (input >= 0)
             ::dup2(input, 0);
         ::dup2(output, 1);
+        if (joinErrors)
+            ::dup2(output, 2);
+        if (!folder.empty() && ::chdir(folder.c_str()) != 0)
+            ::_exit(126);
         std::vector<char*> args;
         for (const std::string& arg : argv)
             args.push_back(const_cast<char*>(arg.c_str()));
@@ -44,14 +50,15 @@ inline pid_t spawn_program(const std::vector<std::string>& argv, int input, int 
 }
 
 // Runs a program with arguments, feeding `input` to its standard input; its standard output
-// is returned, its exit code put into `status`.
+// (and error, when `joinErrors` is set) is returned, its exit code put into `status`.
 inline std::string run_program(const std::vector<std::string>& argv, const std::string& input,
-                               int& status) {
+                               int& status, const std::string& folder = "",
+                               bool joinErrors = false) {
     int in[2];
     int out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
         throw std::runtime_error("pipe failed");
-    const pid_t pid = spawn_program(argv, in[0], out[1]);
+    const pid_t pid = spawn_program(argv, in[0], out[1], folder, joinErrors);
     ::close(in[0]);
     ::close(out[1]);
     if (!input.empty() && ::write(in[1], input.data(), input.size()) < 0) {
