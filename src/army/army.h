@@ -162,6 +162,8 @@ public:
     // name for an unknown type.
     int getPictureType() const;
     std::string getPictureName() const;
+    // The picture of a type (0..20) and a size class (0..4); empty for a type without one.
+    static std::string pictureNameOf(int type, int sizeClass);
     // Writes the picture name into the army's cell, unless the army is the garrison of the
     // site there or aboard a transport, or the name is empty.
     void updateMapPicture();

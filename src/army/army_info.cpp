@@ -177,9 +177,11 @@ int Army::getPictureType() const {
     return best;
 }
 
-std::string Army::getPictureName() const {
-    const std::string n = std::to_string(getSizeClass() + 1);
-    switch (getPictureType()) {
+std::string Army::getPictureName() const { return pictureNameOf(getPictureType(), getSizeClass()); }
+
+std::string Army::pictureNameOf(int type, int sizeClass) {
+    const std::string n = std::to_string(sizeClass + 1);
+    switch (type) {
     case 0:
         return "cart_army_1";
     case 1:

@@ -16,6 +16,7 @@
 #include "support/fake_army_services.h"
 #include "world/message_log.h"
 #include "world/object_pools.h"
+#include "zul/log_capture.h"
 #include "zul/random.h"
 
 namespace qvtest {
@@ -310,6 +311,48 @@ public:
     }
     void selectMapObject(Army* army) override { selected_army = army; }
 };
+
+// Boarding a ship that already carries an army joins the carried army; a full ship says so
+// and selects the boarded army, a fuller one would not fit.
+TEST_F(DeployTest, BoardingJoinsTheCarriedArmyAndAFullShipSaysSo) {
+    RandomRunMover mover;
+    qvx::ScopedArmyOrderService scoped(mover);
+    cell(5, 4).terrain_code = kDeepWaterCode;
+    Army* ship = armyAt(5, 4, {unit()});
+    std::shared_ptr<TransportArmy> longship = make_longship_transport(ship);
+    Army* first = armyAt(4, 4, units(17));
+    longship->load(ship, first);
+    ASSERT_EQ(longship->getCargoArmy(), first);
+    EXPECT_EQ(selected_army, nullptr);
+
+    Army* second = armyAt(4, 5, units(3));
+    const int firstId = first->id;
+    qvtest::LogCapture log(zul::eLogInfo);
+    longship->load(ship, second);
+    EXPECT_EQ(longship->getCargoArmy(), second);
+    EXPECT_EQ(second->getUnitCount(), 20);
+    EXPECT_TRUE(second->aboard);
+    EXPECT_FALSE(Army::list[firstId]->isInUse());
+    EXPECT_TRUE(log.contains("Transport is full and ready to go!"));
+    EXPECT_EQ(selected_army, second);
+}
+
+TEST_F(DeployTest, ASelectionPushedIsPoppedBack) {
+    FakeArmyOrders orders;
+    qvx::ScopedArmyOrderService scoped(orders);
+    Army* a = armyAt(1, 1, {unit()});
+    Army* b = armyAt(2, 1, {unit()});
+    select_map_object(a);
+    push_army_selection(b);
+    EXPECT_EQ(selected_army, b);
+    pop_army_selection();
+    EXPECT_EQ(selected_army, a);
+    EXPECT_EQ(saved_selected_army, nullptr);
+    pop_army_selection();  // nothing remembered: no selection
+    EXPECT_EQ(selected_army, nullptr);
+    push_army_selection(nullptr);
+    EXPECT_EQ(selected_army, nullptr);
+}
 
 // Each live unit in exactly one army's slots, slots packed, at most 20 units and 2 registered
 // armies per cell, aboard and site armies registered nowhere, every other army registered.

@@ -6,6 +6,8 @@
 #include "army/movement.h"
 #include "army/path_planning.h"
 #include "army/unit_kinds.h"
+#include "support/fake_turn_services.h"
+#include "world/scenario_setup.h"
 #include "rules/skill_enums.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
@@ -276,6 +278,36 @@ TEST_F(MovementTest, SightAndConcealment) {
     EXPECT_EQ(h->getStealth(), 3);
     h->kind = Army::kCart;
     EXPECT_EQ(h->getStealth(), 0);
+}
+
+}  // namespace
+}  // namespace qvtest
+
+namespace qvtest {
+namespace {
+
+// Where the view goes at a turn start, by the scenario's centring choice.
+TEST_F(MovementTest, CenteringOnTheCapitalAPositionOrAScenarioUnit) {
+    TurnJournal journal;
+    FakePlayScreen screen(journal);
+    qvx::ScopedPlayScreenService scoped(screen);
+    City::createItemAt(4, 2, Player::list.at(kMen));
+    Unit* marked = walker();
+    marked->skills.add(nullptr, eUnitIdSkill, 7, false, "");
+    armyAt(9, 6, {walker(), marked});
+
+    qvx::CenteringInfo centering;
+    centering.apply(current_player);
+    centering.mode = qvx::CenteringInfo::ePosition;
+    centering.pos = zul::Point(3, 1);
+    centering.apply(current_player);
+    centering.mode = qvx::CenteringInfo::eUnit;
+    centering.unitId = 7;
+    centering.apply(current_player);
+    centering.unitId = 8;  // no unit carries it: the view stays
+    centering.apply(current_player);
+    centering.apply(nullptr);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"camera: 4,2", "camera: 3,1", "camera: 9,6"}));
 }
 
 }  // namespace

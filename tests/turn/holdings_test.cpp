@@ -70,6 +70,9 @@ TEST_F(HoldingsTest, UpkeepAndIncomeFigures) {
     EXPECT_EQ(3, player(1).getManaUpkeep());
     EXPECT_EQ(0, player(2).getMoneyUpkeep());
     EXPECT_EQ(2, player(1).getFieldArmyUnitCount());
+    // Guards that cannot be commanded are no field army.
+    newArmy(1, 7, 7, {newUnit(1)})->commandable = false;
+    EXPECT_EQ(2, player(1).getFieldArmyUnitCount());
     EXPECT_EQ(1, player(1).countUnitsOfType(2));
 
     TestTreasury* treasury = TestTreasury::createItemAt(12, 12, &player(1));

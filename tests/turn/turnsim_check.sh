@@ -16,6 +16,9 @@ rc=$?
 [ $rc -eq 0 ] || { cat "$work/human.out"; fail "one human: exit code $rc"; }
 grep -q "exception" "$work/human.out" && fail "one human: an exception was printed"
 [ "$(grep -c '^round ' "$work/human.out")" -eq 20 ] || fail "one human: not 20 rounds"
+# The fog of war of each human turn: the cells the player's armies and sites see.
+[ "$(grep -c '^  sight of player 1: [1-9][0-9]* cells, ' "$work/human.out")" -eq 20 ] ||
+    fail "one human: no sight line with seen cells after every round"
 for k in $(seq 1 20); do
     grep -q "^round $k, turn $((k + 1))\$" "$work/human.out" || fail "round $k is not turn $((k + 1))"
 done

@@ -7,9 +7,10 @@
 // N rounds. As a new game does, it first places the random sites with the three deployment
 // factors (default 1 each; 0 none, 1 some, 2 a lot) and prints the sites of each kind in use;
 // it prints them again after the last round. Human players end their turns at once; dialogs
-// are printed. After each round it
-// prints every active player's gold, mana, units, armies and cities. Without an active human
-// player the game ends after one cycle and the outcome is printed. With several --map the
+// are printed. After each round it prints every active player's gold, mana, units, armies and
+// cities, and what the player whose turn it is sees (the cells its fog of war opened, the other
+// players' armies it can see). Without an active human player the game ends after one cycle
+// and the outcome is printed. With several --map the
 // games are played one after another in this process, each headed by "game N: MAP", each
 // as if played alone (same seed, the game state reset in between).
 //

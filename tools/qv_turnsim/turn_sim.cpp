@@ -17,6 +17,7 @@
 #include "sites/static_object_deployer.h"
 #include "world/game_play_settings.h"
 #include "world/game_state.h"
+#include "world/map_pos.h"
 #include "world/map_file.h"
 #include "world/map_header.h"
 #include "world/map_queries.h"
@@ -88,6 +89,28 @@ const char* side_name(const Player& player) {
     case Player::kNeutral: return "neutral";
     default: return "?";
     }
+}
+
+// What the player whose turn it is sees after the fog of war of its turn: the cells its and
+// its allies' armies and sites have seen, and the other players' armies that stand on a cell
+// seen better than they hide.
+void print_sight(std::ostream& out) {
+    if (current_player == nullptr)
+        return;
+    int seen = 0;
+    for (int y = 0; y < map_height && y < map_grid_height; ++y)
+        for (int x = 0; x < map_width && x < map_grid_width; ++x)
+            seen += get_map_pos(x, y)->visibility > 0 ? 1 : 0;
+    int others = 0;
+    int visible = 0;
+    for (const Army* army : Army::list) {
+        if (army == nullptr || !army->isInUse() || army->aboard || army->owner == current_player->getId())
+            continue;
+        ++others;
+        visible += army->isVisibleIn(army->getMapPos()) ? 1 : 0;
+    }
+    out << "  sight of player " << current_player->getId() << ": " << seen << " cells, "
+        << visible << " of " << others << " other armies\n";
 }
 
 void print_players(std::ostream& out) {
@@ -244,6 +267,7 @@ int run(const Options& options, std::ostream& out) {
                     hand_turn_on(out);
                 out << "round " << round << ", turn " << turn_counter << "\n";
                 print_players(out);
+                print_sight(out);
             }
             print_sites(out, "end");
         } else {

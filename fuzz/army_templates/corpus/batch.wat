@@ -1,0 +1,10 @@
+<armies>
+  <army><player>1</player><x>4</x><y>5</y><id>10</id><canCommand>false</canCommand>
+    <type>eFoodCart</type><crtfood>30</crtfood><difficulty>hard</difficulty>
+    <unit><type>KNIGHT</type><num>3</num><name>Guard</name></unit>
+    <unit><type>GRIFFON</type><template><hp>12</hp></template></unit></army>
+  <batch><difficulty>easyAndNormal</difficulty>
+    <template><player>2</player><unit><type>PEASANT</type><num>2</num></unit></template>
+    <army><x>7</x><y>7</y><homex>7</homex><homey>8</homey><taskForceId>west</taskForceId></army>
+  </batch>
+</armies>
