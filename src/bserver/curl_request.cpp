@@ -115,7 +115,7 @@ std::string trimmed(std::string text) {
 // A result of a code that this layer sets after (or instead of) a transfer, the URL kept.
 CurlResult failed(int code, const std::string& url, long httpCode) {
     CurlResult result(code);
-    result.url = url;
+    result.url = mask_secrets(url);
     result.httpCode = httpCode;
     return result;
 }
@@ -287,7 +287,7 @@ CurlResult& CurlRequest::perform(CurlResult& result, const std::string& url, boo
         curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
     }
     result = CurlResult(handle_, code);
-    result.url = url;
+    result.url = mask_secrets(url);  // the result is shown and logged: never the token
     return result;
 }
 

@@ -50,7 +50,7 @@ public:
 
     int curlCode;
     std::string errorText;
-    std::string url;
+    std::string url;  // the token in it shown as "***"
     long httpCode = 0;
     bool success = false;
 };

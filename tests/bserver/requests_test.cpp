@@ -183,6 +183,17 @@ TEST_F(OnlineRequests, CertificateAndNameAreChecked) {
         EXPECT_EQ("", service.log());  // nothing was sent
     }
     {
+        SCOPED_TRACE("an extra certificate file that cannot be read");
+        StandInService service;
+        service.start();
+        ClientConfig config("QVBS_HOST = " + service.host() + "\nQVBS_CA_FILE = /nonexistent/ca.pem\n");
+        std::string token;
+        const CurlResult result = bserver::login_request(kName, kPassword, token);
+        EXPECT_EQ(77, result.curlCode);
+        EXPECT_EQ("Failed to login to Vediru Zevovu! Reason: Problem with the SSL CA cert (path? access rights?)",
+                  bserver::login_error_message(result));
+    }
+    {
         SCOPED_TRACE("a trusted certificate for another name");
         StandInService service;
         service.addUser(kName, kPassword);
@@ -244,6 +255,26 @@ TEST_F(OnlineRequests, UnknownTokenIsRefused) {
     const CurlResult result = bserver::games_list_request("00112233445566778899aabbccddeeff", games);
     EXPECT_EQ(401, result.httpCode);
     EXPECT_TRUE(games.empty());
+    EXPECT_EQ("https://www." + service.host() + "/rest/bs/games?token=***&checksum=" +
+                  bserver::files_checksum() + "&version=" + game_version(),
+              result.url);
+    // Without DEVELOPMENT nothing is marked.
+    EXPECT_FALSE(contains(service.log(), "dev="));
+}
+
+TEST_F(OnlineRequests, AnswersAreTakenAsTheyCome) {
+    TempDir local;
+    StandInService service({"--body", "/rest/bs/login=" + local.write("token", "abc\n"),
+                            "--status", "/rest/user/newusername=200"});
+    service.start();
+    ClientConfig config(service);
+    std::string token;
+    ASSERT_TRUE(bserver::login_request(kName, kPassword, token).isSuccess());
+    EXPECT_EQ("abc\n", token);  // the body whole, its line end included
+    // The name check succeeds only on 202, "free".
+    const CurlResult result = bserver::new_user_name_request("carol");
+    EXPECT_EQ(200, result.httpCode);
+    EXPECT_FALSE(result.isSuccess());
 }
 
 TEST_F(OnlineRequests, UploadGoesOnlyToOurOwnHostAndPort) {
