@@ -106,4 +106,23 @@ void BM_PlanPathToAnUnreachableCell(benchmark::State& state) {
 }
 BENCHMARK(BM_PlanPathToAnUnreachableCell)->Unit(benchmark::kMicrosecond);
 
+// The fill alone, for the army of the far-cell plan: what the search adds is the difference.
+void BM_FillGridForALandArmy(benchmark::State& state) {
+    World world;
+    if (!world.ok || world.army == nullptr) {
+        state.SkipWithError("the map was refused");
+        return;
+    }
+    AbstractMap& grid = AbstractMap::instance();
+    for (auto _ : state) {
+        const LandMoveStep step(*world.army);
+        zul::AbstractCell* cell = grid.cells().data();
+        for (int y = 0; y < map_height; ++y)
+            for (int x = 0; x < map_width; ++x)
+                step.fill(*cell++, *get_map_pos(x, y));
+        benchmark::DoNotOptimize(grid.cells().data());
+    }
+}
+BENCHMARK(BM_FillGridForALandArmy)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

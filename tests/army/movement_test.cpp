@@ -5,6 +5,7 @@
 #include "army/map_army_fixture.h"
 #include "army/movement.h"
 #include "army/path_planning.h"
+#include "army/info_table.h"
 #include "army/unit_kinds.h"
 #include "support/fake_turn_services.h"
 #include "world/scenario_setup.h"
@@ -268,7 +269,17 @@ TEST_F(MovementTest, SightAndConcealment) {
     hider->skills.add(nullptr, eForestConcealmentSkill, 1, false, "");
     Army* h = armyAt(3, 3, {hider});
     EXPECT_EQ(h->getStealth(), 1);
+    auto saysInvisible = [](const Army& army) {
+        InfoTable table;
+        army.describe(table);
+        for (const InfoRow& row : table.getRows())
+            if (row.label == "Invisible")
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(saysInvisible(*h));
     h->addUnits({walker()});
+    EXPECT_FALSE(saysInvisible(*h));
     EXPECT_EQ(h->getStealth(), 0);
     EXPECT_EQ(armyAt(2, 3, {})->getStealth(), 0);
     h->removeUnits({h->getUnit(1)});
