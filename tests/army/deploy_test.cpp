@@ -105,13 +105,24 @@ TEST_F(DeployTest, JoiningRules) {
         }
         return u;
     };
+    // The target army: ordinary, a cart, a longship, guards that cannot be commanded.
+    enum Target { kOrdinaryArmy, kCartArmy, kLongshipArmy, kGuardArmy };
     struct Case {
         const char* name;
         std::vector<Mix> joining;
         std::vector<Mix> army;
         int expected;  // -1 joins
+        Target target = kOrdinaryArmy;
+        int extraJoining = 0;  // plain units added to the joining side
+        int extraInArmy = 0;   // plain units added to the army
     };
     const std::vector<Case> cases = {
+        {"19 units take one more", {kPlain}, {kPlain}, -1, kOrdinaryArmy, 0, 18},
+        {"19 units refuse two", {kPlain, kPlain}, {kPlain}, eMsg_JoinArmyToManyUnits_Warning, kOrdinaryArmy, 0, 18},
+        {"an empty army takes 20", {kPlain}, {}, -1, kOrdinaryArmy, 19, 0},
+        {"a cart before the mix", {kUndead, kPlain}, {kPlain}, eMsg_CantJoin_Warning, kCartArmy},
+        {"a longship", {kPlain}, {kPlain}, eMsg_CantJoinTransports_Warning, kLongshipArmy},
+        {"guards that cannot be commanded", {kPlain}, {kPlain}, eMsg_CantJoinArmyCanNotCommand, kGuardArmy},
         {"undead with the living", {kUndead}, {kPlain}, eMsg_UndeadStack_Warning},
         {"undead with summoned, warlocks and high undead", {kUndead}, {kSummoned, kWarlock, kHighUndead}, -1},
         {"a healer with high undead", {kHealer}, {kHighUndead}, eMsg_CantJoinLifeAndDeath},
@@ -131,28 +142,21 @@ TEST_F(DeployTest, JoiningRules) {
         SCOPED_TRACE(c.name);
         std::vector<Unit*> joining, members;
         for (Mix m : c.joining) joining.push_back(make(m));
+        for (int i = 0; i < c.extraJoining; ++i) joining.push_back(make(kPlain));
         for (Mix m : c.army) members.push_back(make(m));
+        for (int i = 0; i < c.extraInArmy; ++i) members.push_back(make(kPlain));
         Army* target = armyAt(x++ % 12, 7, members);
+        if (c.target == kCartArmy)
+            target->kind = Army::kCart;
+        else if (c.target == kLongshipArmy)
+            make_longship_transport(target);
+        else if (c.target == kGuardArmy)
+            target->commandable = false;
         const DeployResult r = UnitDeployer().checkRoom(joining, target);
         EXPECT_EQ(r.ok, c.expected < 0);
         EXPECT_EQ(r.messageId, c.expected < 0 ? 0 : c.expected);
         del_army(target->id, false);
     }
-
-    // Room, kind, transport and command rights come before the mix.
-    Army* nineteen = armyAt(1, 6, units(19));
-    EXPECT_TRUE(UnitDeployer().checkRoom(units(1), nineteen).ok);
-    EXPECT_EQ(UnitDeployer().checkRoom(units(2), nineteen).messageId, eMsg_JoinArmyToManyUnits_Warning);
-    EXPECT_TRUE(UnitDeployer().checkRoom(units(20), armyAt(2, 6, {})).ok);
-    Army* cart = armyAt(3, 6, {unit()});
-    cart->kind = Army::kCart;
-    EXPECT_EQ(UnitDeployer().checkRoom({make(kUndead), make(kPlain)}, cart).messageId, eMsg_CantJoin_Warning);
-    Army* ship = armyAt(4, 6, {unit()});
-    make_longship_transport(ship);
-    EXPECT_EQ(UnitDeployer().checkRoom(units(1), ship).messageId, eMsg_CantJoinTransports_Warning);
-    Army* guards = armyAt(5, 6, {unit()});
-    guards->commandable = false;
-    EXPECT_EQ(UnitDeployer().checkRoom(units(1), guards).messageId, eMsg_CantJoinArmyCanNotCommand);
 }
 
 TEST_F(DeployTest, SplitLeavesTheUnselectedBehindAndTheSiteKeepsThem) {
@@ -354,8 +358,9 @@ TEST_F(DeployTest, ASelectionPushedIsPoppedBack) {
     EXPECT_EQ(selected_army, nullptr);
 }
 
-// Each live unit in exactly one army's slots, slots packed, at most 20 units and 2 registered
-// armies per cell, aboard and site armies registered nowhere, every other army registered.
+// Each live unit in exactly one army's slots, slots packed, at most 20 units an army and two
+// armies a cell, aboard and site armies registered nowhere, every other army registered, and
+// the places of a cell holding only armies in use that stand there.
 void check_world(const char* step) {
     SCOPED_TRACE(step);
     std::map<int, int> slotsOfUnit;
@@ -388,6 +393,16 @@ void check_world(const char* step) {
             EXPECT_EQ(slotsOfUnit[u->id], 1) << "unit " << u->id;
     for (const auto& [c, count] : unitsOnCell)
         EXPECT_LE(count, 2 * Army::kMaxUnits);
+    // The two places of a cell hold only armies in use that stand there, openly.
+    for (int y = 0; y < map_height; ++y)
+        for (int x = 0; x < map_width; ++x)
+            for (const Army* placed : {get_map_pos(x, y)->first_army, get_map_pos(x, y)->second_army})
+                if (placed != nullptr) {
+                    EXPECT_TRUE(placed->isInUse()) << x << "," << y;
+                    EXPECT_EQ(placed->getPosition(), zul::Point(x, y));
+                    EXPECT_FALSE(placed->aboard);
+                    EXPECT_FALSE(placed->isGarrisonHere());
+                }
 }
 
 TEST_F(DeployTest, SeededRandomRunKeepsEveryUnitInOneSlotAndEveryArmyInOnePlace) {
