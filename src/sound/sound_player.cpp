@@ -16,8 +16,12 @@ using qvsound::SystemHandle;
 
 namespace {
 
+// Every layer call's result, at Debug. Most games run with Debug dropped: the check spares
+// the formatting of some twenty lines a play.
 void log_result(const char* function, int result) {
-    ZUL_LOG_DEBUG(function) << zul::Format("FMOD Result: %1%") % result;
+    const zul::LogStream& log = zul::get_log();
+    if (log.enabled && zul::eLogDebug >= log.threshold)
+        ZUL_LOG_DEBUG(function) << zul::Format("FMOD Result: %1%") % result;
 }
 
 std::string hex(unsigned value) {
