@@ -104,4 +104,39 @@ TEST(Random, ThreadsShareOneSequenceWithoutLosingSteps) {
     EXPECT_EQ(together, sequential);
 }
 
+TEST(Random, AScriptAnswersItsValuesFirstThenTheSequenceGoesOn) {
+    zul::srand(9);
+    const std::int32_t first = zul::rand15();
+    zul::srand(9);
+    {
+        zul::RandomScript script({99, 0, 5});
+        EXPECT_EQ(zul::random_range(0, 99), 99);
+        EXPECT_EQ(zul::rand15(), 0);
+        EXPECT_EQ(script.remaining(), 1u);
+        EXPECT_EQ(zul::random_d6(), 6);
+        EXPECT_EQ(script.remaining(), 0u);
+        EXPECT_EQ(zul::rand15(), first) << "used up: the generator's own sequence";
+    }
+    EXPECT_NE(zul::rand15(), 99);
+}
+
+TEST(Random, SkippingDrawsLandsWhereTheDrawsWouldHave) {
+    for (const std::uint32_t count : {0u, 1u, 2u, 7u, 40u, 1000u}) {
+        zul::srand(321);
+        for (std::uint32_t i = 0; i < count; ++i)
+            zul::rand15();
+        const std::int32_t expected = zul::rand15();
+        zul::srand(321);
+        zul::skip_draws(count);
+        EXPECT_EQ(zul::rand15(), expected) << count;
+    }
+    zul::srand(5);
+    const std::int32_t afterOne = (zul::rand15(), zul::rand15());
+    zul::srand(5);
+    zul::RandomScript script({11, 12});
+    zul::skip_draws(3);  // both scripted values, then one of the sequence
+    EXPECT_EQ(script.remaining(), 0u);
+    EXPECT_EQ(zul::rand15(), afterOne);
+}
+
 }  // namespace
