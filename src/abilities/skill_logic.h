@@ -40,6 +40,9 @@ struct SkillUseContext {
     zul::Point position;
     // 0 battle, 1 start of turn, 2 after a move, 4 user command.
     int occasion = 0;
+    // Used in a battle that runs without lasting effects (the advisor's simulations, replays):
+    // no deeds are recorded for the owner.
+    bool simulated = false;
 };
 
 namespace qvx {

@@ -29,6 +29,10 @@ bool dark_hand_power(Unit* struck, Unit*, battle::Battle*, int&) {
     return true;
 }
 
+bool slayer_bonus(battle::BattleUnit*, battle::BattleUnit*, battle::Battle*, int&) { return false; }
+
+void learn_slayer_skill(Unit*, Unit*) {}
+
 MagicUseHandlerFN string_to_magic_handler(const std::string& name) {
     if (name == "dark_hand_power")
         return dark_hand_power;

@@ -1,5 +1,8 @@
 #include "army/text_line_printer.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include "app/common/battle_screen.h"
 #include "army/battle/battle.h"
 #include "zul/format.h"
@@ -23,5 +26,16 @@ void TextLinePrinter::print(const char* text) {
 void TextLinePrinter::printString(const std::string& text) { print(text.c_str()); }
 
 void TextLinePrinter::printFormat(const zul::Format& text) { printString(text.str()); }
+
+void TextLinePrinter::printLine(const char* format, ...) {
+    if (settings == nullptr || !settings->detailed)
+        return;
+    char text[256];
+    va_list values;
+    va_start(values, format);
+    std::vsnprintf(text, sizeof text, format, values);
+    va_end(values);
+    print(text);
+}
 
 void TextLinePrinter::newLine() { currentY += qvx::battle_screen().lineHeight(); }

@@ -34,6 +34,8 @@ public:
     void print(const char* text);
     void printString(const std::string& text);
     void printFormat(const zul::Format& text);
+    // A line from a printf format and its values; formatted only when it is drawn.
+    void printLine(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // One line left empty: the row moves one line height down, in any mode.
     void newLine();
 

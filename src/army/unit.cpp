@@ -70,6 +70,7 @@ int Unit::reset() {
     weaponSkillRecord = nullptr;
     pictureIndex = 0;
     army = nullptr;
+    darkLordDeathKept = false;
     return -1;
 }
 

@@ -35,6 +35,11 @@ class MountRelation;
 class SpellCaster;
 }  // namespace qvx
 
+namespace battle {
+class Battle;
+class BattleUnit;
+}  // namespace battle
+
 class Unit : public ListObj, public HasStaticObjectList<Unit> {
 public:
     Unit();
@@ -196,13 +201,25 @@ public:
     void removeEffect(int effectId);
     void applyEffectSet(const qvx::EffectStateList& list);
 
+    // --- Battle reactions (unit_battle_reactions.cpp) ------------------------------------------
+    // The strike told the struck unit what happened: it was hit, hurt (after the damage, also
+    // of 0), or dealt a death blow. Each lets the striker's skills of that moment act, then the
+    // struck unit's own. `self` is this unit's battle unit (the unit it wraps).
+    void onHit(battle::BattleUnit* self, battle::BattleUnit* striker, battle::Battle* battle);
+    void onHurt(battle::BattleUnit* self, battle::BattleUnit* striker, battle::Battle* battle);
+    void onDeathWound(battle::BattleUnit* self, battle::BattleUnit* killer, battle::Battle* battle);
+    // Wounded at its battle position: a hero of men or dwarves may let out a battle cry that
+    // terrifies natural enemies within 40 pixels who fail their fear roll.
+    void onWound(const zul::Point& position, battle::BattleUnit* striker, battle::Battle* battle);
+
     // --- Fear and destruction -----------------------------------------------------------------
     // The fear roll: experience, heavy armour, an own mount, being a hero and the morale
     // resistance raise the chance to stand firm.
     bool resistsFear() const;
     // Run by the pool when the unit is deleted: a dark lord's death takes his side's dark
-    // creatures and mana, the KillUnit hook is posted, the spell caster, skills, effects and
-    // mount relation are released.
+    // creatures and mana (unless a battle keeps that for its end, darkLordDeathKept), the
+    // KillUnit hook is posted, the spell caster, skills, effects and mount relation are
+    // released.
     void onDestruction() override;
 
     // Creation and growth (unit_creation.cpp, unit_growth.cpp, unit_power.cpp).
@@ -303,6 +320,9 @@ public:
     // hit points, energy and trample at battle start; hit points in percent at start and end
     std::array<std::int32_t, 5> battleStart{};
     Army* army = nullptr;
+    // Set by a battle that deletes a fallen dark lord: the death's consequences for his side
+    // wait for the battle's end (carry_out_dark_lord_death). Not saved.
+    bool darkLordDeathKept = false;
 };
 
 #endif

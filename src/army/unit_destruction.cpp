@@ -27,11 +27,12 @@ std::string format_mana(float mana) {
     return text.str();
 }
 
-// The dark lord has fallen: his side's dark creatures die and its mana burns.
-void on_dark_lord_death(const Unit& lord) {
+}  // namespace
+
+void carry_out_dark_lord_death(int owner) {
     achievements["Dark_Lord"] = 0;
     achievements["Dark_Lord_Killed_Dialog"] = 0;
-    Player* side = PlayerUtil::getPlayerById(lord.owner);
+    Player* side = PlayerUtil::getPlayerById(owner);
     UnitList units;
     if (side != nullptr)
         units = PlayerUtil::getPlayerUnits(*side);
@@ -42,8 +43,6 @@ void on_dark_lord_death(const Unit& lord) {
         side->setMana(0.0f);
     }
 }
-
-}  // namespace
 
 bool Unit::resistsFear() const {
     int chance = (attackExp + weaponDefenceExp + shieldDefenceExp) / 10 + 10;
@@ -59,8 +58,9 @@ bool Unit::resistsFear() const {
 }
 
 void Unit::onDestruction() {
-    if (type == kDarkHero)
-        on_dark_lord_death(*this);
+    if (type == kDarkHero && !darkLordDeathKept)
+        carry_out_dark_lord_death(owner);
+    darkLordDeathKept = false;
     qvx::actionhook::post_unit_kill(this);
     if (reusable) {
         if (spellCaster >= 0)

@@ -290,6 +290,10 @@ public:
 
 // Deletes the units still in use; returns how many were deleted.
 int kill_dark_creatures(const UnitList& units);
+// The dark lord of the player has fallen: the player's dark creatures die, " dark creatures
+// died!" and " mana burned!" are posted, the player's mana is gone and the map has no dark
+// lord (achievements).
+void carry_out_dark_lord_death(int owner);
 
 // The cart's food goes to the army's selected units by the food-sharing step.
 void food_cart_take_food(Army* army, Army* cart);

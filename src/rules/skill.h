@@ -41,7 +41,8 @@ public:
     // use a skill.") when the unit cannot pay; otherwise the logic runs. A use that was not
     // refused by the logic, by a unit in use, starts the cooldown and costs its moves and
     // (unless the unit is tireless) its energy; a successful one (code 0) also records the
-    // skill's deeds for the unit's owner. result is filled and returned.
+    // skill's deeds for the unit's owner, unless it is used in a simulated battle. result is
+    // filled and returned.
     SkillUseInfo& use(SkillUseInfo& result, const SkillUseContext& context) const;
 
     int id = 0;

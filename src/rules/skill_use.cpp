@@ -91,7 +91,7 @@ SkillUseInfo& Skill::use(SkillUseInfo& result, const SkillUseContext& context) c
     result.skillId = id;
 
     if (unit.isInUse() && result.code != 2) {
-        if (result.code == 0)
+        if (result.code == 0 && !context.simulated)
             record_deeds(*this, unit);
         // The logic may have changed the set, so the state is looked up again.
         if (SkillState* used = unit.skills.has(id) ? &unit.skills.lookup(id) : nullptr)

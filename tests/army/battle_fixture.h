@@ -13,6 +13,7 @@
 #include "army/unit_kinds.h"
 #include "rules/equipment_tables.h"
 #include "rules/targeting.h"
+#include "support/battle_setup.h"
 #include "support/equipment_tables_fixture.h"
 #include "support/fake_battle_screen.h"
 #include "support/fake_services.h"
@@ -94,26 +95,10 @@ protected:
         return result;
     }
 
-    // The sides' battle units, the settings from the sides (unwatched: no display, no pause),
-    // the message area at (20, 405) and the fortification; the rows of a fought battle.
+    // The sides' battle units, settings, message area, fortification and rows; unwatched.
     void setUp(battle::Battle& b, std::vector<Unit*> attackers, std::vector<Unit*> defenders,
                std::vector<Unit*> defenders2 = {}) {
-        b.attackerUnits = attackers;
-        b.defenderUnits = defenders;
-        b.defender2Units = defenders2;
-        b.buildFighterLists();
-        b.settings = battle::BattleSettings(attackers, defenders);
-        b.settings.display = false;
-        b.settings.delay = 0;
-        b.messages.place(20, 405, &b.settings);
-        b.makeFortification();
-        b.wallFireCountdown = b.defenses.fireInterval;
-        battle::place_in_rows(b.attackerFighters, 210, 240);
-        battle::place_in_rows(b.defenderFighters, 40, 10);
-        if (b.defender2Fighters.size() > 10)
-            battle::place_in_rows(b.defender2Fighters, 100, 70);
-        else
-            battle::place_in_rows(b.defender2Fighters, 70, 70);
+        set_up_battle(b, attackers, defenders, defenders2);
     }
 
     static void placeAt(battle::BattleUnit* unit, int x, int y) {

@@ -16,14 +16,8 @@
 
 namespace qvtest {
 
-// Allegro's key value of a scancode (the character byte left 0).
+// Allegro's key value of a scancode (battle::keys; the character byte left 0).
 inline int key_of(int scancode) { return scancode << 8; }
-constexpr int kScanM = 13;
-constexpr int kScanS = 19;
-constexpr int kScanT = 20;
-constexpr int kScanF1 = 47;
-constexpr int kScanEsc = 59;
-constexpr int kScanEnter = 67;
 
 class FakeBattleScreen : public qvx::BattleScreenService {
 public:

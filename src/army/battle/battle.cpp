@@ -17,12 +17,6 @@ namespace battle {
 
 namespace {
 
-// Allegro's scancodes of the keys a battle answers (the high byte of a key value).
-constexpr int kKeyM = 13;
-constexpr int kKeyT = 20;
-constexpr int kKeyF1 = 47;
-constexpr int kKeyEnter = 67;
-
 bool contains(const BattleUnitList& units, const BattleUnit* unit) {
     return std::find(units.begin(), units.end(), unit) != units.end();
 }
@@ -100,15 +94,15 @@ int Battle::readKey() {
     qvx::BattleScreenService& screen = qvx::battle_screen();
     screen.flip();
     const int key = screen.readKey();
-    const int scancode = (key >> 8) & 0xFF;
-    if (scancode == kKeyM || scancode == kKeyT) {
+    const int scancode = keys::scancode(key);
+    if (scancode == keys::kM || scancode == keys::kT) {
         settings.detailed = !settings.detailed;
-    } else if (scancode == kKeyF1) {
+    } else if (scancode == keys::kF1) {
         screen.setMouseVisible(true);
         screen.saveScreenshot();
         screen.setMouseVisible(false);
     } else {
-        settings.skipMinor = scancode == kKeyEnter;
+        settings.skipMinor = scancode == keys::kEnter;
     }
     return key;
 }
@@ -126,10 +120,8 @@ void Battle::endPhotoSession() {
 }
 
 void Battle::waitForKeyInDetailedMode() {
-    if (!settings.detailed)
-        return;
-    readKey();
-    outputb();
+    if (settings.detailed)
+        readKey();
 }
 
 void Battle::waitUnlessMinorSkipped() {

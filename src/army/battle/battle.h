@@ -35,6 +35,18 @@ class albitmap;
 
 namespace battle {
 
+// Allegro's scancodes of the keys a watched battle answers, and the scancode of a key value
+// (its high byte; the low byte is the character).
+namespace keys {
+constexpr int kM = 13;
+constexpr int kS = 19;
+constexpr int kT = 20;
+constexpr int kF1 = 47;
+constexpr int kEsc = 59;
+constexpr int kEnter = 67;
+constexpr int scancode(int key) { return (key >> 8) & 0xFF; }
+}  // namespace keys
+
 struct BattleSettings {
     BattleSettings() = default;
     // From the sides: a siege master among the attackers (skill 66), a hero on either side;
@@ -112,6 +124,8 @@ public:
     // One step of a melee unit toward its chosen enemy: reach, friends in the way, the walls.
     void approach(BattleUnit* walker);
     void rollAllDefenceDice();
+    // The ordinary targeting rule: select_nearest_target over all fighters.
+    void selectNearestEnemy(BattleUnit* unit);
 
     // --- Screen and keys ----------------------------------------------------------------------
 
@@ -167,15 +181,74 @@ public:
     bool sidesSwapped = false;
     // The fight ended at the round limit, undecided.
     bool roundLimitReached = false;
+    // A unit's choice of target is kept from tick to tick while nothing that decides it has
+    // changed. Switched off, every unit chooses afresh in every tick: the fight is the same,
+    // only slower (tests compare the two).
+    bool keepTargeting = true;
 
 private:
-    // A key wait and redraw in detailed mode, unless only important waits are asked for.
-    void waitUnlessMinorSkipped();
+    // Step one of a tick: every unit's acting order and, unless it climbs, its target.
+    void chooseTargets();
+    // The units' steps of a tick that is not the round's last.
+    void walk();
+    // The last tick's actions in acting order; false when the battle ended in them.
+    bool actInTurn();
+    // A key wait in detailed mode; the same unless only important strikes are to wait.
     void waitForKeyInDetailedMode();
+    void waitUnlessMinorSkipped();
     void drawCircleAround(const BattleUnit* unit, int radius, std::int32_t colour);
     void recordLoss(const BattleUnit* victim);
     void removeFromLists(BattleUnit* victim);
 
+    // Friends of the walker standing where it would step: sideways to (stepX, y), diagonally
+    // to (stepX, stepY), straight up or down to (x, stepY).
+    struct FriendsInTheWay {
+        bool sideways = false;
+        bool diagonal = false;
+        bool straightOn = false;
+    };
+    FriendsInTheWay friendsInTheWay(const BattleUnit& walker, int stepX, int y, int stepY) const;
+    // While the units choose their targets (nobody moves or falls meanwhile) positions and
+    // owners are read from one compact snapshot of the field, grouped by owner and ordered by
+    // x within a group: no walk over the battle units themselves.
+    void takeFieldSnapshot();
+
+    struct Spot {
+        std::int32_t x;
+        std::int32_t y;
+        std::int32_t owner;
+        std::int32_t index;  // in fighters
+        BattleUnit* unit;
+    };
+    struct OwnerRun {
+        std::int32_t owner;
+        std::size_t begin;
+        std::size_t end;
+    };
+    std::vector<Spot> field_;
+    std::vector<OwnerRun> owners_;
+    bool fieldTaken_ = false;
+
+    // The ordinary targeting of a unit is kept from the last tick (BattleUnit::memo) while the
+    // field stays the same, or while the units that moved since can change nothing of it.
+    bool movesConcern(const BattleUnit& unit) const;
+
+    // The fighters and their positions at the last targeting, what moved since, and the epoch
+    // that counts the changes of the field.
+    struct Move {
+        const BattleUnit* unit;
+        std::int32_t owner;
+        std::int32_t oldX;
+        std::int32_t oldY;
+        std::int32_t newX;
+        std::int32_t newY;
+    };
+    std::vector<const BattleUnit*> lastFighters_;
+    std::vector<std::int32_t> lastPositions_;
+    std::vector<Move> moves_;
+    std::uint32_t fieldEpoch_ = 0;
+    // The units still to act in the tick, highest order first.
+    BattleUnitList waiting_;
     bool photoSession = false;
     std::vector<int> fallenDarkLords;
 };

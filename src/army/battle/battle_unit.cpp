@@ -27,19 +27,11 @@ const WeaponData* weapon_or_none(int id) {
     return record != nullptr ? record : &no_weapon();
 }
 
-// A percent roll: below the chance succeeds.
-bool percent_roll_below(int chance) { return zul::rand15() % 100 < chance; }
-
 }  // namespace
 
 BattleUnit::BattleUnit(Unit* fighter)
-    : unit(fighter), weaponRecord(weapon_or_none(fighter->weapon)) {
+    : owner(fighter->owner), unit(fighter), weaponRecord(weapon_or_none(fighter->weapon)) {
     waitCounter = weaponRecord->rrate;
-}
-
-void BattleUnit::clearTargets() {
-    target = nullptr;
-    chosenEnemy = nullptr;
 }
 
 void BattleUnit::chooseTarget(Battle* battle) {
@@ -49,37 +41,19 @@ void BattleUnit::chooseTarget(Battle* battle) {
     handler(battle, this);
 }
 
-void BattleUnit::updateOrder() {
-    order = weaponRecord->shoot != 0 ? zul::random_range(1, 4) : weaponRecord->length;
-}
-
 void BattleUnit::rollDefenceDice() {
     shieldDice = {0, 0};
     weaponDice = {0, 0};
     if (unit->shield != 0) {
         shieldDice[0] = zul::random_d6();
-        if (percent_roll_below(unit->secondShieldDefence))
+        if (percent_roll(unit->secondShieldDefence))
             shieldDice[1] = zul::random_d6();
     }
     if (weaponRecord->parry != 0) {
         weaponDice[0] = zul::random_d6();
-        if (percent_roll_below(weaponRecord->secdef + unit->secondWeaponDefence))
+        if (percent_roll(weaponRecord->secdef + unit->secondWeaponDefence))
             weaponDice[1] = zul::random_d6();
     }
-}
-
-bool BattleUnit::isTargetInReach() const {
-    return target != nullptr && std::abs(target->x - x) < 22 && std::abs(target->y - y) < 21;
-}
-
-void BattleUnit::step() {
-    if (dx == 0 && dy == 0 && !isTargetInReach()) {
-        runUp = 0;
-        return;
-    }
-    x += dx;
-    y += dy;
-    runUp += std::max(std::abs(dx), std::abs(dy));
 }
 
 const WeaponData* BattleUnit::getWeaponRecord() const { return weapon_or_none(unit->weapon); }

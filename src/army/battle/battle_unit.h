@@ -6,16 +6,23 @@
 #ifndef QV_ARMY_BATTLE_BATTLE_UNIT_H
 #define QV_ARMY_BATTLE_BATTLE_UNIT_H
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
+#include "rules/equipment_data.h"
+#include "zul/random.h"
+
 class Unit;
-struct WeaponData;
 
 namespace battle {
 
 class Battle;
+
+// A percent roll: a draw modulo 100 below the chance.
+inline bool percent_roll(int chance) { return zul::rand15() % 100 < chance; }
 
 class BattleUnit {
 public:
@@ -23,21 +30,36 @@ public:
     // rate on the counter.
     explicit BattleUnit(Unit* fighter);
 
-    void clearTargets();
+    void clearTargets() {
+        target = nullptr;
+        chosenEnemy = nullptr;
+    }
     // The targeting rule of the weapon in hand (the nearest enemy, or the nearest undead one).
     void chooseTarget(Battle* battle);
     // The acting order of the tick: 1 to 4 at random for a shooter, else the weapon's length.
-    void updateOrder();
+    void updateOrder() {
+        order = weaponRecord->shoot != 0 ? zul::random_range(1, 4) : weaponRecord->length;
+    }
     // The round's parry dice: the shield's (a second one by the unit's second shield defence)
     // and the weapon's when it parries (a second one by its secdef and the unit's second
     // weapon defence); 0 for none.
     void rollDefenceDice();
     void resetRunUp() { runUp = 0; }
     // A target is set and stands less than 22 pixels away along x and less than 21 along y.
-    bool isTargetInReach() const;
+    bool isTargetInReach() const {
+        return target != nullptr && std::abs(target->x - x) < 22 && std::abs(target->y - y) < 21;
+    }
     // One tick's move. Standing without a target in reach ends the run-up; otherwise the unit
     // moves by its step (possibly none) and the run-up grows by the longer leg of it.
-    void step();
+    void step() {
+        if (dx == 0 && dy == 0 && !isTargetInReach()) {
+            runUp = 0;
+            return;
+        }
+        x += dx;
+        y += dy;
+        runUp += std::max(std::abs(dx), std::abs(dy));
+    }
 
     // The weapon records of the unit's first and second weapon. A weapon id without a record
     // gives an empty record (id 0), so a battle unit always holds a weapon.
@@ -68,6 +90,9 @@ public:
 
     std::int32_t x = 0;
     std::int32_t y = 0;
+    // The unit's owner, taken when the battle unit is made (no unit changes sides in a fight):
+    // friend and foe are told apart by it tick after tick.
+    std::int32_t owner;
     std::int32_t dx = 0;
     std::int32_t dy = 0;
     std::int32_t shotsFired = 0;
@@ -82,6 +107,28 @@ public:
     BattleUnit* target = nullptr;       // the enemy in reach that a strike hits
     BattleUnit* chosenEnemy = nullptr;  // the enemy a melee unit walks toward
     const WeaponData* weaponRecord;
+
+    // What the ordinary targeting rule chose in an earlier tick, kept by the battle while no
+    // unit has moved, fallen or joined since: the same field gives the same choice.
+    struct TargetingMemo {
+        bool valid = false;
+        std::uint32_t epoch = 0;
+        const WeaponData* weapon = nullptr;
+        BattleUnit* target = nullptr;
+        BattleUnit* chosenEnemy = nullptr;
+        std::int32_t dx = 0;
+        std::int32_t dy = 0;
+    };
+    TargetingMemo memo;
+
+    // Which battle uses (bits by SkillBattleUse) the unit's skills have, worked out for the
+    // skill ids it held then; a strike asks only for the skills of a use the unit has.
+    struct SkillUseMemo {
+        bool valid = false;
+        std::vector<std::int32_t> skillIds;
+        std::uint32_t uses = 0;
+    };
+    SkillUseMemo skillUses;
 };
 
 using BattleUnitList = std::vector<BattleUnit*>;

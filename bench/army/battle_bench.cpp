@@ -1,0 +1,94 @@
+// One battle of 20 swordsmen (template 32) against 20 orc warriors (template 15) of our balance
+// data, the defenders on plains, fought unseen from the fighter lists to its end, seeded anew
+// for every fight, the log off. The units are made from their templates before each fight,
+// untimed. Reported: the time per battle and the rounds fought ("rounds", the mean).
+// A second run fights the same battles in detailed mode (every message line formatted, drawn
+// by the quiet screen), for the price of the messages.
+// Goal: the unseen battle under 1 ms. Run by hand: build/bin/bench_army_battle
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "army/army.h"
+#include "army/battle/battle.h"
+#include "army/unit.h"
+#include "army/unit_lists.h"
+#include "rules/rules_block.h"
+#include "rules/unit_template.h"
+#include "support/battle_setup.h"
+#include "world/game_state.h"
+#include "world/map_pos.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "zul/log.h"
+#include "zul/random.h"
+
+namespace {
+
+constexpr int kSwordsman = 32;
+constexpr int kOrcWarrior = 15;
+constexpr int kSideSize = 20;
+
+void load_rules_once() {
+    static const bool loaded = [] {
+        zul::get_log().enabled = false;
+        std::filesystem::current_path(QV_SOURCE_DIR);
+        load_rules_data();
+        return true;
+    }();
+    (void)loaded;
+}
+
+// A fresh world with the two armies: the attacker at (11, 10), the defender at (10, 10) on
+// plains.
+std::vector<Unit*> make_army(int templateId, int player, int x, Army*& holder) {
+    std::vector<Unit*> units;
+    const UnitTemplate unitTemplate = get_unit_template(templateId);
+    for (int i = 0; i < kSideSize; ++i)
+        units.push_back(new_unit_from_template(unitTemplate, Player::list[player]));
+    holder = Army::createItemAt(x, 10, Player::list[player]);
+    holder->addUnits(units);
+    return units;
+}
+
+void fight_battles(benchmark::State& state, bool detailed) {
+    load_rules_once();
+    std::uint32_t seed = 1;
+    std::int64_t rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        qvx::reset_game_state();
+        init_all_obj_lists();
+        for (int x : {10, 11})
+            get_map_pos(x, 10)->terrain_code = 1;  // plains
+        zul::srand(seed++);
+        Army* attacking = nullptr;
+        Army* defending = nullptr;
+        const std::vector<Unit*> attackers = make_army(kSwordsman, 1, 11, attacking);
+        const std::vector<Unit*> defenders = make_army(kOrcWarrior, 2, 10, defending);
+        state.ResumeTiming();
+
+        battle::Battle b;
+        qvtest::set_up_battle(b, attackers, defenders);
+        b.defenderArmyId = defending->id;
+        b.settings.detailed = detailed;
+        b.prepareUnitsForBattle();
+        b.chooseStartingWeapons();
+        b.mainLoop();
+        rounds += b.roundCounter;
+        benchmark::DoNotOptimize(b.outcome.attackers.remainingHitPoints);
+    }
+    state.counters["rounds"] =
+        benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kAvgIterations);
+    qvx::reset_game_state();
+}
+
+void BM_UnseenBattle(benchmark::State& state) { fight_battles(state, false); }
+
+void BM_DetailedBattle(benchmark::State& state) { fight_battles(state, true); }
+
+BENCHMARK(BM_UnseenBattle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DetailedBattle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
