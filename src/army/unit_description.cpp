@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "abilities/spell_book.h"
 #include "abilities/spell_caster.h"
 #include "army/info_table.h"
 #include "army/unit.h"
@@ -179,8 +180,8 @@ void describe_effects(const Unit& unit, InfoTable& table) {
     }
 }
 
-// The spell book and its spells come with the spells; until a caster's book can be found, the
-// page names it unknown and lists no spells.
+// The caster's power and points, its book, and each spell of the book, "not ready" while the
+// caster's record of it keeps it from being cast.
 void describe_spell_caster(const Unit& unit, InfoTable& table) {
     const qvx::SpellCaster* caster = unit.getSpellCaster();
     if (caster == nullptr)
@@ -188,9 +189,18 @@ void describe_spell_caster(const Unit& unit, InfoTable& table) {
     table.addLabelRow("Spell caster:", kHeader);
     table.addTextRow("Power", caster->getPowerName());
     table.addPairRow("Casting Points", caster->castingPoints, caster->maxCastingPoints);
-    table.addLabelRow("Unknown spellbook");
+    const qvx::SpellBook* book = caster->getBook();
+    table.addLabelRow(book != nullptr ? book->getDisplayName() : "Unknown spellbook");
     table.addEmptyRow();
     table.addLabelRow("Known spells:", kHeader);
+    if (book == nullptr)
+        return;
+    for (const auto& entry : book->getSpells()) {
+        const qvx::CastedMagicState* record = caster->findRecord(entry.first);
+        const bool notReady =
+            record != nullptr && qvx::CastedMagicState::isNotReady(*record, *entry.second);
+        table.addTextRow(entry.first, notReady ? "not ready" : "ready", notReady ? kBad : kGood);
+    }
 }
 
 }  // namespace

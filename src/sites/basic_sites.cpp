@@ -1,5 +1,7 @@
 #include "sites/basic_sites.h"
 
+#include <algorithm>
+
 #include "army/army.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
@@ -13,11 +15,52 @@ const qvx::GameStateReset destroyed_bandit_lairs_reset(qvx::GameStage::kMap, "de
                                                        [] { destroyed_bandit_lairs = 0; });
 }  // namespace
 
+int CorpsesObjectInterface::takeBodies(int n) {
+    int taken = 0;
+    if (heroes >= 1 && n >= 1) {
+        taken = std::min(n, heroes);
+        heroes -= taken;
+    }
+    if (warriors >= 1 && n - taken >= 1) {
+        const int more = std::min(n - taken, warriors);
+        warriors -= more;
+        taken += more;
+    }
+    return taken;
+}
+
 int BattleField::reset() {
     StaticMapObj::reset();
     warriors = 0;
     heroes = 0;
     return 0;
+}
+
+void BattleField::removeIfEmpty() {
+    if (isEmpty())
+        delItemAt(x, y);
+}
+
+const GraveYardLevels::Row* GraveYardLevels::rows() {
+    static const Row table[10] = {{28}, {30}, {32}, {33}, {34}, {35}, {36}, {37}, {39}, {40}};
+    return table;
+}
+
+int GraveYard::reset() {
+    StaticMapObj::reset();
+    warriors = 0;
+    heroes = 0;
+    capturable = false;
+    defiled = false;
+    defilerId = -1;
+    return 0;
+}
+
+void GraveYard::setDefiled(bool on, std::int32_t playerId) {
+    if (on != defiled)
+        level = 0;
+    defiled = on;
+    defilerId = on ? playerId : -1;
 }
 
 BattleField* BattleField::createFromMap(const MapPos* cell) {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "sites/pooled_site.h"
+#include "sites/site_mixins.h"
 #include "zul/point.h"
 
 class MapPos;
@@ -53,7 +54,17 @@ public:
     bool isWalkThrough() const override { return false; }
 };
 
-class BattleField : public PooledSite<BattleField> {
+// The bodies a battlefield or a graveyard holds.
+class CorpsesObjectInterface {
+public:
+    // Takes up to n bodies, heroes first; the number taken.
+    int takeBodies(int n);
+
+    std::int32_t warriors = 0;  // bodies of fallen units that were not heroes
+    std::int32_t heroes = 0;    // bodies of fallen heroes
+};
+
+class BattleField : public PooledSite<BattleField>, public CorpsesObjectInterface {
 public:
     int reset() override;
     std::string getTypeName() const override { return "battlefield"; }
@@ -63,8 +74,9 @@ public:
     // A battlefield of the neutral player on the cell, with 10 to 14 warriors and no heroes.
     static BattleField* createFromMap(const MapPos* cell);
 
-    std::int32_t warriors = 0;
-    std::int32_t heroes = 0;
+    bool isEmpty() const { return warriors == 0 && heroes == 0; }
+    // An empty battlefield leaves its pool.
+    void removeIfEmpty();
 };
 
 class Dump : public PooledSite<Dump> {
@@ -202,10 +214,28 @@ public:
     bool isWalkThrough() const override { return true; }
 };
 
-class GraveYard : public PooledSite<GraveYard> {
+// A graveyard's level is its evil level while it is defiled.
+struct GraveYardLevels {
+    struct Row {
+        std::int32_t evilGhostChance;
+    };
+    static const Row* rows();
+};
+
+class GraveYard : public PooledSite<GraveYard>, public CorpsesObjectInterface,
+                  public HasLevels<GraveYardLevels> {
 public:
+    int reset() override;
     std::string getTypeName() const override { return "graveyard"; }
     bool isWalkThrough() const override { return false; }
+
+    bool isDefiled() const { return defiled; }
+    // Defiling (on) or cleansing (off); a change of state starts the level at 0. The defiler
+    // is the player's id while defiled, -1 otherwise.
+    void setDefiled(bool on, std::int32_t playerId);
+
+    bool defiled = false;
+    std::int32_t defilerId = -1;
 };
 
 // Hidden (invisibility 2), not capturable, not hiding the armies on it; its cell shows code

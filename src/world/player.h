@@ -204,6 +204,10 @@ public:
     void setGold(float gold) { gold_ = gold; }
     float getMana() const { return mana_; }
     void setMana(float mana) { mana_ = mana; }
+    // The Dark Portals the player has built: raised by the portal spells, lowered when such a
+    // portal is lost.
+    std::int32_t getDarkPortalCount() const { return darkPortals_; }
+    void setDarkPortalCount(std::int32_t count) { darkPortals_ = count; }
     void setNewTurnActionDone(bool done) { newTurnActionDone_ = done; }
     qvx::ByChanceSequence& getHeroChance() { return heroChance_; }
     qvx::ByChanceSequence& getMercenaryChance() { return mercenaryChance_; }
@@ -259,7 +263,7 @@ private:
     std::int32_t colour_ = 0;
     float gold_ = 0.0f;
     float mana_ = 0.0f;
-    std::int32_t reservedAfterMana_ = 0;  // carried through saved games only
+    std::int32_t darkPortals_ = 0;  // Dark Portals the player has built
     qvx::ByChanceSequence heroChance_;
     qvx::ByChanceSequence mercenaryChance_;
     std::array<bool, kMaxPlayers> alliance_{};

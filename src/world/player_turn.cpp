@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "abilities/spell_force.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
@@ -72,6 +73,9 @@ bool rolls_desertion(const qvx::Effect& unpaid) {
 
 void Player::onEndOfTurn() {
     ZUL_LOG_INFO("Player::onEndOfTurn") << "Player::onEndOfTurn()";
+    // A spell still waiting for its target belongs to this turn: the next player's click must
+    // not set it off (nothing has been charged for it).
+    qvx::clear_spell_events();
     std::map<std::int32_t, std::int32_t> died;
     std::map<std::int32_t, std::int32_t> disbanded;
     std::map<std::int32_t, std::int32_t> deserted;

@@ -141,7 +141,7 @@ void Player::newTurnUnits() {
             continue;
         unit->skills.onNewTurn();
         if (qvx::SpellCaster* caster = unit->getSpellCaster())
-            qvx::world_turn().spellCasterNewTurn(*caster);
+            caster->onNewTurn();
     }
 }
 

@@ -1,9 +1,11 @@
 // Recording fakes of the turn engine's services (app/common/turn_services.h). Each call is
 // appended to one shared journal as a short line ("dialog: Previous Turn Report", "sites next
-// turn: 1"), so that a test can check the order of what the turn did.
+// turn: 1"), so that a test can check the order of what the turn did. The play screen's unit
+// choices are scripted (unitPicks); its sprites are kept in full (sprites).
 #ifndef QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
 #define QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -42,7 +44,6 @@ public:
     void processProductionEvents(Player& player) override {
         journal_.add("production: " + player_tag(player));
     }
-    void spellCasterNewTurn(qvx::SpellCaster&) override { journal_.add("spell caster new turn"); }
     void dropOldBattleReports() override { journal_.add("drop old battle reports"); }
     bool hasBattleReports(Player&) override { return false; }
     void recalculateUnit(Unit&) override {}
@@ -91,7 +92,10 @@ private:
     int left_ = 0;
 };
 
-// Dialogs are answered at once: the end-turn dialog with `beginTurn`.
+// Dialogs are answered at once: the end-turn dialog with `beginTurn`, each "Select unit" with
+// the next of `unitPicks` (an index into the units offered; -1, an index out of range or no
+// pick left cancels). Journal lines: "select unit: 3 offered", "sprite: FILE 5x5 at 4,2"
+// (with " loop" and " fps N" when asked).
 class FakePlayScreen : public qvx::PlayScreenService {
 public:
     explicit FakePlayScreen(TurnJournal& journal) : journal_(journal) {}
@@ -127,6 +131,39 @@ public:
     void clearMessageWindow() override {}
     void redrawMinimap() override {}
     void postMessage(const std::string& text) override { journal_.add("message: " + text); }
+    Unit* selectUnitInStack(const std::vector<Unit*>& units) override {
+        journal_.add("select unit: " + std::to_string(units.size()) + " offered");
+        offered.push_back(units);
+        if (unitPicks.empty())
+            return nullptr;
+        const int pick = unitPicks.front();
+        unitPicks.pop_front();
+        return pick >= 0 && pick < static_cast<int>(units.size()) ? units[pick] : nullptr;
+    }
+    int postMapPosGridSprite(const std::string& file, const zul::Point& grid,
+                             const zul::Point& cell, bool loop, int framesPerSecond) override {
+        std::string line = "sprite: " + file + " " + std::to_string(grid.x) + "x" +
+                           std::to_string(grid.y) + " at " + std::to_string(cell.x) + "," +
+                           std::to_string(cell.y);
+        if (loop)
+            line += " loop";
+        if (framesPerSecond != 0)
+            line += " fps " + std::to_string(framesPerSecond);
+        journal_.add(line);
+        sprites.push_back({file, grid, cell, loop, framesPerSecond});
+        return static_cast<int>(sprites.size());
+    }
+
+    struct GridSprite {
+        std::string file;
+        zul::Point grid;
+        zul::Point cell;
+        bool loop = false;
+        int framesPerSecond = 0;
+    };
+    std::deque<int> unitPicks;
+    std::vector<std::vector<Unit*>> offered;
+    std::vector<GridSprite> sprites;
 
     struct Message {
         std::string title;

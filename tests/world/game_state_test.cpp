@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "abilities/spell_caster.h"
+#include "abilities/spell_force.h"
 #include "ai/army_moves.h"
 #include "app/common/end_turn.h"
 #include "app/common/selection.h"
@@ -191,6 +192,9 @@ std::vector<StateCase> state_cases() {
              return hooks.getPostedQueue().empty() && hooks.getDelayedCancels().empty() &&
                     !hooks.isExpiryDue() && !hooks.isStopped();
          }},
+        {"qvx::spell_force",
+         [] { qvx::spell_force().postEvent(new zul::Event(nullptr, zul::Event::eRunning)); },
+         [] { return qvx::spell_force().size() == 0; }},
         // The map's cells, back for the whole grid whatever map size was set.
         {"reset_map_cells",
          [] {

@@ -30,10 +30,6 @@ void WorldTurnService::processProductionEvents(Player&) {
     nothing_done("qvx::WorldTurnService::processProductionEvents");
 }
 
-void WorldTurnService::spellCasterNewTurn(SpellCaster&) {
-    nothing_done("qvx::WorldTurnService::spellCasterNewTurn");
-}
-
 void WorldTurnService::dropOldBattleReports() {
     nothing_done("qvx::WorldTurnService::dropOldBattleReports");
 }
@@ -164,6 +160,17 @@ void PlayScreenService::postMessage(const std::string&) {
     nothing_done("qvx::PlayScreenService::postMessage");
 }
 
+Unit* PlayScreenService::selectUnitInStack(const std::vector<Unit*>&) {
+    nothing_done("qvx::PlayScreenService::selectUnitInStack");
+    return nullptr;
+}
+
+int PlayScreenService::postMapPosGridSprite(const std::string&, const zul::Point&,
+                                            const zul::Point&, bool, int) {
+    nothing_done("qvx::PlayScreenService::postMapPosGridSprite");
+    return -1;
+}
+
 int GameLogicService::gameMode() {
     nothing_done("qvx::GameLogicService::gameMode");
     return 0;
@@ -224,3 +231,12 @@ void install_game_logic_service(GameLogicService* service) {
 }
 
 }  // namespace qvx
+
+Unit* launch_select_unit_in_stack_dialog(const std::vector<Unit*>& units) {
+    return qvx::play_screen().selectUnitInStack(units);
+}
+
+int post_map_pos_grid_sprite(const std::string& file, const zul::Point& grid,
+                             const zul::Point& cell, bool loop, int framesPerSecond) {
+    return qvx::play_screen().postMapPosGridSprite(file, grid, cell, loop, framesPerSecond);
+}

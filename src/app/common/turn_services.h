@@ -11,8 +11,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/common/services.h"
+#include "zul/point.h"
 
 class Army;
 class City;
@@ -20,8 +22,6 @@ class Player;
 class Unit;
 
 namespace qvx {
-
-class SpellCaster;
 
 // A picture for a dialog: a counted copy of the bitmap and its alpha flag.
 struct DialogPicture {
@@ -41,8 +41,7 @@ struct PlayerWelcome {
 };
 
 // The world's turn steps that other subsystems own: the sites and their register, the unit
-// production events, spell casters, the battle reports, the armies' map pictures and the
-// campaign. The sites' steps run the register's and the deployment's real passes by default.
+// production events, the battle reports, the armies' map pictures and the campaign. The sites' steps run the register's and the deployment's real passes by default.
 class WorldTurnService {
 public:
     virtual ~WorldTurnService() = default;
@@ -55,8 +54,6 @@ public:
     virtual void deploySitesPerTurn();
     // The production events posted so far run for the current player.
     virtual void processProductionEvents(Player& player);
-    // The spell caster's new turn.
-    virtual void spellCasterNewTurn(SpellCaster& caster);
     // The battle report manager drops the reports older than one cycle of turns.
     virtual void dropOldBattleReports();
     // True when the player has battle reports of the current cycle.
@@ -125,6 +122,15 @@ public:
     virtual void redrawMinimap();
     // A console message of the play screen.
     virtual void postMessage(const std::string& text);
+    // "Select unit": the player picks one of the units (those of one army); null when the
+    // dialog is cancelled. The quiet default picks nothing.
+    virtual Unit* selectUnitInStack(const std::vector<Unit*>& units);
+    // An animation on a map cell: the picture file cut into grid.x columns and grid.y rows of
+    // frames, shown centred on the cell, played once (it then ends itself) or looping, at
+    // framesPerSecond (0: the sprite's own pace). Returns the display event's id, -1 when
+    // nothing is shown.
+    virtual int postMapPosGridSprite(const std::string& file, const zul::Point& grid,
+                                     const zul::Point& cell, bool loop, int framesPerSecond);
 };
 
 // The player profile of the application as the turn reads it.
@@ -169,5 +175,10 @@ using ScopedGameLogicService =
     ScopedService<GameLogicService, game_logic, install_game_logic_service>;
 
 }  // namespace qvx
+
+// The play screen's doors as the engine calls them.
+Unit* launch_select_unit_in_stack_dialog(const std::vector<Unit*>& units);
+int post_map_pos_grid_sprite(const std::string& file, const zul::Point& grid,
+                             const zul::Point& cell, bool loop, int framesPerSecond = 0);
 
 #endif
