@@ -40,6 +40,7 @@ protected:
         tables.unitTemplate(kHealerType).typeName = "Healer";
         tables.unitTemplate(kDarkMageType).typeName = "Dark Mage";
         tables.unitTemplate(kGrimStewardType).typeName = "Grim Steward";
+        tables.unitTemplate(kDarkKnightType).typeName = "Dark Knight";
     }
     void TearDown() override {
         qvx::clear_spell_events();

@@ -55,6 +55,19 @@ protected:
     }
 
     static MapPos& cell(int x, int y) { return *get_map_pos(x, y); }
+    // Empties the unit, army and spell caster pools between the rows of a table; the cells
+    // keep their terrain and sites.
+    static void clearArmies() {
+        Army::deinitList();
+        Unit::deinitList();
+        qvx::SpellCaster::deinitList();
+        for (int y = 0; y < map_height; ++y)
+            for (int x = 0; x < map_width; ++x) {
+                cell(x, y).first_army = nullptr;
+                cell(x, y).second_army = nullptr;
+                cell(x, y).army_picture.clear();
+            }
+    }
     // An army of the owner at (x, y) holding the units, all selected.
     static Army* armyAt(int x, int y, const std::vector<Unit*>& members, int owner = kMen) {
         Army* a = Army::createItemAt(x, y, Player::list.at(owner));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "abilities/spell_caster.h"
+#include "abilities/spell_caster_recipes.h"
 #include "army/army_fixture.h"
 #include "army/info_table.h"
 #include "rules/alignment.h"
@@ -336,6 +337,21 @@ TEST_F(UnitDescriptionTest, SpellCasterPageAndOtherPages) {
         "Unknown spellbook||0", "||0", "Known spells:||4",
     };
     EXPECT_EQ(rows_of(unit, 4), expected);
+    caster->bookSerial = 8;  // names no book
+    EXPECT_EQ(rows_of(unit, 4), expected);
+
+    // A known book: its name, then each of its spells, not ready while the caster's record of it
+    // keeps it from being cast.
+    caster->bookSerial = qvx::eBlackSpellBook;
+    caster->castedMagic.push_back({"Raise Dead", {0, 0}});
+    caster->castedMagic.push_back({"Defile Ritual", {1, 1}});  // recharged: ready
+    const std::vector<std::string> known = {
+        "Spell caster:||4", "Power|above average|0", "Casting Points|4/10|0",
+        "Black Spellbook||0", "||0", "Known spells:||4",
+        "Dark Portal|ready|1", "Defile Ritual|ready|1", "Raise Dead|not ready|2",
+        "Restore Magic Armor|ready|1",
+    };
+    EXPECT_EQ(rows_of(unit, 4), known);
     EXPECT_TRUE(rows_of(unit, 5).empty());
     EXPECT_TRUE(rows_of(unit, -1).empty());
 }
