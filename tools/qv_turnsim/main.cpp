@@ -1,5 +1,5 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
-//            [--seed N] [--creatures N] [--resources N] [--plants N] [--log FILE]
+//            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--log FILE]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
@@ -12,7 +12,10 @@
 // players' armies it can see). Without an active human player the game ends after one cycle
 // and the outcome is printed. With several --map the
 // games are played one after another in this process, each headed by "game N: MAP", each
-// as if played alone (same seed, the game state reset in between).
+// as if played alone (same seed, the game state reset in between). With --spells every side is
+// given spell casters beside its capital at the start, and at each human player's turn each
+// of its casters casts its spells in name order until one takes effect; the turn prints how
+// many casts there were and how many took effect.
 //
 // The game's log goes to FILE (default: nowhere). Exits 0 when the rounds were played or the
 // game ended (every game, with several maps), 1 when a map or the rules failed to load or a
@@ -32,7 +35,8 @@ namespace {
 
 int usage() {
     std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
-                 "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--log FILE]\n";
+                 "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] "
+                 "[--log FILE]\n";
     return 2;
 }
 
@@ -77,6 +81,8 @@ int main(int argc, char** argv) {
                           : arg == "--resources" ? options.resources
                                                  : options.plants;
             factor = static_cast<int>(number);
+        } else if (arg == "--spells") {
+            options.spells = true;
         } else if (arg == "--log" && hasValue) {
             logPath = argv[++i];
         } else if (folder.empty() && arg.rfind("--", 0) != 0) {

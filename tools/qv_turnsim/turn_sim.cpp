@@ -1,5 +1,7 @@
 #include "qv_turnsim/turn_sim.h"
 
+#include "qv_turnsim/spell_step.h"
+
 #include <fstream>
 #include <map>
 #include <typeinfo>
@@ -36,6 +38,10 @@ namespace {
 class PrintingScreen : public qvx::PlayScreenService {
 public:
     explicit PrintingScreen(std::ostream& out) : out_(out) {}
+    // "Select unit": the first unit offered.
+    Unit* selectUnitInStack(const std::vector<Unit*>& units) override {
+        return units.empty() ? nullptr : units.front();
+    }
     bool endTurnDialog(bool) override { return true; }
     void defeatDialog(Player& player) override {
         out_ << "  dialog: defeat of " << player.getName() << "\n";
@@ -205,9 +211,11 @@ void hook_step(std::ostream& out) {
         out << "qv_turnsim: " << waiting << " hooks left waiting after the hook step\n";
 }
 
-void hand_turn_on(std::ostream& out) {
+void hand_turn_on(std::ostream& out, bool spells) {
     end_turn(true);
     hook_step(out);
+    if (spells && current_player != nullptr && !current_player->isComputer())
+        cast_spells(out);
 }
 
 }  // namespace
@@ -250,6 +258,8 @@ int run(const Options& options, std::ostream& out) {
             settings.resources = options.resources;
             settings.plants = options.plants;
             stobj::algo::StaticObjectDeployer::deployAll();
+            if (options.spells)
+                give_casters(out);
             print_sites(out, "start");
             print_players(out);
             // The start of play: the neutral turn of the first player, then the hand-off to the
@@ -259,12 +269,12 @@ int run(const Options& options, std::ostream& out) {
             StaticMapObjectRegister::instance().clearVisualEvents();
             StaticMapObjectRegister::instance().recreateVisualEvents();
             current_player->neutralTurn();
-            hand_turn_on(out);
+            hand_turn_on(out, options.spells);
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 // Every human player in turn ends at once, until the turn counter moves on.
                 for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
-                    hand_turn_on(out);
+                    hand_turn_on(out, options.spells);
                 out << "round " << round << ", turn " << turn_counter << "\n";
                 print_players(out);
                 print_sight(out);

@@ -23,6 +23,8 @@ struct Options {
     int creatures = 1;
     int resources = 1;
     int plants = 1;
+    // Casters for every side at the start; human players cast at each of their turns.
+    bool spells = false;
 };
 
 // "human", "ai" or "map" for each slot, comma-separated; false for another word.
