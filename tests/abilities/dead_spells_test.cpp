@@ -122,35 +122,49 @@ TEST_F(DeadSpellsTest, BanishUndeadWithoutUndeadNearbyFailsWithoutDrain) {
     EXPECT_EQ(casterOf(healer).castingPoints, 10);
 }
 
-// Banishing the last unit deletes the army with it; the spell must not delete it again (the
-// second deletion of a free slot is logged as misuse and clears the picture of the cell).
-TEST_F(DeadSpellsTest, AnArmyBanishedToTheLastUnitIsDeletedOnce) {
+// Each unit rolls against its magic resistance, then each undead that failed rolls below 50 to
+// go. Banishing the last unit deletes the army with it: the spell must not delete it again
+// (a second deletion of the free slot is misuse of the army pool).
+TEST_F(DeadSpellsTest, BanishUndeadRollsPerUnitAndDeletesAnEmptiedArmyOnce) {
     current_player = Player::list.at(kMen);
-    for (std::uint32_t seed = 1; seed < 64; ++seed) {
+    struct Case {
+        const char* name;
+        int undead;                        // units in the struck army, all undead, no resistance
+        std::vector<std::int32_t> draws;  // the resistance rolls, then the banishing rolls
+        const char* text;
+        bool armyLeft;
+    };
+    const std::vector<Case> cases = {
+        {"the last unit banished", 1, {99, 10}, "1 undead were banished to where they belong!", false},
+        {"one of two banished", 2, {99, 99, 10, 70}, "1 undead were banished to where they belong!", true},
+        {"none banished", 2, {99, 99, 50, 70}, "No undead were banished...", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Unit* healer = casterAt(qvx::eWhiteSpellBook, 5, 4);
-        Unit* ghost = unit(kGhostType, 7, kDark);
-        ghost->lifeType = eLifeUndead;
-        Army* target = armyAt(6, 4, {ghost}, kDark);
+        std::vector<Unit*> undead = units(c.undead, kGhostType, 7, kDark);
+        for (Unit* u : undead)
+            u->lifeType = eLifeUndead;
+        Army* target = armyAt(6, 4, undead, kDark);
         const int targetId = target->id;
         Army* neighbour = armyAt(6, 4, units(1, 15, 3, kDark), kDark);  // shares the cell
-        cell(6, 4).army_picture = "orc";
-        zul::srand(seed);
         clearMessages();
         std::ostringstream lines;
         std::ostream* oldSink = zul::get_log().sink();
         zul::get_log().setSink(&lines);
-        cast(healer, "Banish Undead");
-        zul::get_log().setSink(oldSink);
-        if (!posted("1 undead were banished to where they belong!")) {
-            clearArmies();
-            continue;
+        {
+            zul::RandomScript script(c.draws);
+            cast(healer, "Banish Undead");
+            EXPECT_EQ(script.remaining(), 0u);
         }
-        EXPECT_EQ(Army::getItem(targetId), nullptr);
+        zul::get_log().setSink(oldSink);
+        EXPECT_TRUE(posted(c.text));
+        EXPECT_EQ(Army::getItem(targetId) != nullptr, c.armyLeft);
         EXPECT_TRUE(neighbour->isInUse());
-        EXPECT_EQ(lines.str().find("delItem"), std::string::npos) << lines.str();
-        return;
+        EXPECT_EQ(lines.str().find("delItem"), std::string::npos) << "no misuse of the army pool";
+        EXPECT_EQ(healer->moves, 0);
+        clearArmies();
     }
-    FAIL() << "no seed banished the ghost";
 }
 
 TEST_F(DeadSpellsTest, DefileAndPurifyTurnTheGraveyardUnderTheCaster) {
@@ -217,6 +231,22 @@ TEST_F(DeadSpellsTest, PlagueStrikesOnlyAHostileArmyAndSparesTheBlessedAndTheUnd
         EXPECT_FALSE(u->effects.has(eRottenFleshEffect));
         EXPECT_FALSE(u->effects.has(eDiseased));
     }
+
+    // One exposed unit: struck below 70, then the disease of chance 100 against its
+    // resistance of 0.
+    Unit* exposed = unit(15, 3, kMen);
+    armyAt(2, 4, {exposed}, kMen);
+    casterOf(mage).onNewTurn();
+    mage->moves = 4;
+    EXPECT_TRUE(cast(mage, "Plague"));
+    clearMessages();
+    {
+        zul::RandomScript script({69, 5, 50});
+        EXPECT_TRUE(click(2, 4));
+    }
+    EXPECT_TRUE(exposed->effects.has(eRottenFleshEffect));
+    EXPECT_TRUE(exposed->effects.has(eDiseased));
+    EXPECT_TRUE(posted("Yes!"));
 }
 
 }  // namespace
