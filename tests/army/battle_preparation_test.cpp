@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "army/army.h"
+#include "army/transport_army.h"
 #include "army/battle_fixture.h"
 #include "rules/effect_state.h"
 #include "rules/skill.h"
@@ -44,6 +45,31 @@ TEST_F(BattlePreparation, RowsOfTenCentredNear195) {
     EXPECT_EQ(b.attackerFighters.front()->y, 210);
 }
 
+TEST_F(BattlePreparation, PreparingTheSides) {
+    for (const int second : {3, 12}) {
+        SCOPED_TRACE(std::to_string(second) + " units in the second defending army");
+        Battle b;
+        b.defenses.fireInterval = 2;
+        b.attackerUnits = fighters(2, kMen);
+        b.defenderUnits = fighters(2, kDwarves);
+        b.defender2Units = fighters(second, kDwarves);
+        b.buildFighterLists();
+        b.prepareUnits();
+        EXPECT_EQ(b.wallFireCountdown, 2);
+        ASSERT_NE(b.fortification, nullptr);
+        EXPECT_TRUE(b.settings.display);
+        EXPECT_EQ(b.settings.delay, 50);
+        EXPECT_EQ(b.messages.x, 20);
+        EXPECT_EQ(b.messages.firstY, 405);
+        EXPECT_EQ(b.messages.settings, &b.settings);
+        const std::vector<int> rows = ys(b.defender2Fighters);
+        EXPECT_EQ(rows.front(), second > 10 ? 100 : 70);
+        EXPECT_EQ(rows.back(), 70);
+        EXPECT_EQ(ys(b.defenderFighters), (std::vector<int>{40, 40}));
+        EXPECT_EQ(ys(b.attackerFighters), (std::vector<int>{210, 210}));
+    }
+}
+
 TEST_F(BattlePreparation, ReduceByPercent) {
     struct Case {
         std::uint32_t value;
@@ -71,6 +97,47 @@ TEST_F(BattlePreparation, SettingsFromTheSides) {
     EXPECT_TRUE(settings.display);
     EXPECT_FALSE(settings.simulation || settings.detailed || settings.skipMinor);
     EXPECT_FALSE(battle::BattleSettings(defenders, attackers).siegeMaster);
+}
+
+TEST_F(BattlePreparation, CarriedArmiesFightInTheirCarriersPlace) {
+    struct Case {
+        const char* name;
+        bool attackerShip;
+        bool defenderShip;
+        bool carries;
+    };
+    const Case cases[] = {
+        {"a ship carrying an army attacks", true, false, true},
+        {"a ship carrying an army is attacked", false, true, true},
+        {"an empty ship is attacked: on water, nobody swapped", false, true, false},
+        {"no ships", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Army* attacker = army(fighters(1, kMen), kMen, 2);
+        Army* defender = army(fighters(1, kDwarves), kDwarves, 3);
+        Army* ship = c.attackerShip ? attacker : c.defenderShip ? defender : nullptr;
+        Army* carried = nullptr;
+        if (ship != nullptr) {
+            make_longship_transport(ship);
+            if (c.carries) {
+                carried = army(fighters(2, ship->owner), ship->owner, 4);
+                ship->transport->cargo.push_back(carried->id);
+            }
+        }
+        Army* fightingAttacker = attacker;
+        Army* fightingDefender = defender;
+        Battle b;
+        b.useCarriedArmies(&fightingAttacker, &fightingDefender);
+        EXPECT_EQ(b.defenses.onWater, ship != nullptr);
+        const bool attackerSwapped = c.attackerShip && c.carries;
+        const bool defenderSwapped = c.defenderShip && c.carries;
+        EXPECT_EQ(fightingAttacker, attackerSwapped ? carried : attacker);
+        EXPECT_EQ(fightingDefender, defenderSwapped ? carried : defender);
+        EXPECT_EQ(b.attackerTransportArmyId, attackerSwapped ? attacker->id : -1);
+        EXPECT_EQ(b.defenderTransportArmyId, defenderSwapped ? defender->id : -1);
+        clearWorld();
+    }
 }
 
 TEST_F(BattlePreparation, DefendersWhoRetreatWhenAttackedLeaveTheGame) {

@@ -1,7 +1,7 @@
 // The set-up steps of a fight, for tests and benchmarks that fight battles without the map:
-// the three side lists, their battle units, the settings from the sides, the message area at
-// (20, 405), the fortification and the rows of each side, as a battle fought from the map has
-// them before its units are prepared (prepareUnitsForBattle, chooseStartingWeapons).
+// the three side lists, their battle units and Battle::prepareUnits, as a battle fought from
+// the map has them before its units are readied (prepareUnitsForBattle,
+// chooseStartingWeapons).
 #ifndef QV_TESTS_SUPPORT_BATTLE_SETUP_H
 #define QV_TESTS_SUPPORT_BATTLE_SETUP_H
 
@@ -19,18 +19,9 @@ inline void set_up_battle(battle::Battle& b, std::vector<Unit*> attackers,
     b.defenderUnits = defenders;
     b.defender2Units = defenders2;
     b.buildFighterLists();
-    b.settings = battle::BattleSettings(attackers, defenders);
+    b.prepareUnits();
     b.settings.display = watched;
     b.settings.delay = watched ? 50 : 0;
-    b.messages.place(20, 405, &b.settings);
-    b.makeFortification();
-    b.wallFireCountdown = b.defenses.fireInterval;
-    battle::place_in_rows(b.attackerFighters, 210, 240);
-    battle::place_in_rows(b.defenderFighters, 40, 10);
-    if (b.defender2Fighters.size() > 10)
-        battle::place_in_rows(b.defender2Fighters, 100, 70);
-    else
-        battle::place_in_rows(b.defender2Fighters, 70, 70);
 }
 
 }  // namespace qvtest

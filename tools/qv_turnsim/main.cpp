@@ -1,5 +1,6 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
-//            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--log FILE]
+//            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells]
+//            [--skirmish TEMPLATE,TEMPLATE] [--log FILE]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
@@ -10,7 +11,10 @@
 // are printed. After each round it prints every active player's gold, mana, units, armies and
 // cities, and what the player whose turn it is sees (the cells its fog of war opened, the other
 // players' armies it can see). Without an active human player the game ends after one cycle
-// and the outcome is printed. With several --map the
+// and the outcome is printed. With --skirmish A,B, before the first round ten units of
+// template A for player 1 attack ten of template B for player 2 at player 2's capital, in a
+// battle fought unseen on copies of the units (printed: rounds, survivors and hit points left);
+// the armies leave again. With several --map the
 // games are played one after another in this process, each headed by "game N: MAP", each
 // as if played alone (same seed, the game state reset in between). With --spells every side is
 // given spell casters beside its capital at the start, and at each human player's turn each
@@ -36,7 +40,7 @@ namespace {
 int usage() {
     std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
                  "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] "
-                 "[--log FILE]\n";
+                 "[--skirmish TEMPLATE,TEMPLATE] [--log FILE]\n";
     return 2;
 }
 
@@ -83,6 +87,17 @@ int main(int argc, char** argv) {
             factor = static_cast<int>(number);
         } else if (arg == "--spells") {
             options.spells = true;
+        } else if (arg == "--skirmish" && hasValue) {
+            const std::string kinds = argv[++i];
+            const std::size_t comma = kinds.find(',');
+            long attackerKind = 0;
+            long defenderKind = 0;
+            if (comma == std::string::npos || !to_number(kinds.substr(0, comma), attackerKind) ||
+                !to_number(kinds.substr(comma + 1), defenderKind) || attackerKind > 78 ||
+                defenderKind > 78)
+                return usage();
+            options.skirmishAttacker = static_cast<int>(attackerKind);
+            options.skirmishDefender = static_cast<int>(defenderKind);
         } else if (arg == "--log" && hasValue) {
             logPath = argv[++i];
         } else if (folder.empty() && arg.rfind("--", 0) != 0) {

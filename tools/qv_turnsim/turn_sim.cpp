@@ -11,6 +11,10 @@
 #include "app/common/end_turn.h"
 #include "app/common/turn_services.h"
 #include "army/army.h"
+#include "army/battle/battle.h"
+#include "army/unit_lists.h"
+#include "rules/unit_template.h"
+#include "sites/city.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
 #include "rules/rules_block.h"
@@ -211,6 +215,63 @@ void hook_step(std::ostream& out) {
         out << "qv_turnsim: " << waiting << " hooks left waiting after the hook step\n";
 }
 
+// Ten units of each template in an army of each player, the defenders on the cell of player
+// 2's capital (the map's middle without one); the battle is fought unseen on copies of their
+// units, as the military advisor fights, and printed; then both armies leave the game.
+void skirmish(const Options& options, std::ostream& out) {
+    Player* attacker = PlayerUtil::getPlayerById(1);
+    Player* defender = PlayerUtil::getPlayerById(2);
+    if (attacker == nullptr || defender == nullptr) {
+        out << "  skirmish: the map has no players 1 and 2\n";
+        return;
+    }
+    const City* capital = defender->getCapital();
+    const zul::Point field = capital != nullptr ? capital->getCenter()
+                                                : zul::Point(map_width / 2, map_height / 2);
+    const auto levy = [&field](int templateId, Player* owner) {
+        Army* army = Army::createItemAt(field.x, field.y, owner);
+        std::vector<Unit*> units;
+        for (int i = 0; i < 10; ++i)
+            units.push_back(new_unit_from_template(get_unit_template(templateId), owner));
+        army->addUnits(units);
+        return army;
+    };
+    Army* defending = levy(options.skirmishDefender, defender);
+    Army* attacking = levy(options.skirmishAttacker, attacker);
+    {
+        battle::Battle b;
+        b.defenderArmyId = defending->id;
+        if (const StaticMapObj* site = get_static_obj_at(field.x, field.y))
+            site->getStaticDefenses(b.defenses);
+        b.attackerUnits = attacking->getUnits();
+        b.defenderUnits = defending->getUnits();
+        clone_unit_list(b.attackerUnits);
+        clone_unit_list(b.defenderUnits);
+        b.buildFighterLists();
+        const std::vector<Unit*> clones = b.allUnits;
+        b.prepareUnits();
+        b.prepareUnitsForBattle();
+        b.chooseStartingWeapons();
+        b.settings.display = false;
+        b.settings.simulation = true;
+        b.settings.delay = 0;
+        b.mainLoop();
+        const UnitTemplate& attackerKind = get_unit_template(options.skirmishAttacker);
+        const UnitTemplate& defenderKind = get_unit_template(options.skirmishDefender);
+        out << "  skirmish at " << field.toString() << (capital != nullptr ? " (castle)" : "")
+            << ": 10 " << attackerKind.typeName << " of player 1 against 10 "
+            << defenderKind.typeName << " of player 2: " << b.roundCounter << " rounds"
+            << (b.roundLimitReached ? ", undecided" : "") << "; left " << b.attackerFighters.size()
+            << " with " << b.outcome.attackers.remainingHitPoints << " hp against "
+            << b.defenderFighters.size() << " with " << b.outcome.defenders.remainingHitPoints
+            << " hp\n";
+        for (Unit* clone : clones)
+            delete clone;
+    }
+    del_army(attacking->id, true);
+    del_army(defending->id, true);
+}
+
 void hand_turn_on(std::ostream& out, bool spells) {
     end_turn(true);
     hook_step(out);
@@ -270,6 +331,8 @@ int run(const Options& options, std::ostream& out) {
             StaticMapObjectRegister::instance().recreateVisualEvents();
             current_player->neutralTurn();
             hand_turn_on(out, options.spells);
+            if (options.skirmishAttacker >= 0)
+                skirmish(options, out);
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 // Every human player in turn ends at once, until the turn counter moves on.

@@ -25,6 +25,11 @@ struct Options {
     int plants = 1;
     // Casters for every side at the start; human players cast at each of their turns.
     bool spells = false;
+    // Before the first round: ten units of the first template for player 1 attack ten of the
+    // second template for player 2 at player 2's capital, in a battle fought unseen on copies
+    // of the units; the armies leave again and the game goes on as it was. -1: no skirmish.
+    int skirmishAttacker = -1;
+    int skirmishDefender = -1;
 };
 
 // "human", "ai" or "map" for each slot, comma-separated; false for another word.

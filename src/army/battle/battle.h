@@ -5,9 +5,8 @@
 // or, in a simulation, to whoever cloned them).
 //
 // A fight is set up in steps: the three unit lists are filled, buildFighterLists makes the
-// battle units, the settings, message area and fortification are made, the sides are placed
-// in rows (place_in_rows), prepareUnitsForBattle and chooseStartingWeapons ready the units;
-// then mainLoop fights.
+// battle units, prepareUnits the settings, message area, fortification and rows,
+// prepareUnitsForBattle and chooseStartingWeapons ready the units; then mainLoop fights.
 //
 // While it is watched (settings.display) the battle draws, sleeps and reads keys through the
 // battle screen service (app/common/battle_screen.h); every random choice goes through
@@ -84,9 +83,18 @@ public:
 
     // --- Set-up -----------------------------------------------------------------------------
 
+    // An attacking or defending carrier (a transport record) lets the army it carries fight in
+    // its place, and the carrier's id is kept; a longship puts the battle on water, whether it
+    // carries an army or not. Attacker first, then defender.
+    void useCarriedArmies(Army** attacker, Army** defender);
     // One battle unit per unit of the three side lists (attacker, defender, second defender),
     // then allUnits and fighters in that order.
     void buildFighterLists();
+    // The settings from the sides (shown, with the 50 ms pause), the message area at (20, 405),
+    // the fortification, the walls' countdown and each side's rows: the attacker at y 210 and
+    // 240, the defender at 40 and 10, the second defender at 100 and 70 (all at 70 when it has
+    // ten units or fewer), ten a row, 24 pixels apart around x 195.
+    void prepareUnits();
     // The fortification pseudo unit that shoots from the walls: a unit of the wall crossbow's
     // template (56) for the first player, made outside the unit pool and deleted with the
     // battle. Made for every battle, also without walls.

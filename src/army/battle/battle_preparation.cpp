@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "army/army.h"
+#include "army/transport_army.h"
 #include "army/battle/battle.h"
 #include "army/unit.h"
 #include "army/unit_lists.h"
@@ -24,6 +25,7 @@ namespace {
 constexpr int kRowSpacing = 24;
 constexpr int kRowCentre = 195;
 constexpr int kRowLength = 10;
+constexpr int kShipTransport = 1;
 
 template <class T>
 void append(std::vector<T>& to, const std::vector<T>& from) {
@@ -64,6 +66,22 @@ BattleSettings::BattleSettings(std::vector<Unit*> attackers, std::vector<Unit*> 
       attackerHero(units_include_hero(attackers)),
       defenderHero(units_include_hero(defenders)) {}
 
+void Battle::useCarriedArmies(Army** attacker, Army** defender) {
+    const auto useCarried = [this](Army** army, std::int32_t& carrierId) {
+        if (*army == nullptr || (*army)->transport == nullptr)
+            return;
+        const TransportArmy& transport = *(*army)->transport;
+        if (transport.kind == kShipTransport)
+            defenses.onWater = true;
+        if (Army* carried = transport.getCargoArmy()) {
+            carrierId = (*army)->id;
+            *army = carried;
+        }
+    };
+    useCarried(attacker, attackerTransportArmyId);
+    useCarried(defender, defenderTransportArmyId);
+}
+
 void Battle::buildFighterLists() {
     make_battle_units(attackerUnits, attackerFighters);
     make_battle_units(defenderUnits, defenderFighters);
@@ -74,6 +92,19 @@ void Battle::buildFighterLists() {
     append(fighters, attackerFighters);
     append(fighters, defenderFighters);
     append(fighters, defender2Fighters);
+}
+
+void Battle::prepareUnits() {
+    settings = BattleSettings(attackerUnits, defenderUnits);
+    messages.place(20, 405, &settings);
+    makeFortification();
+    wallFireCountdown = defenses.fireInterval;
+    place_in_rows(attackerFighters, 210, 240);
+    place_in_rows(defenderFighters, 40, 10);
+    if (defender2Fighters.size() > static_cast<std::size_t>(kRowLength))
+        place_in_rows(defender2Fighters, 100, 70);
+    else
+        place_in_rows(defender2Fighters, 70, 70);
 }
 
 void Battle::prepareUnitsForBattle() {
