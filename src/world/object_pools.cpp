@@ -1,6 +1,7 @@
 #include "world/object_pools.h"
 
 #include "abilities/spell_caster.h"
+#include "abilities/spell_force.h"
 #include "app/common/selection.h"
 #include "army/army.h"
 #include "army/unit.h"
@@ -40,6 +41,8 @@ void init_all_obj_lists() {
     Player::initList();
     Unit::deinitList();
     Army::deinitList();
+    // Waiting spells name their casters by pool index.
+    qvx::clear_spell_events();
     qvx::SpellCaster::deinitList();
     qvx::MountRelation::deinitList();
     StaticMapObjectRegister::instance().initAllObjects();
@@ -55,6 +58,7 @@ void deinit_all_obj_lists() {
     Army::deinitList();
     ZUL_LOG_INFO(where) << "Unit::deinitList()";
     Unit::deinitList();
+    qvx::clear_spell_events();
     ZUL_LOG_INFO(where) << "SpellCaster::deinitList()";
     qvx::SpellCaster::deinitList();
     ZUL_LOG_INFO(where) << "MountRelation::deinitList()";

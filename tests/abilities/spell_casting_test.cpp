@@ -284,6 +284,11 @@ TEST_F(SpellCastingTest, AWaitingEventIsGoneBeforeTheNextPlayersFirstClick) {
     EXPECT_FALSE(click(4, 4));
     EXPECT_EQ(cell(4, 4).visibility, 0);
     EXPECT_EQ(casterOf(healer).castingPoints, 10);
+
+    // The pools cleared (a game stopped or loaded): nothing waits for a caster that is gone.
+    EXPECT_TRUE(cast(healer, "Magic Vision"));
+    deinit_all_obj_lists();
+    EXPECT_EQ(qvx::spell_force().size(), 0u);
 }
 
 class TwoPlagueCastersTest : public SpellTest {
