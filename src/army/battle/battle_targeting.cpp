@@ -272,11 +272,14 @@ void Battle::chooseTargets() {
 
     for (BattleUnit* unit : fighters) {
         unit->acted = false;
-        unit->clearTargets();
         unit->updateOrder();
+        BattleUnit::TargetingMemo& memo = unit->memo;
+        if (!changed && keepTargeting && unit->climbCounter == 0 && memo.valid &&
+            memo.epoch == fieldEpoch_ && memo.weapon == unit->weaponRecord)
+            continue;  // the choice of the last tick stands, and nothing has touched it since
+        unit->clearTargets();
         if (unit->climbCounter != 0)
             continue;
-        BattleUnit::TargetingMemo& memo = unit->memo;
         const bool stillTrue =
             keepTargeting && memo.valid && memo.weapon == unit->weaponRecord &&
             (memo.epoch == fieldEpoch_ ||
