@@ -161,6 +161,28 @@ TEST_F(BattleStrike, DamageByZoneSkinAndLife) {
     }
 }
 
+TEST_F(BattleStrike, APenetratingBlowOfAWeaponWithoutPenetrationFactorKeepsItsDamage) {
+    WeaponData& sword = weapons_table[qvtest::weapons::kSword];
+    sword.penetr = 100;
+    sword.penetrk = 100;
+    sword.pqk = 0.0f;  // would divide by zero
+    Unit* defender = fighter(kDwarves);
+    defender->armour[4] = 1;
+    Battle b;
+    duel(b, fighter(kMen), defender);
+    StrikeResult result{};
+    {
+        // Payment, hit, zone 4, no double damage, penetration and its depth, no stun, no poison.
+        zul::RandomScript script({F, P, zone(4), F, P, P, F, F});
+        b.strike(A, Battle::kMelee, result);
+        EXPECT_EQ(script.remaining(), 0u);
+    }
+    EXPECT_EQ(result[0], 1);
+    EXPECT_EQ(result[2], 3);
+    EXPECT_EQ(result[4], 10);
+    EXPECT_EQ(defender->armour[4], 1) << "a penetrating blow wears no armour";
+}
+
 TEST_F(BattleStrike, ParriedStrikesDoNoDamage) {
     qvtest::ScopedRecords<ShieldData> shields(shields_table, shields_count, {ShieldData(), ShieldData()});
     shields_table[1].size = 1;  // parries the one zone its die shows
