@@ -199,6 +199,23 @@ public:
     // Sets (never clears) the flags when a unit of the army is an infantry or cavalry general.
     static void flagUnitSkills(const Army* army, bool& infantry, bool& cavalry);
 
+    // --- Removing units (army_removal.cpp) ------------------------------------------------
+
+    // Disbands the army's selected units: the site on its cell (unless razed) takes them in and
+    // sees them leave, then they are deleted. An army left empty leaves the game; otherwise its
+    // remaining units close ranks, all selected. The number deleted (0 for null).
+    static int deleteSelectedUnits(Army* army);
+    // deleteSelectedUnits, for a transport first on the selected units of the army it carries;
+    // a transport that leaves the game takes what it still carried with it. The selection is
+    // cleared when the selected army is gone; the current player's fog of war is renewed.
+    static void destroySelectedUnits(Army* army);
+    // Asks the player whether to sacrifice the selected units for the mana their races are
+    // worth; on yes the player gets the mana, the "sacrifice" ritual hook is posted and the
+    // units are destroyed.
+    static void sacrificeForMana(Army* army, Player* player);
+    // No selected unit is a mercenary, the dark hero, undead or summoned (false for null).
+    static bool selectedQualify(const Army* army);
+
     // --- Ownership, site, transport, path --------------------------------------------------
 
     // The army and every live unit belong to the player (its id; nothing for null).

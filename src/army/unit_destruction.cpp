@@ -81,9 +81,11 @@ void UnitKiller::operator()(Unit* unit) {
         ++count;
 }
 
-int kill_dark_creatures(const UnitList& units) {
+int kill_units(const UnitList& units) {
     UnitKiller killer;
     for (Unit* unit : units)
         killer(unit);
     return killer.count;
 }
+
+int kill_dark_creatures(const UnitList& units) { return kill_units(units); }

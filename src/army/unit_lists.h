@@ -294,6 +294,8 @@ int kill_dark_creatures(const UnitList& units);
 // died!" and " mana burned!" are posted, the player's mana is gone and the map has no dark
 // lord (achievements).
 void carry_out_dark_lord_death(int owner);
+// Each unit in use leaves its army and the pool (real_del_unit); the number deleted.
+int kill_units(const UnitList& units);
 
 // The cart's food goes to the army's selected units by the food-sharing step.
 void food_cart_take_food(Army* army, Army* cart);

@@ -86,6 +86,23 @@ int Abatis::reset() {
 
 bool Abatis::isVacant() const { return Army::getItemAt(x, y) == nullptr; }
 
+void Abatis::getHitPointsPerLevel(int& builder, int& demolisher) const {
+    const MapPos* cell = getMapPos();
+    const bool plains = cell != nullptr && cell->isPlains();
+    builder = plains ? 1 : 3;
+    demolisher = plains ? 3 : 1;
+}
+
+Abatis* Abatis::build(const MapPos* cell) {
+    Abatis* abatis = create_from_tile(cell);
+    if (abatis == nullptr)
+        return nullptr;
+    abatis->setTileCode(kBuiltTileCode);
+    abatis->state = eUnderConstruction;
+    abatis->damage(abatis->getMaxHitPoints());
+    return abatis;
+}
+
 int SpiderWeb::reset() {
     StaticMapObj::reset();
     range = 1;
@@ -109,6 +126,16 @@ Abatis* Abatis::create_from_tile(const MapPos* cell) {
             abatis->discoveredBy[abatis->owner] = true;
     }
     return abatis;
+}
+
+bool Gnest::isNestLimitReached(const Player* player) {
+    if (player == nullptr)
+        return true;
+    int nests = 0;
+    for (const Gnest* nest : list)
+        if (nest->isInUse() && nest->getOwner() == player->getId())
+            ++nests;
+    return nests >= player->getCityCount() / 2;
 }
 
 int Mine::reset() {

@@ -14,6 +14,7 @@
 #include "zul/point.h"
 
 class MapPos;
+class Player;
 
 // A ruin.
 class Site : public PooledSite<Site> {
@@ -97,15 +98,25 @@ public:
 
 class Abatis : public PooledSite<Abatis> {
 public:
+    // The picture of an abatis that builders raise.
+    static constexpr int kBuiltTileCode = 138;
+
     // Hidden (invisibility 2) until discovered, razable, not capturable.
     int reset() override;
     std::string getTypeName() const override { return "abatis"; }
     bool isWalkThrough() const override { return false; }
     // No army stands on it.
     bool isVacant() const override;
+    // Builders raise it from nothing to 30 hit points: three per builder level off the plains,
+    // one on them (demolishers take one off the plains, three on them).
+    int getMaxHitPoints() const override { return 30; }
+    void getHitPointsPerLevel(int& builder, int& demolisher) const override;
     // An abatis of the current player on the cell, keeping the cell's road code (0 without a
     // road), seen by its owner.
     static Abatis* create_from_tile(const MapPos* cell);
+    // What builders start: create_from_tile with the abatis picture (138) on the cell, under
+    // construction with no hit points. Null for a null cell or when the pool gives none.
+    static Abatis* build(const MapPos* cell);
 
     std::int32_t roadCode = 0;
 };
@@ -201,11 +212,16 @@ public:
     bool isWalkThrough() const override { return false; }
 };
 
-// A griffon's nest.
+// A griffon's nest. Its cell shows code 114, written by the army that builds it.
 class Gnest : public PooledSite<Gnest> {
 public:
+    static constexpr int kNestTileCode = 114;
+
     std::string getTypeName() const override { return "griffon's nest"; }
     bool isWalkThrough() const override { return false; }
+    // A player keeps at most one nest for every two castles: true when the player's nests in
+    // use are at least half the castles it owns (whole-number division). True for null.
+    static bool isNestLimitReached(const Player* player);
 };
 
 class Trap : public PooledSite<Trap> {

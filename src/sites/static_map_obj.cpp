@@ -1,6 +1,7 @@
 #include "sites/static_map_obj.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "army/army.h"
 #include "army/info_table.h"
@@ -250,6 +251,8 @@ void StaticMapObj::tryCapture(Player* player) {
 }
 
 void StaticMapObj::takeInUnits(const UnitList&) {}
+
+bool is_within_one_cell(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2; }
 
 std::vector<zul::Point> StaticMapObj::getDeployCells() const {
     std::vector<zul::Point> cells;

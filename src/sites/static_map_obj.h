@@ -217,6 +217,8 @@ private:
 // code not 0); null otherwise or off the map.
 StaticMapObj* get_static_obj_at(int x, int y);
 StaticMapObj* get_static_obj_on(const MapPos* cell);
+// The two cells are the same or neighbours (diagonals included).
+bool is_within_one_cell(int x1, int y1, int x2, int y2);
 // updateVisibility of every site in use that the player owns.
 void update_player_sites_visibility(int playerId);
 

@@ -6,6 +6,7 @@
 
 #include "app/common/quorvane_config.h"
 #include "app/common/turn_services.h"
+#include "support/fake_turn_services.h"
 #include "zul/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -72,3 +73,38 @@ TEST(TurnServicesTest, LoopSettingsAreClampedWithAWarning) {
 }
 
 }  // namespace
+
+// The army orders' dialogs: the quiet defaults choose nothing; the list dialog is not shown for
+// an empty list, and an answer that names no entry counts as no choice; a null army or city
+// opens nothing.
+TEST(TurnServicesTest, ArmyDialogDoorsChooseNothingByDefaultAndGuardTheirAnswers) {
+    EXPECT_EQ(-1, launch_list_control_dialog("Use skill!", {"Heal", "Scout"}));
+    EXPECT_FALSE(launch_sacrifice_dialog(12));
+    const qvx::EquipChoice none = launch_city_equip_dialog(nullptr);
+    EXPECT_EQ(0, none.shield + none.helmet + none.mail + none.boots);
+
+    qvtest::TurnJournal journal;
+    qvtest::FakePlayScreen screen(journal);
+    qvx::ScopedPlayScreenService scoped(screen);
+    EXPECT_EQ(-1, launch_list_control_dialog("Cast spell!", {}));
+    EXPECT_TRUE(journal.lines.empty()) << "an empty list is not shown";
+    struct Case {
+        int answer;
+        int chosen;
+    };
+    for (const Case c : {Case{1, 1}, Case{0, 0}, Case{2, -1}, Case{-1, -1}, Case{-7, -1}}) {
+        screen.listPicks = {c.answer};
+        EXPECT_EQ(c.chosen, launch_list_control_dialog("Use skill!", {"Heal", "Scout"})) << c.answer;
+    }
+    EXPECT_FALSE(screen.lists.back().entries.empty());
+    EXPECT_TRUE(screen.lists.back().cancellable);
+
+    journal.lines.clear();
+    launch_move_army_dialog(nullptr);
+    launch_change_weapon_dialog(nullptr);
+    launch_rebuild_dialog(nullptr);
+    launch_indirect_fire_dialog(nullptr, 2, 1);
+    launch_embark_dialog(nullptr, 1);
+    launch_city_equip_dialog(nullptr);
+    EXPECT_TRUE(journal.lines.empty());
+}

@@ -247,8 +247,8 @@ TEST_F(SiteBaseTest, InformationRows) {
     abatis->getInfo(table);
     EXPECT_EQ(row_texts(table),
               (std::vector<std::string>{"abatis||4", "Invisibility|2|0", "State|in order|1",
-                                        "HP (Hit points)|15 of 20|2", "Repaired|1 HP(s) per Builder lvl.|0",
-                                        "Razed|2 HP(s) per Demolisher lvl.|0"}));
+                                        "HP (Hit points)|15 of 30|2", "Repaired|1 HP(s) per Builder lvl.|0",
+                                        "Razed|3 HP(s) per Demolisher lvl.|0"}));
 
     Tower* tower = Tower::createItemAt(3, 3, &player(kCurrent));
     tower->name = "Greywatch";
@@ -258,7 +258,7 @@ TEST_F(SiteBaseTest, InformationRows) {
     tower->getInfo(towerRows);
     EXPECT_EQ(row_texts(towerRows), (std::vector<std::string>{"Greywatch||4", "Range/Detect|4/2|0"}));
 
-    abatis->hitPoints = 20;
+    abatis->hitPoints = 30;
     InfoTable full;
     abatis->getInfo(full);
     EXPECT_EQ(full.getRows()[3].colour, 1);

@@ -1,7 +1,8 @@
 // Recording fakes of the turn engine's services (app/common/turn_services.h). Each call is
 // appended to one shared journal as a short line ("dialog: Previous Turn Report", "sites next
 // turn: 1"), so that a test can check the order of what the turn did. The play screen's unit
-// choices are scripted (unitPicks); its sprites are kept in full (sprites).
+// choices are scripted (unitPicks); its sprites are kept in full (sprites). The army orders'
+// dialogs are answered from a script (listPicks, sacrificeAnswer, equipChoice).
 #ifndef QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
 #define QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "app/common/turn_services.h"
+#include "army/army.h"
 #include "world/player.h"
 
 namespace qvtest {
@@ -94,8 +96,12 @@ private:
 
 // Dialogs are answered at once: the end-turn dialog with `beginTurn`, each "Select unit" with
 // the next of `unitPicks` (an index into the units offered; -1, an index out of range or no
-// pick left cancels). Journal lines: "select unit: 3 offered", "sprite: FILE 5x5 at 4,2"
-// (with " loop" and " fps N" when asked).
+// pick left cancels), each list dialog with the next of `listPicks` (none left: -1,
+// cancelled), the sacrifice question with `sacrificeAnswer`, the city's equipment dialog with
+// `equipChoice`. Journal lines: "select unit: 3 offered", "sprite: FILE 5x5 at 4,2" (with
+// " loop" and " fps N" when asked); those of the army dialogs name the army's id: "move dialog:
+// 4", "indirect fire: 4 range 2 archers 1", "embark: 4 1", "sacrifice: 12 mana", "equip
+// dialog", "list: Use skill! (2 entries)".
 class FakePlayScreen : public qvx::PlayScreenService {
 public:
     explicit FakePlayScreen(TurnJournal& journal) : journal_(journal) {}
@@ -164,6 +170,46 @@ public:
     std::deque<int> unitPicks;
     std::vector<std::vector<Unit*>> offered;
     std::vector<GridSprite> sprites;
+    void moveArmyDialog(Army& army) override { journal_.add("move dialog: " + std::to_string(army.id)); }
+    void changeWeaponDialog(Army& army) override {
+        journal_.add("change weapon dialog: " + std::to_string(army.id));
+    }
+    void rebuildDialog(Army& army) override { journal_.add("rebuild dialog: " + std::to_string(army.id)); }
+    void indirectFireDialog(Army& army, int range, int archers) override {
+        journal_.add("indirect fire: " + std::to_string(army.id) + " range " + std::to_string(range) +
+                     " archers " + std::to_string(archers));
+    }
+    void embarkDialog(Army& army, int embark) override {
+        journal_.add("embark: " + std::to_string(army.id) + " " + std::to_string(embark));
+    }
+    bool sacrificeDialog(int mana) override {
+        journal_.add("sacrifice: " + std::to_string(mana) + " mana");
+        return sacrificeAnswer;
+    }
+    qvx::EquipChoice cityEquipDialog(City&) override {
+        journal_.add("equip dialog");
+        return equipChoice;
+    }
+    int listDialog(const std::string& title, const std::vector<std::string>& entries, bool cancellable,
+                   int) override {
+        journal_.add("list: " + title + " (" + std::to_string(entries.size()) + " entries)");
+        lists.push_back({title, entries, cancellable});
+        if (listPicks.empty())
+            return -1;
+        const int pick = listPicks.front();
+        listPicks.pop_front();
+        return pick;
+    }
+
+    struct ListShown {
+        std::string title;
+        std::vector<std::string> entries;
+        bool cancellable = true;
+    };
+    std::vector<ListShown> lists;
+    std::deque<int> listPicks;
+    bool sacrificeAnswer = false;
+    qvx::EquipChoice equipChoice;
 
     struct Message {
         std::string title;

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "abilities/skill_logic_data.h"
 #include "abilities/spell_caster.h"
 #include "abilities/spell_force.h"
 #include "ai/army_moves.h"
@@ -142,6 +144,9 @@ std::vector<StateCase> state_cases() {
         {"saved_selected_army", [] { saved_selected_army = Army::list.at(0); },
          [] { return saved_selected_army == nullptr; }},
         {"ai_busy", [] { ai_busy = true; }, [] { return !ai_busy; }},
+        {"pending_skill_choice",
+         [] { pending_skill_choice.store(std::make_unique<qvx::SkillLogicData>(), 40); },
+         [] { return pending_skill_choice.get() == nullptr && pending_skill_choice.skillId() == -1; }},
         {"show_map_info", [] { show_map_info = true; }, [] { return !show_map_info; }},
         {"CenteringInfo", [] { CenteringInfo.mode = qvx::CenteringInfo::eUnit; },
          [] { return CenteringInfo.mode == qvx::CenteringInfo::eCapital; }},

@@ -171,6 +171,41 @@ int PlayScreenService::postMapPosGridSprite(const std::string&, const zul::Point
     return -1;
 }
 
+void PlayScreenService::moveArmyDialog(Army&) {
+    nothing_done("qvx::PlayScreenService::moveArmyDialog");
+}
+
+void PlayScreenService::changeWeaponDialog(Army&) {
+    nothing_done("qvx::PlayScreenService::changeWeaponDialog");
+}
+
+void PlayScreenService::rebuildDialog(Army&) {
+    nothing_done("qvx::PlayScreenService::rebuildDialog");
+}
+
+void PlayScreenService::indirectFireDialog(Army&, int, int) {
+    nothing_done("qvx::PlayScreenService::indirectFireDialog");
+}
+
+void PlayScreenService::embarkDialog(Army&, int) {
+    nothing_done("qvx::PlayScreenService::embarkDialog");
+}
+
+bool PlayScreenService::sacrificeDialog(int) {
+    nothing_done("qvx::PlayScreenService::sacrificeDialog");
+    return false;
+}
+
+EquipChoice PlayScreenService::cityEquipDialog(City&) {
+    nothing_done("qvx::PlayScreenService::cityEquipDialog");
+    return EquipChoice();
+}
+
+int PlayScreenService::listDialog(const std::string&, const std::vector<std::string>&, bool, int) {
+    nothing_done("qvx::PlayScreenService::listDialog");
+    return -1;
+}
+
 int GameLogicService::gameMode() {
     nothing_done("qvx::GameLogicService::gameMode");
     return 0;
@@ -239,4 +274,43 @@ Unit* launch_select_unit_in_stack_dialog(const std::vector<Unit*>& units) {
 int post_map_pos_grid_sprite(const std::string& file, const zul::Point& grid,
                              const zul::Point& cell, bool loop, int framesPerSecond) {
     return qvx::play_screen().postMapPosGridSprite(file, grid, cell, loop, framesPerSecond);
+}
+
+void launch_move_army_dialog(Army* army) {
+    if (army != nullptr)
+        qvx::play_screen().moveArmyDialog(*army);
+}
+
+void launch_change_weapon_dialog(Army* army) {
+    if (army != nullptr)
+        qvx::play_screen().changeWeaponDialog(*army);
+}
+
+void launch_rebuild_dialog(Army* army) {
+    if (army != nullptr)
+        qvx::play_screen().rebuildDialog(*army);
+}
+
+void launch_indirect_fire_dialog(Army* army, int range, int archers) {
+    if (army != nullptr)
+        qvx::play_screen().indirectFireDialog(*army, range, archers);
+}
+
+void launch_embark_dialog(Army* army, int embark) {
+    if (army != nullptr)
+        qvx::play_screen().embarkDialog(*army, embark);
+}
+
+bool launch_sacrifice_dialog(int mana) { return qvx::play_screen().sacrificeDialog(mana); }
+
+qvx::EquipChoice launch_city_equip_dialog(City* city) {
+    return city != nullptr ? qvx::play_screen().cityEquipDialog(*city) : qvx::EquipChoice();
+}
+
+int launch_list_control_dialog(const std::string& title, const std::vector<std::string>& entries,
+                               bool cancellable, int selected) {
+    if (entries.empty())
+        return -1;
+    const int chosen = qvx::play_screen().listDialog(title, entries, cancellable, selected);
+    return chosen >= 0 && chosen < static_cast<int>(entries.size()) ? chosen : -1;
 }

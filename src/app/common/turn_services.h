@@ -32,6 +32,15 @@ struct DialogPicture {
     bool alpha = false;
 };
 
+// What the city's equipment dialog leaves chosen: a shield and the three armour pieces by their
+// record ids (0: none, nothing bought for that slot).
+struct EquipChoice {
+    int shield = 0;
+    int helmet = 0;
+    int mail = 0;
+    int boots = 0;
+};
+
 // A campaign's welcome of a player on the first turn.
 struct PlayerWelcome {
     std::string title;
@@ -131,6 +140,26 @@ public:
     // nothing is shown.
     virtual int postMapPosGridSprite(const std::string& file, const zul::Point& grid,
                                      const zul::Point& cell, bool loop, int framesPerSecond);
+
+    // The army orders' dialogs. Each centres the view on the army first. The move,
+    // change-weapon and rebuild dialogs take the army alone; the indirect-fire dialog offers
+    // the target cells within range (archers 1: volleys, 0: siege shots); the embark dialog
+    // boards a neighbouring transport (embark 1) or lands the transport's cargo (0).
+    virtual void moveArmyDialog(Army& army);
+    virtual void changeWeaponDialog(Army& army);
+    virtual void rebuildDialog(Army& army);
+    virtual void indirectFireDialog(Army& army, int range, int archers);
+    virtual void embarkDialog(Army& army, int embark);
+    // "Sacrifice for <mana> mana?" in a yes/no dialog titled "Sacrifice" with the skull pile;
+    // true for yes. The quiet default answers no.
+    virtual bool sacrificeDialog(int mana);
+    // The city's equipment dialog; what the player chose (the quiet default: nothing).
+    virtual EquipChoice cityEquipDialog(City& city);
+    // The shared list dialog: the player picks one of the entries (selected: the entry shown
+    // chosen at first, -1 none); a cancellable one may be closed without a choice. The index
+    // chosen, -1 for none (the quiet default).
+    virtual int listDialog(const std::string& title, const std::vector<std::string>& entries,
+                           bool cancellable, int selected);
 };
 
 // The player profile of the application as the turn reads it.
@@ -180,5 +209,18 @@ using ScopedGameLogicService =
 Unit* launch_select_unit_in_stack_dialog(const std::vector<Unit*>& units);
 int post_map_pos_grid_sprite(const std::string& file, const zul::Point& grid,
                              const zul::Point& cell, bool loop, int framesPerSecond = 0);
+
+// The play screen's dialogs as the engine calls them. The army dialogs do nothing for a null
+// army; the equipment dialog chooses nothing for a null city. The list dialog answers -1
+// without asking for an empty list, and -1 for an answer that is no index of the list.
+void launch_move_army_dialog(Army* army);
+void launch_change_weapon_dialog(Army* army);
+void launch_rebuild_dialog(Army* army);
+void launch_indirect_fire_dialog(Army* army, int range, int archers);
+void launch_embark_dialog(Army* army, int embark);
+bool launch_sacrifice_dialog(int mana);
+qvx::EquipChoice launch_city_equip_dialog(City* city);
+int launch_list_control_dialog(const std::string& title, const std::vector<std::string>& entries,
+                               bool cancellable = true, int selected = -1);
 
 #endif

@@ -1,0 +1,45 @@
+// The choice a skill logic keeps between uses (a long jump's direction, an assassin's target, a
+// thief's site): one slot for the whole game. A logic that finds a choice stored under its own
+// skill id acts on it without asking again; a new choice replaces the old one. "Use skill"
+// clears the slot before its units act, so an order from the army menu always asks afresh.
+//
+//     pending_skill_choice.store(std::make_unique<qvx::JumpLogicData>(...), state.id);
+//     if (pending_skill_choice.holdsFor(state.id)) ...
+//     pending_skill_choice.clear();
+#ifndef QV_ABILITIES_SKILL_LOGIC_DATA_H
+#define QV_ABILITIES_SKILL_LOGIC_DATA_H
+
+#include <memory>
+
+namespace qvx {
+
+// The base of every stored choice; a logic keeps its own subclass.
+class SkillLogicData {
+public:
+    virtual ~SkillLogicData() = default;
+};
+
+}  // namespace qvx
+
+class PendingSkillChoice {
+public:
+    // The stored choice (null: none) and the id of the skill that stored it (-1: none).
+    qvx::SkillLogicData* get() const { return data_.get(); }
+    int skillId() const { return skillId_; }
+    // A choice is stored and the given skill stored it.
+    bool holdsFor(int skillId) const { return data_ != nullptr && skillId_ == skillId; }
+    // The old choice is deleted; the slot keeps the new one for the skill.
+    void store(std::unique_ptr<qvx::SkillLogicData> data, int skillId);
+    // The stored choice is deleted; nothing is pending.
+    void clear();
+
+private:
+    std::unique_ptr<qvx::SkillLogicData> data_;
+    int skillId_ = -1;
+};
+
+// The one slot. A new game or a loaded one starts with nothing pending: a stored choice may
+// point at an army or a site of the game that ended.
+extern PendingSkillChoice pending_skill_choice;
+
+#endif
