@@ -7,6 +7,10 @@
 
 #include "abilities/skill_logic.h"
 #include "abilities/skill_logic_data.h"
+#include "abilities/spell.h"
+#include "abilities/spell_book.h"
+#include "abilities/spell_caster.h"
+#include "abilities/spell_force.h"
 #include "app/common/turn_services.h"
 #include "army/army.h"
 #include "army/army_commands.h"
@@ -97,14 +101,47 @@ bool CastSpellCommand::isAvailable(Army* army) const {
 }
 
 void CastSpellCommand::execute(Army* army) const {
-    const UnitList selected = army->getSelectedUnits();
-    const bool anyCaster =
-        std::any_of(selected.begin(), selected.end(), [](const Unit* unit) { return unit->spellCaster >= 0; });
-    if (!anyCaster) {
+    std::vector<qvx::SpellCaster*> casters;
+    for (const Unit* unit : army->getSelectedUnits())
+        if (qvx::SpellCaster* caster = unit->getSpellCaster())
+            casters.push_back(caster);
+    // The spells the casters can cast, each name once, in the order of the casters and, for
+    // each, of the names.
+    std::vector<std::string> names;
+    std::vector<const qvx::Spell*> spells;
+    for (const qvx::SpellCaster* caster : casters) {
+        const qvx::SpellBook* book = qvx::SpellBookLibrary::find(caster->bookSerial);
+        if (book == nullptr) {
+            qvx::Msg::post("Unknown spell book, unable to read!");
+            continue;
+        }
+        qvx::SpellMap castable;
+        qvx::select_castable_spells(*book, *caster, castable);
+        for (const auto& entry : castable)
+            if (std::find(names.begin(), names.end(), entry.first) == names.end()) {
+                names.push_back(entry.first);
+                spells.push_back(entry.second);
+            }
+    }
+    if (casters.empty()) {
         qvx::Msg::post("Select spell caster(s) to cast a spell!");
         return;
     }
-    qvx::Msg::post("Can not read this spellbook!");
+    if (names.empty()) {
+        qvx::Msg::post("Can not read this spellbook!");
+        return;
+    }
+    const int chosen = launch_list_control_dialog("Cast spell!", names);
+    if (chosen < 0)
+        return;
+    for (qvx::SpellCaster* caster : casters) {
+        if (!caster->castGlobalSpell(names[chosen].c_str()))
+            continue;
+        // A spell that needs no target acts now; one that does waits for the next map click.
+        qvx::spell_force().processEvents(qvx::GlobalMagicHandler());
+        if (spells[chosen]->singleCaster == 1)
+            break;
+    }
 }
 
 bool DistributeFoodCommand::isAvailable(Army* army) const {

@@ -2,11 +2,15 @@
 // nests and abatis, and using skills. Sums of gold are worked by hand in the comments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "abilities/skill_logic_data.h"
+#include "abilities/spell_caster.h"
+#include "abilities/spell_caster_recipes.h"
+#include "abilities/spell_force.h"
 #include "army/command_fixture.h"
 #include "army/unit_kinds.h"
 #include "rules/effect_template.h"
@@ -664,6 +668,124 @@ TEST_F(CommandActionsTest, UseSkillDropsThePendingChoiceBeforeTheUnitsAct) {
     command("Use skill").executeOn(army);
     EXPECT_EQ(scripted.pendingSeen, std::vector<bool>{false});
     EXPECT_EQ(pending_skill_choice.skillId(), -1);
+}
+
+// --- Spells --------------------------------------------------------------------------------
+
+class CastSpellTest : public CommandActionsTest {
+protected:
+    static constexpr int kHealer = 6;
+
+    void SetUp() override {
+        CommandActionsTest::SetUp();
+        tables.unitTemplate(kHealer).typeName = "Healer";
+    }
+    // A healer with a caster of the book.
+    Unit* caster(int book) {
+        Unit* u = unit(kHealer, 0);
+        qvx::createspellcaster(book, u->id, u->spellCaster);
+        return u;
+    }
+    static int chants(const std::string& spell) {
+        const std::vector<std::string> texts = posted();
+        return static_cast<int>(std::count(texts.begin(), texts.end(), "Healer is chanting " + spell));
+    }
+    static int points(const Unit* u) { return u->getSpellCaster()->castingPoints; }
+};
+
+TEST_F(CastSpellTest, ASingleCasterSpellIsCastOnceAndAnotherByEveryCaster) {
+    struct Case {
+        const char* name;
+        int book;
+        const char* spell;
+        int chants;
+    };
+    const Case cases[] = {
+        {"single caster", qvx::eWhiteSpellBook, "Heal", 1},
+        {"every caster", qvx::eBlackSpellBook, "Restore Magic Armor", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        Army* army = armyAt(5, 5, {caster(c.book), unit(), caster(c.book)});
+        const std::vector<std::string> names = [&] {
+            screen.lists.clear();
+            screen.listPicks = {-1};
+            command("Cast spell").executeOn(army);
+            return screen.lists.at(0).entries;
+        }();
+        const auto at = std::find(names.begin(), names.end(), c.spell);
+        ASSERT_NE(at, names.end());
+        EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+        screen.listPicks = {static_cast<int>(at - names.begin())};
+        command("Cast spell").executeOn(army);
+        EXPECT_EQ(screen.lists.back().title, "Cast spell!");
+        EXPECT_EQ(chants(c.spell), c.chants);
+    }
+}
+
+TEST_F(CastSpellTest, CastersWithoutABookAndWithoutSpells) {
+    struct Case {
+        const char* name;
+        std::function<Army*()> make;
+        std::vector<std::string> posted;
+        std::vector<std::string> offered;  // empty: no list shown
+    };
+    const std::vector<Case> cases = {
+        {"an unknown book beside a known one",
+         [&] {
+             Unit* lost = caster(qvx::eWhiteSpellBook);
+             lost->getSpellCaster()->bookSerial = 99;
+             return armyAt(5, 5, {lost, caster(qvx::eDwarvenShamanSpellBook)});
+         },
+         {"Unknown spell book, unable to read!"}, {"Grow Mountain", "Heal"}},
+        {"only an unknown book",
+         [&] {
+             Unit* lost = caster(qvx::eWhiteSpellBook);
+             lost->getSpellCaster()->bookSerial = 99;
+             return armyAt(5, 5, {lost});
+         },
+         {"Unknown spell book, unable to read!", "Can not read this spellbook!"}, {}},
+        {"a caster too weak for its book's spells",
+         [&] {
+             Unit* weak = caster(qvx::eWhiteSpellBook);
+             weak->getSpellCaster()->power = 1;
+             return armyAt(5, 5, {weak});
+         },
+         {"Can not read this spellbook!"}, {}},
+        {"no caster selected",
+         [&] {
+             Army* army = armyAt(5, 5, {unit(), caster(qvx::eWhiteSpellBook)});
+             select(*army, {0});
+             return army;
+         },
+         {"Select spell caster(s) to cast a spell!"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshWorld();
+        screen.lists.clear();
+        Army* army = c.make();
+        CastSpellCommand().executeOn(army);  // the shortcut: no availability test
+        EXPECT_EQ(posted(), c.posted);
+        if (c.offered.empty()) {
+            EXPECT_TRUE(screen.lists.empty());
+        } else {
+            ASSERT_EQ(screen.lists.size(), 1u);
+            EXPECT_EQ(screen.lists[0].entries, c.offered);
+        }
+    }
+}
+
+TEST_F(CastSpellTest, ACancelledChoiceCastsAndChargesNothing) {
+    Unit* healer = caster(qvx::eWhiteSpellBook);
+    Army* army = armyAt(5, 5, {healer});
+    const int before = points(healer);
+    command("Cast spell").executeOn(army);  // no pick scripted: cancelled
+    ASSERT_EQ(screen.lists.size(), 1u);
+    EXPECT_TRUE(posted().empty());
+    EXPECT_EQ(points(healer), before);
+    EXPECT_EQ(qvx::spell_force().size(), 0u);
 }
 
 }  // namespace
