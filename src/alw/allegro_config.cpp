@@ -7,9 +7,10 @@
 
 namespace alw {
 
-StreamRedirector::StreamRedirector(std::ostream& stream, std::string path)
+StreamRedirector::StreamRedirector(std::ostream& stream, std::string path, Mode mode)
     : stream_(stream), path_(std::move(path)), oldBuffer_(nullptr),
-      file_(path_, std::ios::out | std::ios::trunc) {
+      file_(path_, mode == Mode::Append ? std::ios::out | std::ios::app
+                                        : std::ios::out | std::ios::trunc) {
     oldBuffer_ = stream_.rdbuf(file_.rdbuf());
 }
 

@@ -13,14 +13,18 @@ namespace alw {
 // Points a stream at a file for its own lifetime, then back at its old target.
 class StreamRedirector {
 public:
-    // Opens (truncates) the file and points the stream at it.
-    StreamRedirector(std::ostream& stream, std::string path);
+    enum class Mode { Truncate, Append };
+
+    // Opens the file (emptied, or for appending) and points the stream at it.
+    StreamRedirector(std::ostream& stream, std::string path, Mode mode = Mode::Truncate);
     ~StreamRedirector();
     StreamRedirector(const StreamRedirector&) = delete;
     StreamRedirector& operator=(const StreamRedirector&) = delete;
 
     std::ostream& stream() { return stream_; }
     const std::string& path() const { return path_; }
+    // False when the file could not be opened (the stream's output is then lost).
+    bool isOpen() const { return file_.is_open(); }
 
 private:
     std::ostream& stream_;

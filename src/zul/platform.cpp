@@ -18,6 +18,10 @@
 #include <filesystem>
 #include <system_error>
 #include <thread>
+#include <vector>
+
+#include <pthread.h>
+#include <time.h>
 
 extern char** environ;
 
@@ -170,11 +174,12 @@ void close_instance_lock(LockHandle handle) {
         ::close(handle);
 }
 
-bool spawn_detached(const std::vector<std::string>& argv, std::string& error) {
-    if (argv.empty()) {
-        error = "no program";
-        return false;
-    }
+namespace {
+
+// posix_spawnp of argv with SIGPIPE at its default and no signal blocked; standard input from
+// stdin_fd, or /dev/null when it is -1; in a session of its own when new_session. The spawn's
+// error number (0 on success).
+int spawn_program(const std::vector<std::string>& argv, int stdin_fd, bool new_session, pid_t& pid) {
     std::vector<char*> args;
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -190,13 +195,27 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string& error) {
     sigaddset(&defaults, SIGPIPE);
     posix_spawnattr_setsigmask(&attr, &none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-
-    pid_t pid = 0;
+    posix_spawnattr_setflags(&attr, (new_session ? POSIX_SPAWN_SETSID : 0) |
+                                        POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    if (stdin_fd < 0)
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    else
+        posix_spawn_file_actions_adddup2(&actions, stdin_fd, 0);
     const int rc = ::posix_spawnp(&pid, args[0], &actions, &attr, args.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
+    return rc;
+}
+
+}  // namespace
+
+bool spawn_detached(const std::vector<std::string>& argv, std::string& error) {
+    if (argv.empty()) {
+        error = "no program";
+        return false;
+    }
+    pid_t pid = 0;
+    const int rc = spawn_program(argv, -1, true, pid);
     if (rc != 0) {
         error = std::strerror(rc);
         return false;
@@ -211,6 +230,88 @@ bool spawn_detached(const std::vector<std::string>& argv, std::string& error) {
         // No reaper: the finished program stays a zombie until we exit; nothing else is lost.
     }
     return true;
+}
+
+namespace {
+
+// Runs xmessage with the buttons and the text on its standard input; the exit status, or -1
+// when it could not be shown (no display, no program, no pipe).
+int run_xmessage(const std::string& title, const std::string& text, const std::string& buttons) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        return -1;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0)
+        return -1;
+    std::vector<std::string> argv = {"xmessage", "-title", title, "-center", "-buttons", buttons};
+    if (buttons.find(',') == std::string::npos) {  // a lone OK button answers Enter too
+        argv.push_back("-default");
+        argv.push_back(buttons.substr(0, buttons.find(':')));
+    }
+    argv.push_back("-file");
+    argv.push_back("-");
+    pid_t pid = 0;
+    const int rc = spawn_program(argv, fds[0], false, pid);
+    ::close(fds[0]);
+    if (rc != 0) {
+        ::close(fds[1]);
+        return -1;
+    }
+    // A window that goes away before reading everything must not end this process.
+    sigset_t pipe_set, old_set;
+    sigemptyset(&pipe_set);
+    sigaddset(&pipe_set, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_set, &old_set);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fds[1], text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fds[1]);
+    const timespec no_wait = {0, 0};
+    while (sigtimedwait(&pipe_set, nullptr, &no_wait) == SIGPIPE) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old_set, nullptr);
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (!WIFEXITED(status))
+        return -1;
+    // xmessage's own failures (no display it can open, bad arguments) end with status 1.
+    return WEXITSTATUS(status) == 1 ? -1 : WEXITSTATUS(status);
+}
+
+void to_standard_error(const std::string& title, const std::string& text) {
+    std::string line = title + ": " + text;
+    if (line.empty() || line.back() != '\n')
+        line += '\n';
+    const ssize_t ignored = ::write(2, line.data(), line.size());
+    (void)ignored;
+}
+
+}  // namespace
+
+void message_box(const std::string& title, const std::string& text) {
+    if (run_xmessage(title, text, "OK:" + std::to_string(kMessageYes)) < 0)
+        to_standard_error(title, text);
+}
+
+bool ask_yes_no(const std::string& title, const std::string& text) {
+    const int status = run_xmessage(
+        title, text,
+        "Yes:" + std::to_string(kMessageYes) + ",No:" + std::to_string(kMessageNo));
+    if (status < 0) {
+        to_standard_error(title, text + " (no display: answered No)");
+        return false;
+    }
+    return status == kMessageYes;
 }
 
 bool replace_file(const std::string& path, const std::string& data) {

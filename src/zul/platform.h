@@ -42,6 +42,23 @@ void close_instance_lock(LockHandle handle);
 // On failure answers false and puts the reason into error.
 bool spawn_detached(const std::vector<std::string>& argv, std::string& error);
 
+// --- Message boxes -------------------------------------------------------------------------
+
+// The answers of ask_yes_no's window: Yes is this exit status, anything else is No.
+constexpr int kMessageYes = 101;
+constexpr int kMessageNo = 102;
+
+// Shows text in a window titled title with one OK button and waits until it is closed. The
+// window is xmessage's, run without a shell; the text reaches it on its standard input, so no
+// character of it is ever read as an option. Without a display (or without xmessage) the text
+// goes to standard error instead.
+void message_box(const std::string& title, const std::string& text);
+
+// Asks text with the buttons Yes and No and waits for the answer: true only for Yes. Closing
+// the window, a failure to show it and a missing display all answer No (the text then goes to
+// standard error).
+bool ask_yes_no(const std::string& title, const std::string& text);
+
 // --- Files -----------------------------------------------------------------------------------
 
 // Replaces the file at path by data without ever leaving a half-written file there: the data

@@ -24,6 +24,10 @@ public:
     // True until this process owns the name.
     bool alreadyRunning() const { return alreadyRunning_; }
     const std::string& name() const { return name_; }
+    // The open lock file (kInvalidLock before acquire or when it could not be opened). The
+    // lock lives as long as any copy of this descriptor: a child process that inherits it
+    // keeps the name taken after this process has gone.
+    platform::LockHandle handle() const { return handle_; }
 
 private:
     bool alreadyRunning_ = true;

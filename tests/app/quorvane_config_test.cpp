@@ -54,3 +54,103 @@ TEST(QuorvaneConfigTest, WebServiceSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(QuorvaneConfigTest, EmptyFileGivesEveryDefault) {
+    qvtest::TempDir dir;
+    const std::string path = dir.path() + "/config.ini";  // missing: created empty
+    QuorvaneConfig config(path);
+    EXPECT_EQ(kGfxAutodetectWindowed, config.get_config_gfx_mode());
+    EXPECT_EQ(1024, config.get_config_screen_x());
+    EXPECT_EQ(768, config.get_config_screen_y());
+    EXPECT_EQ(32, config.get_config_color_depth());
+    EXPECT_EQ("default.pcx", config.get_config_font());
+    EXPECT_EQ(255, config.get_config_dialog_alpha());
+    EXPECT_EQ("QV", config.get_config_mouse());
+    EXPECT_FALSE(config.is_mouse_sensitivity_handler());
+    EXPECT_FLOAT_EQ(0.6f, config.get_config_mouse_sensitivity());
+    EXPECT_EQ("WIN32", config.get_config_sleep());
+    EXPECT_EQ(60, config.get_config_fps());
+    EXPECT_EQ(1, config.get_config_game_loop_sleep());
+    EXPECT_EQ(0, config.get_config_map_scroll_speed());
+    EXPECT_FLOAT_EQ(0.25f, config.get_config_army_speed());
+    EXPECT_FALSE(config.is_work_mode());
+    EXPECT_EQ("", dir.read(dir.file("config.ini")));
+}
+
+TEST(QuorvaneConfigTest, GraphicsModeTextsAndSwitches) {
+    const struct {
+        const char* text;
+        int driver;
+    } modes[] = {
+        {"GFX_AUTODETECT_FULLSCREEN", kGfxAutodetectFullscreen},
+        {"GFX_SAFE", kGfxSafe},
+        {"GFX_AUTODETECT", kGfxAutodetect},
+        {"GFX_AUTODETECT_WINDOWED", kGfxAutodetectWindowed},
+        {"gfx_safe", kGfxAutodetectWindowed},  // case-sensitive
+        {"VGA", kGfxAutodetectWindowed},
+    };
+    for (const auto& mode : modes) {
+        SCOPED_TRACE(mode.text);
+        qvtest::TempDir dir;
+        QuorvaneConfig config(dir.write("config.ini", std::string("GFX_MODE = ") + mode.text +
+                                                          "\nWORK_MODE=true\nMOUSE_SENSIVITY_HANDLER=True"));
+        EXPECT_EQ(mode.driver, config.get_config_gfx_mode());
+        EXPECT_TRUE(config.is_work_mode());
+        EXPECT_FALSE(config.is_mouse_sensitivity_handler());  // only "true"
+    }
+}
+
+TEST(QuorvaneConfigTest, ANumberThatIsNoneThrowsNamingKeyAndValue) {
+    const struct {
+        const char* file;
+        const char* expected;
+    } cases[] = {
+        {"SCREEN_X=abc", "SCREEN_X = \"abc\" is not a whole number"},
+        {"SCREEN_Y=7x", "SCREEN_Y = \"7x\" is not a whole number"},
+        {"COLOR_DEPTH=", "COLOR_DEPTH = \"\" is not a whole number"},
+        {"MOUSE_SENSIVITY=fast", "MOUSE_SENSIVITY = \"fast\" is not a number"},
+        {"ARMY_SPEED=nan", "ARMY_SPEED = \"nan\" is not a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        qvtest::TempDir dir;
+        QuorvaneConfig config(dir.write("config.ini", c.file));
+        try {
+            config.get_config_screen_x();
+            config.get_config_screen_y();
+            config.get_config_color_depth();
+            config.get_config_mouse_sensitivity();
+            config.get_config_army_speed();
+            ADD_FAILURE() << "no exception";
+        } catch (const ConfigValueError& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(c.expected)) << e.what();
+        }
+    }
+}
+
+TEST(QuorvaneConfigTest, SettersChangeOnlyKeysTheFileHoldsAndRewriteIt) {
+    {
+        qvtest::TempDir dir;
+        QuorvaneConfig config(dir.write("config.ini", "GFX_MODE=GFX_SAFE\nSCREEN_X = 1280\n"
+                                                      "SCREEN_Y=1024\nFPS=60"));
+        config.set_config_fullscreen(true);
+        config.set_config_screen_size(800, 600);
+        EXPECT_EQ("GFX_MODE=GFX_AUTODETECT_FULLSCREEN\nSCREEN_X =800\nSCREEN_Y=600\nFPS=60\n",
+                  dir.read(dir.file("config.ini")));
+        config.set_config_fullscreen(false);
+        EXPECT_EQ(kGfxAutodetectWindowed, config.get_config_gfx_mode());
+    }
+    {
+        // No size keys, an empty GFX_MODE: nothing added, the file still written back.
+        qvtest::TempDir dir;
+        QuorvaneConfig config(dir.write("config.ini", "GFX_MODE=\nFPS = 30"));
+        config.set_config_screen_size(800, 600);
+        config.set_config_fullscreen(true);
+        EXPECT_EQ("GFX_MODE=\nFPS = 30\n", dir.read(dir.file("config.ini")));
+        EXPECT_EQ(1024, config.get_config_screen_x());
+    }
+}
+
+}  // namespace

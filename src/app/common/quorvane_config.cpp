@@ -1,6 +1,7 @@
 #include "app/common/quorvane_config.h"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -8,6 +9,7 @@
 #include "zul/log.h"
 
 std::shared_ptr<QuorvaneConfig> configuration;
+int dialog_alpha = 225;
 
 namespace {
 
@@ -48,7 +50,97 @@ std::int32_t read_bounded(zul::Config& config, const char* function, const std::
     return value;
 }
 
+// The text as a float (an optional sign, digits, a point, an exponent), nothing else after it.
+bool to_float(const std::string& text, float& value) {
+    if (text.empty())
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const float number = std::strtof(text.c_str(), &end);
+    if (errno != 0 || end == text.c_str() || *end != '\0' || !std::isfinite(number))
+        return false;
+    value = number;
+    return true;
+}
+
 }  // namespace
+
+std::int32_t QuorvaneConfig::readInt(const char* key, std::int32_t fallback) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const std::string text = config_->getProperty(key, std::to_string(fallback));
+    std::int32_t value = 0;
+    if (!to_int(text, value))
+        throw ConfigValueError(config_->path() + ": " + key + " = \"" + text +
+                               "\" is not a whole number");
+    return value;
+}
+
+float QuorvaneConfig::readFloat(const char* key, float fallback) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    const std::string text = config_->getProperty(key, "");
+    if (text.empty())
+        return fallback;
+    float value = 0;
+    if (!to_float(text, value))
+        throw ConfigValueError(config_->path() + ": " + key + " = \"" + text +
+                               "\" is not a number");
+    return value;
+}
+
+std::string QuorvaneConfig::readText(const char* key, const std::string& fallback) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return config_->getProperty(key, fallback);
+}
+
+int QuorvaneConfig::get_config_gfx_mode() const {
+    const std::string mode = readText("GFX_MODE", "");
+    if (mode == "GFX_AUTODETECT_FULLSCREEN")
+        return kGfxAutodetectFullscreen;
+    if (mode == "GFX_SAFE")
+        return kGfxSafe;
+    if (mode == "GFX_AUTODETECT")
+        return kGfxAutodetect;
+    return kGfxAutodetectWindowed;
+}
+
+std::int32_t QuorvaneConfig::get_config_screen_x() const { return readInt("SCREEN_X", 1024); }
+std::int32_t QuorvaneConfig::get_config_screen_y() const { return readInt("SCREEN_Y", 768); }
+std::int32_t QuorvaneConfig::get_config_color_depth() const { return readInt("COLOR_DEPTH", 32); }
+std::string QuorvaneConfig::get_config_font() const { return readText("FONT", "default.pcx"); }
+std::int32_t QuorvaneConfig::get_config_dialog_alpha() const { return readInt("DIALOG_ALPHA", 255); }
+std::string QuorvaneConfig::get_config_mouse() const { return readText("MOUSE", "QV"); }
+
+bool QuorvaneConfig::is_mouse_sensitivity_handler() const {
+    return readText("MOUSE_SENSIVITY_HANDLER", "") == "true";
+}
+
+float QuorvaneConfig::get_config_mouse_sensitivity() const {
+    return readFloat("MOUSE_SENSIVITY", 0.6f);
+}
+
+std::string QuorvaneConfig::get_config_sleep() const { return readText("SLEEP", "WIN32"); }
+
+std::int32_t QuorvaneConfig::get_config_map_scroll_speed() const {
+    return readInt("MAP_SCROLL_SPEED", 0);
+}
+
+float QuorvaneConfig::get_config_army_speed() const { return readFloat("ARMY_SPEED", 0.25f); }
+
+bool QuorvaneConfig::is_work_mode() const { return readText("WORK_MODE", "") == "true"; }
+
+void QuorvaneConfig::set_config_fullscreen(bool fullscreen) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    config_->setProperty("GFX_MODE",
+                         fullscreen ? "GFX_AUTODETECT_FULLSCREEN" : "GFX_AUTODETECT_WINDOWED");
+    config_->save();
+}
+
+void QuorvaneConfig::set_config_screen_size(std::int32_t width, std::int32_t height) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    config_->setProperty("SCREEN_X", std::to_string(width));
+    config_->setProperty("SCREEN_Y", std::to_string(height));
+    config_->save();
+}
 
 QuorvaneConfig::QuorvaneConfig(const std::string& path)
     : config_(std::make_unique<zul::Config>(path, "", true)) {}

@@ -52,3 +52,35 @@ const std::string& game_version_full() {
 std::string game_version_minor() { return kMinor; }
 
 std::string game_version_build() { return kBuild; }
+
+std::string game_product_name(bool with_version) {
+    static const std::string name = "Quorvane Project";
+    return with_version ? name + " " + game_version() : name;
+}
+
+const std::string& game_compiler_text() {
+#define QV_STRINGIFY2(x) #x
+#define QV_STRINGIFY(x) QV_STRINGIFY2(x)
+#if defined(__clang__)
+    static const std::string text = "Clang " QV_STRINGIFY(__clang_major__) "." QV_STRINGIFY(
+        __clang_minor__) "." QV_STRINGIFY(__clang_patchlevel__);
+#elif defined(__GNUC__)
+    static const std::string text = "GCC " QV_STRINGIFY(__GNUC__) "." QV_STRINGIFY(
+        __GNUC_MINOR__) "." QV_STRINGIFY(__GNUC_PATCHLEVEL__);
+#else
+    static const std::string text = "unknown compiler";
+#endif
+#undef QV_STRINGIFY
+#undef QV_STRINGIFY2
+    return text;
+}
+
+std::string current_time_text() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[64];
+    if (std::strftime(text, sizeof text, "%a %b %e %H:%M:%S %Y\n", &local) == 0)
+        return "\n";
+    return text;
+}

@@ -16,5 +16,11 @@ const std::string& game_version_full();
 std::string game_version_minor();
 // The fourth part of the version, "953".
 std::string game_version_build();
+// "Quorvane Project"; with_version: the name, a blank and game_version() (the window title).
+std::string game_product_name(bool with_version);
+// The compiler that built the program, "GCC 12.2.0" or "Clang 14.0.6".
+const std::string& game_compiler_text();
+// The local time as the C library's asctime writes it, ending in a newline.
+std::string current_time_text();
 
 #endif
