@@ -21,9 +21,11 @@ std::string describe_first_object(const aldatafile& datafile) {
         return std::string();
     std::string text = (zul::Format("dat=%1% size=%2% type=%3%") % first->dat % first->size %
                         first->type).str();
-    if (first->prop && first->prop->type != DAT_END)
-        text += (zul::Format(" prop.data=%1% prop.type=%2%") % first->prop->dat %
-                 first->prop->type).str();
+    // An empty datafile's only entry is its end mark, whose property pointer is not set:
+    // properties are read only from a real object.
+    if (first->type != DAT_END && first->prop && first->prop->type != DAT_END)
+        text += (zul::Format(" prop.data=%1% prop.type=%2%") %
+                 (first->prop->dat ? first->prop->dat : "") % first->prop->type).str();
     return text;
 }
 

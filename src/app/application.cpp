@@ -1,0 +1,196 @@
+#include "app/application.h"
+
+#include "alw/clock.h"
+#include "alw/display_event.h"
+#include "app/common/end_turn.h"
+#include "app/common/quorvane_config.h"
+#include "app/common/quorvane_options.h"
+#include "app/game_states.h"
+#include "app/render_task.h"
+#include "app/scene.h"
+#include "app/shell_services.h"
+#include "app/startup.h"
+#include "sound/game_sounds.h"
+#include "sound/sound_player.h"
+#include "world/game_play_settings.h"
+#include "world/game_state.h"
+#include "world/map_pos.h"
+#include "zul/log.h"
+#include "zul/system.h"
+
+namespace game {
+
+const char* const kStateNewGame = "New Game";
+const char* const kStateLoadGame = "Load Game";
+const char* const kStateLoadReplay = "Load Replay";
+const char* const kStatePlayGame = "Play Game";
+const char* const kStateQuit = "Quit";
+const char* const kStateGameMenu = "Game Menu";
+const char* const kStateBattle = "Battle";
+const char* const kStateOptions = "Options";
+const char* const kStateSoundOptions = "SoundOptions";
+const char* const kStateVideoOptions = "VideoOptions";
+const char* const kStateGameOptions = "GameOptions";
+const char* const kStateTutorials = "Tutorials";
+const char* const kStateCampaign = "Campaign";
+const char* const kStateProfile = "Profile";
+
+QuorVane* application = nullptr;
+
+namespace {
+
+constexpr const char* kOptionsPath = "config/options.xml";
+
+std::recursive_mutex g_finished_mutex;
+std::recursive_mutex g_application_run_mutex;
+
+}  // namespace
+
+std::recursive_mutex& get_scene_mutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+std::recursive_mutex& get_game_mutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
+
+QuorVane::QuorVane(std::shared_ptr<QuorvaneOptions> options)
+    : zul::fsm::FSMObject(nullptr),
+      soundPlayer_(std::make_unique<FModSoundPlayer>()),
+      scene_(std::make_unique<QuorvaneSceneManager>()),
+      secondsClock_(std::make_unique<SecondsClock>(0)),
+      options_(std::move(options)) {
+    services_ = std::make_unique<ShellServices>(*this);
+    qvx::set_game_hook_tracker(&gameLogic_.tracker);
+    qvsound::set_sound_player(soundPlayer_.get());
+    std::weak_ptr<QuorvaneOptions> source = options_;
+    qvsound::set_sound_options_source([source] {
+        qvsound::SoundOptions sound;
+        if (const std::shared_ptr<QuorvaneOptions> options = source.lock()) {
+            sound.musicOn = options->musicOn;
+            sound.musicVolume = options->musicVolume;
+            sound.soundOn = options->soundOn;
+            sound.soundVolume = options->soundVolume;
+        }
+        return sound;
+    });
+    soundPlayer_->init();
+}
+
+QuorVane::~QuorVane() {
+    ZUL_LOG_INFO("game::QuorVane::~QuorVane") << "~QuorVane()";
+    setFinished();
+    {
+        std::lock_guard<std::recursive_mutex> guard(g_application_run_mutex);
+        delete frameClock_;
+        frameClock_ = nullptr;
+    }
+    qvsound::set_sound_options_source(nullptr);
+    qvx::set_game_hook_tracker(nullptr);
+    services_.reset();
+    options_.reset();
+    secondsClock_.reset();
+    scene_.reset();
+    qvsound::set_sound_player(nullptr);
+    soundPlayer_.reset();
+}
+
+void QuorVane::setFinished() {
+    std::lock_guard<std::recursive_mutex> guard(g_finished_mutex);
+    finished_ = true;
+}
+
+bool QuorVane::isFinished() const {
+    std::lock_guard<std::recursive_mutex> guard(g_finished_mutex);
+    return finished_;
+}
+
+int QuorVane::measuredFps() const {
+    std::lock_guard<std::recursive_mutex> guard(g_application_run_mutex);
+    return frameClock_ ? frameClock_->measuredFps : 0;
+}
+
+void QuorVane::saveOptions() { options_->save(kOptionsPath); }
+
+void QuorVane::run() {
+    std::lock_guard<std::recursive_mutex> running(g_application_run_mutex);
+    frameClock_ = new FrameClock(get_config_fps(), alw::clock_ms());
+    frameClock_->publish = true;
+    const int sleep = get_config_game_loop_sleep();
+    {
+        zul::Thread renderThread;
+        renderThread.start(std::make_shared<RenderTask>(*this, sleep, frameClock_));
+        while (!isFinished())
+            zul::system::sleep(static_cast<std::uint32_t>(sleep > 0 ? sleep : 1));
+        renderThread.stop();
+    }
+    std::lock_guard<std::recursive_mutex> scene(get_scene_mutex());
+    if (hasPendingEvent()) {
+        dispatchPendingEvent();
+    }
+    if (!quitDispatched_) {
+        zul::fsm::FSMEvent stateless;
+        respondToEvent(&stateless);
+    }
+}
+
+bool QuorVane::respondToEvent(zul::fsm::FSMEvent* event) {
+    if (!event || !event->nextState) {
+        if (quitDispatched_)
+            return false;
+        quitDispatched_ = true;
+    }
+    return zul::fsm::FSMObject::respondToEvent(event);
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createGameMenuState() {
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateGameMenu>(this, scene_.get()));
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::quit() {
+    setFinished();
+    return std::make_shared<zul::fsm::FSMEvent>();
+}
+
+void QuorVane::onResumeGame() {
+    ZUL_LOG_INFO("game::QuorVane::onResumeGame") << "QuorVane::onResumeGame()";
+    scene_->getSpriteManager()->resumeAllEvents();
+}
+
+void QuorVane::onSuspendGame() {
+    ZUL_LOG_INFO("game::QuorVane::onSuspendGame") << "QuorVane::onSuspendGame()";
+    scene_->getSpriteManager()->suspendAllEvents();
+}
+
+void QuorVane::onStopGame() {
+    ZUL_LOG_INFO("game::QuorVane::onStopGame") << "QuorVane::onStopGame()";
+    OnlineIdentity kept = gameLogic_.identity;
+    kept.gameId.clear();
+    gameLogic_.identity = OnlineIdentity();
+    gameLogic_.gameType = GameType();
+    gameLogic_.tracker.reset();
+    gameLogic_.identity = kept;
+    qvx::reset_game_state();
+    resumable_ = false;
+}
+
+void QuorVane::drawSkinBackground() {
+    if (const std::shared_ptr<zul::gfx::Skin> skin = scene_->getSkin())
+        skin->drawBackground();
+}
+
+QuorVane* create_application() {
+    if (application)
+        return application;
+    auto options = std::make_shared<QuorvaneOptions>();
+    options->load(kOptionsPath);
+    init_game(options);
+    options->save(kOptionsPath);
+    application = new QuorVane(options);
+    application->respondToEvent(application->createGameMenuState().get());
+    return application;
+}
+
+}  // namespace game

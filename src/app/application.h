@@ -1,0 +1,131 @@
+// The application object: one per process, the state machine of the game states, and the
+// owner of everything that lives as long as the window: the sound player, the scene, a seconds
+// clock, the user options and the per-game data. Its run is the main loop: the main thread
+// waits while the render thread does all game and GUI work, frame after frame.
+#ifndef QV_APP_APPLICATION_H
+#define QV_APP_APPLICATION_H
+
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "campaign/action_hook.h"
+#include "zul/fsm.h"
+
+class FModSoundPlayer;
+
+namespace game {
+
+class QuorvaneOptions;
+class QuorvaneSceneManager;
+class SecondsClock;
+struct FrameClock;
+
+// Who plays online: the web service's login token, the running network game's id and the
+// profile that started the game.
+struct OnlineIdentity {
+    std::string token;
+    std::string gameId;
+    std::string playerName;
+};
+
+struct GameType {
+    int mode = 0;  // 0 a free game, 1 a campaign mission, 2 a tutorial mission
+    bool network = false;
+};
+
+// The per-game data. Saved games keep the game type and the hook tracker.
+class QuorvaneLogic {
+public:
+    void setGameId(const std::string& id) { identity.gameId = id; }
+    const std::string& getGameId() const { return identity.gameId; }
+
+    OnlineIdentity identity;
+    GameType gameType;
+    qvx::ActionHookTracker tracker;
+};
+
+// The names of the game states.
+extern const char* const kStateNewGame;
+extern const char* const kStateLoadGame;
+extern const char* const kStateLoadReplay;
+extern const char* const kStatePlayGame;
+extern const char* const kStateQuit;
+extern const char* const kStateGameMenu;
+extern const char* const kStateBattle;
+extern const char* const kStateOptions;
+extern const char* const kStateSoundOptions;
+extern const char* const kStateVideoOptions;
+extern const char* const kStateGameOptions;
+extern const char* const kStateTutorials;
+extern const char* const kStateCampaign;
+extern const char* const kStateProfile;
+
+class QuorVane : public zul::fsm::FSMObject {
+public:
+    explicit QuorVane(std::shared_ptr<QuorvaneOptions> options);
+    ~QuorVane() override;
+
+    // The main loop: starts the render thread and waits until the game is finished (Quit, or
+    // a request to end the program), stops the render thread, then tears the current state
+    // down on this thread when that has not happened yet.
+    void run();
+
+    QuorvaneLogic& getGameLogic() { return gameLogic_; }
+    std::shared_ptr<QuorvaneOptions> getOptions() const { return options_; }
+    QuorvaneSceneManager& getSceneManager() { return *scene_; }
+    FModSoundPlayer& getSoundPlayer() { return *soundPlayer_; }
+    SecondsClock& getSecondsClock() { return *secondsClock_; }
+
+    void setResumable(bool resumable) { resumable_ = resumable; }
+    bool isResumable() const { return resumable_; }
+    void setFinished();
+    bool isFinished() const;
+    void saveOptions();
+
+    void onResumeGame();
+    void onSuspendGame();
+    // Resets every per-game global; the login and the player name survive.
+    void onStopGame();
+    // The current skin's background layer.
+    void drawSkinBackground();
+
+    // Notes when the current state was torn down by a stateless event (Quit).
+    bool respondToEvent(zul::fsm::FSMEvent* event) override;
+
+    // The factories of the states' actions.
+    std::shared_ptr<zul::fsm::FSMEvent> createGameMenuState();
+    std::shared_ptr<zul::fsm::FSMEvent> quit();
+
+    // The frames counted in the last window of the render loop (0 before it runs).
+    int measuredFps() const;
+
+private:
+    std::unique_ptr<FModSoundPlayer> soundPlayer_;
+    std::unique_ptr<QuorvaneSceneManager> scene_;
+    std::unique_ptr<SecondsClock> secondsClock_;
+    bool resumable_ = false;
+    bool finished_ = false;
+    QuorvaneLogic gameLogic_;
+    std::shared_ptr<QuorvaneOptions> options_;
+    FrameClock* frameClock_ = nullptr;
+    bool quitDispatched_ = false;
+    std::unique_ptr<class ShellServices> services_;
+};
+
+// The one application object; null until create_application.
+extern QuorVane* application;
+
+// Loads the options ("config/options.xml"), runs init_game, saves the options, creates the
+// application object and sets its first state, "Game Menu", up. A second call returns the same
+// object and does nothing else.
+QuorVane* create_application();
+
+// Held around every frame (render thread) and by every loop that runs frames itself.
+std::recursive_mutex& get_scene_mutex();
+// Guards the world between the play state's tick, loading a game and drawing the play screen.
+std::recursive_mutex& get_game_mutex();
+
+}  // namespace game
+
+#endif

@@ -1,0 +1,74 @@
+#include "app/program.h"
+
+#include <allegro.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/application.h"
+#include "app/common/version.h"
+#include "app/crash.h"
+#include "app/logger.h"
+#include "app/startup.h"
+#include "zul/log.h"
+#include "zul/platform.h"
+#include "zul/system.h"
+
+const char* const kInstanceName = "QuorvaneProject-5C1E8A42-93D7-4B6F-A0E2-7D4C19F86B35";
+
+namespace {
+
+constexpr const char* kLogPath = "logs/logfile.txt";
+
+void make_folders() {
+    for (const char* folder : {"logs", "config", "saves", "replay"})
+        ::mkdir(folder, 0755);
+    ::mkdir("profile", 0700);  // profiles may keep a login token
+}
+
+int another_instance(const zul::InstanceMutex&) {
+    qvx::Logger log(kLogPath, qvx::Logger::Mode::AppendOnly);
+    const std::string text =
+        "Another instance of " + game_product_name(false) + " is already runnning.";
+    ZUL_LOG_ERROR("quorvane_main") << text;
+    if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) {
+        allegro_message("%s", text.c_str());
+        allegro_exit();
+    } else {
+        zul::platform::message_box(game_product_name(false), text);
+    }
+    return 1;
+}
+
+}  // namespace
+
+int quorvane_main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], kCrashReportSwitch) == 0)
+        return run_crash_reporter(argc - 2, argv + 2);
+
+    make_folders();
+    zul::InstanceMutex instance(kInstanceName);
+    instance.acquire();
+    if (instance.alreadyRunning())
+        return another_instance(instance);
+
+    qvx::Logger log(kLogPath);
+    set_crash_lock_handle(instance.handle());
+    try {
+        std::shared_ptr<game::QuorVane> application(game::create_application(), [](game::QuorVane* app) { delete app; });
+        application->run();
+        application.reset();
+    } catch (const std::exception& e) {
+        ZUL_LOG_INFO("quorvane_main") << e.what();
+        zul::platform::message_box("Error", e.what());
+        throw;
+    }
+    try {
+        deinit_game();
+    } catch (...) {
+        zul::platform::message_box("Error", "Failed to deinit game...");
+    }
+    return 0;
+}

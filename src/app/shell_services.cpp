@@ -1,0 +1,92 @@
+#include "app/shell_services.h"
+
+#include <allegro.h>
+
+#include <list>
+
+#include "alw/bitmap.h"
+#include "alw/colors.h"
+#include "alw/display_event.h"
+#include "alw/resource_manager.h"
+#include "app/application.h"
+#include "app/game_fonts.h"
+#include "app/scene.h"
+#include "app/screen_utils.h"
+
+namespace game {
+
+std::shared_ptr<alw::albitmap> ShellPictureService::loadPicture(const std::string& path) {
+    BITMAP* picture = load_bitmap(path.c_str(), nullptr);
+    return picture ? std::make_shared<alw::albitmap>(picture) : nullptr;
+}
+
+std::shared_ptr<alw::albitmap> ShellPictureService::getResourcePicture(const std::string& resource,
+                                                                       const std::string& name) {
+    BITMAP* copy = alw::ResourceManager::getInstance()->getBitmapCopy(resource, name);
+    return copy ? std::make_shared<alw::albitmap>(copy) : nullptr;
+}
+
+int ShellPictureService::resourceObjectIndex(const std::string& resource, const std::string& name) {
+    std::list<std::string> names;
+    alw::ResourceManager::getInstance()->listObjectNames(resource, names);
+    int index = 0;
+    for (const std::string& entry : names) {
+        if (entry == name)
+            return index;
+        ++index;
+    }
+    return -1;
+}
+
+qvx::PictureSize ShellPictureService::pictureSize(const std::shared_ptr<alw::albitmap>& picture) {
+    if (!picture || picture->empty())
+        return {};
+    return {picture->getWidth(), picture->getHeight()};
+}
+
+std::shared_ptr<alw::albitmap> ShellPictureService::scaledCopy(
+    const std::shared_ptr<alw::albitmap>& picture, int width, int height) {
+    if (!picture || picture->empty() || width <= 0 || height <= 0)
+        return nullptr;
+    return std::make_shared<alw::albitmap>(picture->getScaledCopy(width, height));
+}
+
+bool ShellDisplayService::isPlayStateCurrent() {
+    const auto& state = application_.getCurrentState();
+    return state && state->getName() == kStatePlayGame;
+}
+
+void ShellDisplayService::showPopupText(const std::string& text) {
+    if (text.empty())
+        return;
+    auto* event = new alw::TextEvent(0, 40, -1, text, get_font_sylfaen15(), alw::color_black,
+                                     alw::color_parchment, 5, 8, 3, alw::color_dark_gray);
+    event->setPosition(static_cast<float>(centre_offset(screen_size().x, event->getSize().x)), 40);
+    post_overlay_event(event);
+}
+
+int ShellGameLogicService::gameMode() { return application_.getGameLogic().gameType.mode; }
+
+bool ShellGameLogicService::isNetworkGame() { return application_.getGameLogic().gameType.network; }
+
+void ShellGameLogicService::goToGameMenu(bool resumable) {
+    application_.setResumable(resumable);
+    application_.performAction(kStateGameMenu);
+}
+
+ShellServices::ShellServices(QuorVane& application)
+    : display_(application), gameLogic_(application) {
+    qvx::install_picture_service(&pictures_);
+    qvx::install_display_service(&display_);
+    qvx::install_game_logic_service(&gameLogic_);
+    qvx::install_sound_service(&sound_);
+}
+
+ShellServices::~ShellServices() {
+    qvx::install_sound_service(nullptr);
+    qvx::install_game_logic_service(nullptr);
+    qvx::install_display_service(nullptr);
+    qvx::install_picture_service(nullptr);
+}
+
+}  // namespace game

@@ -1,0 +1,63 @@
+// The engine's doors to the screen and the game logic, filled by the shell: pictures through
+// Allegro and the resource manager, pop-up texts and the state of the screens, the game type
+// and the way back to the main menu.
+#ifndef QV_APP_SHELL_SERVICES_H
+#define QV_APP_SHELL_SERVICES_H
+
+#include "app/common/services.h"
+#include "app/common/turn_services.h"
+#include "sound/game_sounds.h"
+
+namespace game {
+
+class QuorVane;
+
+class ShellPictureService : public qvx::PictureService {
+public:
+    std::shared_ptr<alw::albitmap> loadPicture(const std::string& path) override;
+    std::shared_ptr<alw::albitmap> getResourcePicture(const std::string& resource,
+                                                      const std::string& name) override;
+    int resourceObjectIndex(const std::string& resource, const std::string& name) override;
+    qvx::PictureSize pictureSize(const std::shared_ptr<alw::albitmap>& picture) override;
+    std::shared_ptr<alw::albitmap> scaledCopy(const std::shared_ptr<alw::albitmap>& picture,
+                                              int width, int height) override;
+};
+
+class ShellDisplayService : public qvx::DisplayService {
+public:
+    explicit ShellDisplayService(QuorVane& application) : application_(application) {}
+    bool isPlayStateCurrent() override;
+    // A text over everything, centred near the top of the screen, for five seconds.
+    void showPopupText(const std::string& text) override;
+
+private:
+    QuorVane& application_;
+};
+
+class ShellGameLogicService : public qvx::GameLogicService {
+public:
+    explicit ShellGameLogicService(QuorVane& application) : application_(application) {}
+    int gameMode() override;
+    bool isNetworkGame() override;
+    void goToGameMenu(bool resumable) override;
+
+private:
+    QuorVane& application_;
+};
+
+// Every shell service, installed for the lifetime of the object.
+class ShellServices {
+public:
+    explicit ShellServices(QuorVane& application);
+    ~ShellServices();
+
+private:
+    ShellPictureService pictures_;
+    ShellDisplayService display_;
+    ShellGameLogicService gameLogic_;
+    qvsound::GameSoundService sound_;
+};
+
+}  // namespace game
+
+#endif
