@@ -1,0 +1,157 @@
+// The program as a player starts it: one copy at a time, its log, its window with the main
+// menu's build text, an orderly end on SIGTERM, clear errors for bad configuration and data,
+// and crash reports. Each test runs quorvane in a data folder of its own under Xvfb.
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+
+#include <regex>
+#include <sstream>
+
+#include "app/common/version.h"
+#include "app/program.h"
+#include "game_process.h"
+#include "x_window.h"
+#include "zul/compressed_file.h"
+#include "zul/lzma_binding.h"
+#include "zul/platform.h"
+
+namespace {
+
+const char* const kWindowTitle = "Quorvane Project 0.8.40.953";
+const char* const kAnother = "Another instance of Quorvane Project is already runnning.";
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The lock file of the folder's lock name can be taken by another process (flock -n).
+bool lock_is_free(const qvtest::GameFolder& folder) {
+    setenv("XDG_RUNTIME_DIR", folder.path("run").c_str(), 1);
+    const std::string path = zul::platform::instance_lock_path(kInstanceName);
+    return std::system(("flock -n '" + path + "' true").c_str()) == 0;
+}
+
+// The position of each text in the log, in the given order; -1 for one that is missing or
+// out of order.
+void expect_in_order(const std::string& log, const std::vector<std::string>& texts) {
+    std::size_t at = 0;
+    for (const std::string& text : texts) {
+        const std::size_t found = log.find(text, at);
+        ASSERT_NE(std::string::npos, found) << "missing or out of order: " << text;
+        at = found + text.size();
+    }
+}
+
+TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
+    qvtest::GameFolder folder;
+    qvtest::GameProcess game(folder);
+    ASSERT_TRUE(qvtest::wait_for_text(folder.path("logs/logfile.txt"), "GameStateCredits::setUp()"))
+        << folder.read("logs/logfile.txt") << folder.read("stderr.txt");
+    // The window, its size and the build text box at (30, 30): its frame 5 pixels outside in
+    // dark grey, brown letters inside.
+    qvtest::WindowShot shot;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        shot = qvtest::shoot_window(kWindowTitle);
+        if (shot.width == 1024 && shot.at(25, 25) == 0x323232)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_EQ(1024, shot.width);
+    ASSERT_EQ(768, shot.height);
+    int frame = 0, letters = 0;
+    for (int x = 25; x < 300; ++x)
+        frame += shot.at(x, 25) == 0x323232;
+    for (int y = 30; y < 80; ++y)
+        for (int x = 30; x < 300; ++x)
+            letters += shot.at(x, y) == 0x482010;
+    EXPECT_GT(frame, 250);
+    EXPECT_GT(letters, 100);
+
+    game.signal(SIGTERM);
+    EXPECT_EQ(0, game.wait());
+    const std::string log = folder.read("logs/logfile.txt");
+    const std::vector<std::string> lines = lines_of(log);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_NE(std::string::npos, lines[0].find("[qvx::Logger::Logger] ******************************"));
+    EXPECT_NE(std::string::npos, lines[1].find(game_version_full()));
+    EXPECT_TRUE(std::regex_search(lines[2], std::regex(R"(\[qvx::Logger::Logger\] [A-Z][a-z]{2} [A-Z][a-z]{2} )")));
+    EXPECT_EQ("", lines[3]);  // the date's own newline
+    EXPECT_NE(std::string::npos, lines[4].find("******************************"));
+    expect_in_order(log, {"setup_exception_handler - done", "Initing game...", "init_allegro - done",
+                          "read_config - done", "init_video_mode - done", "init_font - done",
+                          "init_colors - done", "init_lzma_library - done", "init_graphics - done",
+                          "init_resources - done", "setup_quorvane_gui_skin - done",
+                          "log_user_configuration() - done", "init_wp_pics - done",
+                          "init_armour_pics - done", "init_names - done",
+                          "init_all_obj_lists - done", "init_unitCostMap - done",
+                          "init_messages - done", "Init game... done",
+                          "GameStateCredits::setUp()", "GameState::setUp()",
+                          "GameMenuStateBase::setUp()", "task stopped.",
+                          "GameStateCredits::tearDown()", "GameState::tearDown()",
+                          "Deiniting game...", "Calling allegro_exit()...", "Deinit game... done."});
+    EXPECT_EQ(std::string::npos, log.find("WARNING: unit ["));
+    EXPECT_NE(std::string::npos, lines.back().find("Deinit game... done."));
+    EXPECT_EQ("", folder.read("config/config.ini"));
+    EXPECT_TRUE(lock_is_free(folder));
+    EXPECT_FALSE(folder.exists("logs/crash.dmp"));
+}
+
+TEST(GameRun, ASecondCopyIsToldAndLeavesTheFirstOnesLogAlone) {
+    qvtest::GameFolder folder;
+    qvtest::GameProcess first(folder);
+    ASSERT_TRUE(qvtest::wait_for_text(folder.path("logs/logfile.txt"), "Init game... done"));
+    const std::string before = folder.read("logs/logfile.txt");
+    qvtest::GameProcess second(folder);
+    EXPECT_EQ(1, second.wait());
+    EXPECT_NE(std::string::npos, folder.boxes().find(kAnother)) << folder.boxes();
+    const std::string after = folder.read("logs/logfile.txt");
+    ASSERT_EQ(0u, after.rfind(before, 0)) << "the first copy's log was cut";
+    const std::vector<std::string> added = lines_of(after.substr(before.size()));
+    const auto errors = std::count_if(added.begin(), added.end(), [](const std::string& line) {
+        return line.find("[Error] [quorvane_main] ") != std::string::npos &&
+               line.find(kAnother) != std::string::npos;
+    });
+    EXPECT_EQ(1, errors) << after.substr(before.size());
+    first.signal(SIGTERM);
+    EXPECT_EQ(0, first.wait());
+}
+
+TEST(GameRun, BadConfigurationOrDataIsShownAndNothingIsWritten) {
+    const struct {
+        const char* name;
+        std::string config;
+        const char* missing;  // a data file taken away
+        const char* text;     // what the Error box says
+    } cases[] = {
+        {"screen width abc", "GFX_MODE=GFX_AUTODETECT_WINDOWED\nSCREEN_X=abc\n", nullptr,
+         "SCREEN_X = \"abc\" is not a whole number"},
+        {"units.dat missing", "FPS=60\n", "units.dat", "units.dat loading failed!"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::GameFolder folder;
+        folder.write("config/config.ini", c.config);
+        if (c.missing)
+            std::filesystem::remove(folder.path(c.missing));
+        qvtest::GameProcess game(folder);
+        // The Error box, then the crash question (answered No).
+        for (int i = 0; i < 1200 && folder.boxes().find("Error! Send report to") == std::string::npos; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const std::string boxes = folder.boxes();
+        const std::size_t error = boxes.find("-title\nError\n");
+        ASSERT_NE(std::string::npos, error) << boxes;
+        EXPECT_NE(std::string::npos, boxes.find(c.text, error)) << boxes;
+        EXPECT_NE(std::string::npos, boxes.find("Error! Send report to localhost:8443?", error)) << boxes;
+        folder.answer(102);
+        EXPECT_EQ(128 + SIGABRT, game.wait());
+        EXPECT_EQ(c.config, folder.read("config/config.ini"));
+        EXPECT_NE(std::string::npos, folder.read("logs/crash.dmp").find("SIGABRT"));
+    }
+}
+
+}  // namespace
