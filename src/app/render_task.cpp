@@ -44,8 +44,12 @@ void RenderTask::start() {
         {
             std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
             application_.dispatchPendingEvent();
-            if (clock_->beginFrame(alw::clock_ms()))
+            const std::int64_t window = clock_->windowStart;
+            if (clock_->beginFrame(alw::clock_ms())) {
+                if (clock_->windowStart != window)
+                    ZUL_LOG_DEBUG("game::tasks::RenderTask::start") << "fps: " << clock_->measuredFps;
                 application_.getSceneManager().doUpdate();
+            }
         }
         zul::system::sleep(static_cast<std::uint32_t>(sleep_));
     }

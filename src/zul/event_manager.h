@@ -55,7 +55,7 @@ public:
     virtual void postEvent(E* event) {
         if (closed_ || !event)
             return;
-        static const std::string function = qualifiedName() + "::postEvent";
+        static const std::string& function = *new std::string(qualifiedName() + "::postEvent");
         ZUL_LOG_DEBUG(function) << name_ << "::postEvent() -> " << event->toString();
         (processing_ ? incoming_ : queue_).push_back(event);
         index_.emplace(event->getId(), event);
@@ -99,7 +99,7 @@ public:
 
     // Deletes every queued and posted event.
     void deleteAllEvents() {
-        static const std::string function = qualifiedName() + "::deleteAllEvents";
+        static const std::string& function = *new std::string(qualifiedName() + "::deleteAllEvents");
         ZUL_LOG_DEBUG(function) << name_ << "::deleteAllEvents()";
         ZUL_LOG_DEBUG(function) << "Events to delete = " << (queue_.size() + incoming_.size());
         std::vector<E*> queued;
@@ -115,7 +115,7 @@ public:
     void deleteEvent(std::uint32_t id) {
         if (closed_)
             return;
-        static const std::string function = qualifiedName() + "::deleteEvent";
+        static const std::string& function = *new std::string(qualifiedName() + "::deleteEvent");
         ZUL_LOG_DEBUG(function) << name_ << "::deleteEvent() " << id;
         if (E* event = findEvent(id)) {
             event->setState(Event::eProcessed);
@@ -143,14 +143,14 @@ public:
 
     // Puts every running event back to new (not run): the state of a suspended event.
     void suspendAllEvents() {
-        static const std::string function = qualifiedName() + "::suspendAllEvents";
+        static const std::string& function = *new std::string(qualifiedName() + "::suspendAllEvents");
         ZUL_LOG_DEBUG(function) << name_ << "::suspendAllEvents()";
         setStates(Event::eRunning, Event::eNew);
     }
 
     // Sets every new event running.
     void resumeAllEvents() {
-        static const std::string function = qualifiedName() + "::resumeAllEvents";
+        static const std::string& function = *new std::string(qualifiedName() + "::resumeAllEvents");
         ZUL_LOG_DEBUG(function) << name_ << "::resumeAllEvents()";
         setStates(Event::eNew, Event::eRunning);
     }
@@ -163,9 +163,11 @@ public:
 
     // The qualified name under which the instance logs, as the Windows build printed it:
     // "zul::EventManager<class alw::MenuEvent,class zul::EventHandler>".
+    // The log names are never destroyed: a manager that is itself a static object may still log
+    // from its destructor at exit, after the statics made later have gone.
     static const std::string& qualifiedName() {
-        static const std::string text =
-            "zul::EventManager<" + TypeName<E>::get() + "," + TypeName<H>::get() + ">";
+        static const std::string& text = *new std::string(
+            "zul::EventManager<" + TypeName<E>::get() + "," + TypeName<H>::get() + ">");
         return text;
     }
 
