@@ -9,6 +9,7 @@
 #include "army/unit.h"
 #include "army/unit_condition.h"
 #include "sites/city.h"
+#include "sites/leader_events.h"
 #include "sites/production_events.h"
 #include "sites/static_map_obj.h"
 #include "world/map_pos.h"

@@ -66,3 +66,25 @@ UnitTemplate get_unit_template(int id) {
     const UnitTemplate* record = unit_template_record(id);
     return record == nullptr ? UnitTemplate() : *record;
 }
+
+namespace {
+
+std::vector<const UnitTemplate*> templates_with_bits(int builderBits, bool anyRace, int race) {
+    std::vector<const UnitTemplate*> found;
+    for (int i = 0; i < unit_templates_count; ++i) {
+        const UnitTemplate& record = unit_templates_table[i];
+        if ((record.builderId & builderBits) == builderBits && (anyRace || record.race == race))
+            found.push_back(&record);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::vector<const UnitTemplate*> find_unit_templates(int builderBits, int race) {
+    return templates_with_bits(builderBits, false, race);
+}
+
+std::vector<const UnitTemplate*> find_unit_templates(int builderBits) {
+    return templates_with_bits(builderBits, true, 0);
+}

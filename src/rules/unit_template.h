@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rules/set_files.h"
 
@@ -93,6 +94,11 @@ public:
 // A copy of template id for ids 0 to 78 (of the loaded table); a default template (type -1)
 // for any other id, or when the table does not hold the id.
 UnitTemplate get_unit_template(int id);
+
+// The loaded templates whose builder bits hold every bit of builderBits, in table order: of
+// the race, or (the second form) of any race. Pointers into the table.
+std::vector<const UnitTemplate*> find_unit_templates(int builderBits, int race);
+std::vector<const UnitTemplate*> find_unit_templates(int builderBits);
 
 namespace xmlloaders {
 

@@ -63,6 +63,49 @@ void GraveYard::setDefiled(bool on, std::int32_t playerId) {
     defilerId = on ? playerId : -1;
 }
 
+int Site::reset() {
+    StaticMapObj::reset();
+    treasureGold = 0;
+    rewardGold = 0;
+    energyMana = 0;
+    return 0;
+}
+
+const PortalLevels::Row* PortalLevels::rows() {
+    constexpr std::int32_t G = 8;   // GARGOYLE
+    constexpr std::int32_t M = 41;  // DARK_MAGE
+    static const Row table[10] = {
+        {20, {G, 4, 6, 0}, {M, 4, 6, 0}, 2},    {25, {G, 5, 6, 15}, {M, 5, 6, 10}, 2},
+        {30, {G, 5, 7, 20}, {M, 5, 7, 15}, 2},  {35, {G, 6, 7, 25}, {M, 6, 7, 20}, 2},
+        {40, {G, 6, 8, 30}, {M, 6, 8, 25}, 3},  {40, {G, 7, 8, 35}, {M, 7, 8, 30}, 3},
+        {45, {G, 7, 9, 35}, {M, 7, 9, 30}, 3},  {50, {G, 8, 9, 35}, {M, 8, 9, 30}, 3},
+        {50, {G, 8, 10, 40}, {M, 8, 10, 35}, 4}, {55, {G, 9, 10, 40}, {M, 9, 10, 35}, 4},
+    };
+    return table;
+}
+
+int Portal::reset() {
+    StaticMapObj::reset();
+    level = 0;
+    releaseMode = 0;
+    darkKnightId = -1;
+    resurrections = 0;
+    canResurrect = false;
+    return 0;
+}
+
+const TempleLevels::Row* TempleLevels::rows() {
+    static const Row table[10] = {{0, 1, 2}, {2, 1, 2}, {2, 1, 4}, {3, 1, 4}, {3, 1, 6},
+                                  {4, 1, 6}, {4, 1, 8}, {5, 1, 8}, {5, 1, 10}, {6, 2, 10}};
+    return table;
+}
+
+int Temple::reset() {
+    StaticMapObj::reset();
+    level = 0;
+    return 0;
+}
+
 BattleField* BattleField::createFromMap(const MapPos* cell) {
     if (cell == nullptr)
         return nullptr;
@@ -142,6 +185,8 @@ int Mine::reset() {
     StaticMapObj::reset();
     range = 2;
     guarded = true;
+    workers = 9 + zul::rand15() % 3;
+    slaves = 0;
     return 0;
 }
 
@@ -164,7 +209,12 @@ int HalflingHome::reset() {
     capturable = false;
     canBeRazed = true;
     discoverable = true;
+    population = 0;
     return 0;
+}
+
+int HalflingHome::addPopulation(int amount) {
+    return add_population(*this, population, amount, kPopulationLimit);
 }
 
 int BanditLair::reset() {

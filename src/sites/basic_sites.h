@@ -16,22 +16,59 @@
 class MapPos;
 class Player;
 
-// A ruin.
+// A ruin. Its creatures and the three treasures come with its population event.
 class Site : public PooledSite<Site> {
 public:
+    // The treasures at 0.
+    int reset() override;
     std::string getTypeName() const override { return "ruin"; }
     bool isWalkThrough() const override { return false; }
+
+    std::int32_t treasureGold = 0;  // found by the searching hero
+    std::int32_t rewardGold = 0;    // paid for the killed creatures
+    std::int32_t energyMana = 0;    // found by a dark hero
 };
 
-class Portal : public PooledSite<Portal> {
+// The portal's values by level.
+struct PortalLevels {
+    struct Creatures {
+        std::int32_t type, min, max, chance;
+    };
+    struct Row {
+        std::int32_t manaIncome;
+        Creatures gargoyles;
+        Creatures darkMages;
+        std::int32_t darkDomainRadius;
+    };
+    static const Row* rows();
+};
+
+class Portal : public PooledSite<Portal>, public HasLevels<PortalLevels> {
 public:
+    // Level 0, gargoyles, no Dark Knight.
+    int reset() override;
     std::string getTypeName() const override { return "portal"; }
     bool isWalkThrough() const override { return false; }
     bool isCapturable() const override { return false; }
+
+    std::int32_t releaseMode = 0;     // 0 gargoyles, 1 dark mages, 2 nothing
+    std::int32_t darkKnightId = -1;   // the portal's Dark Knight (unit pool index)
+    std::int32_t resurrections = 0;   // resurrections started so far
+    bool canResurrect = false;        // the knight may be resurrected once he falls
 };
 
-class Temple : public PooledSite<Temple> {
+// The temple's values by level: the guards it wants, healers per visit, blessings per turn.
+struct TempleLevels {
+    struct Row {
+        std::int32_t guards, healers, blessings;
+    };
+    static const Row* rows();
+};
+
+class Temple : public PooledSite<Temple>, public HasLevels<TempleLevels> {
 public:
+    // Level 0.
+    int reset() override;
     std::string getTypeName() const override { return "temple"; }
     bool isWalkThrough() const override { return false; }
 };
@@ -65,7 +102,8 @@ public:
     std::int32_t heroes = 0;    // bodies of fallen heroes
 };
 
-class BattleField : public PooledSite<BattleField>, public CorpsesObjectInterface {
+// Its cell shows code 124.
+class BattleField : public PooledSite<BattleField, 124>, public CorpsesObjectInterface {
 public:
     int reset() override;
     std::string getTypeName() const override { return "battlefield"; }
@@ -124,10 +162,17 @@ public:
 // A gold mine; its cell shows code 140.
 class Mine : public PooledSite<Mine, 140> {
 public:
-    // Vision 2, guarded.
+    static constexpr int kCapacity = 30;
+
+    // Vision 2, guarded, 9 to 11 free workers and no slaves.
     int reset() override;
     std::string getTypeName() const override { return "gold mine"; }
     bool isWalkThrough() const override { return false; }
+    // Workers and slaves together.
+    int getWorkforce() const { return workers + slaves; }
+
+    std::int32_t workers = 0;
+    std::int32_t slaves = 0;
 };
 
 class Mill : public PooledSite<Mill> {
@@ -143,11 +188,20 @@ public:
 };
 
 // Hidden (invisibility 2) until discovered, razable, not capturable; its cell shows code 145.
-class HalflingHome : public PooledSite<HalflingHome, 145> {
+class HalflingHome : public PooledSite<HalflingHome, 145>, public HasPopulation {
 public:
+    static constexpr int kPopulationLimit = 12;
+
     int reset() override;
     std::string getTypeName() const override { return "halfling home"; }
     bool isWalkThrough() const override { return false; }
+
+    int getPopulation() override { return population; }
+    int getPopulationRace() override { return 19; }  // halflings
+    // Within 0 .. 12: emptied it is abandoned, peopled again in order.
+    int addPopulation(int amount) override;
+
+    std::int32_t population = 0;
 };
 
 // The neutral player's hidden camp of bandits; its cell shows code 151.
@@ -238,9 +292,11 @@ struct GraveYardLevels {
     static const Row* rows();
 };
 
-class GraveYard : public PooledSite<GraveYard>, public CorpsesObjectInterface,
+// Its cell shows code 123.
+class GraveYard : public PooledSite<GraveYard, 123>, public CorpsesObjectInterface,
                   public HasLevels<GraveYardLevels> {
 public:
+    // No bodies, not defiled.
     int reset() override;
     std::string getTypeName() const override { return "graveyard"; }
     bool isWalkThrough() const override { return false; }

@@ -3,11 +3,22 @@
 #include <algorithm>
 #include <vector>
 
+#include "army/army.h"
+#include "army/battle/indirect_fire.h"
+#include "army/unit_equipment.h"
+#include "army/unit_kinds.h"
+#include "army/unit_lists.h"
+#include "rules/equipment_data.h"
+#include "rules/equipment_tables.h"
+#include "rules/skill_enums.h"
+#include "rules/unit_template.h"
 #include "sites/basic_sites.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
 #include "world/terrain.h"
+
+using namespace unit_kinds;
 
 int City::reset() {
     StaticMapObj::reset();
@@ -23,6 +34,13 @@ int City::reset() {
     race = 0;
     villageIds.fill(-1);
     food = 0;
+    weaponId = 0;
+    shieldId = 0;
+    mounted = 0;
+    helmetId = 0;
+    mailId = 0;
+    bootsId = 0;
+    cart = eNoCart;
     stablesId = -1;
     seaPortId = -1;
     trainingGroundId = -1;
@@ -83,7 +101,137 @@ void City::setup(std::int32_t cityType, std::int32_t people, float cityWealth, s
         range = 7;
         detect = 4;
     }
+    if (race == 1) {
+        weaponId = kAxe;
+        shieldId = kDwarfStrongShield;
+        helmetId = kDwarfHelmet;
+        mailId = kDwarfLamellarPlate;
+    } else if (race == 0) {
+        weaponId = kSword;
+        shieldId = kHumanBuckler;
+        helmetId = id % 2 != 0 ? kHumanHelmet2 : kHumanHelmet;
+        mailId = kLeatherArmour;
+    }
+    if (race == 0 || race == 1)
+        bootsId = kHumanBoots;
     onOwnerChange();
+}
+
+Army* City::getArmyAtPosition() const { return Army::getItemAt(x + 1, y + 1); }
+
+bool City::isNeutralOwned() const {
+    const Player* player = PlayerUtil::getPlayerById(owner);
+    return player != nullptr && player->isNeutral();
+}
+
+bool City::hasInfantryGeneral() const {
+    bool infantry = false;
+    bool cavalry = false;
+    Army::flagUnitSkills(getArmyAtPosition(), infantry, cavalry);
+    return infantry;
+}
+
+bool City::isHeavyArmour() const {
+    if (mailId == 0)
+        return false;
+    const ArmourData* mail = armour_record(mailId);
+    return mail != nullptr && mail->weight > 1;
+}
+
+int City::getProductionAmount() const {
+    if (!productionEnabled)
+        return 0;
+    const bool heavy = isHeavyArmour();
+    if (isNeutralOwned()) {
+        const int amount = heavy ? 2 : 4;
+        int cap = isMen() ? 17 : 14;
+        if (const Army* army = getArmyAtPosition())
+            cap -= army->getUnitCount();
+        return std::min(amount, cap);
+    }
+    if (weaponId == 0)
+        return 0;
+    int amount = 0;
+    if (cart != eNoCart) {
+        amount = hasSiegeMaster() ? 2 : 1;
+    } else {
+        amount = population >= 20 ? (heavy ? 2 : 4) : (heavy ? 1 : 2);
+        if (mounted == 0) {
+            int bonus = hasInfantryGeneral() ? 1 : 0;
+            if (!heavy)
+                bonus *= 2;
+            amount += bonus;
+        }
+    }
+    if (mounted != 0)
+        amount = std::min(amount, getHorses());
+    return std::min(amount, population);
+}
+
+int City::getProductionUnitType() const {
+    if (!productionEnabled)
+        return 0;
+    if (isMen() && weaponId == kPike && mounted == 0) {
+        const TrainingGround* ground = getTrainingGround();
+        const bool trained = isHeavyArmour() && ground != nullptr && ground->state == eInOrder &&
+                             ground->owner == owner;
+        return trained ? kKneht : kPikeman;
+    }
+    for (const UnitTemplate* record : find_unit_templates(CITY_BLD, race))
+        if (record->offw == weaponId && record->mount == mounted)
+            return record->type;
+    return 0;
+}
+
+int City::getUnitCost(bool perBatch) const {
+    if (isNeutralOwned() || population == 0 || weaponId == 0)
+        return 0;
+    int cost = equipment_cost(weaponId, shieldId, mounted != 0, helmetId, mailId, bootsId);
+    if (cart == eSupplyCart)
+        cost += 20;
+    else if (cart == eCatapult)
+        cost += 100;
+    return perBatch ? cost * getProductionAmount() : cost;
+}
+
+int City::getUnitUpkeep() const { return (isHeavyArmour() ? 3 : 1) + (mounted != 0 ? 2 : 0); }
+
+int City::getChampionChance(bool infantryGeneral) const {
+    if (!isDwarven() || isEnslaved() || isNeutralOwned() || cart != eNoCart)
+        return 0;
+    if (!isHeavyArmour() || weaponId == kCrossbow)
+        return 0;
+    return (infantryGeneral ? 40 : 20) + (getStoneHenge() != nullptr ? 25 : 0);
+}
+
+int City::getGuardChance(bool infantryGeneral) const {
+    if (!isDwarven() || isEnslaved() || isNeutralOwned() || cart != eNoCart)
+        return 0;
+    if (weaponId != kCrossbow)
+        return 0;
+    return (infantryGeneral ? 50 : 25) + (getStoneHenge() != nullptr ? 25 : 0);
+}
+
+bool City::hasSiegeMaster() const { return find_adjacent_skill66_unit(x, y).second != nullptr; }
+
+namespace {
+
+// The castle's building of pool index id, when it is in use.
+template <class T>
+T* building(std::int32_t id) {
+    return T::getItem(id);
+}
+
+}  // namespace
+
+Stables* City::getStables() const { return building<Stables>(stablesId); }
+TrainingGround* City::getTrainingGround() const { return building<TrainingGround>(trainingGroundId); }
+StoneHenge* City::getStoneHenge() const { return building<StoneHenge>(stoneHengeId); }
+SeaPort* City::getSeaPort() const { return building<SeaPort>(seaPortId); }
+
+int City::getHorses() const {
+    const Stables* stables = getStables();
+    return stables != nullptr ? stables->horses : 0;
 }
 
 bool City::isMenCastleOfMenPlayer() const {

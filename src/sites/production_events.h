@@ -1,56 +1,57 @@
-// Production events of abilities and spells: n units of one type, the dark side's blood demon,
-// and the dead raised from a battlefield or a graveyard. Each is a UnitProduceBaseEvent with
-// its own records and post action.
+// The production events of abilities, spells, wild places and scenarios: n units of one type,
+// rebels, summoned liegemen, the dead raised from a battlefield or a graveyard, a halfling home's
+// slingers and food cart, slaves, a sea port's longship, a bandit lair's bandits, a ruin's
+// monsters and the armies of a scenario's army templates. Each is a UnitProduceBaseEvent with
+// its own records and post action (unit_produce_event.h).
 #ifndef QV_SITES_PRODUCTION_EVENTS_H
 #define QV_SITES_PRODUCTION_EVENTS_H
 
+#include <cstdint>
 #include <vector>
 
 #include "sites/unit_produce_event.h"
 
 class BattleField;
 class GraveYard;
+class MapObj;
 
-// Unit types the events make.
-enum ProducedUnitType : int {
-    kBloodGuardType = 14,
-    kZombyType = 22,
-    kGhostType = 24,
-};
-
-// count units of the type (none for count below 1).
+// count units of the type (none for a count below 1); the third form draws the count from
+// minCount to maxCount.
 class UnitTypeProduceEvent : public UnitProduceBaseEvent {
 public:
     UnitTypeProduceEvent(int type, int count, Player* owner, const std::vector<zul::Point>& cells,
                          int moveKind, bool avoidDanger);
     UnitTypeProduceEvent(int type, int count, StaticMapObj* site, int moveKind, bool avoidDanger);
+    UnitTypeProduceEvent(int type, int minCount, int maxCount, StaticMapObj* site, int moveKind,
+                         bool avoidDanger);
 };
 
-// An event at the player's capital, which must be the dark side's; otherwise done at once.
-class DarkCastleProduceBaseEvent : public UnitProduceBaseEvent {
+// Rebels rallying to a leader: count units of the type for the owner on the free cells around
+// the point, free and without armour; each becomes an ultra patriot.
+class RebelsJoinEvent : public UnitTypeProduceEvent {
 public:
-    explicit DarkCastleProduceBaseEvent(Player* player);
+    RebelsJoinEvent(int type, int count, Player* owner, const zul::Point& point);
+    void doPostAction() override;
 };
 
-// One BLOODGUARD for the dark player, dearer with every one the player has: (count + 1) times
-// the template's cost, upkeep a tenth of that.
-class BloodDemonSummonEvent : public DarkCastleProduceBaseEvent {
+// Two house guards for the owner on the cells given.
+class LiegemenSummonEvent : public UnitProduceBaseEvent {
 public:
-    explicit BloodDemonSummonEvent(Player* player);
+    LiegemenSummonEvent(Player* owner, const std::vector<zul::Point>& cells);
 };
 
-// The dead of a battlefield or a graveyard raised for the current player, up to n of them:
-// the heroes' bodies as GHOST first, then the warriors' as ZOMBY. The raised are half spent;
-// the bodies leave the site, a graveyard's raised lose a third of their race's least hit
-// points, and an emptied battlefield is removed.
+// The dead of a battlefield or a graveyard raised for the current player, up to n of them: the
+// heroes' bodies as ghosts first, then the warriors' as zombies. The raised are half spent and
+// the bodies leave the site; a graveyard's raised lose a third of their race's least hit
+// points, and a battlefield left without bodies is removed.
 class RaiseZombyEvent : public UnitProduceBaseEvent {
 public:
-    enum CorpseSiteKind : int { kGraveYard = 0, kBattleField = 1 };
+    enum CorpseSiteKind : std::int32_t { kGraveYard = 0, kBattleField = 1 };
 
     RaiseZombyEvent(BattleField* battleField, int n);
     RaiseZombyEvent(GraveYard* graveYard, int n);
 
-    // The graveyard or battlefield at the site position (by kind), or null.
+    // The graveyard (kind 0) or battlefield (kind 1) at the site position, else null.
     StaticMapObj* getSite() const override;
     void doPostAction() override;
 

@@ -6,6 +6,9 @@
 // cells at itself. It may keep an army of its own (garrison, guards, militia) by army id; that
 // army stands on the site's cell but not in the cell's army places.
 //
+// A site posts its unit production events to the game's production queue through its
+// EventPoster base (postEvent), which runs them on its owner's coming new turns.
+//
 // The rest of the game reaches a site only through the virtual operations below (their order
 // is the order of the table every kind overrides from: ListObj's four, MapObj's nine, then
 // this class's own) or through the register's queries. A kind overrides what it does
@@ -19,9 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "sites/unit_produce_manager.h"
 #include "world/list_obj.h"
 #include "world/move_cost.h"
 #include "world/sequence.h"
+#include "zul/event_poster.h"
 #include "zul/has_global_array.h"
 
 class Army;
@@ -45,7 +50,9 @@ enum SiteState {
 // value "unknown".
 std::string stateName(int state);
 
-class StaticMapObj : public MapObj, public zul::HasGlobalArray<StaticMapObj> {
+class StaticMapObj : public MapObj,
+                     public zul::EventPoster<UnitProduceManager>,
+                     public zul::HasGlobalArray<StaticMapObj> {
 public:
     using UnitList = std::vector<Unit*>;
 

@@ -5,28 +5,24 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "army/unit_deployer.h"
+#include "army/unit_lists.h"
 #include "rules/race_data.h"
 #include "rules/rule_tables.h"
 #include "rules/skill_enums.h"
+#include "sites/basic_sites.h"
 #include "sites/static_map_obj.h"
-#include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
 #include "zul/log.h"
 
 std::uint32_t UnitProduceBaseEvent::idCounter = 0;
 
-namespace {
-// An army holds at most this many units.
-constexpr int kArmySlots = 20;
-}  // namespace
-
 UnitProduceBaseEvent::UnitProduceBaseEvent() : zul::Event(&idCounter, eRunning) {}
 
 UnitProduceBaseEvent::UnitProduceBaseEvent(Player* owner, const std::vector<zul::Point>& cells,
                                            int moveKind_, bool avoidDanger_)
     : zul::Event(&idCounter, eRunning) {
-    ownerId = owner != nullptr ? owner->getId() : 0;
+    ownerId = owner != nullptr ? owner->getId() : -1;
     deployCells = cells;
     moveKind = moveKind_;
     avoidDanger = avoidDanger_;
@@ -46,17 +42,133 @@ void UnitProduceBaseEvent::setUpFromSite(StaticMapObj* site, int moveKind_, bool
         return;
     ownerId = site->owner;
     sitePosition = site->getPosition();
-    deployCells = site->getDeployCells();
-    filter_passable_cells(deployCells, moveKind, site, avoidDanger);
+    deployCells.clear();
+    get_free_cells_around_object(deployCells, site, moveKind, avoidDanger);
 }
 
-void UnitProduceBaseEvent::execute(bool force) {
-    if (!force && (current_player == nullptr || ownerId != current_player->getId()))
+void UnitProduceBaseEvent::logConstruction(const char* function, const char* name) {
+    ZUL_LOG_INFO(function) << name << "()";
+}
+
+// --- Records --------------------------------------------------------------------------------
+
+void UnitProduceBaseEvent::addUnits(const UnitTemplate& unitTemplate, int count) {
+    for (int i = 0; i < count; ++i)
+        unitTemplates.emplace_back(unitTemplate);
+}
+
+void UnitProduceBaseEvent::addUnitsOfType(int type, int count) {
+    if (count < 1)
         return;
-    if (isRunning())
-        doAction();
-    if (isRunning())
-        doPostAction();
+    addUnits(get_unit_template(type), count);
+}
+
+void UnitProduceBaseEvent::copyTemplatesTo(std::vector<UnitTemplate>& out) const {
+    for (const UnitFactoryTemplateData& record : unitTemplates)
+        out.push_back(record);
+}
+
+void UnitProduceBaseEvent::getProducedUnits(std::vector<Unit*>& units) const {
+    for (const UnitFactoryTemplateData& record : unitTemplates)
+        if (record.unit != nullptr)
+            units.push_back(record.unit);
+}
+
+int UnitProduceBaseEvent::getTotalCost() const {
+    int total = 0;
+    for (const UnitFactoryTemplateData& record : unitTemplates)
+        total += record.cost;
+    return total;
+}
+
+int UnitProduceBaseEvent::getTotalUpkeep() const {
+    int total = 0;
+    for (const UnitFactoryTemplateData& record : unitTemplates)
+        total += record.upkeep;
+    return total;
+}
+
+void UnitProduceBaseEvent::makeFree() {
+    for (UnitFactoryTemplateData& record : unitTemplates) {
+        record.cost = 0;
+        record.upkeep = 0;
+    }
+}
+
+void UnitProduceBaseEvent::removeArmour() {
+    for (UnitFactoryTemplateData& record : unitTemplates) {
+        record.helmet = 0;
+        record.mail = 0;
+        record.boots = 0;
+    }
+}
+
+void UnitProduceBaseEvent::clearFoodConsumption() {
+    for (Unit* unit : lastActionProducedUnitVec)
+        unit->ration = 0;
+}
+
+void UnitProduceBaseEvent::setDeployedArmyKind(int kind) {
+    if (deployedArmy == nullptr)
+        return;
+    deployedArmy->kind = kind;
+    if (kind == Army::kCart || kind == Army::kSiegeEngine)
+        for (Unit* unit : deployedArmy->getUnits()) {
+            unit->moves = 12;
+            unit->energy = 12;
+        }
+    deployedArmy->updateMapPicture();
+}
+
+// --- Owner and purse ------------------------------------------------------------------------
+
+Player* UnitProduceBaseEvent::getOwner() const { return PlayerUtil::getPlayerById(ownerId); }
+
+bool UnitProduceBaseEvent::ownerIsNeutral() const {
+    const Player* owner = getOwner();
+    return owner != nullptr && owner->isNeutral();
+}
+
+bool UnitProduceBaseEvent::paysInMana(int race) {
+    const RaceData* record = race_record(race);
+    return record != nullptr && record->isManaCost;
+}
+
+float UnitProduceBaseEvent::getPurse(int race) const {
+    const Player* owner = getOwner();
+    if (owner == nullptr)
+        return 0.0f;
+    return paysInMana(race) ? owner->getMana() : owner->getGold();
+}
+
+void UnitProduceBaseEvent::charge(const UnitFactoryTemplateData& record) {
+    Player* owner = getOwner();
+    if (owner == nullptr)
+        return;
+    if (paysInMana(record.race))
+        owner->setMana(owner->getMana() - static_cast<float>(record.cost));
+    else
+        owner->setGold(owner->getGold() - static_cast<float>(record.cost));
+}
+
+// --- Site -----------------------------------------------------------------------------------
+
+StaticMapObj* UnitProduceBaseEvent::getSite() const {
+    if (sitePosition == zul::g_invalid_point)
+        return nullptr;
+    return get_static_obj_at(sitePosition.x, sitePosition.y);
+}
+
+// --- The run --------------------------------------------------------------------------------
+
+void UnitProduceBaseEvent::execute(bool force) {
+    const bool ownersTurn = current_player != nullptr && ownerId == current_player->getId();
+    if (ownersTurn || force) {
+        if (isRunning())
+            doAction();
+        if (isRunning())
+            doPostAction();
+    }
     lastActionProducedUnitVec.clear();
     deployedArmy = nullptr;
 }
@@ -71,40 +183,40 @@ void UnitProduceBaseEvent::countDown() {
 bool UnitProduceBaseEvent::hasEnoughUnits(const Records& chosen) const {
     if (chosen.empty())
         return false;
-    return !allTogether || chosen.size() >= unitTemplates.size();
+    if (!allTogether)
+        return true;
+    return chosen.size() >= unitTemplates.size();
 }
 
-StaticMapObj* UnitProduceBaseEvent::getSite() const {
-    if (sitePosition == zul::Point(-1, -1))
-        return nullptr;
-    const MapPos* cell = get_map_pos(sitePosition);
-    StaticMapObj* site = cell != nullptr ? cell->getStaticObject() : nullptr;
-    return site != nullptr && site->isInUse() ? site : nullptr;
-}
-
-bool UnitProduceBaseEvent::paysInMana(const UnitTemplate& record) const {
-    const RaceData* race = race_record(record.race);
-    return race != nullptr && race->isManaCost;
+bool UnitProduceBaseEvent::isProducible() {
+    Records chosen;
+    computeUnits(chosen);
+    return hasEnoughUnits(chosen);
 }
 
 void UnitProduceBaseEvent::computeUnits(Records& chosen) {
-    const StaticMapObj* site = joinSiteArmy ? getSite() : nullptr;
-    const Army* garrison = site != nullptr ? site->getArmy() : nullptr;
-    const Player* owner = PlayerUtil::getPlayerById(ownerId);
-    const bool pays = owner != nullptr && !owner->isNeutral() && !free;
+    const Army* garrison = nullptr;
+    if (joinSiteArmy)
+        if (const StaticMapObj* site = getSite())
+            garrison = site->getArmy();
+    const Player* owner = getOwner();
     float gold = owner != nullptr ? owner->getGold() : 0.0f;
     float mana = owner != nullptr ? owner->getMana() : 0.0f;
-    for (std::size_t i = 0; i < unitTemplates.size(); ++i) {
-        UnitFactoryTemplateData& record = unitTemplates[i];
+    const bool charged = !free && !ownerIsNeutral();
+
+    int i = 0;
+    for (UnitFactoryTemplateData& record : unitTemplates) {
+        const int index = i++;
         if (record.placed)
             continue;
-        if (garrison != nullptr && static_cast<int>(i) >= kArmySlots - garrison->getUnitCount())
+        // An army holds at most 20 units; the index counts placed records as well.
+        if (garrison != nullptr && index >= Army::kMaxUnits - garrison->getUnitCount())
             break;
-        if (!pays) {
+        if (!charged) {
             chosen.push_back(&record);
             continue;
         }
-        float& budget = paysInMana(record) ? mana : gold;
+        float& budget = paysInMana(record.race) ? mana : gold;
         if (budget >= static_cast<float>(record.cost)) {
             budget -= static_cast<float>(record.cost);
             chosen.push_back(&record);
@@ -114,22 +226,13 @@ void UnitProduceBaseEvent::computeUnits(Records& chosen) {
 
 void UnitProduceBaseEvent::produceUnits(const Records& chosen) {
     ZUL_LOG_INFO("UnitProduceBaseEvent::produceUnits") << "UnitProduceBaseEvent::produceUnits()";
-    Player* owner = PlayerUtil::getPlayerById(ownerId);
-    for (UnitFactoryTemplateData* record : chosen) {
-        Unit* unit = Unit::newItem(owner);
-        if (unit == nullptr)
-            continue;
-        unit->owner = ownerId;
-        unit->initFromTemplate(*record);
-        record->unit = unit;
-    }
+    Player* owner = getOwner();
+    for (UnitFactoryTemplateData* record : chosen)
+        record->unit = new_unit_from_template(*record, owner);
 }
 
-void UnitProduceBaseEvent::deployUnits(const std::vector<Unit*>& produced,
-                                       std::vector<Unit*>& leftover) {
+void UnitProduceBaseEvent::deployUnits(const std::vector<Unit*>& produced, std::vector<Unit*>& leftover) {
     ZUL_LOG_INFO("UnitProduceBaseEvent::deployUnits") << "UnitProduceBaseEvent::deployUnits()";
-    if (produced.empty())
-        return;
     UnitDeployer deployer;
     deployer.keepTogether = allTogether;
     deployer.newArmyOnly = newArmy;
@@ -137,32 +240,49 @@ void UnitProduceBaseEvent::deployUnits(const std::vector<Unit*>& produced,
     deployer.useSiteArmy = joinSiteArmy;
     deployer.moveMode = moveKind;
     deployer.avoidDanger = avoidDanger;
-    if (StaticMapObj* site = getSite())
+    StaticMapObj* site = getSite();
+    if (site != nullptr)
         deployer.setTargetSite(site);
     else
         deployer.setTargetCells(deployCells);
     deployer.deploy(produced);
     deployedArmy = deployer.lastArmy;
+
+    if (deployedArmy != nullptr && ambush) {
+        if (joinSiteArmy) {
+            if (site != nullptr)
+                site->guarded = false;
+        } else if (get_static_obj_at(deployedArmy->x, deployedArmy->y) == nullptr) {
+            Ambush* hideout = Ambush::createItemAt(deployedArmy->x, deployedArmy->y, getOwner());
+            if (hideout != nullptr)
+                hideout->onEnter(deployedArmy->getUnits());
+        }
+    }
     leftover.insert(leftover.end(), deployer.leftoverUnits.begin(), deployer.leftoverUnits.end());
 }
 
 void UnitProduceBaseEvent::doAction() {
     ZUL_LOG_INFO("UnitProduceBaseEvent::doAction") << "UnitProduceBaseEvent::doAction()";
+    // A record's unit is the one of the latest run (which its creator may still read).
+    for (UnitFactoryTemplateData& record : unitTemplates)
+        record.unit = nullptr;
     Records chosen;
     computeUnits(chosen);
     if (!hasEnoughUnits(chosen))
         return;
     produceUnits(chosen);
+
     std::vector<Unit*> produced;
     getProducedUnits(produced);
     if (unitIdBase != -1)
         for (std::size_t i = 0; i < produced.size(); ++i)
             produced[i]->addSkill(eUnitIdSkill, unitIdBase + static_cast<int>(i), true, "");
+
     std::vector<Unit*> leftover;
     deployUnits(produced, leftover);
 
-    Player* owner = PlayerUtil::getPlayerById(ownerId);
     const StaticMapObj* site = getSite();
+    const bool charged = !free && !ownerIsNeutral();
     for (UnitFactoryTemplateData& record : unitTemplates) {
         if (record.placed || record.unit == nullptr)
             continue;
@@ -171,47 +291,26 @@ void UnitProduceBaseEvent::doAction() {
             continue;
         }
         record.placed = true;
-        if (owner != nullptr && !owner->isNeutral() && !free) {
-            if (paysInMana(record))
-                owner->setMana(owner->getMana() - static_cast<float>(record.cost));
-            else
-                owner->setGold(owner->getGold() - static_cast<float>(record.cost));
-        }
-        lastActionProducedUnitVec.push_back(record.unit);
+        if (charged)
+            charge(record);
+        Unit* unit = record.unit;
+        lastActionProducedUnitVec.push_back(unit);
         if (site != nullptr)
-            record.unit->birthplace = site->getCenter();
-        else if (const Army* army = record.unit->army)
-            record.unit->birthplace = army->getPosition();
+            unit->birthplace = site->getCenter();
+        else if (unit->army != nullptr)
+            unit->birthplace = unit->army->getPosition();
     }
-    for (Unit* unit : leftover)
-        if (unit->isInUse())
-            Unit::delItem(unit->id);
+
+    for (Unit* unit : leftover) {
+        // A unit that never stood on the map was not killed: without its scenario id its
+        // deletion posts no kill hook to the campaign.
+        if (unit->skills.has(eUnitIdSkill))
+            unit->removeSkill(eUnitIdSkill);
+        Unit::delItem(unit->id);
+    }
 }
 
 void UnitProduceBaseEvent::doPostAction() {
     ZUL_LOG_INFO("UnitProduceBaseEvent::doPostAction") << "UnitProduceBaseEvent::doPostAction()";
     setState(eProcessed);
-}
-
-void UnitProduceBaseEvent::addUnits(const UnitTemplate& unitTemplate, int count) {
-    for (int i = 0; i < count; ++i)
-        unitTemplates.emplace_back(unitTemplate);
-}
-
-void UnitProduceBaseEvent::addUnitsOfType(int type, int count) {
-    if (count < 1)
-        return;
-    addUnits(get_unit_template(type), count);
-}
-
-bool UnitProduceBaseEvent::isProducible() {
-    Records chosen;
-    computeUnits(chosen);
-    return hasEnoughUnits(chosen);
-}
-
-void UnitProduceBaseEvent::getProducedUnits(std::vector<Unit*>& units) const {
-    for (const UnitFactoryTemplateData& record : unitTemplates)
-        if (record.unit != nullptr)
-            units.push_back(record.unit);
 }

@@ -1,20 +1,25 @@
 // A unit production event: the one way in which new units come into the world from a site, an
-// ability, a spell or an offer. The event carries unit template records, an owner, the
-// position of its site and deployment settings. When it runs it chooses the records its owner
-// can pay now (computeUnits), makes those units (produceUnits), places them beside or inside
-// the site through the unit deployer (deployUnits), charges the owner for each unit actually
-// placed, and runs its post action, after which it is done.
+// ability, a spell, a scenario's army template or an in-game offer. The event carries one
+// record per unit to make, an owner, the position of the site it belongs to and its deployment
+// settings. A run chooses the records the owner can have now (room, gold or mana), makes those
+// units, places them beside or inside the site through the unit deployer, charges the owner
+// for each unit actually placed, and ends with a post action, which usually marks it done.
 //
-//     UnitTypeProduceEvent event(LICH, 1, owner, cells, move_walking, true);
-//     if (event.isProducible()) event.execute(true);   // made and placed now
+// Events reach a run three ways: posted to the production manager (unit_produce_manager.h),
+// which counts them down and runs them on their owner's new turns; offered, run by a dialog
+// when the player accepts (execute(false)); or built and run at once by their creator:
 //
-// Here are the event's records, its run and the frame of a run; the production manager that
-// counts posted events down and runs them on their owner's new turns comes with the unit
-// production.
+//     UnitTypeProduceEvent event(kGhost, 1, owner, cells, 0, true);
+//     event.forceExecute();                 // made and placed now, whoever's turn it is
+//
+// No event keeps a pointer to its site: the site is looked up at sitePosition whenever it is
+// needed (getSite), so a site razed or replaced meanwhile is simply not found. Events that read
+// their site as one kind (a castle, a hut ...) override getSite to answer only that kind.
 #ifndef QV_SITES_UNIT_PRODUCE_EVENT_H
 #define QV_SITES_UNIT_PRODUCE_EVENT_H
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "rules/unit_template.h"
@@ -26,8 +31,9 @@ class Player;
 class StaticMapObj;
 class Unit;
 
-// One record of an event: a copy of the unit's template, whether its unit has been made,
-// placed and paid for (it is never made again), and the unit made in the current run.
+// One record of an event: a full copy of the unit's template (which the event may change for
+// this unit alone), whether its unit has been made, placed and paid for (a placed record is
+// never made again), and the unit made from it in the latest run (not saved).
 struct UnitFactoryTemplateData : public UnitTemplate {
     UnitFactoryTemplateData() = default;
     explicit UnitFactoryTemplateData(const UnitTemplate& unitTemplate) : UnitTemplate(unitTemplate) {}
@@ -40,44 +46,73 @@ class UnitProduceBaseEvent : public zul::Event {
 public:
     using Records = std::vector<UnitFactoryTemplateData*>;
 
-    // Defaults only (running, no owner cells, no site).
+    // Defaults only, running (a loaded event reads its fields over these).
     UnitProduceBaseEvent();
-    // For the owner on the cells given.
+    // For the owner on the cells given (the event has no site).
     UnitProduceBaseEvent(Player* owner, const std::vector<zul::Point>& cells, int moveKind,
                          bool avoidDanger);
-    // For the site's owner on the site's deployment cells.
+    // For the site's owner at the site's position, on the site's deployment cells that the
+    // movement kind and avoidDanger allow. A null site gives the defaults.
     UnitProduceBaseEvent(StaticMapObj* site, int moveKind, bool avoidDanger);
     ~UnitProduceBaseEvent() override;
 
-    // The run proper: choose, make, deploy, pay.
+    // The run proper: choose, make, number, deploy, pay (the base run; three classes replace it).
     void doAction() override;
-    // The frame of a run: only for the current player unless forced; the post action when the
-    // run left the event running; the run's records emptied after.
+    // The frame of a run: nothing for another player than the current one unless forced; the
+    // run while running, the post action while still running; the run's units and army are
+    // forgotten afterwards.
     virtual void execute(bool force);
     virtual void forceExecute() { execute(true); }
-    // One of the owner's turns of waiting: at 0 the event becomes running.
+    // One of the owner's new turns of waiting: nothing at a countdown below 1; otherwise one
+    // less, and running once it reaches 0.
     virtual void countDown();
-    // False for no choice; with allTogether only a choice of every record.
+    // False for an empty choice; with allTogether true only when every record was chosen.
     virtual bool hasEnoughUnits(const Records& chosen) const;
-    // The site at sitePosition, or null.
+    // The site standing at sitePosition; null without a position or a site there.
     virtual StaticMapObj* getSite() const;
-    // The records to make now: unplaced ones the owner's gold or mana pays (all for the
-    // neutral owner or a free event), bounded by the room in the site's army when joining it.
+    // The records to make now, in order: unplaced ones that the owner's gold or mana pays
+    // (every one for the neutral owner or a free event; an unaffordable one is skipped and
+    // the walk goes on), and while joining the site's army only those with room in it.
     virtual void computeUnits(Records& chosen);
+    // A unit of the owner for each chosen record, made from the record.
     virtual void produceUnits(const Records& chosen);
-    // Places the units; those no cell took go to leftover.
+    // Places the units (beside the site, into its army, or on the stored cells); those that
+    // no cell or army took are appended to leftover.
     virtual void deployUnits(const std::vector<Unit*>& produced, std::vector<Unit*>& leftover);
     // Logs and marks the event done.
     virtual void doPostAction();
 
-    // Appends count records of the template (none for count below 1).
+    // Appends count records copied from the template (nothing for count below 1).
     void addUnits(const UnitTemplate& unitTemplate, int count);
+    // The same with the rules' template of the unit type.
     void addUnitsOfType(int type, int count);
-    // computeUnits and hasEnoughUnits on a scratch list; changes nothing.
+    // Appends the template part of every record (what the offer dialogs show).
+    void copyTemplatesTo(std::vector<UnitTemplate>& out) const;
+    // Whether a run now would make something (and, all together, everything); changes nothing.
     bool isProducible();
-    // The units made in the current run, in record order.
+    // Appends the unit of every record made in the latest run, in record order.
     void getProducedUnits(std::vector<Unit*>& units) const;
     int getTemplateCount() const { return static_cast<int>(unitTemplates.size()); }
+    int getTotalCost() const;
+    int getTotalUpkeep() const;
+    // Every record costs nothing and takes no upkeep.
+    void makeFree();
+    // No record wears a helmet, mail or boots.
+    void removeArmour();
+    // The units of the current run never eat (their ration becomes 0).
+    void clearFoodConsumption();
+    // Gives the run's army the kind; a food cart (1) or a siege engine (3) has its units at 12
+    // move points and 12 energy. The army's picture follows.
+    void setDeployedArmyKind(int kind);
+    // A unit of the race is paid in mana (the race's mana-cost flag), else in gold.
+    static bool paysInMana(int race);
+    // The owner's gold or mana that pays a unit of the race (0 without an owner).
+    float getPurse(int race) const;
+
+    // The site of kind T at sitePosition (its pool's lookup), or null (see the header's
+    // comment).
+    template <class T>
+    T* siteOfKind() const;
 
     std::int32_t ownerId = 0;
     std::vector<zul::Point> deployCells;
@@ -96,14 +131,27 @@ public:
     std::int32_t unitIdBase = -1;
     bool canCommand = true;
 
-    // Ids of production events, counted for the run.
+    // Ids of production events: one counter for the run, never saved.
     static std::uint32_t idCounter;
 
 protected:
     // The site constructor's set-up, for constructors that find their site first.
     void setUpFromSite(StaticMapObj* site, int moveKind, bool avoidDanger);
-    // The owner's purse for the record: mana for a race that costs mana, else gold.
-    bool paysInMana(const UnitTemplate& record) const;
+    // The owner's player, or null.
+    Player* getOwner() const;
+    // The owner is the neutral player (which pays nothing).
+    bool ownerIsNeutral() const;
+    // Logs "<name>()" at Info level: the constructor log of the event classes.
+    static void logConstruction(const char* function, const char* name);
+    // Takes the record's cost from the owner's purse.
+    void charge(const UnitFactoryTemplateData& record);
 };
+
+template <class T>
+T* UnitProduceBaseEvent::siteOfKind() const {
+    if (sitePosition == zul::g_invalid_point)
+        return nullptr;
+    return T::getItemAt(sitePosition);
+}
 
 #endif

@@ -247,7 +247,7 @@ TEST_F(IndirectFire, ASiteIsShotAtThroughTheArmyBeforeItThenItsOwnArmy) {
     Army* garrison = Army::createItemAt(8, 1, Player::list[kDwarves]);
     garrison->addUnits(fighters(1, kDwarves));
     castle->setArmy(garrison);
-    Army* before = Army::createItemAt(8, 1, Player::list[kDwarves]);
+    Army* before = Army::createItemAt(9, 2, Player::list[kDwarves]);  // at the castle's centre
     before->addUnits(fighters(1, kDwarves));
     Army* engines = siegeEngines(9, 9);
     std::int32_t damage = 0, kills = 0;

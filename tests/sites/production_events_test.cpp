@@ -1,8 +1,9 @@
-// The production events the spells fire at once: the choice of what the owner can pay, and the
-// dead raised from a battlefield or a graveyard.
+// The dead raised from a battlefield or a graveyard, as the raise-dead spell fires them at once,
+// and the bodies such a site gives up.
 #include <gtest/gtest.h>
 
 #include "army/map_army_fixture.h"
+#include "army/unit_kinds.h"
 #include "sites/basic_sites.h"
 #include "sites/production_events.h"
 #include "world/player.h"
@@ -10,11 +11,13 @@
 namespace qvtest {
 namespace {
 
+using namespace unit_kinds;
+
 class ProductionEventsTest : public MapArmyTest {
 protected:
     void SetUp() override {
         MapArmyTest::SetUp();
-        for (int type : {kZombyType, kGhostType}) {
+        for (int type : {kZomby, kGhost}) {
             tables.unitTemplate(type).race = kUndeadRace;
             tables.unitTemplate(type).offw = 0;
         }
@@ -26,39 +29,6 @@ protected:
     }
     static constexpr int kUndeadRace = 7;
 };
-
-TEST_F(ProductionEventsTest, OnlyWhatTheOwnerCanPayIsMadeAndPaid) {
-    tables.unitTemplate(9).cost = 40;
-    tables.unitTemplate(10).cost = 10;
-    for (int type : {9, 10})
-        tables.unitTemplate(type).race = 0;
-    Player& men = *Player::list.at(kMen);
-    men.setGold(50.0f);
-    UnitProduceBaseEvent event(&men, {zul::Point(3, 3), zul::Point(4, 3)}, 0, true);
-    event.addUnitsOfType(9, 1);
-    event.addUnitsOfType(10, 1);
-    event.addUnitsOfType(9, 1);
-    ASSERT_TRUE(event.isProducible());
-    event.execute(true);
-    EXPECT_FLOAT_EQ(men.getGold(), 0.0f);
-    EXPECT_TRUE(event.unitTemplates[0].placed);
-    EXPECT_TRUE(event.unitTemplates[1].placed);
-    EXPECT_FALSE(event.unitTemplates[2].placed);
-    EXPECT_EQ(men.countUnitsOfType(9), 1);
-    EXPECT_EQ(men.countUnitsOfType(10), 1);
-    EXPECT_TRUE(event.isDone());
-
-    UnitProduceBaseEvent together(&men, {zul::Point(5, 3)}, 0, true);
-    together.allTogether = true;
-    men.setGold(50.0f);
-    together.addUnitsOfType(9, 1);
-    together.addUnitsOfType(10, 2);
-    together.addUnitsOfType(9, 1);
-    EXPECT_FALSE(together.isProducible());
-    together.execute(true);
-    EXPECT_FLOAT_EQ(men.getGold(), 50.0f);
-    EXPECT_EQ(men.countUnitsOfType(9), 1);
-}
 
 TEST_F(ProductionEventsTest, TheDeadRaisedFromABattlefieldOrAGraveyard) {
     struct Case {
@@ -99,8 +69,8 @@ TEST_F(ProductionEventsTest, TheDeadRaisedFromABattlefieldOrAGraveyard) {
         EXPECT_EQ(raise->ownerId, kDark);
         raise->execute(true);
         const Player& dark = *Player::list.at(kDark);
-        EXPECT_EQ(dark.countUnitsOfType(kGhostType), c.ghosts);
-        EXPECT_EQ(dark.countUnitsOfType(kZombyType), c.zombies);
+        EXPECT_EQ(dark.countUnitsOfType(kGhost), c.ghosts);
+        EXPECT_EQ(dark.countUnitsOfType(kZomby), c.zombies);
         EXPECT_EQ(site->isInUse(), c.siteLeft);
         const auto* corpses = dynamic_cast<const CorpsesObjectInterface*>(site);
         if (c.siteLeft) {

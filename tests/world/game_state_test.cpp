@@ -17,6 +17,7 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
+#include "sites/unit_produce_manager.h"
 #include "sites/basic_sites.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
@@ -200,6 +201,9 @@ std::vector<StateCase> state_cases() {
         {"qvx::spell_force",
          [] { qvx::spell_force().postEvent(new zul::Event(nullptr, zul::Event::eRunning)); },
          [] { return qvx::spell_force().size() == 0; }},
+        {"unitProduceManager",
+         [] { unitProduceManager.postEvent(new UnitProduceBaseEvent()); },
+         [] { return unitProduceManager.findEvent(UnitProduceBaseEvent::idCounter - 1) == nullptr; }},
         // The map's cells, back for the whole grid whatever map size was set.
         {"reset_map_cells",
          [] {

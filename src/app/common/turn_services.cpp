@@ -5,6 +5,7 @@
 
 #include "sites/static_map_object_register.h"
 #include "sites/static_object_deployer.h"
+#include "sites/unit_produce_manager.h"
 #include "zul/log.h"
 
 namespace qvx {
@@ -26,9 +27,7 @@ void WorldTurnService::sitesEvolveTurn() { StaticMapObjectRegister::instance().e
 
 void WorldTurnService::deploySitesPerTurn() { stobj::algo::StaticObjectDeployer::deployPerTurn(); }
 
-void WorldTurnService::processProductionEvents(Player&) {
-    nothing_done("qvx::WorldTurnService::processProductionEvents");
-}
+void WorldTurnService::processProductionEvents(Player&) { process_production_events(); }
 
 void WorldTurnService::dropOldBattleReports() {
     nothing_done("qvx::WorldTurnService::dropOldBattleReports");

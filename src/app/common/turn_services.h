@@ -50,7 +50,8 @@ struct PlayerWelcome {
 };
 
 // The world's turn steps that other subsystems own: the sites and their register, the unit
-// production events, the battle reports, the armies' map pictures and the campaign. The sites' steps run the register's and the deployment's real passes by default.
+// production events, the battle reports, the armies' map pictures and the campaign. The sites'
+// steps and the production pass run the real passes by default.
 class WorldTurnService {
 public:
     virtual ~WorldTurnService() = default;
@@ -61,7 +62,8 @@ public:
     virtual void sitesEvolveTurn();
     // The per-turn top-up of wild sites (StaticObjectDeployer::deployPerTurn).
     virtual void deploySitesPerTurn();
-    // The production events posted so far run for the current player.
+    // The production events posted so far run for the current player (one pass of the
+    // production queue with a new UnitFactory).
     virtual void processProductionEvents(Player& player);
     // The battle report manager drops the reports older than one cycle of turns.
     virtual void dropOldBattleReports();

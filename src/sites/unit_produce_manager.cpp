@@ -1,0 +1,50 @@
+#include "sites/unit_produce_manager.h"
+
+#include "world/game_state.h"
+#include "world/player.h"
+#include "zul/event_poster.h"
+
+namespace {
+
+UnitProduceBaseEvent* production_event(zul::Event* event) {
+    return static_cast<UnitProduceBaseEvent*>(event);
+}
+
+bool owned_by_current_player(const UnitProduceBaseEvent* event) {
+    return current_player != nullptr && event->ownerId == current_player->getId();
+}
+
+}  // namespace
+
+void UnitFactory::processEvent(zul::Event* event) {
+    UnitProduceBaseEvent* production = production_event(event);
+    if (owned_by_current_player(production))
+        production->execute(false);
+}
+
+void UnitFactory::startEvent(zul::Event* event) {
+    UnitProduceBaseEvent* production = production_event(event);
+    if (owned_by_current_player(production))
+        production->countDown();
+}
+
+UnitProduceManager::UnitProduceManager()
+    : zul::EventManager<UnitProduceBaseEvent, UnitFactory>("UnitProduceManager") {
+    if (zul::EventPoster<UnitProduceManager>::getManager() == nullptr)
+        zul::EventPoster<UnitProduceManager>::setManager(this);
+}
+
+UnitProduceManager::~UnitProduceManager() {
+    if (zul::EventPoster<UnitProduceManager>::getManager() == this)
+        zul::EventPoster<UnitProduceManager>::setManager(nullptr);
+}
+
+UnitProduceManager& unitProduceManager = *new UnitProduceManager();
+
+namespace {
+// Posted events belong to the game that posted them: a new game or a load starts empty.
+const qvx::GameStateReset unit_produce_manager_reset(qvx::GameStage::kQueues, "unitProduceManager",
+                                                     [] { unitProduceManager.deleteAllEvents(); });
+}  // namespace
+
+void process_production_events() { unitProduceManager.processEvents(UnitFactory()); }
