@@ -83,7 +83,7 @@ public:
         std::vector<E*> kept;
         kept.reserve(queue_.size());
         for (E* event : queue_) {
-            if (event->isDone()) {
+            if (isFinished(event)) {
                 finished.push_back(event);
                 unindex(event);
             } else {
@@ -200,6 +200,14 @@ protected:
         queue_.insert(queue_.end(), incoming_.begin(), incoming_.end());
         incoming_.clear();
     }
+    // Reorders the queue by the comparison, keeping the order of events it finds equal.
+    template <class Less>
+    void stableSortQueue(Less less) {
+        std::stable_sort(queue_.begin(), queue_.end(), less);
+    }
+    // Whether the end of a pass removes and deletes the event: every done event, unless a
+    // manager keeps some done events queued for a while (their owner reads them first).
+    virtual bool isFinished(const E* event) const { return event->isDone(); }
 
 private:
     // Registers the list that a pass walks, for as long as it walks it.

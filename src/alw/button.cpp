@@ -1,0 +1,326 @@
+#include "alw/button.h"
+
+#include <allegro.h>
+
+#include <cstdint>
+
+#include "alw/colors.h"
+#include "alw/dialog.h"
+#include "alw/gui_callbacks.h"
+#include "alw/resource_manager.h"
+#include "alw/ttf_layer.h"
+#include "alw/widgets.h"
+
+namespace alw {
+
+namespace {
+
+bool is_draw(int msg) { return msg == MSG_DRAW || msg == MSG_USER + 1; }
+
+// The light level of a disabled button's picture.
+constexpr int kDisabledLight = 50;
+// Lines of paged text stand this many pixels apart.
+constexpr int kLineSpacing = 2;
+
+bool mouse_inside(const DialogRecord* d) {
+    const int mx = gui_mouse_x();
+    const int my = gui_mouse_y();
+    return mx >= d->x && my >= d->y && mx < d->x + d->w && my < d->y + d->h;
+}
+
+}  // namespace
+
+// ---- Skin
+
+ButtonSkin::ButtonSkin(BITMAP* idle, BITMAP* hover, BITMAP* pressed, BITMAP* disabled, const std::string& name,
+                       int state)
+    : state_(state), name_(name) {
+    images_[eIdle].reset(idle);
+    images_[eHover].reset(hover);
+    images_[ePressed].reset(pressed);
+    images_[eDisabled].reset(disabled);
+}
+
+BITMAP* ButtonSkin::getImage(int state) const {
+    return state >= 0 && state < eImages ? images_[state].get() : nullptr;
+}
+
+// ---- Buttons
+
+ButtonBase::ButtonBase(Font* font, int mode, bool cancel, BITMAP* idle, BITMAP* hover, BITMAP* pressed,
+                       const zul::Point& position, const std::string& caption, const std::string& name, int key)
+    : cancel_(cancel), mode_(mode), key_(key), caption_(caption), font_(font) {
+    setPictures(idle, hover, pressed, position, name);
+}
+
+void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn, const zul::Point& position,
+                             const std::string& name) {
+    albitmap idle(idleIn);
+    albitmap hover(hoverIn);
+    albitmap pressed(pressedIn);
+    const int iw = idle.getWidth();
+    const int ih = idle.getHeight();
+
+    albitmap disabled;
+    if (!idle.empty()) {
+        disabled.reset(create_bitmap32(iw, ih));
+        disabled.clear(color_mask);
+        set_trans_blender(0, 0, 0, kDisabledLight);
+        draw_lit_sprite(disabled.get(), idle.get(), 0, 0, kDisabledLight);
+        set_trans_blender(0, 0, 0, 0);
+    }
+
+    if (!caption_.empty() && font_) {
+        const int color = customCaptionColour_ ? captionColour_ : color_brown;
+        const int dimmed = customCaptionColour_ ? captionColour_ : makecol(109, 79, 67);
+        const int cy = ih / 2 - font_->getHeight() / 2;
+        for (albitmap* picture : {&idle, &hover, &pressed})
+            if (!picture->empty())
+                font_->textoutCentre(caption_, picture->get(), iw / 2, cy, color, true);
+        if (!disabled.empty())
+            font_->textoutCentre(caption_, disabled.get(), iw / 2, cy, dimmed, true);
+    }
+
+    skin_ = ButtonSkin(idle.release(), hover.release(), pressed.release(), disabled.release(), name, ButtonSkin::eIdle);
+    BITMAP* current = skin_.getCurrent();
+    init(name, position.x, position.y, current ? current->w : 0, current ? current->h : 0, 0, 0, key_,
+         mode_ == eExit ? D_EXIT : 0, 0, 0, nullptr, nullptr);
+}
+
+bool ButtonBase::setEnabled(bool enabled) {
+    disabled_ = !enabled;
+    skin_.setState(enabled ? ButtonSkin::eIdle : ButtonSkin::eDisabled);
+    return disabled_;
+}
+
+void ButtonBase::activate(bool byMouse) {
+    invokeClick();
+    if (!owner_)
+        return;
+    if (cancel_)
+        owner_->setResultIndex(-1);
+    else if (byMouse)
+        owner_->setResultIndex(index_);
+    else if (owner_->getKeyDevourer())
+        owner_->setResultIndex(owner_->getKeyDevourer()->getIndex());
+}
+
+int ButtonBase::defaultProc(int msg, DIALOG* dialog, int c) {
+    const DialogRecord* d = as_record(dialog);
+    const bool exits = (d->flags & D_EXIT) != 0;
+
+    if (is_draw(msg)) {
+        BITMAP* canvas = getCanvas();
+        BITMAP* image = skin_.getCurrent();
+        if (!canvas || !image)
+            return D_O_K;
+        if (alpha_) {
+            set_alpha_blender();
+            draw_trans_sprite(canvas, image, d->x, d->y);
+            set_trans_blender(0, 0, 0, 0);
+        } else if (opacity_ > -1) {
+            set_trans_blender(0, 0, 0, opacity_);
+            draw_trans_sprite(canvas, image, d->x, d->y);
+            set_trans_blender(0, 0, 0, 0);
+        } else {
+            masked_blit(image, canvas, 0, 0, d->x, d->y, image->w, image->h);
+        }
+        return D_O_K;
+    }
+    if (msg == MSG_WANTFOCUS)
+        return D_WANTFOCUS;
+    if (disabled_)
+        return D_O_K;
+
+    const GuiCallbacks callbacks = get_gui_callbacks();
+    switch (msg) {
+    case MSG_START:
+        if (mouse_inside(d))
+            skin_.setState(ButtonSkin::eHover);
+        break;
+    case MSG_KEY:
+        if ((c >> 8) == key_) {
+            activate(false);
+            return exits ? D_CLOSE : D_O_K;
+        }
+        break;
+    case MSG_GOTMOUSE:
+        if (!(mode_ == eToggle && skin_.getState() == ButtonSkin::ePressed)) {
+            skin_.setState(ButtonSkin::eHover);
+            if (callbacks.onButtonHover)
+                callbacks.onButtonHover(this);
+        }
+        break;
+    case MSG_LOSTMOUSE:
+        // A pressed toggle button stays pressed once the mouse button is up.
+        if (!(mode_ == eToggle && skin_.getState() == ButtonSkin::ePressed && !pressed_))
+            skin_.setState(ButtonSkin::eIdle);
+        break;
+    case MSG_LPRESS:
+        if (skin_.getState() == ButtonSkin::eHover) {
+            skin_.setState(ButtonSkin::ePressed);
+            pressed_ = true;
+        }
+        if (callbacks.onButtonPress)
+            callbacks.onButtonPress(this);
+        break;
+    case MSG_LRELEASE:
+        if (skin_.getState() != ButtonSkin::ePressed)
+            break;
+        pressed_ = false;
+        activate(true);
+        if (callbacks.onButtonRelease)
+            callbacks.onButtonRelease(this);
+        if (!disabled_ && mode_ != eToggle)
+            skin_.setState(ButtonSkin::eHover);
+        return exits ? D_CLOSE : D_O_K;
+    default:
+        break;
+    }
+    return D_O_K;
+}
+
+// ---- Page buttons
+
+StaticTextPageButton::StaticTextPageButton(Font* font, BITMAP* idle, BITMAP* hover, BITMAP* pressed,
+                                           const zul::Point& position, StaticText* text, ClickFunction onClick,
+                                           const std::string& name)
+    : ButtonProc<StaticTextPageButton>(font, ePlain, false, idle, hover, pressed, position, this, onClick, "",
+                                       name, -1),
+      text_(text) {}
+
+void StaticTextPageButton::onPrev() {
+    if (text_)
+        text_->prevPage();
+    updatePageLabel();
+}
+
+void StaticTextPageButton::onNext() {
+    if (text_)
+        text_->nextPage();
+    updatePageLabel();
+}
+
+void StaticTextPageButton::updatePageLabel() {
+    if (!text_ || !owner_)
+        return;
+    if (auto* label = dynamic_cast<Label*>(owner_->findComponent("PageLabel")))
+        label->setText("Page " + std::to_string(text_->getPageNumber()) + " of " +
+                           std::to_string(text_->getPageCount()),
+                       -1);
+}
+
+// ---- Paged text
+
+StaticText::StaticText(Font* font, const std::string& text, int color, const zul::Point& position, int width,
+                       int maxHeight, PageHandler onPrevPage, PageHandler onNextPage)
+    : DialogComponent(std::string(), position.x, position.y, -1, -1, color, -1, 0, 0, 0, 0, nullptr, nullptr),
+      font_(font),
+      onPrevPage_(onPrevPage),
+      onNextPage_(onNextPage) {
+    setText(text, width, maxHeight);
+}
+
+void StaticText::setText(const std::string& text, int width, int maxHeight) {
+    lines_.clear();
+    text_ = text;
+    if (!font_)
+        return;
+    wrapWidth_ = width >= 1 ? width : font_->getTextBlockWidth(text);
+    font_->wrapText(text, wrapWidth_, lines_, false);
+    const int count = static_cast<int>(lines_.size());
+    textHeight_ = font_->getTextBlockHeight(count, kLineSpacing);
+    if (maxHeight >= 1) {
+        maxHeight_ = maxHeight;
+        linesPerPage_ = font_->getLinesPerHeight(maxHeight, kLineSpacing);
+    } else {
+        linesPerPage_ = count;
+    }
+    setWidth(wrapWidth_);
+    setHeight(font_->getTextBlockHeight(linesPerPage_, kLineSpacing));
+}
+
+int StaticText::getPageCount() const {
+    const int count = static_cast<int>(lines_.size());
+    if (linesPerPage_ >= count || linesPerPage_ < 1)
+        return 0;
+    return (count + linesPerPage_ - 1) / linesPerPage_;
+}
+
+std::string StaticText::prevPageName() const {
+    return std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-prevPage";
+}
+
+std::string StaticText::nextPageName() const {
+    return std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-nextPage";
+}
+
+void StaticText::enablePageButton(const std::string& name, bool enabled) {
+    if (!owner_)
+        return;
+    if (DialogComponent* button = owner_->findComponent(name))
+        button->setEnabled(enabled);
+}
+
+void StaticText::nextPage() {
+    const int count = getPageCount();
+    if (page_ < count - 1) {
+        ++page_;
+        if (onNextPage_)
+            onNextPage_(owner_);
+    }
+    enablePageButton(nextPageName(), page_ != count - 1);
+    if (page_ >= 1)
+        enablePageButton(prevPageName(), true);
+}
+
+void StaticText::prevPage() {
+    const int count = getPageCount();
+    if (page_ > 0) {
+        --page_;
+        if (onPrevPage_)
+            onPrevPage_(owner_);
+    }
+    enablePageButton(prevPageName(), page_ != 0);
+    if (page_ < count - 1)
+        enablePageButton(nextPageName(), true);
+}
+
+int StaticText::defaultProc(int msg, DIALOG* dialog, int /*c*/) {
+    BITMAP* canvas = getCanvas();
+    if (!is_draw(msg) || lines_.empty() || !font_ || !canvas)
+        return D_O_K;
+    const DialogRecord* d = as_record(dialog);
+    ttf::Face* face = font_->getFace();
+    const int previous = ttf::get_transparency(face);
+    if (opacity_ != -1)
+        ttf::set_transparency(face, opacity_);
+    font_->drawTextLines(canvas, lines_, d->x, d->y, page_ * linesPerPage_, maxHeight_, fg, kLineSpacing, true);
+    ttf::set_transparency(face, previous);
+    return D_O_K;
+}
+
+void StaticText::createPageButtons(Font* font, AllegroDialogBase* dialog, StaticText* text, int y) {
+    if (!dialog || !text)
+        return;
+    dialog->addComponent(text);
+    if (text->linesPerPage_ >= static_cast<int>(text->lines_.size()))
+        return;
+    if (y == -1)
+        y = text->y + text->maxHeight_ + 15;
+    auto resources = ResourceManager::getInstance();
+    auto picture = [&](const char* name) { return resources->getBitmapCopy("gui/arrows", name); };
+    dialog->addComponent(new StaticTextPageButton(
+        font, picture("arrow_left_idle30x30"), picture("arrow_left_focus30x30"), picture("arrow_left_press30x30"),
+        zul::Point(text->x, y), text, &StaticTextPageButton::onPrev, text->prevPageName()));
+    dialog->addComponent(new StaticTextPageButton(
+        font, picture("arrow_right_idle30x30"), picture("arrow_right_focus30x30"), picture("arrow_right_press30x30"),
+        zul::Point(text->x + 120, y), text, &StaticTextPageButton::onNext, text->nextPageName()));
+    auto* label = new Label(font, "Page " + std::to_string(text->getPageNumber()) + " of " +
+                                      std::to_string(text->getPageCount()),
+                            0, zul::Point(text->x + 40, y + 7));
+    label->setName("PageLabel");
+    dialog->addComponent(label);
+}
+
+}  // namespace alw

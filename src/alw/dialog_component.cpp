@@ -1,0 +1,262 @@
+#include "alw/dialog_component.h"
+
+#include <allegro.h>
+
+#include <cstddef>
+
+#include "alw/dialog.h"
+#include "alw/display_event.h"
+#include "zul/format.h"
+#include "zul/log.h"
+
+namespace alw {
+
+// DialogRecord stands for Allegro's DIALOG: same fields, same places.
+static_assert(sizeof(DialogRecord) == sizeof(DIALOG), "DialogRecord differs from DIALOG");
+static_assert(offsetof(DialogRecord, proc) == offsetof(DIALOG, proc), "proc");
+static_assert(offsetof(DialogRecord, x) == offsetof(DIALOG, x), "x");
+static_assert(offsetof(DialogRecord, h) == offsetof(DIALOG, h), "h");
+static_assert(offsetof(DialogRecord, flags) == offsetof(DIALOG, flags), "flags");
+static_assert(offsetof(DialogRecord, d2) == offsetof(DIALOG, d2), "d2");
+static_assert(offsetof(DialogRecord, dp) == offsetof(DIALOG, dp), "dp");
+static_assert(offsetof(DialogRecord, dp3) == offsetof(DIALOG, dp3), "dp3");
+
+namespace {
+
+constexpr int kToolTipOffset = 10;
+
+}  // namespace
+
+int dialog_proc(int msg, DIALOG* d, int c) {
+    DialogComponent* component = d ? static_cast<DialogComponent*>(as_record(d)->dp3) : nullptr;
+    if (!component)
+        return D_O_K;
+
+    int r = -1;
+    switch (msg) {
+    case MSG_DRAW:
+    case MSG_USER + 1:
+        r = component->draw();
+        break;
+    case MSG_CLICK:
+        r = component->onClick();
+        break;
+    case MSG_CHAR:
+        r = component->onChar(c);
+        break;
+    case MSG_XCHAR:
+        r = component->onXChar(c);
+        break;
+    case MSG_GOTFOCUS:
+    case MSG_LOSTFOCUS: {
+        const bool got = msg == MSG_GOTFOCUS;
+        component->setFocus(got);
+        r = component->afterFocus(got);
+        break;
+    }
+    case MSG_GOTMOUSE:
+    case MSG_LOSTMOUSE: {
+        const bool inside = msg == MSG_GOTMOUSE;
+        if (inside)
+            component->showToolTip();
+        else
+            component->hideToolTip();
+        r = component->onMouse(inside);
+        break;
+    }
+    case MSG_IDLE:
+        r = component->onIdle();
+        break;
+    default:
+        break;
+    }
+    if (component->isSuspended())
+        component->hideToolTip();
+    if (r == -1)
+        r = component->defaultProc(msg, d, c);
+    if (AllegroDialogBase* owner = component->getOwner())
+        owner->onComponentMessage(component, msg, c, r);
+    return r == -1 ? D_O_K : r;
+}
+
+zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, const zul::Point& size) {
+    const int x = widget.x1;
+    const int y = widget.y1;
+    const int w = widget.getWidth();
+    const int h = widget.getHeight();
+    int tx = x < screen.x / 2 ? x + w + kToolTipOffset : x - (size.x + kToolTipOffset);
+    int ty = y < screen.y / 2 ? y + h + kToolTipOffset : y - (size.y + kToolTipOffset);
+    if (tx + size.x > screen.x - kToolTipOffset)
+        tx = screen.x - kToolTipOffset - size.x;
+    if (ty + size.y > screen.y - kToolTipOffset)
+        ty = screen.y - kToolTipOffset - size.y;
+    return zul::Point(tx, ty);
+}
+
+DialogComponent::DialogComponent() : DialogComponent(std::string(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr) {}
+
+DialogComponent::DialogComponent(const std::string& name, int ax, int ay, int aw, int ah, int afg,
+                                 int abg, int akey, int aflags, int ad1, int ad2, void* adp, void* adp2)
+    : tooltipId_(zul::Event::eInvalidId) {
+    init(name, ax, ay, aw, ah, afg, abg, akey, aflags, ad1, ad2, adp, adp2);
+}
+
+DialogComponent::~DialogComponent() {
+    ZUL_LOG_DEBUG("alw::DialogComponent::~DialogComponent")
+        << zul::Format("~DialogComponent(id=%1%, index=%2%, address=%3%)") % name_ % index_
+               % static_cast<const void*>(this);
+    hideToolTip();
+}
+
+void DialogComponent::init(const std::string& name, int ax, int ay, int aw, int ah, int afg,
+                           int abg, int akey, int aflags, int ad1, int ad2, void* adp, void* adp2) {
+    name_ = name;
+    proc = dialog_proc;
+    setPosition(ax, ay);
+    setWidth(aw);
+    setHeight(ah);
+    fg = afg;
+    bg = abg;
+    key = akey;
+    flags = aflags;
+    d1 = ad1;
+    d2 = ad2;
+    dp = adp;
+    dp2 = adp2;
+    dp3 = static_cast<DialogComponent*>(this);
+}
+
+bool DialogComponent::setEnabled(bool enabled) {
+    disabled_ = !enabled;
+    return disabled_;
+}
+
+void DialogComponent::setHidden(bool hidden) {
+    if (hidden)
+        flags |= D_HIDDEN;
+    else
+        flags &= ~D_HIDDEN;
+    if (DialogRecord* live = getDialogRecord()) {
+        if (hidden)
+            live->flags |= D_HIDDEN;
+        else
+            live->flags &= ~D_HIDDEN;
+    }
+    if (child_)
+        child_->setHidden(hidden);
+}
+
+bool DialogComponent::isHidden() const { return (flags & D_HIDDEN) != 0; }
+
+void DialogComponent::setFocus(bool focused) {
+    focus_ = focused;
+    if (focused)
+        flags |= D_GOTFOCUS;
+    else
+        flags &= ~D_GOTFOCUS;
+}
+
+void DialogComponent::setToolTip(const std::string& text) { tooltip_ = text; }
+
+void DialogComponent::setPosition(int ax, int ay) {
+    x = ax;
+    y = ay;
+    if (DialogRecord* live = getDialogRecord()) {
+        live->x = ax;
+        live->y = ay;
+    }
+}
+
+void DialogComponent::setWidth(int aw) {
+    w = aw;
+    if (DialogRecord* live = getDialogRecord())
+        live->w = aw;
+}
+
+void DialogComponent::setHeight(int ah) {
+    h = ah;
+    if (DialogRecord* live = getDialogRecord())
+        live->h = ah;
+}
+
+BITMAP* DialogComponent::getCanvas() const { return owner_ ? owner_->getCanvas() : nullptr; }
+
+DialogRecord* DialogComponent::getDialogRecord() const {
+    if (!owner_)
+        return nullptr;
+    DIALOG* array = owner_->getDialogArray();
+    return array ? as_record(array) + index_ : nullptr;
+}
+
+zul::Rect DialogComponent::getRect() const {
+    const DialogRecord* live = getDialogRecord();
+    return live ? zul::make_rect(live->x, live->y, live->w, live->h) : zul::Rect();
+}
+
+DialogRecord* DialogComponent::copyRecord(DialogRecord* out, int index, int dx, int dy,
+                                          AllegroDialogBase* owner) {
+    x += dx;
+    y += dy;
+    owner_ = owner;
+    index_ = index;
+    dp3 = static_cast<DialogComponent*>(this);
+    *out = static_cast<const DialogRecord&>(*this);
+    return out;
+}
+
+void DialogComponent::refreshHover() {
+    if (DialogRecord* live = getDialogRecord()) {
+        object_message(as_dialog(live), MSG_LOSTMOUSE, 0);
+        object_message(as_dialog(live), MSG_GOTMOUSE, 0);
+    }
+}
+
+void DialogComponent::showToolTip() {
+    if (!owner_ || tooltip_.empty() || tooltipId_ != zul::Event::eInvalidId)
+        return;
+    SpriteManager* sprites = owner_->spriteManager();
+    if (!sprites)
+        return;
+    const ToolTipStyle style = get_tooltip_style();
+    auto* event = new ToolTipEvent(0, 0, -1, tooltip_, style.font, style.textColor, style.backgroundColor, -1);
+    const zul::Point screenSize = gfx_driver ? zul::Point(SCREEN_W, SCREEN_H) : zul::Point(0, 0);
+    const zul::Point at = place_tooltip(screenSize, zul::make_rect(x, y, w, h), event->getSize());
+    event->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+    event->setPriority(kLayersOverDialogsMin);
+    tooltipId_ = event->getId();
+    sprites->postEvent(event);
+}
+
+void DialogComponent::hideToolTip() {
+    if (!owner_ || tooltipId_ == zul::Event::eInvalidId)
+        return;
+    SpriteManager* sprites = owner_->spriteManager();
+    if (!sprites)
+        return;
+    sprites->deleteEvent(tooltipId_);
+    tooltipId_ = zul::Event::eInvalidId;
+}
+
+void DialogComponent::updateToolTip(const std::string& text) {
+    tooltip_ = text;
+    if (!owner_ || tooltipId_ == zul::Event::eInvalidId)
+        return;
+    if (SpriteManager* sprites = owner_->spriteManager())
+        if (DisplayEvent* event = sprites->findEvent(tooltipId_))
+            if (auto* tip = dynamic_cast<TextEvent*>(event))
+                tip->setText(text, -1);
+}
+
+OpacityGuard::OpacityGuard(int opacity) : active_(opacity != -1) {
+    if (!active_)
+        return;
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    set_trans_blender(255, 0, 0, opacity);
+}
+
+OpacityGuard::~OpacityGuard() {
+    if (active_)
+        solid_mode();
+}
+
+}  // namespace alw

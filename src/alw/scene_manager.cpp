@@ -1,0 +1,116 @@
+#include "alw/scene_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "alw/display_event.h"
+#include "alw/double_buffer.h"
+#include "alw/input_handler.h"
+#include "alw/menu.h"
+#include "alw/mouse.h"
+#include "alw/mouse_sprite.h"
+#include "alw/ui_manager.h"
+#include "zul/format.h"
+#include "zul/log.h"
+
+namespace alw {
+
+namespace {
+
+std::uint32_t g_task_event_ids = 0;
+
+}  // namespace
+
+TaskEvent::TaskEvent() : zul::Event(&g_task_event_ids, eRunning) {}
+
+SceneManager::SceneManager() { DoubleBuffer::init(); }
+
+SceneManager::~SceneManager() { DoubleBuffer::deinit(); }
+
+void SceneManager::pushUIManager(std::shared_ptr<UIManager> manager) {
+    for (const auto& below : uiManagers_)
+        below->setSuspended(true);
+    uiManagers_.push_back(std::move(manager));
+}
+
+void SceneManager::popUIManager() {
+    if (uiManagers_.empty())
+        return;
+    uiManagers_.pop_back();
+    if (!uiManagers_.empty())
+        uiManagers_.back()->setSuspended(false);
+}
+
+std::shared_ptr<UIManager> SceneManager::getUIManager() const {
+    return uiManagers_.empty() ? std::shared_ptr<UIManager>() : uiManagers_.back();
+}
+
+void SceneManager::pushMenuManager(std::shared_ptr<MenuManager> manager) {
+    menuManagers_.push_back(std::move(manager));
+}
+
+void SceneManager::popMenuManager() {
+    if (!menuManagers_.empty())
+        menuManagers_.pop_back();
+}
+
+std::shared_ptr<MenuManager> SceneManager::getMenuManager() const {
+    return menuManagers_.empty() ? std::shared_ptr<MenuManager>() : menuManagers_.back();
+}
+
+void SceneManager::addTicker(zul::Ticker* ticker) {
+    if (ticker && std::find(tickers_.begin(), tickers_.end(), ticker) == tickers_.end())
+        tickers_.push_back(ticker);
+}
+
+void SceneManager::removeTicker(zul::Ticker* ticker) {
+    const std::size_t before = tickers_.size();
+    tickers_.erase(std::remove(tickers_.begin(), tickers_.end(), ticker), tickers_.end());
+    const char* text = tickers_.size() < before ? "Ticker removed, tickers left : %1%"
+                                                : "Ticker remove failed, tickers left : %1%";
+    ZUL_LOG_INFO("alw::SceneManager::removeTicker") << zul::Format(text) % tickers_.size();
+}
+
+void SceneManager::doUpdate() {
+    // 1.
+    ZUL_LOG_DEBUG("alw::SceneManager::doUpdate")
+        << zul::Format("doupdate (SceneManager=%1%)") % static_cast<const void*>(this);
+
+    // 2. The game's own input is off while a blocking dialog is queued on the top layer.
+    const std::shared_ptr<UIManager> top = getUIManager();
+    const bool gameInput = !(top->hasEvents() && top->hasBlockingDialog());
+    inputHandler_->setMouseEnabled(gameInput);
+    inputHandler_->setKeyboardEnabled(gameInput);
+
+    // 3. Tickers; one may add or remove tickers while ticked.
+    for (std::size_t i = 0; i < tickers_.size(); ++i)
+        tickers_[i]->tick();
+
+    // 4. Task events, 5. input.
+    taskManager_.processEvents(TaskEventHandler(zul::EventHandler::eProcessRunning));
+    inputHandler_->update();
+
+    // 6. Display events under the dialogs.
+    spriteManager_->processEvents(SpriteEventHandler(zul::EventHandler::eProcessRunning, INT_MIN, kLayersUnderDialogsMax));
+
+    // 7. The top menu manager's menus (kept alive here should a menu's callback pop it).
+    const std::shared_ptr<MenuManager> menus = menuManagers_.back();
+    menus->processEvents(zul::EventHandler(zul::EventHandler::eProcessRunning));
+
+    // 8. Dialogs, bottom layer first; only the top one's handler is active. A dialog may push
+    // or pop layers (a modal run): the layers are walked as they were when the step began.
+    const std::vector<std::shared_ptr<UIManager>> layers(uiManagers_);
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        layers[i]->processEvents(UIEventHandler(i + 1 == layers.size()));
+
+    // 9. Display events over the dialogs (tooltips among them).
+    spriteManager_->processEvents(SpriteEventHandler(zul::EventHandler::eProcessRunning, kLayersOverDialogsMin, INT_MAX));
+
+    // 10. The pointer for the named screen areas, 11. the pointer's picture, 12. the flip.
+    areas_.update(zul::Point(mouse::get_x(), mouse::get_y()));
+    mouseSpriteManager_->processEvents(zul::EventHandler(zul::EventHandler::eProcessRunning));
+    DoubleBuffer::flip();
+}
+
+}  // namespace alw
