@@ -148,6 +148,13 @@ protected:
         ASSERT_TRUE(xdo("key --delay 30 " + names));
         drainKeys();
     }
+    // Holds one key (an xdotool key name) down for 100 ms with the window focused. A key
+    // outside ASCII ("eacute") is read reliably only when it is not released at once.
+    void holdKey(const std::string& name) {
+        ASSERT_TRUE(xdo("windowfocus --sync " + window_id()));
+        ASSERT_TRUE(xdo("keydown " + name + " sleep 0.1 keyup " + name));
+        drainKeys();
+    }
     // Types the text (xdotool type) with the window focused.
     void type(const std::string& text) {
         ASSERT_TRUE(xdo("windowfocus --sync " + window_id()));

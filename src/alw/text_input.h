@@ -1,0 +1,98 @@
+// The toolkit's one-line text field: a buffer of a maximum length, a caret, a view that
+// scrolls so that the caret stays visible, a character filter, the editing keys (Backspace,
+// Delete, Left, Right, Home, End) and a key handler through which the dialog follows every
+// key the field took.
+//
+// Characters are classified as bytes in the "C" locale: filters 0 to 4 accept ASCII only, so
+// any byte above 127 (a character of another alphabet) is swallowed like any other rejected
+// character; a filter outside 0 to 4 takes every byte. Control characters that are not
+// editing keys (Tab, Escape, Up, Down, the keypad's Enter) are swallowed too.
+//
+// Used on the render thread, under the dialog's mutex.
+#ifndef ALW_TEXT_INPUT_H
+#define ALW_TEXT_INPUT_H
+
+#include <memory>
+#include <string>
+
+#include "alw/dialog_component.h"
+#include "zul/geometry.h"
+
+namespace alw {
+
+class Font;
+
+class TextInputProc : public DialogComponent {
+public:
+    // The code handed to the key handler.
+    enum KeyCode { eBackspace = 0, eEnter = 1, eDelete = 2, eLeft = 3, eRight = 4, eEnd = 5, eHome = 6, eCharacter = 7 };
+    // The character filters.
+    enum Filter { ePrintable = 0, eDigits = 1, eLetters = 2, eLettersDigits = 3, eNameCharacters = 4 };
+
+    typedef void (*KeyHandler)(AllegroDialogBase* dialog, TextInputProc* input, int code, int character);
+    typedef int (*FocusCallback)(AllegroDialogBase* dialog, TextInputProc* input, bool got);
+
+    // rect: relative to the dialog. The text is cut at the maximum length.
+    TextInputProc(Font* font, const std::string& name, int maxLength, const zul::Rect& rect, const std::string& text,
+                  int filter);
+
+    TextInputProc* setKeyHandler(KeyHandler handler) {
+        onKey_ = handler;
+        return this;
+    }
+    // Replaces the text (cut at the maximum length); caret and view stay.
+    void setText(const std::string& text);
+    std::string getText() const;
+    int getTextLength() const;
+    int getMaxLength() const { return maxLength_; }
+    // The rectangle given at construction (relative to the dialog).
+    const zul::Rect& getRectangle() const { return rect_; }
+    int getCaret() const { return caret_; }
+    int getView() const { return view_; }
+    void resetCaret();
+    // Throws zul::BasicException when the view is right of the caret.
+    void checkInvariant() const;
+
+    // Inserts at the caret (only while the text is shorter than the maximum), cut at the
+    // maximum; the caret moves one to the right.
+    void insertText(const std::string& text);
+    void moveCaretRight();
+    void moveCaretLeft();
+    void moveCaretEnd();
+    void backspace();
+    void deleteAtCaret();
+    // From the view, the longest run of characters narrower than the width.
+    std::string getVisibleText(int width) const;
+    // The caret under the pointer (on a mouse press inside the field).
+    void placeCaretAtMouse();
+
+    // The editing key of an Allegro scancode (eCharacter for any other).
+    static int classifyKey(int scancode);
+    // Whether the filter accepts the byte.
+    static bool accepts(int filter, int character);
+
+    int defaultProc(int msg, DIALOG* d, int c) override;
+
+protected:
+    // Set by dialogs that follow the field's focus; none by default.
+    FocusCallback onFocus_ = nullptr;
+
+private:
+    int onCharacter(int c);
+    void drawField(const zul::Rect& box);
+    // The room for text: the width less 4 pixels on each side.
+    int usableWidth() const { return w - 8; }
+
+    int view_ = 0;
+    int caret_ = 0;
+    Font* font_;
+    int maxLength_;
+    std::shared_ptr<char[]> buffer_;
+    zul::Rect rect_;
+    int filter_;
+    KeyHandler onKey_ = nullptr;
+};
+
+}  // namespace alw
+
+#endif

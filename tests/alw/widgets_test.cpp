@@ -1,0 +1,401 @@
+// The widgets in a running dialog, driven with real pointer, wheel and key input: buttons,
+// paged text, list box, combo box, text input, grid, radio buttons, boxes and pictures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alw/button.h"
+#include "alw/colors.h"
+#include "alw/combo_box.h"
+#include "alw/list_box.h"
+#include "alw/text_input.h"
+#include "alw/widgets.h"
+#include "dialog_scene.h"
+
+namespace {
+
+using qvtest::DialogScene;
+using qvtest::rgb;
+using qvtest::TestDialog;
+
+class WidgetsTest : public DialogScene {
+protected:
+    // A non-blocking dialog at (0, 0) holding the widgets, posted and run for two frames.
+    TestDialog* run(std::initializer_list<alw::DialogComponent*> widgets) {
+        if (current) {
+            current->close(0);
+            frames(1);
+        }
+        auto* dialog = new TestDialog("Widgets", 0, 0);
+        current = dialog;
+        for (alw::DialogComponent* widget : widgets)
+            dialog->addComponent(widget);
+        post(dialog, false);
+        frames(2);
+        return dialog;
+    }
+    void clickOn(const alw::DialogComponent* widget) { clickAt(widget->x + widget->w / 2, widget->y + widget->h / 2); }
+    // Screen pixels of the colour inside the rectangle (corners included).
+    static int countOf(int x1, int y1, int x2, int y2, int color) {
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                n += rgb(getpixel(screen, x, y)) == rgb(color);
+        return n;
+    }
+    int rowHeight() const { return font->getHeight(); }
+
+    TestDialog* current = nullptr;
+};
+
+// ---- Buttons
+
+struct Clicks {
+    void onClick() { ++count; }
+    int count = 0;
+};
+
+TEST_F(WidgetsTest, ToggleButtonStaysPressedAfterThePointerLeavesAPlainOneGoesBackToIdle) {
+    Clicks toggleClicks;
+    Clicks plainClicks;
+    auto* toggle = new alw::ButtonProc<Clicks>(font, alw::ButtonBase::eToggle, false, picture("button70x30_idle"),
+                                               picture("button70x30_focus"), picture("button70x30_press"),
+                                               zul::Point(50, 50), &toggleClicks, &Clicks::onClick, "", "Toggle", -1);
+    auto* plain = new alw::ButtonProc<Clicks>(font, alw::ButtonBase::ePlain, false, picture("button70x30_idle"),
+                                              picture("button70x30_focus"), picture("button70x30_press"),
+                                              zul::Point(200, 50), &plainClicks, &Clicks::onClick, "", "Plain", -1);
+    run({toggle, plain});
+    clickOn(toggle);
+    clickOn(plain);
+    EXPECT_EQ(toggleClicks.count, 1);
+    EXPECT_EQ(plainClicks.count, 1);
+    EXPECT_EQ(plain->getState(), alw::ButtonSkin::eHover) << "back to hover on release";
+    hover(600, 500);
+    EXPECT_EQ(toggle->getState(), alw::ButtonSkin::ePressed) << "the toggle stays pressed";
+    EXPECT_EQ(plain->getState(), alw::ButtonSkin::eIdle);
+    BITMAP* pressed = toggle->getSkin().getImage(alw::ButtonSkin::ePressed);
+    EXPECT_EQ(rgb(getpixel(screen, toggle->x + 3, toggle->y + 3)), rgb(getpixel(pressed, 3, 3)))
+        << "and shows its pressed picture";
+}
+
+TEST_F(WidgetsTest, DisabledButtonShowsItsDarkPictureAndIgnoresTheMouse) {
+    Clicks clicks;
+    auto* button = new alw::ButtonProc<Clicks>(font, alw::ButtonBase::ePlain, false, picture("button70x30_idle"),
+                                               picture("button70x30_focus"), picture("button70x30_press"),
+                                               zul::Point(50, 50), &clicks, &Clicks::onClick, "Go", "Go", -1);
+    run({button});
+    alw::disable_component(button);
+    clickOn(button);
+    EXPECT_EQ(clicks.count, 0);
+    EXPECT_EQ(button->getState(), alw::ButtonSkin::eDisabled);
+    BITMAP* idle = button->getSkin().getImage(alw::ButtonSkin::eIdle);
+    const int shown = getpixel(screen, button->x + 3, button->y + 3);
+    const int bright = getpixel(idle, 3, 3);
+    EXPECT_LT(getr(shown) + getg(shown) + getb(shown), getr(bright) + getg(bright) + getb(bright)) << "darkened";
+    // Enabled again it is idle until the pointer comes onto it.
+    alw::enable_component(button);
+    hover(600, 500);
+    clickOn(button);
+    EXPECT_EQ(clicks.count, 1);
+}
+
+// ---- Paged text
+
+TEST_F(WidgetsTest, PagedTextOfTenLinesAtFourPerPageTurnsToPageThreeOfThree) {
+    std::string text;
+    for (int i = 1; i <= 10; ++i)
+        text += (i > 1 ? "\n" : "") + std::string("Line ") + std::to_string(i);
+    const int page = font->getTextBlockHeight(4, 2);
+    auto* paged = new alw::StaticText(font, text, alw::color_white, zul::Point(40, 40), 300, page, nullptr, nullptr);
+    ASSERT_EQ(paged->getLines().size(), 10u);
+    ASSERT_EQ(paged->getLinesPerPage(), 4);
+    EXPECT_EQ(paged->getPageCount(), 3);
+    auto* dialog = new TestDialog("Paged", 0, 0);
+    alw::StaticText::createPageButtons(font, dialog, paged, -1);
+    post(dialog, false);
+    frames(2);
+    auto* label = dynamic_cast<alw::Label*>(dialog->findComponent("PageLabel"));
+    auto* next = dynamic_cast<alw::ButtonBase*>(dialog->findComponent(paged->nextPageName()));
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(label->getText(), "Page 1 of 3");
+    EXPECT_EQ(next->y, 40 + page + 15);
+    clickOn(next);
+    EXPECT_EQ(label->getText(), "Page 2 of 3");
+    EXPECT_TRUE(next->isEnabled());
+    clickOn(next);
+    EXPECT_EQ(label->getText(), "Page 3 of 3");
+    EXPECT_FALSE(next->isEnabled()) << "no page after the last";
+    clickOn(next);
+    EXPECT_EQ(paged->getPageNumber(), 3);
+    auto* prev = dialog->findComponent(paged->prevPageName());
+    ASSERT_NE(prev, nullptr);
+    EXPECT_TRUE(prev->isEnabled());
+}
+
+TEST_F(WidgetsTest, TextThatFitsOnePageGetsNoPageButtons) {
+    auto* paged = new alw::StaticText(font, "One line", alw::color_white, zul::Point(40, 40), 300, 200, nullptr, nullptr);
+    EXPECT_EQ(paged->getPageCount(), 0);
+    auto* dialog = new TestDialog("Paged", 0, 0);
+    alw::StaticText::createPageButtons(font, dialog, paged, -1);
+    EXPECT_EQ(dialog->getComponents().size(), 1u);
+    delete dialog;
+}
+
+// ---- List box
+
+TEST_F(WidgetsTest, ListOfTenWithFourVisibleRowsScrollsToSixAndIgnoresClicksBelowTheRows) {
+    std::vector<std::string> items;
+    for (int i = 0; i < 10; ++i)
+        items.push_back("Item " + std::to_string(i));
+    const int rh = rowHeight();
+    // Four whole rows and half of a fifth.
+    auto* list = new alw::ListProc(font, zul::Rect(40, 40, 240, 40 + 4 * rh + rh / 2), items,
+                                   alw::ListProc::Selection(0, 0), nullptr, nullptr, alw::WidgetColors(), false);
+    run({list});
+    hover(list->x + 50, list->y + rh / 2);
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(qvtest::xdo("click 5"));
+        frames(3);
+    }
+    EXPECT_EQ(list->getScroll(), 6) << "stops with the last item in the last whole row";
+    clickAt(list->x + 50, list->y + rh + rh / 2);
+    EXPECT_EQ(list->getSelectedIndex(), 7) << "row 1 shows item 7";
+    clickAt(list->x + 50, list->y + 4 * rh + rh / 4);
+    EXPECT_EQ(list->getSelectedIndex(), 7) << "below the last row: nothing";
+    for (int i = 0; i < 8; ++i) {
+        ASSERT_TRUE(qvtest::xdo("click 4"));
+        frames(3);
+    }
+    EXPECT_EQ(list->getScroll(), 0);
+    clickAt(list->x + 50, list->y + 4 * rh + rh / 4);
+    EXPECT_EQ(list->getSelectedIndex(), 7) << "a row only partly visible cannot be clicked";
+}
+
+int g_chosen = 0;
+int count_chosen(alw::AllegroDialogBase*, alw::ListProc*) { return ++g_chosen, D_O_K; }
+
+TEST_F(WidgetsTest, ListChoosesOnTheReleaseOverARow) {
+    g_chosen = 0;
+    const int rh = rowHeight();
+    auto* list = new alw::ListProc(font, zul::Rect(40, 40, 240, 40 + 5 * rh), {"a", "b", "c"},
+                                   alw::ListProc::Selection(0, 0), count_chosen, nullptr, alw::WidgetColors(), false);
+    list->setItemEnabled(1, true);
+    run({list});
+    clickAt(list->x + 30, list->y + rh + rh / 2);
+    EXPECT_EQ(list->getSelectedText(), "b");
+    EXPECT_TRUE(list->isSelectedItemEnabled());
+    EXPECT_EQ(g_chosen, 1);
+    clickAt(list->x + 30, list->y + 4 * rh);
+    EXPECT_EQ(list->getSelectedText(), "b") << "below the last item";
+    EXPECT_EQ(g_chosen, 1);
+}
+
+// ---- Combo box
+
+int g_changes = 0;
+void count_change(alw::AllegroDialogBase*, alw::ComboBox*) { ++g_changes; }
+
+TEST_F(WidgetsTest, ComboBoxOpensOnAClickAndCallsItsHandlerOncePerChoice) {
+    g_changes = 0;
+    const int rh = rowHeight();
+    auto* dialog = new TestDialog("Combo", 0, 0);
+    auto* combo = new alw::ComboBox(font, dialog, {"North", "South", "West"}, zul::Rect(40, 40, 240, 40 + 3 * rh + 4));
+    combo->setChangeHandler(count_change);
+    dialog->addComponent(combo);
+    post(dialog, false);
+    EXPECT_EQ(g_changes, 1) << "once when the dialog is built";
+    frames(2);
+    EXPECT_FALSE(combo->isOpen());
+    ASSERT_NE(combo->getSelectedItem(), nullptr);
+    EXPECT_EQ(*combo->getSelectedItem(), "North");
+
+    clickOn(combo->getField());
+    ASSERT_TRUE(combo->isOpen());
+    clickAt(combo->getList()->x + 30, combo->getList()->y + 2 * rh + rh / 2);
+    EXPECT_FALSE(combo->isOpen());
+    EXPECT_EQ(g_changes, 2);
+    EXPECT_EQ(*combo->getSelectedItem(), "West");
+    EXPECT_EQ(combo->getSelectedIndex(), 2);
+
+    clickOn(combo->getField());
+    ASSERT_TRUE(combo->isOpen());
+    clickAt(combo->getList()->x + 30, combo->getList()->y + 2 * rh + rh / 2);
+    EXPECT_EQ(g_changes, 3) << "the same choice again calls it too";
+
+    // Hidden while open and shown again: open again.
+    clickOn(combo->getField());
+    ASSERT_TRUE(combo->isOpen());
+    combo->setVisible(false);
+    EXPECT_TRUE(combo->isHidden());
+    EXPECT_TRUE(combo->getList()->isHidden());
+    combo->setVisible(true);
+    EXPECT_TRUE(combo->isOpen());
+}
+
+TEST_F(WidgetsTest, ComboBoxOfOneItemNeverOpens) {
+    g_changes = 0;
+    auto* dialog = new TestDialog("Combo", 0, 0);
+    auto* combo = new alw::ComboBox(font, dialog, {"Alone"}, zul::Rect(40, 40, 240, 100));
+    combo->setChangeHandler(count_change);
+    dialog->addComponent(combo);
+    post(dialog, false);
+    frames(2);
+    clickOn(combo->getField());
+    EXPECT_FALSE(combo->isOpen());
+    EXPECT_EQ(g_changes, 1);
+    combo->select(1);
+    EXPECT_EQ(*combo->getSelectedItem(), "Alone") << "an index past the items changes nothing";
+}
+
+// ---- Text input
+
+std::vector<std::pair<int, int>> g_keys;
+void record_key(alw::AllegroDialogBase*, alw::TextInputProc*, int code, int character) {
+    g_keys.emplace_back(code, character);
+}
+
+class TextInputTest : public WidgetsTest {
+protected:
+    alw::TextInputProc* runField(int maxLength, int filter, const std::string& text = "") {
+        hover(600, 500);
+        g_keys.clear();
+        auto* field = new alw::TextInputProc(font, "Field", maxLength, zul::Rect(40, 40, 300, 70), text, filter);
+        field->setKeyHandler(record_key);
+        run({field});
+        clickOn(field);
+        return field;
+    }
+};
+
+TEST_F(TextInputTest, DigitsFieldOfTwoTakesTwelveFromTwelveAThree) {
+    alw::TextInputProc* field = runField(2, alw::TextInputProc::eDigits);
+    ASSERT_TRUE(field->hasFocus());
+    type("12a3");
+    EXPECT_EQ(field->getText(), "12");
+    EXPECT_EQ(field->getCaret(), 2);
+    // The letter was swallowed before the handler; the 3 reached it but found the field full.
+    const std::vector<std::pair<int, int>> expected = {{7, '1'}, {7, '2'}, {7, '3'}};
+    EXPECT_EQ(g_keys, expected);
+}
+
+TEST_F(TextInputTest, BytesAbove127PassOnlyTheUnfilteredField) {
+    struct Case {
+        const char* name;
+        int filter;
+        std::string text;
+    };
+    for (const Case& c : {Case{"filter 4 swallows it", alw::TextInputProc::eNameCharacters, ""},
+                          Case{"a filter outside 0..4 takes it", 9, "\xE9"}}) {
+        SCOPED_TRACE(c.name);
+        alw::TextInputProc* field = runField(10, c.filter);
+        holdKey("eacute");
+        EXPECT_EQ(field->getText(), c.text);
+        EXPECT_EQ(g_keys.size(), c.text.size());
+    }
+}
+
+TEST_F(TextInputTest, KeypadEnterNeverReachesTheHandlerAndBackspaceAtZeroStillDoes) {
+    alw::TextInputProc* field = runField(10, alw::TextInputProc::ePrintable);
+    keys("KP_Enter BackSpace Return Delete");
+    EXPECT_EQ(field->getText(), "");
+    ASSERT_EQ(g_keys.size(), 3u);
+    EXPECT_EQ(g_keys[0].first, 0) << "Backspace at 0";
+    EXPECT_EQ(g_keys[1].first, 1) << "Enter";
+    EXPECT_EQ(g_keys[2].first, 2) << "Delete at the end";
+}
+
+TEST_F(TextInputTest, CaretShowsOnlyWhileFocusedAndEnabled) {
+    alw::TextInputProc* field = runField(10, alw::TextInputProc::ePrintable, "abc");
+    keys("End");
+    frames(2);
+    // The caret: a line in the frame's colour right after the text.
+    const int caret = alw::WidgetColors().colors[alw::WidgetColors::eFrame];
+    const int cx = field->x + 1 + 4 + font->getTextWidth("abc");
+    EXPECT_GE(countOf(cx, field->y + 2, cx, field->y + field->h - 2, caret), field->h - 6);
+    field->setEnabled(false);
+    frames(2);
+    EXPECT_EQ(countOf(cx, field->y + 2, cx, field->y + field->h - 2, caret), 0) << "no caret while disabled";
+    type("x");
+    EXPECT_EQ(field->getText(), "abc") << "and no editing";
+}
+
+// Allegro's player gives the focus to a widget under the pointer when it starts, without a
+// message; the dialog tells the widget, so that its caret shows.
+TEST_F(TextInputTest, FieldUnderThePointerWhenTheDialogStartsHasTheFocusAndItsCaret) {
+    hover(60, 55);
+    auto* field = new alw::TextInputProc(font, "Field", 10, zul::Rect(40, 40, 300, 70), "", 0);
+    run({field});
+    EXPECT_TRUE(field->hasFocus());
+    EXPECT_EQ(current->getFocusedComponent(), field);
+    const int caret = alw::WidgetColors().colors[alw::WidgetColors::eFrame];
+    EXPECT_GE(countOf(field->x + 5, field->y + 2, field->x + 5, field->y + field->h - 2, caret), field->h - 6);
+}
+
+TEST_F(TextInputTest, PressPutsTheCaretUnderThePointer) {
+    alw::TextInputProc* field = runField(10, alw::TextInputProc::ePrintable, "abcdef");
+    clickAt(field->x + field->w - 10, field->y + field->h / 2);
+    EXPECT_EQ(field->getCaret(), 6) << "right of the text: after its last character";
+    clickAt(field->x + 2, field->y + field->h / 2);
+    EXPECT_EQ(field->getCaret(), 0) << "left of the text: at the view";
+    // Measured from the field's left edge: as many characters as are narrower than that.
+    clickAt(field->x + font->getTextWidth("ab") + 1, field->y + field->h / 2);
+    EXPECT_EQ(field->getCaret(), 2);
+}
+
+// ---- Grid, radio buttons, boxes, pictures
+
+TEST_F(WidgetsTest, GridClickSelectsOneCellAndCellsWithoutAStateStayUnselectable) {
+    std::vector<int> states = {1, 0, 0};  // the fourth cell has no state
+    alw::albitmap cell(30, 30);
+    cell.clear(makecol(200, 60, 60));
+    std::vector<BITMAP*> images(4, cell.get());
+    auto* grid = new alw::GridProc(zul::Grid(2, 2, 40, 40), zul::Point(50, 50), &states, &images);
+    run({grid});
+    clickAt(50 + 40 + 20, 50 + 20);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 0}));
+    clickAt(50 + 40 + 20, 50 + 40 + 20);
+    EXPECT_EQ(states, (std::vector<int>{0, 1, 0})) << "the cell without a state";
+    // The ring of the selected cell: centre (cell + 15), radius 15.
+    EXPECT_EQ(rgb(getpixel(screen, 90 + 15, 50 + 15 - 15)), rgb(makecol(127, 255, 212)));
+}
+
+TEST_F(WidgetsTest, RadioButtonsOfAGroupKeepOneSelected) {
+    auto* first = new alw::RadioButtonProc("first", "One", zul::Point(50, 50), 1, 0, true, nullptr);
+    auto* second = new alw::RadioButtonProc("second", "Two", zul::Point(50, 80), 1, 0, false, nullptr);
+    run({first, second});
+    clickHeldAt(second->x + 8, second->y + 7);
+    EXPECT_TRUE(second->isSelected());
+    EXPECT_FALSE(first->isSelected());
+    EXPECT_EQ(second->getGroup(), 1);
+}
+
+TEST_F(WidgetsTest, BoxesLinesAndPictures) {
+    const int red = makecol(220, 20, 20);
+    auto* titled = new alw::StaticBoxProc(font, zul::Rect(40, 40, 240, 140), "Title", red, -1, nullptr);
+    auto* plain = new alw::StaticBoxProc(font, zul::Rect(300, 40, 400, 140), "", red, -1, nullptr);
+    auto* invisible = new alw::StaticBoxProc(font, zul::Rect(450, 40, 550, 140), "", -1, -1, nullptr);
+    auto* line = new alw::StaticLine(-1, zul::Point(40, 200), 100);
+    auto* bordered = new alw::BitmapProc(zul::Point(40, 250), zul::Point(40, 20), makecol(0, 0, 200), 0, -1);
+    auto* filled = new alw::BitmapProc(zul::Point(100, 250), zul::Point(40, 20), makecol(0, 0, 200), -1, -1);
+    auto* empty = new alw::BitmapProc("empty", nullptr, zul::Point(200, 250));
+    auto* label = new alw::Label(font, "Two\nlines, the second longer", alw::color_white, zul::Point(300, 250));
+    run({titled, plain, invisible, line, bordered, filled, empty, label});
+    qvtest::screenshot("boxes");
+    EXPECT_EQ(rgb(getpixel(screen, 300, 40)), rgb(red)) << "plain box frame";
+    EXPECT_EQ(rgb(getpixel(screen, 40 + 2, 40)), rgb(red)) << "top edge before the title";
+    EXPECT_NE(rgb(getpixel(screen, 40 + 10 + font->getTextWidth("Title") / 2, 40)), rgb(red)) << "gap under the title";
+    EXPECT_EQ(countOf(450, 40, 550, 140, red), 0) << "colour -1 draws nothing";
+    EXPECT_EQ(qvtest::count_other_than(screen, 40, 200, 140, 200, background), 0);
+    EXPECT_EQ(rgb(getpixel(screen, 41, 251)), rgb(makecol(0, 0, 0))) << "two-pixel black border";
+    EXPECT_EQ(rgb(getpixel(screen, 42, 252)), rgb(makecol(0, 0, 200)));
+    EXPECT_EQ(rgb(getpixel(screen, 101, 251)), rgb(makecol(0, 0, 200))) << "no border at -1";
+    EXPECT_EQ(empty->w, 0);
+    EXPECT_EQ(empty->h, 0);
+    EXPECT_EQ(label->w, font->getTextWidth("lines, the second longer"));
+    EXPECT_EQ(label->h, font->getHeight());
+}
+
+}  // namespace
