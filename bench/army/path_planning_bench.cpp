@@ -3,36 +3,19 @@
 // fill and search together.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-#include <string>
+#include <algorithm>
 
 #include "army/army.h"
 #include "army/path_planning.h"
 #include "army/unit.h"
-#include "qv_mapmake/map_text.h"
-#include "qv_mapmake/map_writer.h"
-#include "sites/static_map_object_register.h"
-#include "world/map_file.h"
+#include "expanse_map.h"
 #include "world/map_pos.h"
 #include "world/player.h"
-#include "zul/log.h"
 
 namespace {
 
 struct World {
     World() {
-        zul::get_log().enabled = false;
-        std::ifstream description(std::string(QV_SOURCE_DIR) + "/maps/great_expanse.txt");
-        const MapFileContents contents = mapmake::parse_map_description(description);
-        path = std::string(QV_BINARY_DIR) + "/bench_path_great_expanse.map";
-        mapmake::write_map_file(contents, path);
-        player_count = 5;
-        Player::initList();
-        current_player = Player::list[1];
-        current_player_index = 1;
-        StaticMapObjectRegister::instance().initAllObjects();
-        ok = load_map(path, MapHeader());
         // A walker of four move points on the first plains cell from the top-left corner.
         for (int i = 0; i < map_width * map_height && army == nullptr; ++i) {
             const MapPos* cell = get_map_pos(i % map_width, i / map_width);
@@ -43,13 +26,7 @@ struct World {
                 army->addUnits({unit});
             }
         }
-    }
-    ~World() {
-        StaticMapObjectRegister::instance().deinitAllObjects();
-        Army::deinitList();
-        Unit::deinitList();
-        Player::deinitList();
-        std::remove(path.c_str());
+        ok = map.ok;
     }
     // The plains cell farthest (by steps) from the army that a plan reaches.
     zul::Point farCell() {
@@ -66,7 +43,7 @@ struct World {
             }
         return army->getPosition();
     }
-    std::string path;
+    qvbench::ExpanseMap map{"bench_path_great_expanse.map"};
     bool ok = false;
     Army* army = nullptr;
 };

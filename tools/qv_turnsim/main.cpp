@@ -1,5 +1,5 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
-//            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells]
+//            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders]
 //            [--skirmish TEMPLATE,TEMPLATE] [--log FILE]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
@@ -19,7 +19,9 @@
 // as if played alone (same seed, the game state reset in between). With --spells every side is
 // given spell casters beside its capital at the start, and at each human player's turn each
 // of its casters casts its spells in name order until one takes effect; the turn prints how
-// many casts there were and how many took effect.
+// many casts there were and how many took effect. With --orders, at each human player's turn
+// every army of that player on the map prints the orders its menu offers ("|" for the menu's
+// separator) and shares food or buys repairs where the menu offers that.
 //
 // The game's log goes to FILE (default: nowhere). Exits 0 when the rounds were played or the
 // game ended (every game, with several maps), 1 when a map or the rules failed to load or a
@@ -39,7 +41,7 @@ namespace {
 
 int usage() {
     std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
-                 "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] "
+                 "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders] "
                  "[--skirmish TEMPLATE,TEMPLATE] [--log FILE]\n";
     return 2;
 }
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
             factor = static_cast<int>(number);
         } else if (arg == "--spells") {
             options.spells = true;
+        } else if (arg == "--orders") {
+            options.orders = true;
         } else if (arg == "--skirmish" && hasValue) {
             const std::string kinds = argv[++i];
             const std::size_t comma = kinds.find(',');

@@ -1,5 +1,6 @@
 #include "qv_turnsim/turn_sim.h"
 
+#include "qv_turnsim/order_step.h"
 #include "qv_turnsim/spell_step.h"
 
 #include <fstream>
@@ -272,11 +273,15 @@ void skirmish(const Options& options, std::ostream& out) {
     del_army(defending->id, true);
 }
 
-void hand_turn_on(std::ostream& out, bool spells) {
+void hand_turn_on(std::ostream& out, const Options& options) {
     end_turn(true);
     hook_step(out);
-    if (spells && current_player != nullptr && !current_player->isComputer())
+    if (current_player == nullptr || current_player->isComputer())
+        return;
+    if (options.spells)
         cast_spells(out);
+    if (options.orders)
+        give_orders(out);
 }
 
 }  // namespace
@@ -330,14 +335,14 @@ int run(const Options& options, std::ostream& out) {
             StaticMapObjectRegister::instance().clearVisualEvents();
             StaticMapObjectRegister::instance().recreateVisualEvents();
             current_player->neutralTurn();
-            hand_turn_on(out, options.spells);
+            hand_turn_on(out, options);
             if (options.skirmishAttacker >= 0)
                 skirmish(options, out);
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 // Every human player in turn ends at once, until the turn counter moves on.
                 for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
-                    hand_turn_on(out, options.spells);
+                    hand_turn_on(out, options);
                 out << "round " << round << ", turn " << turn_counter << "\n";
                 print_players(out);
                 print_sight(out);

@@ -25,6 +25,9 @@ struct Options {
     int plants = 1;
     // Casters for every side at the start; human players cast at each of their turns.
     bool spells = false;
+    // At each human player's turn its armies list their menus; food is shared and repairs are
+    // bought where the menu offers them.
+    bool orders = false;
     // Before the first round: ten units of the first template for player 1 attack ten of the
     // second template for player 2 at player 2's capital, in a battle fought unseen on copies
     // of the units; the armies leave again and the game goes on as it was. -1: no skirmish.
