@@ -68,8 +68,9 @@ public:
 private:
     ArmyCommandRegister();
 
-    std::vector<std::unique_ptr<ArmyCommand>> commands_;
+    // The separator is made first and goes last.
     std::unique_ptr<SeparatorCommand> separator_;
+    std::vector<std::unique_ptr<ArmyCommand>> commands_;
 };
 
 // The menu's rule over any list of commands: those available for the army, in list order, with

@@ -81,7 +81,7 @@ protected:
     }
     // Wears the piece with every part it protects at the value given.
     static void wear(Unit& u, int pieceId, int value) {
-        const ArmourData& piece = armour().at(pieceId);
+        const ArmourData piece = armour().at(pieceId);
         std::int32_t* slot = piece.type == 1 ? &u.helmet : piece.type == 2 ? &u.mail : &u.boots;
         *slot = pieceId;
         for (int part = 1; part <= 6; ++part)
