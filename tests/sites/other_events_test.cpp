@@ -3,7 +3,6 @@
 // what it made, charged and changed.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,21 +19,7 @@ namespace {
 
 using namespace unit_kinds;
 
-class OtherEventsTest : public ProductionTest {
-protected:
-    struct Case {
-        const char* name;
-        std::function<void()> run;
-    };
-
-    void runCases(const std::vector<Case>& cases) {
-        for (const Case& c : cases) {
-            SCOPED_TRACE(c.name);
-            freshWorld();
-            c.run();
-        }
-    }
-};
+using OtherEventsTest = ProductionTest;
 
 TEST_F(OtherEventsTest, EventsOfAbilitiesSpellsAndTheDarkSide) {
     runCases({

@@ -5,12 +5,16 @@
 #ifndef QV_TESTS_SITES_PRODUCTION_FIXTURE_H
 #define QV_TESTS_SITES_PRODUCTION_FIXTURE_H
 
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "army/map_army_fixture.h"
 #include "sites/unit_produce_event.h"
 #include "sites/unit_produce_manager.h"
+#include "world/game_play_settings.h"
 #include "world/player.h"
 
 namespace qvtest {
@@ -57,6 +61,21 @@ protected:
             p->setMana(0.0f);
         }
         unitProduceManager.deleteAllEvents();
+    }
+
+    // A row of a table of cases: its name and what it builds, runs and checks.
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    // Each case in a fresh world with a new game's settings.
+    static void runCases(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            freshWorld();
+            qvx::GamePlaySettings::instance.reset();
+            c.run();
+        }
     }
 
     static Player& player(int id) { return *Player::list.at(id); }
