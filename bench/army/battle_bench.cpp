@@ -4,12 +4,16 @@
 // untimed. Reported: the time per battle and the rounds fought ("rounds", the mean).
 // A second run fights the same battles in detailed mode (every message line formatted, drawn
 // by the quiet screen), for the price of the messages.
-// Goal: the unseen battle under 1 ms. Run by hand: build/bin/bench_army_battle
+// A third run is the military advisor's estimate: ten fresh battles, each a silent simulation
+// of the two armies standing on the map (the sides cloned, fought, the clones deleted).
+// Goals: the unseen battle under 1 ms; the advisor's ten runs under 10 ms in all. Run by hand:
+// build/bin/bench_army_battle
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <vector>
 
+#include "app/common/clock_service.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
 #include "army/unit.h"
@@ -86,9 +90,35 @@ void fight_battles(benchmark::State& state, bool detailed) {
 
 void BM_UnseenBattle(benchmark::State& state) { fight_battles(state, false); }
 
+void BM_AdvisorTenSimulations(benchmark::State& state) {
+    load_rules_once();
+    qvx::FixedClock clock(1700000000);  // the runs are seeded by the clock and their count
+    qvx::ScopedClockService clockInstalled(clock);
+    qvx::reset_game_state();
+    init_all_obj_lists();
+    for (int x : {10, 11})
+        get_map_pos(x, 10)->terrain_code = 1;  // plains
+    zul::srand(1);
+    Army* attacking = nullptr;
+    Army* defending = nullptr;
+    make_army(kSwordsman, 1, 11, attacking);
+    make_army(kOrcWarrior, 2, 10, defending);
+    std::int64_t wins = 0;
+    for (auto _ : state) {
+        for (int run = 0; run < 10; ++run) {
+            battle::Battle b;
+            wins += b.simulate(attacking, defending, nullptr) ? 1 : 0;
+        }
+    }
+    state.counters["attacker wins"] =
+        benchmark::Counter(static_cast<double>(wins), benchmark::Counter::kAvgIterations);
+    qvx::reset_game_state();
+}
+
 void BM_DetailedBattle(benchmark::State& state) { fight_battles(state, true); }
 
 BENCHMARK(BM_UnseenBattle)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DetailedBattle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AdvisorTenSimulations)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

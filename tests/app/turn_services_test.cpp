@@ -6,6 +6,7 @@
 
 #include "app/common/quorvane_config.h"
 #include "app/common/turn_services.h"
+#include "army/unit.h"
 #include "support/fake_turn_services.h"
 #include "zul/log_capture.h"
 #include "support/temp_dir.h"
@@ -18,8 +19,9 @@ TEST(TurnServicesTest, DefaultsDoNothingAndSaySoAtDebug) {
     EXPECT_FALSE(qvx::computer_players().isAiTurnRunning());
     EXPECT_EQ(0, qvx::game_logic().gameMode());
     EXPECT_TRUE(qvx::game_logic().profile().isGuest());
-    qvx::world_turn().dropOldBattleReports();
-    EXPECT_TRUE(log.contains("qvx::WorldTurnService::dropOldBattleReports"));
+    Unit unit;
+    qvx::world_turn().recalculateUnit(unit);
+    EXPECT_TRUE(log.contains("qvx::WorldTurnService::recalculateUnit"));
     EXPECT_TRUE(log.contains("no service installed - nothing done"));
 }
 

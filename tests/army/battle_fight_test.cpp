@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "army/balance_battle_fixture.h"
 #include "army/battle/battle.h"
 #include "army/unit.h"
 #include "army/unit_kinds.h"
@@ -23,32 +24,8 @@
 
 namespace {
 
-constexpr int kSwordsman = 32;
-constexpr int kOrcWarrior = 15;
-
-class BattleFight : public ::testing::Test {
+class BattleFight : public qvtest::BalanceBattleTest {
 protected:
-    static void SetUpTestSuite() {
-        zul::get_log().enabled = false;
-        load_rules_data();
-    }
-    static void TearDownTestSuite() {
-        release_rules_data();
-        zul::get_log().enabled = true;
-    }
-    void SetUp() override {
-        qvx::reset_game_state();
-        init_all_obj_lists();
-    }
-    void TearDown() override { qvx::reset_game_state(); }
-
-    static std::vector<Unit*> side(int count, int templateId, int player) {
-        std::vector<Unit*> units;
-        for (int i = 0; i < count; ++i)
-            units.push_back(new_unit_from_template(get_unit_template(templateId), Player::list[player]));
-        return units;
-    }
-
     // What a fight leaves: its message lines, the units' hit points and the rounds it took.
     struct Fought {
         std::vector<std::string> lines;
@@ -101,7 +78,8 @@ TEST_F(BattleFight, TheSameSeedFightsTheSameBattle) {
 
 TEST_F(BattleFight, KeptTargetsFightTheBattleThatFreshTargetsFight) {
     // Mixed sides (swordsmen, crossbowmen, cavalry, flying ghosts against orcs, orc pikemen,
-    // wolves and bandit archers), every second battle at a castle's walls.
+    // wolves and bandit archers), every second battle at a castle's walls. Kept targets also
+    // let an unseen battle pass over the idle ticks of a round; fresh ones never do.
     const auto mixed = [](const std::vector<std::pair<int, int>>& kinds, int player) {
         std::vector<Unit*> units;
         for (const auto& kind : kinds)

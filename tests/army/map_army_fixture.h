@@ -11,50 +11,25 @@
 
 namespace qvtest {
 
-class MapArmyTest : public ArmyListsTest {
-protected:
-    // Terrain codes.
+// A small map of plains for a test: the map size set and every cell a plain that knows its
+// position; afterwards the cells are new again and the map size is what it was. Set up after
+// the game state is new (a reset would undo the size).
+class PlainsMap {
+public:
     static constexpr int kPlainsCode = 1;
-    static constexpr int kDeepWaterCode = 35;
-    static constexpr int kHillsCode = 90;
-    static constexpr int kSwampCode = 122;
-    static constexpr int kMountainsCode = 152;
 
-    void SetUp() override {
-        ArmyListsTest::SetUp();
-        StaticMapObjectRegister::instance().deinitAllObjects();
+    void setUp(int width, int height) {
         savedWidth_ = map_width;
         savedHeight_ = map_height;
-        map_width = 12;
-        map_height = 8;
-        for (int y = 0; y < map_height; ++y)
-            for (int x = 0; x < map_width; ++x) {
-                MapPos& c = *get_map_pos(x, y);
-                c = MapPos();
-                c.x = x;
-                c.y = y;
-                c.terrain_code = kPlainsCode;
-            }
-        current_player = Player::list.at(kMen);
-        current_player_index = kMen;
+        map_width = width;
+        map_height = height;
+        renewCells(kPlainsCode);
     }
-    void TearDown() override {
-        StaticMapObjectRegister::instance().deinitAllObjects();
-        for (int y = 0; y < map_height; ++y)
-            for (int x = 0; x < map_width; ++x) {
-                MapPos& c = *get_map_pos(x, y);
-                c = MapPos();
-                c.x = x;
-                c.y = y;
-            }
+    void tearDown() {
+        renewCells(0);
         map_width = savedWidth_;
         map_height = savedHeight_;
-        current_player = nullptr;
-        current_player_index = -1;
-        ArmyListsTest::TearDown();
     }
-
-    static MapPos& cell(int x, int y) { return *get_map_pos(x, y); }
     // Empties the unit, army and spell caster pools between the rows of a table; the cells
     // keep their terrain and sites.
     static void clearArmies() {
@@ -63,11 +38,55 @@ protected:
         qvx::SpellCaster::deinitList();
         for (int y = 0; y < map_height; ++y)
             for (int x = 0; x < map_width; ++x) {
-                cell(x, y).first_army = nullptr;
-                cell(x, y).second_army = nullptr;
-                cell(x, y).army_picture.clear();
+                MapPos& c = *get_map_pos(x, y);
+                c.first_army = nullptr;
+                c.second_army = nullptr;
+                c.army_picture.clear();
             }
     }
+
+private:
+    static void renewCells(int terrainCode) {
+        for (int y = 0; y < map_height; ++y)
+            for (int x = 0; x < map_width; ++x) {
+                MapPos& c = *get_map_pos(x, y);
+                c = MapPos();
+                c.x = x;
+                c.y = y;
+                c.terrain_code = terrainCode;
+            }
+    }
+
+    int savedWidth_ = 0;
+    int savedHeight_ = 0;
+};
+
+class MapArmyTest : public ArmyListsTest {
+protected:
+    // Terrain codes.
+    static constexpr int kPlainsCode = PlainsMap::kPlainsCode;
+    static constexpr int kDeepWaterCode = 35;
+    static constexpr int kHillsCode = 90;
+    static constexpr int kSwampCode = 122;
+    static constexpr int kMountainsCode = 152;
+
+    void SetUp() override {
+        ArmyListsTest::SetUp();
+        StaticMapObjectRegister::instance().deinitAllObjects();
+        map_.setUp(12, 8);
+        current_player = Player::list.at(kMen);
+        current_player_index = kMen;
+    }
+    void TearDown() override {
+        StaticMapObjectRegister::instance().deinitAllObjects();
+        map_.tearDown();
+        current_player = nullptr;
+        current_player_index = -1;
+        ArmyListsTest::TearDown();
+    }
+
+    static MapPos& cell(int x, int y) { return *get_map_pos(x, y); }
+    static void clearArmies() { PlainsMap::clearArmies(); }
     // An army of the owner at (x, y) holding the units, all selected.
     static Army* armyAt(int x, int y, const std::vector<Unit*>& members, int owner = kMen) {
         Army* a = Army::createItemAt(x, y, Player::list.at(owner));
@@ -79,8 +98,7 @@ protected:
     qvx::ScopedDisplayService scopedDisplay{display};
 
 private:
-    int savedWidth_ = 0;
-    int savedHeight_ = 0;
+    PlainsMap map_;
 };
 
 }  // namespace qvtest

@@ -2,7 +2,8 @@
 // short line of a journal ("text 20,405: Killed!", "circle 160,330 r15 ffffff", "sleep 50",
 // "key 4864"), in order; the message lines alone are also kept in `lines`. Keys come from
 // `keys` in order (0 once it is empty); `waiting` keys are reported as pressed by the main
-// loop's key test. The line height is 17 pixels and the field picture a token.
+// loop's key test. The line height is 17 pixels and the field picture a token; the save-replay
+// dialog answers `replayPath`.
 #ifndef QV_TESTS_SUPPORT_FAKE_BATTLE_SCREEN_H
 #define QV_TESTS_SUPPORT_FAKE_BATTLE_SCREEN_H
 
@@ -64,6 +65,10 @@ public:
     void takePhoto() override { add("photo"); }
     void endPhotos() override { add("photos: end"); }
     void setMouseVisible(bool visible) override { add(visible ? "mouse: on" : "mouse: off"); }
+    std::string saveReplayDialog() override {
+        add("dialog: save replay");
+        return replayPath;
+    }
 
     int count(const std::string& line) const {
         int n = 0;
@@ -76,6 +81,8 @@ public:
     std::vector<std::string> lines;
     std::deque<int> keys;
     int waiting = 0;
+    // What the save-replay dialog answers (empty: cancelled).
+    std::string replayPath;
 
 private:
     void add(const std::string& line) { journal.push_back(line); }

@@ -15,6 +15,8 @@
 #include "app/common/end_turn.h"
 #include "app/common/selection.h"
 #include "army/army.h"
+#include "army/battle/battle.h"
+#include "army/battle/battle_report_manager.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
 #include "sites/unit_produce_manager.h"
@@ -23,6 +25,7 @@
 #include "sites/static_map_object_register.h"
 #include "support/fake_services.h"
 #include "world/achievements.h"
+#include "world/action_report.h"
 #include "world/game_play_settings.h"
 #include "world/game_state.h"
 #include "world/scenario_setup.h"
@@ -145,6 +148,7 @@ std::vector<StateCase> state_cases() {
         {"saved_selected_army", [] { saved_selected_army = Army::list.at(0); },
          [] { return saved_selected_army == nullptr; }},
         {"ai_busy", [] { ai_busy = true; }, [] { return !ai_busy; }},
+        {"battle::simulations_run", [] { battle::simulations_run = 7; }, [] { return battle::simulations_run == 0; }},
         {"pending_skill_choice",
          [] { pending_skill_choice.store(std::make_unique<qvx::SkillLogicData>(), 40); },
          [] { return pending_skill_choice.get() == nullptr && pending_skill_choice.skillId() == -1; }},
@@ -198,6 +202,9 @@ std::vector<StateCase> state_cases() {
              return hooks.getPostedQueue().empty() && hooks.getDelayedCancels().empty() &&
                     !hooks.isExpiryDue() && !hooks.isStopped();
          }},
+        {"battle::BattleReportManager",
+         [] { battle::BattleReportManager::instance().add(new IndirectFireReport(3, zul::Point(1, 1), 1, 2, 1, 9)); },
+         [] { return battle::BattleReportManager::instance().getReports().empty(); }},
         {"qvx::spell_force",
          [] { qvx::spell_force().postEvent(new zul::Event(nullptr, zul::Event::eRunning)); },
          [] { return qvx::spell_force().size() == 0; }},

@@ -12,9 +12,11 @@
 // cities, and what the player whose turn it is sees (the cells its fog of war opened, the other
 // players' armies it can see). Without an active human player the game ends after one cycle
 // and the outcome is printed. With --skirmish A,B, before the first round ten units of
-// template A for player 1 attack ten of template B for player 2 at player 2's capital, in a
-// battle fought unseen on copies of the units (printed: rounds, survivors and hit points left);
-// the armies leave again. With several --map the
+// template A for player 1 attack ten of template B for player 2 at player 2's capital: the
+// military advisor fights it ten times unseen on copies (printed: how often the attacker won),
+// then player 1 attacks from the map (printed: rounds, the winner, survivors and hit points
+// left, the battle reports made); the armies leave again. Battles take their seed from a fixed
+// clock that stands at the --seed value. With several --map the
 // games are played one after another in this process, each headed by "game N: MAP", each
 // as if played alone (same seed, the game state reset in between). With --spells every side is
 // given spell casters beside its capital at the start, and at each human player's turn each

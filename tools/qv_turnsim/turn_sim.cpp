@@ -9,10 +9,12 @@
 #include <iomanip>
 #include <ostream>
 
+#include "app/common/clock_service.h"
 #include "app/common/end_turn.h"
 #include "app/common/turn_services.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
+#include "army/battle/battle_report_manager.h"
 #include "army/unit_lists.h"
 #include "rules/unit_template.h"
 #include "sites/city.h"
@@ -216,9 +218,10 @@ void hook_step(std::ostream& out) {
         out << "qv_turnsim: " << waiting << " hooks left waiting after the hook step\n";
 }
 
-// Ten units of each template in an army of each player, the defenders on the cell of player
-// 2's capital (the map's middle without one); the battle is fought unseen on copies of their
-// units, as the military advisor fights, and printed; then both armies leave the game.
+// Ten units of each template in an army of each player, both on the cell of player 2's
+// capital (the map's middle without one). The advisor first fights the battle ten times unseen
+// on copies of the units; then player 1 attacks from the map, as the mover does. Both are
+// printed; whatever is left of the armies then leaves the game.
 void skirmish(const Options& options, std::ostream& out) {
     Player* attacker = PlayerUtil::getPlayerById(1);
     Player* defender = PlayerUtil::getPlayerById(2);
@@ -239,38 +242,33 @@ void skirmish(const Options& options, std::ostream& out) {
     };
     Army* defending = levy(options.skirmishDefender, defender);
     Army* attacking = levy(options.skirmishAttacker, attacker);
-    {
-        battle::Battle b;
-        b.defenderArmyId = defending->id;
-        if (const StaticMapObj* site = get_static_obj_at(field.x, field.y))
-            site->getStaticDefenses(b.defenses);
-        b.attackerUnits = attacking->getUnits();
-        b.defenderUnits = defending->getUnits();
-        clone_unit_list(b.attackerUnits);
-        clone_unit_list(b.defenderUnits);
-        b.buildFighterLists();
-        const std::vector<Unit*> clones = b.allUnits;
-        b.prepareUnits();
-        b.prepareUnitsForBattle();
-        b.chooseStartingWeapons();
-        b.settings.display = false;
-        b.settings.simulation = true;
-        b.settings.delay = 0;
-        b.mainLoop();
-        const UnitTemplate& attackerKind = get_unit_template(options.skirmishAttacker);
-        const UnitTemplate& defenderKind = get_unit_template(options.skirmishDefender);
-        out << "  skirmish at " << field.toString() << (capital != nullptr ? " (castle)" : "")
-            << ": 10 " << attackerKind.typeName << " of player 1 against 10 "
-            << defenderKind.typeName << " of player 2: " << b.roundCounter << " rounds"
-            << (b.roundLimitReached ? ", undecided" : "") << "; left " << b.attackerFighters.size()
-            << " with " << b.outcome.attackers.remainingHitPoints << " hp against "
-            << b.defenderFighters.size() << " with " << b.outcome.defenders.remainingHitPoints
-            << " hp\n";
-        for (Unit* clone : clones)
-            delete clone;
+    int advisorWins = 0;
+    for (int run = 0; run < 10; ++run) {
+        battle::Battle silent;
+        advisorWins += silent.simulate(attacking, defending, nullptr) ? 1 : 0;
     }
-    del_army(attacking->id, true);
-    del_army(defending->id, true);
+    const UnitTemplate& attackerKind = get_unit_template(options.skirmishAttacker);
+    const UnitTemplate& defenderKind = get_unit_template(options.skirmishDefender);
+    out << "  skirmish at " << field.toString() << (capital != nullptr ? " (castle)" : "")
+        << ": 10 " << attackerKind.typeName << " of player 1 against 10 " << defenderKind.typeName
+        << " of player 2: the advisor's attacker wins " << advisorWins << " of 10\n";
+    const std::size_t reportsBefore = battle::BattleReportManager::instance().getReports().size();
+    battle::Battle b;
+    const bool won = b.run_battle(attacking, defending, nullptr);
+    const auto left = [](const Army* army) {
+        if (army == nullptr || !army->isInUse())
+            return std::string("0 with 0 hp");
+        return std::to_string(army->getUnitCount()) + " with " +
+               std::to_string(sum_unit_stat(army->getUnits(), 2, 0)) + " hp";
+    };
+    out << "  skirmish fought: " << b.roundCounter << " rounds"
+        << (b.roundLimitReached ? ", undecided" : "") << "; player " << (won ? 1 : 2)
+        << " has won; left " << left(attacking) << " against " << left(defending) << "; "
+        << battle::BattleReportManager::instance().getReports().size() - reportsBefore
+        << " report(s)\n";
+    for (Army* army : {attacking, defending})
+        if (army->isInUse())
+            del_army(army->id, true);
 }
 
 void hand_turn_on(std::ostream& out, const Options& options) {
@@ -308,6 +306,9 @@ int run(const Options& options, std::ostream& out) {
     HeadlessGame game(out);
     qvx::ScopedPlayScreenService screenScope(screen);
     qvx::ScopedGameLogicService gameScope(game);
+    // Battles are seeded by the clock: the seed stands for the time, so a run repeats.
+    qvx::FixedClock clock(options.seed);
+    qvx::ScopedClockService clockScope(clock);
     int code = 0;
     ZUL_LOG_INFO("turnsim::run") << "game on " << options.map;
     // Whatever an earlier game of the process left behind is gone: a game played after

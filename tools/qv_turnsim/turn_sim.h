@@ -29,8 +29,9 @@ struct Options {
     // bought where the menu offers them.
     bool orders = false;
     // Before the first round: ten units of the first template for player 1 attack ten of the
-    // second template for player 2 at player 2's capital, in a battle fought unseen on copies
-    // of the units; the armies leave again and the game goes on as it was. -1: no skirmish.
+    // second template for player 2 at player 2's capital: the advisor's ten silent runs, then
+    // the battle from the map (with its report when player 2 is human); what is left of the
+    // armies leaves again and the game goes on. -1: no skirmish.
     int skirmishAttacker = -1;
     int skirmishDefender = -1;
 };
@@ -39,7 +40,8 @@ struct Options {
 bool parse_controls(const std::string& text, std::vector<Control>& controls);
 
 // Plays the game and prints its rounds to out. The game starts and ends with
-// qvx::reset_game_state and the seed, so that games played one after another in a process
+// qvx::reset_game_state and the seed (which also stands for the clock's time that seeds the
+// battles), so that games played one after another in a process
 // each repeat a game played alone. Returns the exit code: 0 when every round was
 // played or the game ended, 1 when the map or the rules could not be loaded or a turn threw.
 int run(const Options& options, std::ostream& out);

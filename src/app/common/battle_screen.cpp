@@ -34,6 +34,8 @@ void BattleScreenService::endPhotos() {}
 
 void BattleScreenService::setMouseVisible(bool) {}
 
+std::string BattleScreenService::saveReplayDialog() { return std::string(); }
+
 namespace {
 BattleScreenService g_default_battle_screen;
 BattleScreenService* g_battle_screen = &g_default_battle_screen;

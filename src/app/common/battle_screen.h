@@ -59,6 +59,9 @@ public:
     virtual void takePhoto();
     virtual void endPhotos();
     virtual void setMouseVisible(bool visible);
+    // The save-replay dialog over "replay/" and "*.rep": the path the player chose, empty when
+    // cancelled (the quiet default).
+    virtual std::string saveReplayDialog();
 };
 
 BattleScreenService& battle_screen();

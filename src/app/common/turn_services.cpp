@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "army/battle/battle_report_manager.h"
 #include "sites/static_map_object_register.h"
 #include "sites/static_object_deployer.h"
 #include "sites/unit_produce_manager.h"
@@ -29,13 +30,12 @@ void WorldTurnService::deploySitesPerTurn() { stobj::algo::StaticObjectDeployer:
 
 void WorldTurnService::processProductionEvents(Player&) { process_production_events(); }
 
-void WorldTurnService::dropOldBattleReports() {
-    nothing_done("qvx::WorldTurnService::dropOldBattleReports");
-}
+void WorldTurnService::dropOldBattleReports() { battle::BattleReportManager::instance().dropOldReports(); }
 
-bool WorldTurnService::hasBattleReports(Player&) {
-    nothing_done("qvx::WorldTurnService::hasBattleReports");
-    return false;
+bool WorldTurnService::hasBattleReports(Player& player) {
+    std::vector<GenericActionReport*> reports;
+    battle::BattleReportManager::instance().getReportsFor(player, reports);
+    return !reports.empty();
 }
 
 void WorldTurnService::recalculateUnit(Unit&) {

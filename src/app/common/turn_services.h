@@ -65,9 +65,10 @@ public:
     // The production events posted so far run for the current player (one pass of the
     // production queue with a new UnitFactory).
     virtual void processProductionEvents(Player& player);
-    // The battle report manager drops the reports older than one cycle of turns.
+    // The report list drops the reports that no player will be shown again
+    // (BattleReportManager::dropOldReports).
     virtual void dropOldBattleReports();
-    // True when the player has battle reports of the current cycle.
+    // True when reports new to the player wait in the report list.
     virtual bool hasBattleReports(Player& player);
     // Recalculation of a unit at the new turn without refilling.
     virtual void recalculateUnit(Unit& unit);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/common/battle_screen.h"
+#include "army/battle/battle_replay.h"
 #include "army/army.h"
 #include "army/unit.h"
 #include "army/unit_kinds.h"

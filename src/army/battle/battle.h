@@ -23,6 +23,7 @@
 #include "army/battle/battle_records.h"
 #include "army/battle/battle_unit.h"
 #include "army/text_line_printer.h"
+#include "zul/point.h"
 
 class Army;
 class Player;
@@ -33,6 +34,8 @@ class albitmap;
 }
 
 namespace battle {
+
+class BattleReplay;
 
 // Allegro's scancodes of the keys a watched battle answers, and the scancode of a key value
 // (its high byte; the low byte is the character).
@@ -80,6 +83,35 @@ public:
     ~Battle();
     Battle(const Battle&) = delete;
     Battle& operator=(const Battle&) = delete;
+
+    // --- From the map ---------------------------------------------------------------------
+
+    // The attacking army's selected units against the defending army (and the second one on
+    // its cell, or null), fought to the end and applied to the armies: carriers let their
+    // cargo fight, a partly selected attacker splits, defenders that retreat when attacked
+    // leave (none left: "Won without a fight! Enemy is scattered!" and true), the fight is
+    // seeded by the clock and kept as a replay, shown unless only computers watch; then
+    // shutdown_run_battle, and a battle report for a human addressee. True when the attacking
+    // side has units left and won; a fight stopped at the round limit is not won.
+    bool run_battle(Army* attacker, Army* defender, Army* defender2);
+    // The same fight, unseen, on copies of the units: nothing of the game changes. Seeded by
+    // the clock's seconds plus the number of simulations run before in this game, so that
+    // the advisor's runs within one second differ. The caller reads outcome afterwards.
+    bool simulate(Army* attacker, Army* defender, Army* defender2);
+    // Fights the stored battle again on the record's own units, shown, changing nothing of
+    // the game; the units end in their state after the fight.
+    void replay_battle(BattleReplay& record);
+
+    // The fortification of the defended site, the army ids (a second defender with more
+    // shooters, or only shooters beside the first's melee units, fights as the main defender:
+    // sidesSwapped) and the three unit lists: the attacker's selected units, the defenders'
+    // units.
+    void placeArmies(Army* attacker, Army* defender, Army* defender2);
+    // The end of a fight from the map: survivors back into their armies (slots, end-of-battle
+    // state, stack effects), battle-only effects off, mounts back, arrows recovered, the
+    // winner named, the replay offered for saving, beaten armies off the map. A dark lord who
+    // fell takes his creatures and his side's mana now. True when the attacker won.
+    bool shutdown_run_battle(Army* attacker);
 
     // --- Set-up -----------------------------------------------------------------------------
 
@@ -187,6 +219,8 @@ public:
     std::int32_t wallFireCountdown = 0;
     std::int32_t roundCounter = 0;
     bool sidesSwapped = false;
+    // The record of a fight from the map, made before its first round (run_battle).
+    std::unique_ptr<BattleReplay> replay;
     // The fight ended at the round limit, undecided.
     bool roundLimitReached = false;
     // A unit's choice of target is kept from tick to tick while nothing that decides it has
@@ -195,10 +229,34 @@ public:
     bool keepTargeting = true;
 
 private:
+    // What the battle report needs, taken before the fight: the actor (the attacker when he
+    // is the current player, else the defender) and the addressee, each side's unit types at
+    // the start, and the defending army's cell.
+    struct ReportData {
+        bool actorIsAttacker = false;
+        std::int32_t actor = -1;
+        std::int32_t reader = -1;
+        std::vector<std::int32_t> attackerTypes;
+        std::vector<std::int32_t> defenderTypes;
+        zul::Point position;
+    };
+    ReportData takeReportData(const Army& attacker) const;
+    // The report for a human addressee, into the report list.
+    void makeReport(bool won, const ReportData& data, const Army* attacker);
+    // The closing lines, the replay offered to a human current player.
+    void closingLines(bool won);
+    void offerReplay();
+    // Units gone from the game during the fight's aftermath (a dark lord's creatures) leave
+    // the lists, and their battle units are deleted.
+    void dropUnitsNoLongerInUse();
+
     // Step one of a tick: every unit's acting order and, unless it climbs, its target.
     void chooseTargets();
-    // The units' steps of a tick that is not the round's last.
-    void walk();
+    // The units' steps of a tick that is not the round's last; true when a unit moved.
+    bool walk();
+    // An unseen tick in which every unit kept its target and nobody moved repeats itself until
+    // the round's last tick: those ticks are passed over, their random draws skipped.
+    void skipIdleTicks();
     // The last tick's actions in acting order; false when the battle ended in them.
     bool actInTurn();
     // A key wait in detailed mode; the same unless only important strikes are to wait.
@@ -255,11 +313,22 @@ private:
     std::vector<std::int32_t> lastPositions_;
     std::vector<Move> moves_;
     std::uint32_t fieldEpoch_ = 0;
+    // The last targeting kept every unit's choice (or left it climbing) and saw nothing move.
+    bool targetsKept_ = false;
     // The units still to act in the tick, highest order first.
     BattleUnitList waiting_;
     bool photoSession = false;
     std::vector<int> fallenDarkLords;
+    // The players of the attacking and the (first) defending army.
+    std::int32_t attackerOwner_ = -1;
+    std::int32_t defenderOwner_ = -1;
+    // Units of the attacking army that sat the fight out: the army could not be split, so its
+    // unselected units stayed in it.
+    std::vector<Unit*> bystanders_;
 };
+
+// Simulations run in this game: the advisor's runs within one second get seeds of their own.
+extern std::uint32_t simulations_run;
 
 // --- Preparation ------------------------------------------------------------------------------
 

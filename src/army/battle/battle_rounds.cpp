@@ -99,9 +99,11 @@ void Battle::mainLoop() {
 void Battle::tick() {
     chooseTargets();
     if (--tickCounter > 0) {
-        walk();
+        const bool moved = walk();
         if (photoSession && (tickCounter == 10 || tickCounter == 5))
             qvx::battle_screen().takePhoto();
+        if (!moved && targetsKept_ && !settings.display && !photoSession)
+            skipIdleTicks();
         return;
     }
     climbCountdown();
@@ -113,18 +115,38 @@ void Battle::tick() {
     tickCounter = kTicksPerRound;
 }
 
-void Battle::walk() {
+bool Battle::walk() {
     // Outside the last tick of a round nobody strikes: units only step (or stand), and one
     // unit's step does not depend on another's, so the order of the picks changes nothing.
     // Their draws are made all the same (one a unit), leaving the random sequence as the
     // picks would.
     zul::skip_draws(static_cast<std::uint32_t>(fighters.size()));
+    bool moved = false;
     for (BattleUnit* unit : fighters) {
         unit->acted = true;
         if (unit->target == nullptr && unit->weaponRecord->shoot == 0 &&
-            unit->waitCounter <= unit->weaponRecord->rrate)
+            unit->waitCounter <= unit->weaponRecord->rrate) {
+            const int x = unit->x;
+            const int y = unit->y;
             unit->step();
+            moved = moved || unit->x != x || unit->y != y;
+        }
     }
+    return moved;
+}
+
+void Battle::skipIdleTicks() {
+    // The next tick would find the same field and the same choices, step nobody and draw the
+    // same count (each shooter's acting order, then one pick a unit): so would every tick up
+    // to the round's last one, which is fought as usual.
+    const int idle = tickCounter - 1;
+    if (idle <= 0)
+        return;
+    std::uint32_t drawsPerTick = static_cast<std::uint32_t>(fighters.size());
+    for (const BattleUnit* unit : fighters)
+        drawsPerTick += unit->weaponRecord->shoot != 0 ? 1 : 0;
+    zul::skip_draws(drawsPerTick * static_cast<std::uint32_t>(idle));
+    tickCounter -= idle;
 }
 
 bool Battle::actInTurn() {

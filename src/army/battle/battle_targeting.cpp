@@ -256,12 +256,14 @@ void Battle::chooseTargets() {
     lastFighters_.resize(fighters.size());
     lastPositions_.resize(2 * fighters.size());
     for (std::size_t i = 0; i < fighters.size(); ++i) {
-        const BattleUnit* unit = fighters[i];
-        if (lastFighters_[i] != unit)
+        BattleUnit* unit = fighters[i];
+        if (lastFighters_[i] != unit) {
             sameUnits = false;
-        else if (lastPositions_[2 * i] != unit->x || lastPositions_[2 * i + 1] != unit->y)
+        } else if (lastPositions_[2 * i] != unit->x || lastPositions_[2 * i + 1] != unit->y) {
             moves_.push_back({unit, unit->owner, lastPositions_[2 * i],
                               lastPositions_[2 * i + 1], unit->x, unit->y});
+            unit->memo.movedEpoch = fieldEpoch_ + 1;  // a move changes the field's epoch
+        }
         lastFighters_[i] = unit;
         lastPositions_[2 * i] = unit->x;
         lastPositions_[2 * i + 1] = unit->y;
@@ -270,6 +272,7 @@ void Battle::chooseTargets() {
     if (changed)
         ++fieldEpoch_;
 
+    targetsKept_ = !changed && keepTargeting;
     for (BattleUnit* unit : fighters) {
         unit->acted = false;
         unit->updateOrder();
@@ -280,10 +283,12 @@ void Battle::chooseTargets() {
         unit->clearTargets();
         if (unit->climbCounter != 0)
             continue;
+        targetsKept_ = false;
         const bool stillTrue =
             keepTargeting && memo.valid && memo.weapon == unit->weaponRecord &&
             (memo.epoch == fieldEpoch_ ||
-             (sameUnits && memo.epoch + 1 == fieldEpoch_ && !movesConcern(*unit)));
+             (sameUnits && memo.epoch + 1 == fieldEpoch_ && memo.movedEpoch != fieldEpoch_ &&
+              !movesConcern(*unit)));
         if (stillTrue) {
             memo.epoch = fieldEpoch_;
             unit->target = memo.target;

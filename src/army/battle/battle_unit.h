@@ -118,6 +118,8 @@ public:
         BattleUnit* chosenEnemy = nullptr;
         std::int32_t dx = 0;
         std::int32_t dy = 0;
+        // The epoch of the field in which the unit was last seen to have moved.
+        std::uint32_t movedEpoch = 0;
     };
     TargetingMemo memo;
 
