@@ -12,8 +12,11 @@
 #include "alw/dialog.h"
 #include "alw/dialog_component.h"
 #include "alw/gui_callbacks.h"
+#include "alw/mouse_sprite.h"
+#include "alw/scene_manager.h"
 #include "alw/widgets.h"
 #include "zul/event.h"
+#include "zul/log_capture.h"
 
 namespace {
 
@@ -325,6 +328,42 @@ TEST(TooltipPlacement, BesideTheWidgetByTheHalfOfTheScreenAndInsideTheRightAndBo
         SCOPED_TRACE(c.name);
         EXPECT_EQ(alw::place_tooltip(screen, c.widget, c.size), c.expected);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The frame's two queues that the program leaves empty: unsorted, running events handled in
+// the order queued, each under its own qualified name.
+TEST(FrameQueues, TaskAndMouseSpriteQueuesLogUnderTheirQualifiedNames) {
+    struct Counted : alw::TaskEvent {
+        explicit Counted(std::vector<int>* order, int n) : order_(order), n_(n) {}
+        void doAction() override {
+            order_->push_back(n_);
+            setState(eProcessed);
+        }
+        std::vector<int>* order_;
+        int n_;
+    };
+    std::vector<int> order;
+    {
+        qvtest::LogCapture log;
+        alw::TaskManager tasks;
+        EXPECT_FALSE(tasks.isSorted());
+        for (int n : {3, 1, 2})
+            tasks.postEvent(new Counted(&order, n));
+        tasks.processEvents(alw::TaskEventHandler(zul::EventHandler::eProcessRunning));
+        EXPECT_TRUE(log.contains("[zul::EventManager<class alw::TaskEvent,class alw::TaskEventHandler>::postEvent] "
+                                 "TaskManager::postEvent() -> "));
+    }
+    EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
+
+    qvtest::LogCapture log;
+    { alw::MouseSpriteManager sprites; }
+    EXPECT_TRUE(log.contains("[zul::EventManager<class alw::MouseSpriteChangeEvent,class zul::EventHandler>"
+                             "::deleteAllEvents] MouseSpriteManager::deleteAllEvents()"));
+    EXPECT_TRUE(log.contains("Events to delete = 0"));
 }
 
 }  // namespace
