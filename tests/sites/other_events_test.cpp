@@ -11,8 +11,11 @@
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/leader_events.h"
+#include "world/object_pools.h"
 #include "sites/production_events.h"
 #include "sites/production_fixture.h"
+#include "support/equipment_tables_fixture.h"
+#include "world/achievements.h"
 
 namespace qvtest {
 namespace {
@@ -89,6 +92,174 @@ TEST_F(OtherEventsTest, EventsOfAbilitiesSpellsAndTheDarkSide) {
                  EXPECT_GE(n, 2);
                  EXPECT_LE(n, 4);
              }
+         }},
+    });
+}
+
+TEST_F(OtherEventsTest, LeadersAndTheDarkSide) {
+    runCases({
+        {"a missile-armed mercenary gets only an age and an attack experience of 150 to 219",
+         [this] {
+             std::vector<WeaponData> weapons(31);
+             weapons[kBow].shoot = 1;
+             EquipmentTables equipment(weapons, {}, {});
+             UnitTemplate& archer = tables.unitTemplate(5);
+             archer.builderId = MERC_BLD;
+             archer.offw = kBow;
+             archer.wdefexp = archer.sdefexp = archer.kills = 33;
+             Mill* mill = Mill::createItemAt(5, 3, &player(kMen));
+             for (int run = 0; run < 10; ++run) {
+                 MercinariesEmergeEvent offer(mill);
+                 EXPECT_TRUE(offer.allTogether);
+                 ASSERT_GE(offer.getTemplateCount(), 5);
+                 ASSERT_LE(offer.getTemplateCount(), 6);
+                 for (const UnitFactoryTemplateData& record : offer.unitTemplates) {
+                     EXPECT_GE(record.age, 7);
+                     EXPECT_LE(record.age, 13);
+                     EXPECT_GE(record.attexp, 150);
+                     EXPECT_LE(record.attexp, 219);
+                     EXPECT_EQ(record.wdefexp + record.sdefexp + record.kills, 0);
+                     EXPECT_GE(record.cost, 25);
+                     EXPECT_LE(record.cost, 35);
+                     EXPECT_EQ(record.upkeep, record.cost / 7);
+                 }
+             }
+         }},
+        {"mercenaries who come are veterans without a homeland; the offer ends them",
+         [this] {
+             tables.unitTemplate(5).builderId = MERC_BLD;
+             Mill* mill = Mill::createItemAt(5, 3, &player(kMen));
+             player(kMen).setGold(1000);
+             MercinariesEmergeEvent offer(mill);
+             offer.execute(false);
+             EXPECT_FALSE(offer.isDone());
+             for (const Unit* unit : Unit::list)
+                 if (unit->isInUse()) {
+                     EXPECT_EQ(unit->battles, 2);
+                     EXPECT_EQ(unit->birthplace, zul::g_invalid_point);
+                 }
+             EXPECT_EQ(countUnits(5), offer.getTemplateCount());
+         }},
+        {"a hero with an ally of the owner's race; the free hero costs nothing",
+         [this] {
+             tables.unitTemplate(25).builderId = HERO_BLD;
+             tables.unitTemplate(25).cost = 150;
+             tables.unitTemplate(27).builderId = HERO_BLD;
+             tables.unitTemplate(27).race = 1;
+             tables.unitTemplate(73).builderId = ALLY_BLD;
+             Mill* mill = Mill::createItemAt(5, 3, &player(kMen));
+             HeroEmergeEvent hero(mill, 1);
+             ASSERT_EQ(hero.getTemplateCount(), 2);
+             EXPECT_EQ(hero.unitTemplates[0].type, 25);
+             EXPECT_EQ(hero.unitTemplates[1].type, 73);
+             EXPECT_EQ(HeroEmergeEvent(mill, 0).getTemplateCount(), 1);
+             FreeHeroEmergeEvent free(mill, 1);
+             EXPECT_EQ(free.getTotalCost(), 0);
+         }},
+        {"a neutral dwarven castle whose army holds a champion gets only the hero",
+         [this] {
+             tables.unitTemplate(27).builderId = HERO_BLD;
+             tables.unitTemplate(27).race = 1;
+             City* hold = City::createItemAt(2, 2, &player(kNeutral));
+             hold->race = 1;
+             armyAt(3, 3, units(1, kChampion, 1, kNeutral), kNeutral);
+             int escorts = 0;
+             for (int i = 0; i < 20; ++i) {
+                 NeutralLeaderEmergeEvent leader(hold);
+                 ASSERT_GE(leader.getTemplateCount(), 1);
+                 EXPECT_EQ(leader.unitTemplates[0].type, 27) << "a hero of the castle's people";
+                 escorts += leader.getTemplateCount() - 1;
+             }
+             EXPECT_EQ(escorts, 0);
+             Army::getItemAt(3, 3)->getUnit(0)->type = kPeasant;
+             for (int i = 0; i < 40; ++i) {
+                 NeutralLeaderEmergeEvent leader(hold);
+                 if (leader.getTemplateCount() == 2) {
+                     EXPECT_EQ(leader.unitTemplates[1].type, kChampion);
+                     EXPECT_EQ(leader.unitTemplates[1].offw, kAxe);
+                     EXPECT_EQ(leader.unitTemplates[1].cost, 0);
+                     ++escorts;
+                 }
+             }
+             EXPECT_GT(escorts, 0) << "one time in five";
+         }},
+        {"a knight with two house guards, all together",
+         [this] {
+             City* city = City::createItemAt(2, 2, &player(kMen));
+             tables.unitTemplate(kKnight).cost = 60;
+             player(kMen).setGold(59);
+             KnightEmergeEvent knight(city, true);
+             EXPECT_EQ(knight.getTemplateCount(), 3);
+             EXPECT_FALSE(knight.isProducible());
+             EXPECT_EQ(KnightEmergeEvent(city, false).unitTemplates[0].type, kKnightErrant);
+         }},
+        {"a dwarven elder takes a castle without an army; with one he does not come",
+         [this] {
+             City* hold = City::createItemAt(2, 2, &player(kDwarves));
+             DwarvenElderEvent elder(hold);
+             elder.execute(false);
+             current_player = &player(kDwarves);
+             elder.execute(false);
+             current_player = &player(kMen);
+             EXPECT_TRUE(elder.isDone());
+             EXPECT_EQ(typesOf(hold->getArmy()), (std::vector<int>{kDwarvenElder}));
+             EXPECT_FALSE(hold->getArmy()->commandable);
+             EXPECT_TRUE(DwarvenElderEvent(hold).isDone());
+         }},
+        {"the Grim Steward: the Dark Lord is on the map; resurrected he costs 500",
+         [this] {
+             player(kDark).setSide(Player::kDark);
+             cell(2, 2).overlay_code = City::kDarkCastleCode;
+             City::createItemAt(2, 2, &player(kDark));
+             DarkLordEmergeEvent lord(&player(kDark));
+             lord.forceExecute();
+             EXPECT_TRUE(lord.isDone());
+             EXPECT_EQ(*get_achievement("Dark_Lord"), 1);
+             EXPECT_EQ(countUnits(kDarkHero), 1);
+             DarkLordRessurectEvent again(&player(kDark));
+             EXPECT_EQ(again.getTotalCost(), 500);
+             again.forceExecute();
+             EXPECT_FALSE(again.isDone()) << "nothing made, the offer keeps it";
+             achievements.clear();
+         }},
+        {"the Dark Knight becomes the portal's; his resurrection waits and revives him",
+         [this] {
+             Portal* portal = Portal::createItemAt(5, 3, &player(kDark));
+             player(kDark).setGold(1000);
+             tables.unitTemplate(kDarkKnight).cost = 0;
+             DarkKnightEmergeEvent emerge(portal);
+             emerge.forceExecute();
+             ASSERT_TRUE(emerge.isDone());
+             ASSERT_GE(portal->darkKnightId, 0);
+             Unit* knight = Unit::list[portal->darkKnightId];
+             EXPECT_FALSE(knight->reusable);
+             EXPECT_TRUE(portal->canResurrect);
+
+             knight->hitPoints = 0;
+             real_del_unit(knight->id);
+             ASSERT_FALSE(knight->isInUse());
+             portal->canResurrect = false;
+             DarkKnightRessurectEvent rise(portal, 2);
+             EXPECT_TRUE(rise.isNew());
+             rise.countDown();
+             rise.countDown();
+             ASSERT_TRUE(rise.isRunning());
+             rise.forceExecute();
+             EXPECT_TRUE(rise.isDone());
+             EXPECT_TRUE(knight->isInUse());
+             EXPECT_EQ(knight->hitPoints, knight->maxHitPoints);
+             EXPECT_NE(knight->army, nullptr);
+             EXPECT_TRUE(portal->canResurrect);
+             EXPECT_EQ(Unit::newItem(&player(kDark))->id == knight->id, false) << "never reused";
+         }},
+        {"a knight emerging at a portal that is gone: done without him",
+         [this] {
+             Portal* portal = Portal::createItemAt(5, 3, &player(kDark));
+             DarkKnightEmergeEvent emerge(portal);
+             Portal::delItem(portal->id);
+             emerge.forceExecute();
+             EXPECT_TRUE(emerge.isDone());
+             EXPECT_EQ(unitsInUse(), 0);
          }},
     });
 }
