@@ -228,6 +228,12 @@ UnitListPair split_units_by_wounds(const UnitList& units) {
     return partition_units(units, [](const Unit* unit) { return unit->hitPoints < unit->maxHitPoints; });
 }
 
+UnitListPair get_army_units_grouped(const Army& army) {
+    return partition_units(army.getUnits(), [](const Unit* unit) {
+        return !unit->isUndead() && unit->hitPoints < unit->maxHitPoints;
+    });
+}
+
 UnitListPair split_units_by_armour_upgrade(const UnitList& units) {
     return partition_units(units, [](const Unit* unit) {
         const int level = unit->skills.getLevel(eWearArmourSkill);

@@ -146,6 +146,9 @@ UnitListPair split_units_by_wounds(const UnitList& units);
 // Armour skill of 2 or more, above the weight class of the mail worn.
 UnitListPair split_units_by_armour_upgrade(const UnitList& units);
 UnitListPair split_units_by_undead(const UnitList& units);
+// The army's wounded living units (not undead, below their maximum hit points), then the rest:
+// those that healers, herbalists and a rest in a friendly place look after.
+UnitListPair get_army_units_grouped(const Army& army);
 UnitListPair split_units_by_hero(const UnitList& units);
 // Neither undead nor summoned, and without the skill.
 UnitListPair split_living_units_without_skill(const UnitList& units, int skillId);

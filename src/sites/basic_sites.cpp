@@ -5,7 +5,9 @@
 #include "army/army.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
 #include "world/player.h"
+#include "zul/geometry.h"
 #include "zul/random.h"
 
 std::int32_t destroyed_bandit_lairs = 0;
@@ -56,6 +58,43 @@ int GraveYard::reset() {
     return 0;
 }
 
+GraveYard* GraveYard::addDead(int x, int y, int radius, int warriors, int heroes, bool search) {
+    return place_graveyard_near(zul::Rect(x - radius, y - radius, x + radius, y + radius), warriors,
+                                heroes, search);
+}
+
+void collect_cells_on_map(const zul::Rect& area, std::vector<zul::Point>& out) {
+    collect_rect_points_if(area, out, [](const zul::Point& p) { return map_rect.contains(p); });
+}
+
+GraveYard* place_graveyard_near(const zul::Rect& area, int warriors, int heroes, bool search) {
+    if (search) {
+        std::vector<zul::Point> cells;
+        collect_cells_on_map(area, cells);
+        shuffle_points(cells);
+        for (auto p = cells.rbegin(); p != cells.rend(); ++p) {
+            const MapPos* cell = get_map_pos(*p);
+            if (auto* graveyard = dynamic_cast<GraveYard*>(cell ? cell->getStaticObject() : nullptr)) {
+                graveyard->heroes += heroes;
+                graveyard->warriors += warriors;
+                return graveyard;
+            }
+        }
+    }
+    std::vector<zul::Point> cells;
+    area.getPoints(cells);
+    get_deploy_cells(cells, 0, true);
+    shuffle_points(cells);
+    if (cells.empty())
+        return nullptr;
+    GraveYard* graveyard = GraveYard::createItemAtPoint(cells.back(), PlayerUtil::getNeutralPlayer());
+    if (graveyard != nullptr) {
+        graveyard->heroes = heroes;
+        graveyard->warriors = warriors;
+    }
+    return graveyard;
+}
+
 void GraveYard::setDefiled(bool on, std::int32_t playerId) {
     if (on != defiled)
         level = 0;
@@ -103,6 +142,24 @@ const TempleLevels::Row* TempleLevels::rows() {
 int Temple::reset() {
     StaticMapObj::reset();
     level = 0;
+    return 0;
+}
+
+void Tower::onConstruction() {
+    PooledSite<Tower>::onConstruction();
+    const int code = getTileCode();
+    if (code != 110 && (code < 120 || code > 122))
+        setTileCode(110);
+}
+
+int Trap::reset() {
+    StaticMapObj::reset();
+    range = 0;
+    detect = 0;
+    stealth = 3;
+    kindValue = 10;
+    coversArmies = false;
+    capturable = false;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "sites/pooled_site.h"
 #include "sites/site_mixins.h"
@@ -15,6 +16,9 @@
 
 class MapPos;
 class Player;
+namespace zul {
+struct Rect;
+}  // namespace zul
 
 // A ruin. Its creatures and the three treasures come with its population event.
 class Site : public PooledSite<Site> {
@@ -38,12 +42,14 @@ struct PortalLevels {
         std::int32_t manaIncome;
         Creatures gargoyles;
         Creatures darkMages;
+        // The owner's dark-domain creatures standing this close are strengthened.
         std::int32_t darkDomainRadius;
     };
     static const Row* rows();
 };
 
-class Portal : public PooledSite<Portal>, public HasLevels<PortalLevels> {
+// Its cell shows code 23.
+class Portal : public PooledSite<Portal, 23>, public HasLevels<PortalLevels> {
 public:
     // Level 0, gargoyles, no Dark Knight.
     int reset() override;
@@ -65,7 +71,11 @@ struct TempleLevels {
     static const Row* rows();
 };
 
-class Temple : public PooledSite<Temple>, public HasLevels<TempleLevels> {
+// What a temple costs its builder, in gold.
+constexpr std::int32_t temple_cost = 300;
+
+// Its cell shows code 78.
+class Temple : public PooledSite<Temple, 78>, public HasLevels<TempleLevels> {
 public:
     // Level 0.
     int reset() override;
@@ -73,9 +83,11 @@ public:
     bool isWalkThrough() const override { return false; }
 };
 
-// A watch tower.
+// A watch tower. Its cell shows a tower's code (110, or 120 to 122 by the side), 110 when it
+// showed none.
 class Tower : public PooledSite<Tower> {
 public:
+    void onConstruction() override;
     std::string getTypeName() const override { return "watch tower"; }
     bool isWalkThrough() const override { return false; }
 };
@@ -118,13 +130,15 @@ public:
     void removeIfEmpty();
 };
 
-class Dump : public PooledSite<Dump> {
+// Its cell shows code 126.
+class Dump : public PooledSite<Dump, 126> {
 public:
     std::string getTypeName() const override { return "dump"; }
     bool isWalkThrough() const override { return false; }
 };
 
-class SpiderWeb : public PooledSite<SpiderWeb> {
+// Its cell shows code 128.
+class SpiderWeb : public PooledSite<SpiderWeb, 128> {
 public:
     // Seen from one cell away, razable, not capturable; its own cost applies.
     int reset() override;
@@ -278,8 +292,10 @@ public:
     static bool isNestLimitReached(const Player* player);
 };
 
-class Trap : public PooledSite<Trap> {
+// A hidden snare (invisibility 3) that nobody captures; its cell shows code 125.
+class Trap : public PooledSite<Trap, 125> {
 public:
+    int reset() override;
     std::string getTypeName() const override { return "trap"; }
     bool isWalkThrough() const override { return true; }
 };
@@ -298,6 +314,8 @@ class GraveYard : public PooledSite<GraveYard, 123>, public CorpsesObjectInterfa
 public:
     // No bodies, not defiled.
     int reset() override;
+    // Buries the bodies in the square of the radius around (x, y): place_graveyard_near.
+    static GraveYard* addDead(int x, int y, int radius, int warriors, int heroes, bool search);
     std::string getTypeName() const override { return "graveyard"; }
     bool isWalkThrough() const override { return false; }
 
@@ -309,6 +327,15 @@ public:
     bool defiled = false;
     std::int32_t defilerId = -1;
 };
+
+// The bodies go to a graveyard of the area: with search set, the first found among the area's
+// cells on the map in a random order gains them; else (or with none there) a new graveyard of
+// the neutral player takes them, on a random cell of the area where units could be placed
+// walking (passable and safe, no site, no road, no army). Null when no such cell is left: the
+// bodies are lost.
+GraveYard* place_graveyard_near(const zul::Rect& area, int warriors, int heroes, bool search);
+// Appends the area's positions that lie on the map, row by row.
+void collect_cells_on_map(const zul::Rect& area, std::vector<zul::Point>& out);
 
 // Hidden (invisibility 2), not capturable, not hiding the armies on it; its cell shows code
 // 164.

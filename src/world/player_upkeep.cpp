@@ -12,6 +12,7 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "army/unit_condition.h"
+#include "army/unit_lists.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/site_mixins.h"
@@ -173,9 +174,7 @@ void Player::healArmiesAtRest() {
         if (!army->isInUse())
             continue;
         const RestCare care = rest_care(*army);
-        for (Unit* unit : army->getUnits()) {
-            if (!unit->isInUse() || unit->isUndead() || unit->hitPoints >= unit->maxHitPoints)
-                continue;
+        for (Unit* unit : get_army_units_grouped(*army).first) {
             UnitHeal heal{care.heal, 0};
             heal.apply(*unit);
             UnitCure cure{care.cures};
