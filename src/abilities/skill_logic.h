@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "zul/has_static_instance.h"
 #include "zul/point.h"
 
 class Unit;
@@ -63,5 +64,17 @@ protected:
 };
 
 }  // namespace qvx
+
+// Declares the logic class qvx::Name: a SkillLogic with its one shared instance (Name::instance())
+// and its own use, written in its family's source file. Used inside namespace qvx.
+#define QV_SKILL_LOGIC(Name)                                                          \
+    class Name final : public SkillLogic, public zul::HasStaticInstance<Name> {      \
+    public:                                                                          \
+        SkillUseInfo use(const SkillUseContext& context, SkillState& state) override; \
+                                                                                     \
+    private:                                                                         \
+        friend class zul::HasStaticInstance<Name>;                                   \
+        Name() = default;                                                            \
+    }
 
 #endif

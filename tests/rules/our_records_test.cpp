@@ -14,6 +14,7 @@
 #include "rules/rules_enums.h"
 #include "rules/skill_enums.h"
 #include "rules/unit_template.h"
+#include "army/unit.h"
 
 namespace {
 
@@ -95,6 +96,22 @@ TEST_F(OurRecords, WageAndEscortSkillsComeWithTheirTemplates) {
     for (int id = 0; id < unit_templates_count; ++id)
         for (int skill = eDwarfSlayerSkill; skill <= eHumanSlayerSkill; ++skill)
             EXPECT_FALSE(holds(unit_templates_table[id], skill)) << id << " " << skill;
+}
+
+// Will of the Grave heals only from level 2: the lich and the Grim Steward hold it there, the
+// other undead (whose race's set gives it at level 1) do not.
+TEST_F(OurRecords, WillOfTheGraveActsOnlyForTheLichAndTheGrimSteward) {
+    const struct {
+        int id;
+        int level;
+    } rows[] = {{72, 2}, {29, 2}, {22, 1}, {23, 1}, {24, 1}};
+    for (const auto& row : rows) {
+        const UnitTemplate& record = unit_templates_table[row.id];
+        Unit unit;
+        races_table[record.race].applySkillSet(unit);
+        record.applySkillSet(unit);
+        EXPECT_EQ(unit.skills.getLevel(eUndeadWillSkill), row.level) << record.typeName;
+    }
 }
 
 TEST_F(OurRecords, BeastsAndUndeadRaces) {

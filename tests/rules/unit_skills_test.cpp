@@ -260,13 +260,14 @@ TEST_F(UnitSkills, ListsByNameAndByCategory) {
     EXPECT_EQ(all_skills_by_name().front(), find_skill(eHealingSkill));
 }
 
-TEST(SkillLogicRegistry, EveryLogicNameIsRegisteredWithTheDummyForNow) {
+TEST(SkillLogicRegistry, EveryLogicNameIsRegisteredAndTheDummyChangesNothing) {
     EXPECT_EQ(skill_logic_registry.size(), 55u);
     for (const char* name : {"DummyLogic", "FirstAidLogic", "AssasinationLogic",
                              "HumanMilitiaContextSkillsLogic", "RebelLeaderLogic"})
         EXPECT_EQ(skill_logic_registry.count(name), 1u) << name;
     for (const auto& entry : skill_logic_registry)
-        EXPECT_EQ(entry.second, &qvx::DummyLogic::instance()) << entry.first;
+        EXPECT_NE(entry.second, nullptr) << entry.first;
+    EXPECT_EQ(skill_logic_registry.at("DummyLogic"), &qvx::DummyLogic::instance());
 
     qvx::SkillState state(2, 0, eScoutSkill, eSkillEnabled, false, "");
     const SkillUseInfo info = qvx::DummyLogic::instance().use(SkillUseContext(), state);
