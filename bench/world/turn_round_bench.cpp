@@ -2,14 +2,22 @@
 // player, one human and three computers) on a 100 x 100 map with 300 armies and 1000 units,
 // cities and villages. One iteration is one end_turn of the human player, which plays the
 // computers' and the neutral player's turns and begins the human's next turn. Run by hand:
-// build/bin/bench_world_turn_round (the round should stay under 20 ms). Beside it, the reset of
-// that whole game (qvx::reset_game_state, run at every new game and load): under 5 ms.
+// build/bin/bench_world_turn_round (the round should stay under 20 ms). The same round with our
+// skill records, every unit a Home Guard and a Patriot (born beside its army) and every army
+// led by a bard: their new-turn logics (a 7-cell search for a site of the side per unit, the
+// homeland test, the song) run for each army of the four sides that are not neutral; also under
+// 20 ms. Beside it, the reset of that whole game (qvx::reset_game_state, run at every new game
+// and load): under 5 ms.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 #include "app/common/end_turn.h"
 #include "army/army.h"
 #include "army/unit.h"
 #include "rules/race_data.h"
+#include "rules/skill.h"
+#include "rules/skill_enums.h"
 #include "rules/rule_tables.h"
 #include "rules/unit_template.h"
 #include "rules/weapon_skill_data.h"
@@ -113,6 +121,37 @@ void BM_WholeRound(benchmark::State& state) {
     qvx::reset_game_state();
 }
 BENCHMARK(BM_WholeRound)->Unit(benchmark::kMillisecond);
+
+// Every unit a Home Guard and a Patriot born where its army stands, every army's first unit a
+// bard; our skill records read from the source tree.
+void teach_new_turn_skills() {
+    std::filesystem::current_path(QV_SOURCE_DIR);
+    qvx::LoadUnitSkills(&unit_skills);
+    for (Army* army : Army::list) {
+        if (army == nullptr || !army->isInUse())
+            continue;
+        const std::vector<Unit*> units = army->getUnits();
+        for (Unit* unit : units) {
+            unit->skills.add(unit, eCountryDefenderSkill, 1, false, "");
+            unit->skills.add(unit, ePatriotSkill, 2, false, "");
+            unit->birthplace = army->getPosition();
+        }
+        if (!units.empty())
+            units.front()->skills.add(units.front(), eBardSkill, 3, false, "");
+    }
+}
+
+void BM_WholeRoundWithSkills(benchmark::State& state) {
+    build_world();
+    teach_new_turn_skills();
+    for (auto _ : state) {
+        end_turn(true);
+        benchmark::DoNotOptimize(turn_counter);
+    }
+    qvx::reset_game_state();
+    qvx::UnloadUnitSkills(&unit_skills);
+}
+BENCHMARK(BM_WholeRoundWithSkills)->Unit(benchmark::kMillisecond);
 
 void BM_ResetWholeGame(benchmark::State& state) {
     for (auto _ : state) {

@@ -43,6 +43,20 @@ zul::Rect square_on_grid(const zul::Point& centre, int radius) {
                      std::min(centre.x + radius, map_rect.x2), std::min(centre.y + radius, map_rect.y2));
 }
 
+// The cells of a disc of radius 0 to 16 as offsets from its centre, row by row. A disc's shape
+// does not depend on where it lies, so each is worked out once (testing a cell against the rim
+// walks the whole rim) and shifted to the centre asked for; larger discs are worked out afresh.
+constexpr int kLargestKeptDisc = 16;
+const std::vector<zul::Point>* kept_disc(int radius) {
+    static const std::vector<std::vector<zul::Point>> discs = [] {
+        std::vector<std::vector<zul::Point>> all(kLargestKeptDisc + 1);
+        for (int r = 0; r <= kLargestKeptDisc; ++r)
+            zul::Circle(zul::Point(0, 0), r, true).getArea(all[r]);
+        return all;
+    }();
+    return radius >= 0 && radius <= kLargestKeptDisc ? &discs[radius] : nullptr;
+}
+
 // The current player is allied with the object's owner.
 bool allied_with_owner(const ListObj& object) {
     return current_player != nullptr && current_player->isAlliedWithId(object.getOwner());
@@ -133,11 +147,20 @@ void shuffle_points(std::vector<zul::Point>& list) {
 
 // ---- Areas and neighbours ------------------------------------------------------------------
 
-AreaPositionIterator::AreaPositionIterator(int radius, const zul::Point& centre, bool shuffle)
-    : circle_(centre, radius, true) {
+AreaPositionIterator::AreaPositionIterator(int radius, const zul::Point& centre, bool shuffle) {
     // The disc's positions that lie on the grid; those off it would be skipped anyway.
-    collect_rect_points_if(square_on_grid(centre, radius), positions_,
-                           [this](const zul::Point& p) { return circle_.contains(p); });
+    if (const std::vector<zul::Point>* disc = kept_disc(radius)) {
+        positions_.reserve(disc->size());
+        for (const zul::Point& offset : *disc) {
+            const zul::Point p(centre.x + offset.x, centre.y + offset.y);
+            if (map_rect.contains(p))
+                positions_.push_back(p);
+        }
+    } else {
+        const zul::Circle circle(centre, radius, true);
+        collect_rect_points_if(square_on_grid(centre, radius), positions_,
+                               [&circle](const zul::Point& p) { return circle.contains(p); });
+    }
     if (shuffle)
         shuffle_points(positions_);
 }
@@ -145,11 +168,8 @@ AreaPositionIterator::AreaPositionIterator(int radius, const zul::Point& centre,
 AreaPositionIterator::~AreaPositionIterator() = default;
 
 zul::Point AreaPositionIterator::next() {
-    while (nextIndex_ < static_cast<int>(positions_.size())) {
-        const zul::Point p = positions_[nextIndex_++];
-        if (map_rect.contains(p) && circle_.contains(p))
-            return p;
-    }
+    if (nextIndex_ < static_cast<int>(positions_.size()))
+        return positions_[nextIndex_++];
     return invalid_pos;
 }
 

@@ -80,7 +80,6 @@ public:
     zul::Point next();
 
 private:
-    zul::Circle circle_;  // holds the radius
     std::int32_t nextIndex_ = 0;
     std::vector<zul::Point> positions_;
 };

@@ -2,6 +2,7 @@
 // hit points, ownership and capture, and the information rows every site shows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <typeindex>
 #include <typeinfo>
@@ -112,6 +113,39 @@ TEST_F(SiteBaseTest, LookupOnACellWithoutObjectCodeFindsNothing) {
     cell(5, 5).overlay_code = 0;
     EXPECT_EQ(get_static_obj_at(5, 5), nullptr);
     EXPECT_EQ(get_static_obj_at(-1, 5), nullptr);
+}
+
+// Sites that abilities and spells make mark their own cells, so that the cell gives them (a
+// tower keeps the side's picture a map gave it).
+TEST_F(SiteBaseTest, KindsMadeDuringPlayMarkTheirCells) {
+    const struct {
+        const char* name;
+        std::function<StaticMapObj*(int x)> make;
+        int shownBefore;
+        int code;
+    } rows[] = {
+        {"temple", [](int x) { return Temple::createItemAt(x, 5, nullptr); }, 0, 78},
+        {"watch tower", [](int x) { return Tower::createItemAt(x, 5, nullptr); }, 0, 110},
+        {"dwarven watch tower", [](int x) { return Tower::createItemAt(x, 5, nullptr); }, 122, 122},
+        {"tower on another code", [](int x) { return Tower::createItemAt(x, 5, nullptr); }, 119, 110},
+        {"battlefield", [](int x) { return BattleField::createItemAt(x, 5, nullptr); }, 0, 124},
+        {"dump", [](int x) { return Dump::createItemAt(x, 5, nullptr); }, 0, 126},
+        {"trap", [](int x) { return Trap::createItemAt(x, 5, nullptr); }, 0, 125},
+        {"spider web", [](int x) { return SpiderWeb::createItemAt(x, 5, nullptr); }, 0, 128},
+        {"graveyard", [](int x) { return GraveYard::createItemAt(x, 5, nullptr); }, 0, 123},
+        {"portal", [](int x) { return Portal::createItemAt(x, 5, nullptr); }, 0, 23},
+    };
+    int x = 10;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        cell(++x, 5).overlay_code = row.shownBefore;
+        StaticMapObj* site = row.make(x);
+        EXPECT_EQ(cell(x, 5).overlay_code, row.code);
+        EXPECT_EQ(get_static_obj_at(x, 5), site);
+    }
+    const Trap* trap = Trap::list.at(0);
+    EXPECT_EQ(trap->stealth, 3);
+    EXPECT_FALSE(trap->isCapturable());
 }
 
 TEST_F(SiteBaseTest, StateWordsAndTransitions) {

@@ -231,20 +231,28 @@ TEST_F(MapQueries, AreaIteratorWalksTheDiscOnTheGrid) {
     EXPECT_EQ(off.next(), invalid_pos);
 }
 
+// Discs up to radius 16 are kept as offsets and shifted to their centre; larger ones are worked
+// out afresh. Both walk exactly the circle's cells on the grid, in row order.
 TEST_F(MapQueries, AreaIteratorOfALargerDiscMatchesTheCircle) {
-    const zul::Circle circle(P(97, 50), 4, true);
-    Points area;
-    circle.getArea(area);
-    Points onGrid;
-    for (const P& p : area)
-        if (map_rect.contains(p))
-            onGrid.push_back(p);
-
-    AreaPositionIterator ordered(4, P(97, 50), false);
-    Points walked;
-    for (P p = ordered.next(); p != invalid_pos; p = ordered.next())
-        walked.push_back(p);
-    EXPECT_EQ(walked, onGrid);
+    const auto on_grid = [](const P& centre, int radius) {
+        Points area;
+        zul::Circle(centre, radius, true).getArea(area);
+        Points kept;
+        for (const P& p : area)
+            if (map_rect.contains(p))
+                kept.push_back(p);
+        return kept;
+    };
+    for (const P centre : {P(97, 50), P(0, 0), P(50, 99), P(-3, 40)})
+        for (const int radius : {0, 2, 4, 5, 7, 9, 16, 17, 30}) {
+            SCOPED_TRACE(centre.toString() + " radius " + std::to_string(radius));
+            AreaPositionIterator ordered(radius, centre, false);
+            Points walked;
+            for (P p = ordered.next(); p != invalid_pos; p = ordered.next())
+                walked.push_back(p);
+            EXPECT_EQ(walked, on_grid(centre, radius));
+        }
+    const Points onGrid = on_grid(P(97, 50), 4);
 
     zul::srand(9);
     AreaPositionIterator shuffled(4, P(97, 50), true);
