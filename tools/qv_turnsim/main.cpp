@@ -1,6 +1,6 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
 //            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders]
-//            [--skirmish TEMPLATE,TEMPLATE] [--log FILE]
+//            [--skills] [--skirmish TEMPLATE,TEMPLATE] [--log FILE]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
@@ -24,6 +24,12 @@
 // many casts there were and how many took effect. With --orders, at each human player's turn
 // every army of that player on the map prints the orders its menu offers ("|" for the menu's
 // separator) and shares food or buys repairs where the menu offers that.
+// With --skills every side is given a party beside its capital (wounded, without arrows,
+// one poisoned, serving without pay) and 1000 gold; its units hold the skills of healing,
+// supply, building and morale: the new-turn skills act by themselves, and at each human
+// player's turn each party unit uses one of its user-activated skills (the next at its next
+// turn); the turn prints how many uses were done, failed or not possible (what each said is in
+// the log).
 //
 // The game's log goes to FILE (default: nowhere). Exits 0 when the rounds were played or the
 // game ended (every game, with several maps), 1 when a map or the rules failed to load or a
@@ -44,6 +50,7 @@ namespace {
 int usage() {
     std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
                  "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders] "
+                 "[--skills] "
                  "[--skirmish TEMPLATE,TEMPLATE] [--log FILE]\n";
     return 2;
 }
@@ -93,6 +100,8 @@ int main(int argc, char** argv) {
             options.spells = true;
         } else if (arg == "--orders") {
             options.orders = true;
+        } else if (arg == "--skills") {
+            options.skills = true;
         } else if (arg == "--skirmish" && hasValue) {
             const std::string kinds = argv[++i];
             const std::size_t comma = kinds.find(',');

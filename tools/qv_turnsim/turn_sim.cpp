@@ -1,6 +1,7 @@
 #include "qv_turnsim/turn_sim.h"
 
 #include "qv_turnsim/order_step.h"
+#include "qv_turnsim/skill_step.h"
 #include "qv_turnsim/spell_step.h"
 
 #include <fstream>
@@ -280,6 +281,8 @@ void hand_turn_on(std::ostream& out, const Options& options) {
         cast_spells(out);
     if (options.orders)
         give_orders(out);
+    if (options.skills)
+        use_skills(out);
 }
 
 }  // namespace
@@ -327,6 +330,8 @@ int run(const Options& options, std::ostream& out) {
             stobj::algo::StaticObjectDeployer::deployAll();
             if (options.spells)
                 give_casters(out);
+            if (options.skills)
+                give_skilled_parties(out);
             print_sites(out, "start");
             print_players(out);
             // The start of play: the neutral turn of the first player, then the hand-off to the

@@ -28,6 +28,9 @@ struct Options {
     // At each human player's turn its armies list their menus; food is shared and repairs are
     // bought where the menu offers them.
     bool orders = false;
+    // Skilled parties for every side at the start; human players use their skills at each of
+    // their turns.
+    bool skills = false;
     // Before the first round: ten units of the first template for player 1 attack ten of the
     // second template for player 2 at player 2's capital: the advisor's ten silent runs, then
     // the battle from the map (with its report when player 2 is human); what is left of the
