@@ -60,6 +60,19 @@ TEST_F(SkillLogics, FieldMedicHealsTheWoundedLivingAndIsChargedOnlyWhenItDid) {
     EXPECT_EQ(medic->energy, 19) << "nothing to heal, nothing charged";
 }
 
+// A poisoned unit gains nothing from the medic, yet the answer counts it.
+TEST_F(SkillLogics, FirstAidCountsTheWoundedItCouldNotHeal) {
+    Unit* medic = soldier();
+    learn(medic, eHealingSkill, 2);
+    Unit* poisoned = soldier(kMen, 3);
+    poisoned->addEffect(ePoisoned, 1);
+    Unit* cut = soldier(kMen, 3);
+    armyAt(3, 3, {medic, poisoned, cut});
+    EXPECT_EQ(run("FirstAidLogic", medic, eHealingSkill).message, "Healed 2 units.");
+    EXPECT_EQ(poisoned->hitPoints, 3);
+    EXPECT_EQ(cut->hitPoints, 5);
+}
+
 TEST_F(SkillLogics, TrapBreakerAtLevelFiveAlwaysFailsAndPaysEachTime) {
     Unit* breaker = soldier();
     breaker->moves = breaker->maxMoves = 40;
