@@ -9,7 +9,11 @@
 #ifndef QV_ABILITIES_SKILL_LOGIC_DATA_H
 #define QV_ABILITIES_SKILL_LOGIC_DATA_H
 
+#include <cstdint>
 #include <memory>
+
+class Army;
+class StaticMapObj;
 
 namespace qvx {
 
@@ -17,6 +21,29 @@ namespace qvx {
 class SkillLogicData {
 public:
     virtual ~SkillLogicData() = default;
+};
+
+// A long jump: direction 0 North, 1 South, 2 East, 3 West; distance 0 to 2 for one to three
+// squares.
+class JumpLogicData : public SkillLogicData {
+public:
+    JumpLogicData(std::int32_t direction_, std::int32_t distance_) : direction(direction_), distance(distance_) {}
+    std::int32_t direction;
+    std::int32_t distance;
+};
+
+// The army an assassin strikes.
+class AssassinationLogicData : public SkillLogicData {
+public:
+    explicit AssassinationLogicData(Army* target_) : target(target_) {}
+    Army* target;
+};
+
+// The site a thief steals from; null when there was none to choose.
+class ThievingLogicData : public SkillLogicData {
+public:
+    explicit ThievingLogicData(StaticMapObj* site_) : site(site_) {}
+    StaticMapObj* site;
 };
 
 }  // namespace qvx
@@ -28,6 +55,12 @@ public:
     int skillId() const { return skillId_; }
     // A choice is stored and the given skill stored it.
     bool holdsFor(int skillId) const { return data_ != nullptr && skillId_ == skillId; }
+    // The stored choice of the skill as the logic's own data class; null when the skill stored
+    // none (another skill's choice is never handed out).
+    template <class T>
+    T* choiceFor(int skillId) const {
+        return holdsFor(skillId) ? dynamic_cast<T*>(data_.get()) : nullptr;
+    }
     // The old choice is deleted; the slot keeps the new one for the skill.
     void store(std::unique_ptr<qvx::SkillLogicData> data, int skillId);
     // The stored choice is deleted; nothing is pending.

@@ -1,9 +1,14 @@
 #include "abilities/skill_logic_registry.h"
 
 #include "abilities/building_logics.h"
+#include "abilities/combat_logics.h"
 #include "abilities/dummy_logic.h"
 #include "abilities/healing_logics.h"
+#include "abilities/infiltration_logics.h"
 #include "abilities/morale_logics.h"
+#include "abilities/movement_logics.h"
+#include "abilities/sensing_logics.h"
+#include "abilities/summoning_logics.h"
 #include "abilities/supply_logics.h"
 
 namespace {
@@ -13,11 +18,9 @@ struct Registration {
     qvx::SkillLogic* logic;
 };
 
-// Every logic by its class's name, in registration order. A logic that is not written yet
-// stands in as the dummy logic, so that skill files name their final logics from the start.
+// Every logic by its class's name, in registration order.
 std::map<std::string, qvx::SkillLogic*> build_registry() {
     using namespace qvx;
-    SkillLogic* const notYetWritten = &DummyLogic::instance();
     const Registration registrations[] = {
         {"DummyLogic", &DummyLogic::instance()},
         {"LayHandsLogic", &LayHandsLogic::instance()},
@@ -27,53 +30,53 @@ std::map<std::string, qvx::SkillLogic*> build_registry() {
         {"BuilderLogic", &BuilderLogic::instance()},
         {"MakeTrapLogic", &MakeTrapLogic::instance()},
         {"FletcherLogic", &FletcherLogic::instance()},
-        {"GoodNoseLogic", notYetWritten},
-        {"ClairvoyanceLogic", notYetWritten},
+        {"GoodNoseLogic", &GoodNoseLogic::instance()},
+        {"ClairvoyanceLogic", &ClairvoyanceLogic::instance()},
         {"DisarmTrapLogic", &DisarmTrapLogic::instance()},
         {"SpinSpiderWebLogic", &SpinSpiderWebLogic::instance()},
         {"ForageLogic", &ForageLogic::instance()},
-        {"BroodMotherLogic", notYetWritten},
-        {"SummonLiegemenLogic", notYetWritten},
+        {"BroodMotherLogic", &BroodMotherLogic::instance()},
+        {"SummonLiegemenLogic", &SummonLiegemenLogic::instance()},
         {"DemolisherLogic", &DemolisherLogic::instance()},
-        {"SoulEaterLogic", notYetWritten},
-        {"SummonWolfLogic", notYetWritten},
-        {"RaiseMilitiaLogic", notYetWritten},
-        {"ScoutLogic", notYetWritten},
-        {"ThievingLogic", notYetWritten},
-        {"FlightLogic", notYetWritten},
-        {"SwimmingLogic", notYetWritten},
+        {"SoulEaterLogic", &SoulEaterLogic::instance()},
+        {"SummonWolfLogic", &SummonWolfLogic::instance()},
+        {"RaiseMilitiaLogic", &RaiseMilitiaLogic::instance()},
+        {"ScoutLogic", &ScoutLogic::instance()},
+        {"ThievingLogic", &ThievingLogic::instance()},
+        {"FlightLogic", &FlightLogic::instance()},
+        {"SwimmingLogic", &SwimmingLogic::instance()},
         {"RenownLogic", &RenownLogic::instance()},
         {"PatriotLogic", &PatriotLogic::instance()},
         {"UltraPatriotLogic", &UltraPatriotLogic::instance()},
         {"CountryDefenderLogic", &CountryDefenderLogic::instance()},
-        {"WatchdogMasterLogic", notYetWritten},
-        {"DangerFeelingLogic", notYetWritten},
-        {"MarauderLogic", notYetWritten},
+        {"WatchdogMasterLogic", &WatchdogMasterLogic::instance()},
+        {"DangerFeelingLogic", &DangerFeelingLogic::instance()},
+        {"MarauderLogic", &MarauderLogic::instance()},
         {"UndeadWillLogic", &UndeadWillLogic::instance()},
         {"HillHunterLogic", &HillHunterLogic::instance()},
-        {"GriffonRiderLogic", notYetWritten},
-        {"PegasusMasterLogic", notYetWritten},
+        {"GriffonRiderLogic", &GriffonRiderLogic::instance()},
+        {"PegasusMasterLogic", &PegasusMasterLogic::instance()},
         {"FindFoodLogic", &FindFoodLogic::instance()},
         {"RepairArmourLogic", &RepairArmourLogic::instance()},
-        {"HawkMasterLogic", notYetWritten},
-        {"MilitaryTrainerLogic", notYetWritten},
+        {"HawkMasterLogic", &HawkMasterLogic::instance()},
+        {"MilitaryTrainerLogic", &MilitaryTrainerLogic::instance()},
         {"CorpseEaterLogic", &CorpseEaterLogic::instance()},
         {"TamedBirdLogic", &TamedBirdLogic::instance()},
-        {"LongJumpLogic", notYetWritten},
-        {"BerserkLogic", notYetWritten},
+        {"LongJumpLogic", &LongJumpLogic::instance()},
+        {"BerserkLogic", &BerserkLogic::instance()},
         {"BardLogic", &BardLogic::instance()},
         {"BuildTempleLogic", &BuildTempleLogic::instance()},
-        {"AssasinationLogic", notYetWritten},
-        {"InfiltratorLogic", notYetWritten},
-        {"PoisonBladeLogic", notYetWritten},
-        {"ParasiteLogic", notYetWritten},
+        {"AssasinationLogic", &AssasinationLogic::instance()},
+        {"InfiltratorLogic", &InfiltratorLogic::instance()},
+        {"PoisonBladeLogic", &PoisonBladeLogic::instance()},
+        {"ParasiteLogic", &ParasiteLogic::instance()},
         {"BuildScoutTowerLogic", &BuildScoutTowerLogic::instance()},
-        {"DarkHastePathLogic", notYetWritten},
-        {"RunawayLogic", notYetWritten},
+        {"DarkHastePathLogic", &DarkHastePathLogic::instance()},
+        {"RunawayLogic", &RunawayLogic::instance()},
         {"HumanMilitiaContextSkillsLogic", &HumanMilitiaContextSkillsLogic::instance()},
         {"DarkDomainCreatureLogic", &DarkDomainCreatureLogic::instance()},
         {"PatriotOnMoveLogic", &PatriotOnMoveLogic::instance()},
-        {"RebelLeaderLogic", notYetWritten},
+        {"RebelLeaderLogic", &RebelLeaderLogic::instance()},
     };
     std::map<std::string, qvx::SkillLogic*> registry;
     for (const Registration& registration : registrations)

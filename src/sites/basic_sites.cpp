@@ -35,12 +35,24 @@ int BattleField::reset() {
     StaticMapObj::reset();
     warriors = 0;
     heroes = 0;
+    parasited = false;
+    parasitePlayerId = -1;
     return 0;
 }
 
 void BattleField::removeIfEmpty() {
     if (isEmpty())
         delItemAt(x, y);
+}
+
+void BattleField::setParasited(bool on, std::int32_t playerId) {
+    parasited = on;
+    parasitePlayerId = on ? playerId : -1;
+}
+
+bool Dump::getContentName(std::string& name) {
+    name = "food";
+    return true;
 }
 
 const GraveYardLevels::Row* GraveYardLevels::rows() {

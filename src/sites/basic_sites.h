@@ -117,6 +117,7 @@ public:
 // Its cell shows code 124.
 class BattleField : public PooledSite<BattleField, 124>, public CorpsesObjectInterface {
 public:
+    // No bodies and no parasite.
     int reset() override;
     std::string getTypeName() const override { return "battlefield"; }
     bool isWalkThrough() const override { return true; }
@@ -128,6 +129,14 @@ public:
     bool isEmpty() const { return warriors == 0 && heroes == 0; }
     // An empty battlefield leaves its pool.
     void removeIfEmpty();
+
+    // A parasite laid in the bodies breeds for the player whose unit laid it.
+    bool isParasited() const { return parasited; }
+    // On: the player's parasite (its id); off: none (-1).
+    void setParasited(bool on, std::int32_t playerId);
+
+    bool parasited = false;
+    std::int32_t parasitePlayerId = -1;
 };
 
 // Its cell shows code 126.
@@ -135,6 +144,8 @@ class Dump : public PooledSite<Dump, 126> {
 public:
     std::string getTypeName() const override { return "dump"; }
     bool isWalkThrough() const override { return false; }
+    // A dump holds food.
+    bool getContentName(std::string& name) override;
 };
 
 // Its cell shows code 128.

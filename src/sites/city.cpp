@@ -89,6 +89,20 @@ bool City::isEnslaved() const {
     return player->getSide() != race;
 }
 
+float City::addWealth(float amount) {
+    const float old = wealth;
+    wealth = std::max(wealth + amount, 0.0f);
+    const Player* player = PlayerUtil::getPlayerById(owner);
+    if (player != nullptr && player->isNeutral() && wealth > 2.0f)
+        wealth = 2.0f;
+    return wealth - old;
+}
+
+int City::addPopulation(int amount) {
+    const Player* player = PlayerUtil::getPlayerById(owner);
+    return add_population(*this, population, amount, player != nullptr && player->isNeutral() ? 20 : 50);
+}
+
 void City::setup(std::int32_t cityType, std::int32_t people, float cityWealth, std::int32_t cityRace) {
     type = cityType;
     population = people;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "sites/pooled_site.h"
+#include "sites/site_mixins.h"
 
 class Army;
 class MapPos;
@@ -27,7 +28,7 @@ enum CartKind : std::int32_t {
     eNoCart = 7,
 };
 
-class City : public PooledSite<City> {
+class City : public PooledSite<City>, public HasWealth, public HasPopulation {
 public:
     static constexpr int kDarkCastleCode = 129;
 
@@ -49,6 +50,14 @@ public:
     bool isEnslaved() const override;
     // The army standing at the centre.
     Army* getArmyAtPosition() const override;
+
+    // Wealth never falls below 0, and a neutral castle keeps at most 2.0; the change applied.
+    float addWealth(float amount) override;
+    float getWealth() override { return wealth; }
+    // The castle's people are of its race; at most 50 of them, 20 under the neutral player.
+    int getPopulation() override { return population; }
+    int getPopulationRace() override { return race; }
+    int addPopulation(int amount) override;
 
     bool isDarkCastle() const { return getTileCode() == kDarkCastleCode; }
     bool isMen() const { return race == 0; }

@@ -1,5 +1,9 @@
 #include "sites/village.h"
 
+#include <algorithm>
+
+#include "sites/city.h"
+#include "world/player.h"
 #include "zul/format.h"
 #include "zul/log.h"
 
@@ -46,6 +50,26 @@ void Village::raze() {
     detect = 0;
     population = 0;
 }
+
+bool Village::isEnslaved() const {
+    const Player* player = PlayerUtil::getPlayerById(owner);
+    return player != nullptr && player->isDark();
+}
+
+City* Village::getCity() const {
+    if (cityId < 0 || cityId >= static_cast<int>(City::list.size()))
+        return nullptr;
+    City* city = City::list[cityId];
+    return city != nullptr && city->isInUse() ? city : nullptr;
+}
+
+float Village::addWealth(float amount) {
+    const float old = wealth;
+    wealth = std::max(wealth + amount, 0.0f);
+    return wealth - old;
+}
+
+int Village::addPopulation(int amount) { return add_population(*this, population, amount, 30); }
 
 void Village::setup(std::int32_t people, std::int32_t city) {
     food = people;

@@ -7,10 +7,12 @@
 #include <string>
 
 #include "sites/pooled_site.h"
+#include "sites/site_mixins.h"
 
+class City;
 class Player;
 
-class Village : public PooledSite<Village> {
+class Village : public PooledSite<Village>, public HasWealth, public HasPopulation {
 public:
     static constexpr int kInOrderCode = 79;
     static constexpr int kRazedCode = 118;
@@ -27,6 +29,8 @@ public:
     void abandon() override;
     // Code 118, nothing left: people, wealth, food, militia.
     void raze() override;
+    // Held by the dark side.
+    bool isEnslaved() const override;
 
     // The map's set-up: population, its food, wealth 2.0, the castle's pool index.
     void setup(std::int32_t population, std::int32_t city);
@@ -39,6 +43,18 @@ public:
     static bool is_village_tile(int code) {
         return code == kInOrderCode || code == kRazedCode || code == kAbandonedCode;
     }
+
+    // The castle the village belongs to (cityId), when that castle is in use; else null.
+    City* getCity() const;
+
+    // Wealth never falls below 0; the change applied.
+    float addWealth(float amount) override;
+    float getWealth() override { return wealth; }
+    // Villagers are men; at most 30 of them (an emptied village is abandoned, a peopled one
+    // in order again).
+    int getPopulation() override { return population; }
+    int getPopulationRace() override { return 0; }
+    int addPopulation(int amount) override;
 
     std::int32_t population = 0;
     float wealth = 0.0f;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "abilities/scout_report.h"
 #include "app/common/turn_services.h"
 #include "army/army.h"
 #include "world/player.h"
@@ -200,6 +201,25 @@ public:
         listPicks.pop_front();
         return pick;
     }
+
+    bool unitsJoinDialog(const qvx::UnitsJoinQuestion& question) override {
+        journal_.add("join: " + question.title + " " + question.who);
+        joinQuestions.push_back(question);
+        return joinAnswer;
+    }
+    void scoutInfoDialog(const ScoutReport& report, const std::string& direction) override {
+        journal_.add("scout report: " + direction);
+        scoutReports.push_back({report, direction});
+    }
+    void clearPlannedWalk() override { journal_.add("walk cleared"); }
+
+    struct ScoutShown {
+        ScoutReport report;
+        std::string direction;
+    };
+    std::vector<qvx::UnitsJoinQuestion> joinQuestions;
+    bool joinAnswer = false;
+    std::vector<ScoutShown> scoutReports;
 
     struct ListShown {
         std::string title;

@@ -205,6 +205,19 @@ int PlayScreenService::listDialog(const std::string&, const std::vector<std::str
     return -1;
 }
 
+bool PlayScreenService::unitsJoinDialog(const UnitsJoinQuestion&) {
+    nothing_done("qvx::PlayScreenService::unitsJoinDialog");
+    return false;
+}
+
+void PlayScreenService::scoutInfoDialog(const ScoutReport&, const std::string&) {
+    nothing_done("qvx::PlayScreenService::scoutInfoDialog");
+}
+
+void PlayScreenService::clearPlannedWalk() {
+    nothing_done("qvx::PlayScreenService::clearPlannedWalk");
+}
+
 int GameLogicService::gameMode() {
     nothing_done("qvx::GameLogicService::gameMode");
     return 0;
@@ -313,3 +326,13 @@ int launch_list_control_dialog(const std::string& title, const std::vector<std::
     const int chosen = qvx::play_screen().listDialog(title, entries, cancellable, selected);
     return chosen >= 0 && chosen < static_cast<int>(entries.size()) ? chosen : -1;
 }
+
+bool launch_question_dialog(const qvx::UnitsJoinQuestion& question) {
+    return qvx::play_screen().unitsJoinDialog(question);
+}
+
+void launch_scout_info_dialog(const ScoutReport& report, const std::string& direction) {
+    qvx::play_screen().scoutInfoDialog(report, direction);
+}
+
+void clear_planned_walk() { qvx::play_screen().clearPlannedWalk(); }

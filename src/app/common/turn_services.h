@@ -20,6 +20,7 @@ class Army;
 class City;
 class Player;
 class Unit;
+struct ScoutReport;
 
 namespace qvx {
 
@@ -39,6 +40,18 @@ struct EquipChoice {
     int helmet = 0;
     int mail = 0;
     int boots = 0;
+};
+
+// Units that want to join the player ("Militia!", "Lieges!"): the units already made, or the
+// unit types an event is to make; grouped by kind or one by one; who they are ("Militia", "a
+// liege") and the unit that inspired them (null: none).
+struct UnitsJoinQuestion {
+    std::string title;
+    std::vector<Unit*> units;
+    std::vector<int> unitTypes;
+    bool grouped = false;
+    std::string who;
+    Unit* inspirer = nullptr;
 };
 
 // A campaign's welcome of a player on the first turn.
@@ -163,6 +176,14 @@ public:
     // chosen, -1 for none (the quiet default).
     virtual int listDialog(const std::string& title, const std::vector<std::string>& entries,
                            bool cancellable, int selected);
+    // The offer of units that want to join ("... want(s) to join!", "Accept?"); true when
+    // accepted. The quiet default answers no.
+    virtual bool unitsJoinDialog(const UnitsJoinQuestion& question);
+    // The scout's report of an army's make-up, seen in the direction given ("East", "North
+    // city").
+    virtual void scoutInfoDialog(const ScoutReport& report, const std::string& direction);
+    // The selected army's planned path is no longer shown and it stops walking it.
+    virtual void clearPlannedWalk();
 };
 
 // The player profile of the application as the turn reads it.
@@ -225,5 +246,9 @@ bool launch_sacrifice_dialog(int mana);
 qvx::EquipChoice launch_city_equip_dialog(City* city);
 int launch_list_control_dialog(const std::string& title, const std::vector<std::string>& entries,
                                bool cancellable = true, int selected = -1);
+bool launch_question_dialog(const qvx::UnitsJoinQuestion& question);
+void launch_scout_info_dialog(const ScoutReport& report, const std::string& direction);
+// The play screen's walk state (the planned path shown, the army walking it) cleared.
+void clear_planned_walk();
 
 #endif
