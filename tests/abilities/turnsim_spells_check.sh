@@ -6,22 +6,12 @@
 set -u
 sim=$1
 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$root/tests/support/turnsim_checks.sh"
 
 for map in two_fords four_realms great_expanse; do
     out="$work/$map.out"
     log="$work/$map.log"
-    run() {
-        timeout 120 "$sim" "$root" --map "maps/$map.map" --control human,human,human,human \
-            --rounds 10 --seed 5 --spells "$@"
-    }
-    run --log "$log" > "$out"
-    rc=$?
-    [ $rc -eq 0 ] || { cat "$out"; fail "$map: exit code $rc"; }
-    grep -q "exception" "$out" && fail "$map: an exception was printed"
-    grep -q "\[Error\]" "$log" && { grep "\[Error\]" "$log" | head; fail "$map: an Error line was logged"; }
+    clean_run "$map" "$out" "$log" --spells
 
     casters=$(grep '^casters:' "$out")
     [ -n "$casters" ] || fail "$map: no casters line"
@@ -31,11 +21,7 @@ for map in two_fords four_realms great_expanse; do
         fail "$map: no cast took effect"
     grep -q "is chanting " "$log" || fail "$map: no chanting in the log"
 
-    run > "$work/$map.again"
-    cmp -s "$out" "$work/$map.again" || fail "$map: the seeded run does not repeat itself"
-
-    timeout 120 "$sim" "$root" --map "maps/$map.map" --control human,human,human,human \
-        --rounds 3 --seed 5 > "$work/$map.plain"
-    grep -q "spells of player\|^casters:" "$work/$map.plain" && fail "$map: spells without --spells"
+    repeats "$map" "$out" --spells
+    absent_without "$map" "spells of player\|^casters:"
 done
 echo "qv_turnsim spell checks passed"

@@ -43,6 +43,24 @@ const int taught_skills[] = {
     eHumanMilitiaContextSkill, eDarkDomainCreatureSkill, ePatriotOnMoveSkill, eForestHunterSkill,
     eHillHunterSkill};
 
+// Two more of the side's common soldier (a peasant, a dwarven rebel, an orc) join the party:
+// a spy who senses, scouts, steals, spies, stirs rebels and strikes, and a captain who calls in
+// units, drills, loots and fights in fury.
+int common_type(const Player& player) {
+    if (player.isMen())
+        return 9;
+    if (player.isDwarves())
+        return 53;
+    return player.isDark() ? 16 : -1;
+}
+const std::vector<int> spy_skills = {eScoutSkill,       eGoodNoseSkill,     eClairvoyanceSkill,
+                                     eDangerFeeling,    eThievingSkill,     eInfiltratorSkill,
+                                     eRebelLeaderSkill, eAssasinationSkill, eLongJumpSkill};
+const std::vector<int> captain_skills = {eSummonWolfSkill,      eHawkMasterSkill,  eWatchDogMaster,
+                                         eSummonLiegemenSkill,  eMilitaryTrainerSkill, eMarauderSkill,
+                                         eBerserkSkill,         ePoisonBladeSkill, eDarkHastePathSkill,
+                                         eRaiseMilitiaSkill,    eBroodMotherSkill};
+
 constexpr float kPurse = 1000.0f;
 
 // The party units of each player, by player id.
@@ -72,6 +90,21 @@ void give_skilled_parties(std::ostream& out) {
                     unit->skills.add(unit, skill, 2, false, "");
                 unit->hitPoints = (unit->maxHitPoints + 1) / 2;
                 unit->arrows = 0;
+                unit->upkeep = 0;
+                party.push_back(unit->id);
+            }
+        }
+        for (const std::vector<int>* skills : {&spy_skills, &captain_skills}) {
+            if (common_type(*player) < 0)
+                break;
+            UnitTypeProduceEvent levy(common_type(*player), 1, capital, move_walking, true);
+            levy.free = true;
+            levy.forceExecute();
+            std::vector<Unit*> made;
+            levy.getProducedUnits(made);
+            for (Unit* unit : made) {
+                for (const int skill : *skills)
+                    unit->skills.add(unit, skill, 2, false, "");
                 unit->upkeep = 0;
                 party.push_back(unit->id);
             }

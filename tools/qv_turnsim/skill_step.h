@@ -1,7 +1,10 @@
 // The unit skills in qv_turnsim (--skills): each active side is given a party beside its capital
 // at the start (and 1000 gold to buy towers and temples), every unit of it wounded, without
 // arrows, serving without pay and holding the skills of healing, supply, building and morale
-// (those its kind lacks at level 2), so that the new-turn skills act at every turn of its side;
+// (those its kind lacks at level 2), so that the new-turn skills act at every turn of its side,
+// and two soldiers of the side's common kind: a spy (sensing, scouting, theft, spying, rebels,
+// assassins, the long jump) and a captain (wolves, hawks, dogs, lieges, the drill, looting,
+// fury, poisoned blades, the dark wind, militia, spiders);
 // at each human player's turn every party unit then uses one of its user-activated skills, the
 // next one at its next turn, as the army's "Use skill" order would. What each use said goes to
 // the log ("SkillUseInfo [name]: ...").
