@@ -1,5 +1,6 @@
 #include "app/logger.h"
 
+#include <fstream>
 #include <iostream>
 
 #include "alw/allegro_config.h"
@@ -8,11 +9,21 @@
 
 namespace qvx {
 
+namespace {
+
+// The running copy empties its log first; every copy then only appends, so that the line of a
+// second copy lands after the running one's lines instead of under its next write.
+const std::string& emptied_first(const std::string& path, Logger::Mode mode) {
+    if (mode == Logger::Mode::NewLog)
+        std::ofstream(path, std::ios::out | std::ios::trunc);
+    return path;
+}
+
+}  // namespace
+
 Logger::Logger(const std::string& path, Mode mode)
-    : redirector_(std::make_unique<alw::StreamRedirector>(
-          std::cout, path,
-          mode == Mode::NewLog ? alw::StreamRedirector::Mode::Truncate
-                               : alw::StreamRedirector::Mode::Append)) {
+    : redirector_(std::make_unique<alw::StreamRedirector>(std::cout, emptied_first(path, mode),
+                                                          alw::StreamRedirector::Mode::Append)) {
     if (mode != Mode::NewLog)
         return;
     const std::string stars(30, '*');

@@ -16,7 +16,8 @@ class Logger {
 public:
     enum class Mode {
         // The running copy: the file is emptied and starts with the banner (stars, the full
-        // version, the local date and time, stars).
+        // version, the local date and time, stars). Lines are appended (as a second copy's
+        // are), so the two never write over each other.
         NewLog,
         // A copy that found another one running: its lines go after the running copy's,
         // without a banner.

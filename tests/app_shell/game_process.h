@@ -70,7 +70,15 @@ public:
             all += TempDir::read(file) + "\n";
         return all;
     }
-    void answer(int status) const { dir.write("answer", std::to_string(status)); }
+    // Answers the open question and waits (at most a minute) until the stand-in has taken the
+    // answer, so that no question outlives the folder (it would keep waiting, and holding the
+    // test's output open, for two minutes).
+    void answer(int status) const {
+        dir.write("answer", std::to_string(status));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (exists("answer") && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 
     // The environment of a run: the stand-in xmessage first on PATH, the folder's lock folder.
     std::vector<std::string> environment() const {

@@ -54,13 +54,15 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
         << folder.read("logs/logfile.txt") << folder.read("stderr.txt");
     // The window, its size and the build text box at (30, 30): its frame 5 pixels outside in
     // dark grey, brown letters inside.
+    // The first frames may come late on a loaded machine: up to a minute.
     qvtest::WindowShot shot;
-    for (int attempt = 0; attempt < 50; ++attempt) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    do {
         shot = qvtest::shoot_window(kWindowTitle);
         if (shot.width == 1024 && shot.at(25, 25) == 0x323232)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
+    } while (std::chrono::steady_clock::now() < until);
     ASSERT_EQ(1024, shot.width);
     ASSERT_EQ(768, shot.height);
     int frame = 0, letters = 0;
