@@ -28,6 +28,7 @@
 #include "zul/log.h"
 #include "zul/lzma_binding.h"
 #include "zul/platform.h"
+#include "zul/thread.h"
 
 extern char** environ;
 
@@ -241,12 +242,23 @@ bool read_whole(const std::string& path, std::string& bytes) {
 }  // namespace
 
 void install_thread_crash_stack() {
-    thread_local std::unique_ptr<char[]> stack;
-    if (stack)
+    // The stack is switched off before its memory goes with the thread.
+    struct AlternateStack {
+        std::unique_ptr<char[]> memory;
+        ~AlternateStack() {
+            if (!memory)
+                return;
+            stack_t off = {};
+            off.ss_flags = SS_DISABLE;
+            ::sigaltstack(&off, nullptr);
+        }
+    };
+    thread_local AlternateStack stack;
+    if (stack.memory)
         return;
-    stack.reset(new char[kSignalStackSize]);
+    stack.memory.reset(new char[kSignalStackSize]);
     stack_t alternate = {};
-    alternate.ss_sp = stack.get();
+    alternate.ss_sp = stack.memory.get();
     alternate.ss_size = kSignalStackSize;
     ::sigaltstack(&alternate, nullptr);
 }
@@ -273,6 +285,8 @@ bool setup_exception_handler() {
         void* frames[4];
         ::backtrace(frames, 4);
         std::set_terminate(terminate_handler);
+        // Every task thread (render, clocks, workers) gets its alternate stack as it starts.
+        zul::set_thread_start_hook(install_thread_crash_stack);
     }
     copy_text(g_crash.lockText, sizeof g_crash.lockText,
               std::to_string(g_crash.lockHandle.load()).c_str());

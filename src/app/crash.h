@@ -25,8 +25,9 @@ extern const char* const kCrashReportSwitch;
 bool setup_exception_handler();
 // The descriptor of the single-instance lock that the reporter inherits (-1: none).
 void set_crash_lock_handle(int handle);
-// Installs this thread's alternate signal stack (every thread that may crash calls it once;
-// the main thread gets one from setup_exception_handler).
+// Installs this thread's alternate signal stack, once per thread: setup_exception_handler gives
+// the calling thread one and makes every task thread (zul::Thread) install its own as it
+// starts. Allegro's own threads have none.
 void install_thread_crash_stack();
 
 namespace qvx {

@@ -2,7 +2,6 @@
 
 #include "alw/clock.h"
 #include "app/application.h"
-#include "app/crash.h"
 #include "app/scene.h"
 #include "app/startup.h"
 #include "world/turn_cycle.h"
@@ -33,7 +32,6 @@ RenderTask::RenderTask(QuorVane& application, int sleep, FrameClock* clock)
     : application_(application), sleep_(sleep), clock_(clock) {}
 
 void RenderTask::start() {
-    install_thread_crash_stack();
     for (;;) {
         if (waitForStop(0) || shutdown_requested()) {
             if (shutdown_requested())

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <atomic>
 #include <chrono>
 #include <system_error>
 
@@ -9,6 +10,14 @@
 #include "zul/log.h"
 
 namespace zul {
+
+namespace {
+
+std::atomic<ThreadStartHook> g_thread_start_hook{nullptr};
+
+}  // namespace
+
+void set_thread_start_hook(ThreadStartHook hook) { g_thread_start_hook = hook; }
 
 void RecursiveTimedMutex::lock() {
     std::unique_lock<std::mutex> guard(mutex_);
@@ -62,6 +71,8 @@ bool ThreadTask::waitForStop(int milliseconds) {
 }
 
 void TaskAdapter::operator()() const {
+    if (const ThreadStartHook hook = g_thread_start_hook.load())
+        hook();
     try {
         // The body runs as the enter function of a guarded context, so that a standard exception
         // is logged with the context's Error line; the rethrown copy ends here.

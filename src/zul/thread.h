@@ -81,8 +81,14 @@ private:
     std::shared_ptr<StopLock> stopLock_;
 };
 
-// The callable a new thread runs: keeps the task alive for the thread's lifetime and calls its
-// body once. An exception escaping the body is logged at Error and ends only this thread.
+// A function that every task thread runs first, before the task's body (the program gives each
+// thread its alternate signal stack for the crash handler there); null for none. Set it before
+// the threads it concerns start.
+using ThreadStartHook = void (*)();
+void set_thread_start_hook(ThreadStartHook hook);
+
+// The callable a new thread runs: keeps the task alive for the thread's lifetime, runs the
+// thread start hook and calls the task's body once. An exception escaping the body is logged at Error and ends only this thread.
 class TaskAdapter {
 public:
     explicit TaskAdapter(std::shared_ptr<ThreadTask> task) : task_(std::move(task)) {}

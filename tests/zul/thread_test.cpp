@@ -113,6 +113,38 @@ TEST(Thread, StartsTaskOnItsOwnThreadAndStopsOnRequest) {
     thread.stop();  // stopping again does nothing
 }
 
+// The start hook runs on the task's own thread, before the body.
+std::atomic<std::uint32_t> g_hooked_thread{0};
+std::atomic<bool> g_hook_before_body{false};
+std::atomic<bool> g_body_started{false};
+void record_thread_start() {
+    g_hooked_thread = zul::current_thread_id();
+    g_hook_before_body = !g_body_started;
+}
+
+TEST(Thread, TheStartHookRunsOnEachTaskThreadBeforeItsBody) {
+    g_hooked_thread = 0;
+    g_body_started = false;
+    zul::set_thread_start_hook(record_thread_start);
+    struct UnsetHook {
+        ~UnsetHook() { zul::set_thread_start_hook(nullptr); }
+    } unset;
+    class MarkingTask : public WaitingTask {
+    public:
+        void start() override {
+            g_body_started = true;
+            WaitingTask::start();
+        }
+    };
+    auto task = std::make_shared<MarkingTask>();
+    zul::Thread thread;
+    thread.start(task);
+    ASSERT_TRUE(task->running.waitFor(5000));
+    thread.stop();
+    EXPECT_EQ(task->threadId.load(), g_hooked_thread.load());
+    EXPECT_TRUE(g_hook_before_body);
+}
+
 TEST(Thread, BodyKeepsRunningUntilStopped) {
     auto task = std::make_shared<WaitingTask>();
     zul::Thread thread;
