@@ -62,7 +62,6 @@ QuorVane::QuorVane(std::shared_ptr<QuorvaneOptions> options)
       scene_(std::make_unique<QuorvaneSceneManager>()),
       secondsClock_(std::make_unique<SecondsClock>(0)),
       options_(std::move(options)) {
-    services_ = std::make_unique<ShellServices>(*this);
     qvx::set_game_hook_tracker(&gameLogic_.tracker);
     qvsound::set_sound_player(soundPlayer_.get());
     std::weak_ptr<QuorvaneOptions> source = options_;
@@ -184,11 +183,14 @@ void QuorVane::drawSkinBackground() {
 QuorVane* create_application() {
     if (application)
         return application;
+    // Start-up already makes pools that ask for pictures: the real doors go in first.
+    auto services = std::make_unique<ShellServices>();
     auto options = std::make_shared<QuorvaneOptions>();
     options->load(kOptionsPath);
     init_game(options);
     options->save(kOptionsPath);
     application = new QuorVane(options);
+    application->services_ = std::move(services);
     application->respondToEvent(application->createGameMenuState().get());
     return application;
 }

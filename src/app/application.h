@@ -110,15 +110,19 @@ private:
     std::shared_ptr<QuorvaneOptions> options_;
     FrameClock* frameClock_ = nullptr;
     bool quitDispatched_ = false;
+    // The engine's doors to the screen and the game logic: made by create_application before
+    // start-up, removed when the application goes.
     std::unique_ptr<class ShellServices> services_;
+
+    friend QuorVane* create_application();
 };
 
 // The one application object; null until create_application.
 extern QuorVane* application;
 
-// Loads the options ("config/options.xml"), runs init_game, saves the options, creates the
-// application object and sets its first state, "Game Menu", up. A second call returns the same
-// object and does nothing else.
+// Installs the shell's services, loads the options ("config/options.xml"), runs init_game,
+// saves the options, creates the application object (which keeps the services) and sets its
+// first state, "Game Menu", up. A second call returns the same object and does nothing else.
 QuorVane* create_application();
 
 // Held around every frame (render thread) and by every loop that runs frames itself.

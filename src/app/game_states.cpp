@@ -5,6 +5,7 @@
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
 #include "alw/resource_manager.h"
+#include "alw/ui_manager.h"
 #include "app/application.h"
 #include "app/common/version.h"
 #include "app/game_fonts.h"
@@ -51,6 +52,8 @@ void GameState::setUp() {
     ZUL_LOG_INFO("game::GameState::setUp") << "GameState::setUp()";
     if (BITMAP* buffer = alw::DoubleBuffer::getBuffer())
         clear_to_color(buffer, 0);
+    if (scene_)
+        uiManager_ = scene_->getUIManager();
     setUp_ = true;
 }
 
@@ -63,6 +66,10 @@ void GameState::tearDown() {
                 scene_->getSpriteManager()->deleteEvent(id);
     }
     displayEventIds_.clear();
+    if (uiManager_) {
+        uiManager_->deleteAllEvents();
+        uiManager_.reset();
+    }
 }
 
 QVMenuSkin::QVMenuSkin() {

@@ -16,6 +16,10 @@
 #include "zul/fsm.h"
 #include "zul/skin.h"
 
+namespace alw {
+class UIManager;
+}
+
 namespace game {
 
 class QuorVane;
@@ -24,13 +28,20 @@ class QuorvaneSceneManager;
 class GameState : public zul::fsm::FSMState {
 public:
     GameState(const std::string& name, QuorVane* owner, QuorvaneSceneManager* scene);
+    // A state still set up says so in the log; its display events and dialogs are left where
+    // they are.
     ~GameState() override;
 
+    // Clears the back buffer and takes the scene's top UI manager: the state's dialogs go there.
     void setUp() override;
+    // Deletes the state's display events and every dialog left in its UI manager, then lets
+    // the manager go.
     void tearDown() override;
 
     bool isSetUp() const { return setUp_; }
     const std::vector<unsigned>& displayEventIds() const { return displayEventIds_; }
+    // The UI manager taken at set-up; empty before it and after tear-down.
+    const std::shared_ptr<alw::UIManager>& getUIManager() const { return uiManager_; }
 
 protected:
     // Registers the action that leads to the state of that name through the application's
@@ -42,6 +53,7 @@ protected:
     QuorvaneSceneManager* scene_;
     std::vector<unsigned> displayEventIds_;
     bool setUp_ = false;
+    std::shared_ptr<alw::UIManager> uiManager_;
 };
 
 // A skin that draws a background picture at (0, 0) and then its callbacks.

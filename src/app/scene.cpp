@@ -1,37 +1,26 @@
 #include "app/scene.h"
 
-#include <allegro.h>
-
-#include <climits>
-
 #include "alw/display_event.h"
-#include "alw/double_buffer.h"
 #include "alw/menu.h"
+#include "alw/mouse_sprite.h"
+#include "alw/ui_manager.h"
 #include "app/application.h"
 #include "zul/event.h"
 #include "zul/log.h"
 
 namespace game {
 
-QuorvaneSceneManager::QuorvaneSceneManager()
-    : inputHandler_(std::make_shared<AIH>()),
-      menuManager_(std::make_shared<alw::MenuManager>()),
-      spriteManager_(std::make_shared<alw::SpriteManager>()) {
-    alw::DoubleBuffer::init();
+QuorvaneSceneManager::QuorvaneSceneManager() {
+    setInputHandler(std::make_shared<AIH>());
+    pushMenuManager(std::make_shared<alw::MenuManager>());
+    pushUIManager(std::make_shared<alw::UIManager>());
+    setSpriteManager(std::make_shared<alw::SpriteManager>());
+    setMouseSpriteManager(std::make_shared<alw::MouseSpriteManager>());
 }
 
 QuorvaneSceneManager::~QuorvaneSceneManager() {
     ZUL_LOG_INFO("game::QuorvaneSceneManager::~QuorvaneSceneManager") << "~QuorvaneSceneManager()";
     skin_.reset();
-    alw::DoubleBuffer::deinit();
-}
-
-void QuorvaneSceneManager::doUpdate() {
-    inputHandler_->update();
-    spriteManager_->processEvents(alw::SpriteEventHandler(1, INT_MIN, alw::kLayersUnderDialogsMax));
-    menuManager_->processEvents(zul::EventHandler(1));
-    spriteManager_->processEvents(alw::SpriteEventHandler(1, alw::kLayersOverDialogsMin, INT_MAX));
-    alw::DoubleBuffer::flip();
 }
 
 }  // namespace game

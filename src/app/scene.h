@@ -1,12 +1,15 @@
-// The application's scene: the frame driver's handlers and stacks, and the current skin that
-// the menu and play states replace. post_display_event and post_overlay_event put display
-// events into its sprite manager from any thread.
+// The application's scene: the toolkit's frame driver with every slot filled (the game's input
+// handler, one menu manager and one UI manager at the bottom of their stacks, the sprite
+// manager, the mouse sprite manager), and the current skin that the menu and play states
+// replace. post_display_event and post_overlay_event put display events into its sprite
+// manager from any thread.
 #ifndef QV_APP_SCENE_H
 #define QV_APP_SCENE_H
 
 #include <memory>
 
 #include "alw/input_handler.h"
+#include "alw/scene_manager.h"
 
 namespace zul {
 namespace gfx {
@@ -16,38 +19,29 @@ class Skin;
 
 namespace alw {
 class DisplayEvent;
-class MenuManager;
-class SpriteManager;
 }  // namespace alw
 
 namespace game {
 
-// The game's input handler: Allegro's with the key handler collection.
-class AIH : public alw::AllegroInputHandler {};
+// The game's input handler: Allegro's, with the collection of the game's key handlers.
+class AIH : public alw::AllegroInputHandler, public alw::KeyHandlersCollection {};
 
-class QuorvaneSceneManager {
+class QuorvaneSceneManager : public alw::SceneManager {
 public:
-    // Creates the back buffer, the input handler, the menu manager and the sprite manager.
+    // The back buffer (the base), an empty skin, then the input handler, a menu manager and a
+    // UI manager pushed, the sprite manager and the mouse sprite manager: every slot is set
+    // and each stack holds one manager before the first frame.
     QuorvaneSceneManager();
-    virtual ~QuorvaneSceneManager();
-    QuorvaneSceneManager(const QuorvaneSceneManager&) = delete;
-    QuorvaneSceneManager& operator=(const QuorvaneSceneManager&) = delete;
+    // Releases the skin, then the base (the back buffer first, then the handlers and stacks).
+    ~QuorvaneSceneManager() override;
 
-    // One frame: input, the display events under the dialogs, the menus, the display events
-    // over them, the flip. Render thread, under the scene mutex.
-    void doUpdate();
-
+    // The current skin; empty until the first menu or play state sets one.
     std::shared_ptr<zul::gfx::Skin> getSkin() const { return skin_; }
+    // Replaces the skin; the previous one goes when its last holder (a display event) does.
     void setSkin(std::shared_ptr<zul::gfx::Skin> skin) { skin_ = std::move(skin); }
-    std::shared_ptr<alw::SpriteManager> getSpriteManager() const { return spriteManager_; }
-    std::shared_ptr<alw::MenuManager> getMenuManager() const { return menuManager_; }
-    std::shared_ptr<AIH> getInputHandler() const { return inputHandler_; }
 
 private:
     std::shared_ptr<zul::gfx::Skin> skin_;
-    std::shared_ptr<AIH> inputHandler_;
-    std::shared_ptr<alw::MenuManager> menuManager_;
-    std::shared_ptr<alw::SpriteManager> spriteManager_;
 };
 
 }  // namespace game

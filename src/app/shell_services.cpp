@@ -8,6 +8,7 @@
 #include "alw/colors.h"
 #include "alw/display_event.h"
 #include "alw/resource_manager.h"
+#include "alw/ui_manager.h"
 #include "app/application.h"
 #include "app/game_fonts.h"
 #include "app/scene.h"
@@ -52,7 +53,9 @@ std::shared_ptr<alw::albitmap> ShellPictureService::scaledCopy(
 }
 
 bool ShellDisplayService::isPlayStateCurrent() {
-    const auto& state = application_.getCurrentState();
+    if (!application)
+        return false;
+    const auto& state = application->getCurrentState();
     return state && state->getName() == kStatePlayGame;
 }
 
@@ -65,17 +68,28 @@ void ShellDisplayService::showPopupText(const std::string& text) {
     post_overlay_event(event);
 }
 
-int ShellGameLogicService::gameMode() { return application_.getGameLogic().gameType.mode; }
-
-bool ShellGameLogicService::isNetworkGame() { return application_.getGameLogic().gameType.network; }
-
-void ShellGameLogicService::goToGameMenu(bool resumable) {
-    application_.setResumable(resumable);
-    application_.performAction(kStateGameMenu);
+bool ShellDisplayService::hasBlockingDialog() {
+    if (!application)
+        return false;
+    std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
+    const std::shared_ptr<alw::UIManager> top = application->getSceneManager().getUIManager();
+    return top && top->hasBlockingDialog();
 }
 
-ShellServices::ShellServices(QuorVane& application)
-    : display_(application), gameLogic_(application) {
+int ShellGameLogicService::gameMode() { return application ? application->getGameLogic().gameType.mode : 0; }
+
+bool ShellGameLogicService::isNetworkGame() {
+    return application && application->getGameLogic().gameType.network;
+}
+
+void ShellGameLogicService::goToGameMenu(bool resumable) {
+    if (!application)
+        return;
+    application->setResumable(resumable);
+    application->performAction(kStateGameMenu);
+}
+
+ShellServices::ShellServices() {
     qvx::install_picture_service(&pictures_);
     qvx::install_display_service(&display_);
     qvx::install_game_logic_service(&gameLogic_);

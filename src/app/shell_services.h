@@ -1,6 +1,10 @@
 // The engine's doors to the screen and the game logic, filled by the shell: pictures through
 // Allegro and the resource manager, pop-up texts and the state of the screens, the game type
 // and the way back to the main menu.
+//
+// The services are installed before start-up runs (the pools made then already ask for
+// pictures) and answer from the application object once it exists: before it, no state is
+// current, no dialog is queued and the game is a free one on this machine.
 #ifndef QV_APP_SHELL_SERVICES_H
 #define QV_APP_SHELL_SERVICES_H
 
@@ -9,8 +13,6 @@
 #include "sound/game_sounds.h"
 
 namespace game {
-
-class QuorVane;
 
 class ShellPictureService : public qvx::PictureService {
 public:
@@ -25,31 +27,27 @@ public:
 
 class ShellDisplayService : public qvx::DisplayService {
 public:
-    explicit ShellDisplayService(QuorVane& application) : application_(application) {}
     bool isPlayStateCurrent() override;
     // A text over everything, centred near the top of the screen, for five seconds.
     void showPopupText(const std::string& text) override;
-
-private:
-    QuorVane& application_;
+    // The top UI manager of the scene holds a blocking dialog (under the scene mutex).
+    bool hasBlockingDialog() override;
 };
 
 class ShellGameLogicService : public qvx::GameLogicService {
 public:
-    explicit ShellGameLogicService(QuorVane& application) : application_(application) {}
     int gameMode() override;
     bool isNetworkGame() override;
     void goToGameMenu(bool resumable) override;
-
-private:
-    QuorVane& application_;
 };
 
 // Every shell service, installed for the lifetime of the object.
 class ShellServices {
 public:
-    explicit ShellServices(QuorVane& application);
+    ShellServices();
     ~ShellServices();
+    ShellServices(const ShellServices&) = delete;
+    ShellServices& operator=(const ShellServices&) = delete;
 
 private:
     ShellPictureService pictures_;
