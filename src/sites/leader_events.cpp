@@ -27,12 +27,6 @@ int race_of_player(int id) {
     return player != nullptr ? player->getSide() : -1;
 }
 
-// One of the templates at random; null for none.
-const UnitTemplate* draw(const std::vector<const UnitTemplate*>& templates) {
-    if (templates.empty())
-        return nullptr;
-    return templates[zul::rand15() % static_cast<int>(templates.size())];
-}
 
 }  // namespace
 
@@ -54,7 +48,7 @@ MercinariesEmergeEvent::MercinariesEmergeEvent(StaticMapObj* site) : UnitProduce
     const int n = 5 + zul::rand15() % 2;
     const std::vector<const UnitTemplate*> mercenaries = find_unit_templates(MERC_BLD, race_of_player(ownerId));
     for (int i = 0; !mercenaries.empty() && i < n; ++i) {
-        UnitTemplate mercenary = *draw(mercenaries);
+        UnitTemplate mercenary = *draw_unit_template(mercenaries);
         const WeaponData* weapon = weapon_record(mercenary.offw);
         const bool bareHanded = mercenary.offw == kNothing;
         mercenary.age = 0;
@@ -92,10 +86,10 @@ HeroEmergeEvent::HeroEmergeEvent(StaticMapObj* site, int allies)
 
 HeroEmergeEvent::HeroEmergeEvent(StaticMapObj* site, int allies, int race)
     : UnitProduceBaseEvent(site, move_walking, true) {
-    if (const UnitTemplate* hero = draw(find_unit_templates(HERO_BLD, race)))
+    if (const UnitTemplate* hero = draw_unit_template(find_unit_templates(HERO_BLD, race)))
         addUnits(*hero, 1);
     if (allies > 0)
-        if (const UnitTemplate* ally = draw(find_unit_templates(ALLY_BLD, race)))
+        if (const UnitTemplate* ally = draw_unit_template(find_unit_templates(ALLY_BLD, race)))
             addUnits(*ally, allies);
     logConstruction("HeroEmergeEvent::HeroEmergeEvent", "HeroEvent");
 }

@@ -11,9 +11,18 @@
 
 #include "sites/unit_produce_event.h"
 
+class BanditLair;
 class BattleField;
+class City;
 class GraveYard;
+class HalflingHome;
 class MapObj;
+class SeaPort;
+class Site;
+
+namespace qvx {
+struct ArmyTemplate;
+}
 
 // count units of the type (none for a count below 1); the third form draws the count from
 // minCount to maxCount.
@@ -31,6 +40,25 @@ public:
 class RebelsJoinEvent : public UnitTypeProduceEvent {
 public:
     RebelsJoinEvent(int type, int count, Player* owner, const zul::Point& point);
+    void doPostAction() override;
+};
+
+// A halfling merchant's food cart for the buyer's owner beside it: one slinger driving a new
+// army of the food-cart kind with 120 food. The buyer pays the price (the unit itself is free).
+class HalflingMerchantSellEvent : public UnitTypeProduceEvent {
+public:
+    HalflingMerchantSellEvent(MapObj* buyer, int price);
+    void doPostAction() override;
+
+    std::int32_t price = 0;
+};
+
+// Up to three of a halfling home's people as slingers for the current player, who pays only
+// their upkeep when good. They leave the home.
+class HalflingJoinEvent : public UnitProduceBaseEvent {
+public:
+    explicit HalflingJoinEvent(HalflingHome* home);
+    StaticMapObj* getSite() const override;
     void doPostAction() override;
 };
 
@@ -60,5 +88,65 @@ public:
 private:
     void addCorpses(int heroes, int warriors, int n);
 };
+
+// count slaves: of a settlement's people (one slave template of their race), or from a sea port
+// (each of a race drawn from dwarves, men and orcs). A settlement's slaves leave its people, are
+// fed from its store and may run away; a port's come with a day's food. Its creators run it at
+// once and delete it, so the event does not end itself.
+class RaiseSlavesEvent : public UnitProduceBaseEvent {
+public:
+    RaiseSlavesEvent(int count, StaticMapObj* site);
+    void doPostAction() override;
+};
+
+// A sea port's longship: one spearman crew in a new army on the water beside the port, made a
+// longship. The ship's 200 gold is paid by the port; the crew comes with it, free.
+class LongshipProduceEvent : public UnitProduceBaseEvent {
+public:
+    explicit LongshipProduceEvent(SeaPort* port);
+    StaticMapObj* getSite() const override;
+    void doPostAction() override;
+};
+
+// count bandits into a bandit lair's army (no more than it has room for), each from a bandit
+// template drawn at random with its own pieces of armour.
+class BanditRaiseEvent : public UnitProduceBaseEvent {
+public:
+    BanditRaiseEvent(BanditLair* lair, int count);
+    StaticMapObj* getSite() const override;
+};
+
+// The monsters of a ruin, by a random case (zombies, ghosts, trolls, spiderlings, a necromancer
+// with his lich, or a pegasus near a men's castle), and the ruin's treasures by the case and
+// the "Rewards" setting.
+class SitePopulateEvent : public UnitProduceBaseEvent {
+public:
+    explicit SitePopulateEvent(Site* ruin);
+    StaticMapObj* getSite() const override;
+};
+
+// The army of a scenario's army template: its units, free, with scenario ids counting on from
+// the template's id, named, born at the template's home, in its task force; at the site at the
+// template's position (into its army for an inner army) or on that cell.
+class ArmyTemplateProduceEvent : public UnitProduceBaseEvent {
+public:
+    explicit ArmyTemplateProduceEvent(const qvx::ArmyTemplate& armyTemplate);
+    ArmyTemplateProduceEvent(const qvx::ArmyTemplate& armyTemplate, StaticMapObj* site);
+    void doPostAction() override;
+
+    // The template the event was made from (not saved; the event runs at once).
+    const qvx::ArmyTemplate* armyTemplate = nullptr;
+
+private:
+    void addTemplateUnits();
+};
+
+// Makes the army of one army template at once (the scenario loader calls it for every template
+// it read, in file order).
+void produce_army_template(const qvx::ArmyTemplate& armyTemplate);
+
+// The in-use castle whose centre lies nearest the ruin, at most 15 cells away (the first in
+// the pool of equally near ones); null when there is none.
+City* find_nearest_city(const Site& ruin);
 
 #endif

@@ -24,8 +24,6 @@ using namespace unit_kinds;
 
 namespace {
 
-int live_units(const Army* army) { return army == nullptr ? 0 : army->getUnitCount(); }
-
 bool owned_by_neutral(const StaticMapObj& site) {
     const Player* owner = PlayerUtil::getPlayerById(site.owner);
     return owner != nullptr && owner->isNeutral();
@@ -64,7 +62,7 @@ void add_random_bandits(UnitProduceBaseEvent& event, int count) {
         return;
     for (int i = 0; i < count; ++i) {
         // A copy: the template table stays as it is.
-        UnitTemplate bandit = *bandits[zul::rand15() % static_cast<int>(bandits.size())];
+        UnitTemplate bandit = *draw_unit_template(bandits);
         bandit.helmet = zul::rand15() % 2 == 0 ? kHumanHelmet : kNoArmour;
         bandit.mail = zul::rand15() % 2 == 0 ? 3 : kNoArmour;
         bandit.boots = zul::rand15() % 2 == 0 ? kHumanBoots : kNoArmour;
@@ -156,7 +154,7 @@ void CityProduceMachineEvent::doPostAction() {
 GarrisonFormEvent::GarrisonFormEvent(City* city) : UnitProduceBaseEvent(city, move_walking, true) {
     if (!form_garrison(*this))
         return;
-    const int n = city->population / 5 - live_units(city->getArmy());
+    const int n = city->population / 5 - live_unit_count(city->getArmy());
     if (n <= 0) {
         setState(eProcessed);
         return;
@@ -194,7 +192,7 @@ DarkCastleGuardsFormEvent::DarkCastleGuardsFormEvent(City* city)
     : UnitProduceBaseEvent(city, move_walking, true) {
     // The guards stand at the castle (its first deployment cell is the centre); while any of
     // them is left, no new ones come.
-    if (city != nullptr && live_units(city->getArmyAtPosition()) == 0) {
+    if (city != nullptr && live_unit_count(city->getArmyAtPosition()) == 0) {
         addUnitsOfType(kTrollUnit, 1);
         addUnitsOfType(kUrukPikeman, 3);
         makeFree();
@@ -211,7 +209,7 @@ MilitiaFormEvent::MilitiaFormEvent(Village* village) : UnitProduceBaseEvent(vill
         return;
     const int n = village->population / 4;
     if (n >= 4) {
-        const int missing = n - live_units(village->getArmy());
+        const int missing = n - live_unit_count(village->getArmy());
         if (missing > 0)
             addUnitsOfType(kPeasant, missing);
         else
@@ -266,7 +264,7 @@ OrcMilitiaFormEvent::OrcMilitiaFormEvent(Hut* hut) : UnitProduceBaseEvent(hut, m
     if (!form_garrison(*this))
         return;
     int n = hut->population / (owned_by_neutral(*hut) ? 3 : 6);
-    n = std::min(n, Army::kMaxUnits) - live_units(hut->getArmy());
+    n = std::min(n, Army::kMaxUnits) - live_unit_count(hut->getArmy());
     if (n <= 0) {
         setState(eProcessed);
         return;
@@ -310,7 +308,7 @@ TowerGarrisonEvent::TowerGarrisonEvent(Tower* tower) : UnitProduceBaseEvent(towe
         return;
     // A tower's garrison is the army standing at it; the new spearmen join it there.
     const Army* standing = tower->getArmyAtPosition();
-    const int n = standing != nullptr ? std::min(10 - live_units(standing), 2) : 2;
+    const int n = standing != nullptr ? std::min(10 - live_unit_count(standing), 2) : 2;
     if (n <= 0) {
         setState(eProcessed);
         return;
@@ -335,7 +333,7 @@ void TowerGarrisonEvent::doPostAction() {
 TempleGuardsEvent::TempleGuardsEvent(Temple* temple) : UnitProduceBaseEvent(temple, move_walking, true) {
     if (!form_garrison(*this))
         return;
-    const int n = temple->getLevelRow().guards - live_units(temple->getArmy());
+    const int n = temple->getLevelRow().guards - live_unit_count(temple->getArmy());
     if (n < 1) {
         setState(eProcessed);
         return;
@@ -361,7 +359,7 @@ PortalGuardsFormEvent::PortalGuardsFormEvent(Portal* portal) : UnitProduceBaseEv
     if (!form_garrison(*this))
         return;
     // One a run, however many are missing.
-    if ((portal->level + 1) / 2 - live_units(portal->getArmy()) > 0) {
+    if ((portal->level + 1) / 2 - live_unit_count(portal->getArmy()) > 0) {
         UnitTemplate mage = get_unit_template(kDarkMage);
         mage.upkeep = 0;
         addUnits(mage, 1);
@@ -376,7 +374,7 @@ StaticMapObj* PortalGuardsFormEvent::getSite() const { return siteOfKind<Portal>
 MineGuardsEvent::MineGuardsEvent(Mine* mine) : UnitProduceBaseEvent(mine, move_walking, true) {
     if (!form_garrison(*this))
         return;
-    const int n = mine->getWorkforce() / 3 - live_units(mine->getArmy());
+    const int n = mine->getWorkforce() / 3 - live_unit_count(mine->getArmy());
     if (n > 0)
         add_random_bandits(*this, n);
     makeFree();
@@ -393,7 +391,7 @@ void MineGuardsEvent::doPostAction() {
 LocalGuardsEvent::LocalGuardsEvent(Mill* mill) : UnitProduceBaseEvent(mill, move_walking, true) {
     if (!form_garrison(*this))
         return;
-    const int n = 3 - live_units(mill->getArmy());
+    const int n = 3 - live_unit_count(mill->getArmy());
     if (n > 0)
         addUnitsOfType(kPeasant, n);
     makeFree();

@@ -1,7 +1,11 @@
 #include "sites/static_object_deployer.h"
 
+#include "army/army.h"
+#include "army/unit_kinds.h"
 #include "sites/basic_sites.h"
+#include "sites/production_events.h"
 #include "world/game_play_settings.h"
+#include "world/map_queries.h"
 #include "world/player.h"
 #include "zul/format.h"
 
@@ -74,6 +78,21 @@ void StaticObjectDeployer::deployHalflingHome(int n) {
     DeployObject<HalflingHome>(wild_conditions(n, owner, terrain, false, true));
 }
 
+void GhostAmbushCreator::newItem(int x, int y, Player* owner) {
+    Ambush::createItemAt(x, y, owner);
+    UnitTypeProduceEvent ghost(unit_kinds::kGhost, 1, owner, {zul::Point(x, y)}, move_walking, true);
+    ghost.forceExecute();
+    ZUL_LOG_INFO("stobj::algo::GhostAmbushCreator::newItem")
+        << zul::Format("Deploying ambush complete at x = %1%,y = %2%") % x % y;
+}
+
+void StaticObjectDeployer::deployGhostAmbushes(int n) {
+    log_deploying("stobj::algo::StaticObjectDeployer::deployGhostAmbushes", n, "ambushes.");
+    Player* owner = deploy_owner();
+    auto* terrain = new TerrainCondition(n, deploy_rect, owner, &MapPos::isSwampTile);
+    DeployObject<GhostAmbushCreator>(wild_conditions(n, owner, terrain, false, true));
+}
+
 void StaticObjectDeployer::deployAll() {
     const qvx::GamePlaySettings& settings = qvx::GamePlaySettings::instance;
     deployMines(settings.resources * 15);
@@ -81,12 +100,15 @@ void StaticObjectDeployer::deployAll() {
     deployPlants(settings.plants * 30);
     deployBanditLair(settings.creatures * 8 / 3);
     deployHalflingHome(settings.creatures * 8);
+    deployGhostAmbushes(settings.creatures * 10);
 }
 
 void StaticObjectDeployer::deployPerTurn() {
     const qvx::GamePlaySettings& settings = qvx::GamePlaySettings::instance;
     if (countPlants() < settings.plants * 30)
         deployPlants(1);
+    if (countGhostAmbushes() < settings.creatures * 10)
+        deployGhostAmbushes(1);
     if (countBanditLairs() < settings.creatures * 8 - destroyed_bandit_lairs / 2)
         deployBanditLair(1);
     if (countHalflingHomes() < settings.creatures * 8)
@@ -98,6 +120,26 @@ int StaticObjectDeployer::countPlants() { return count_in_use<Plant>(); }
 int StaticObjectDeployer::countBanditLairs() { return count_in_use<BanditLair>(); }
 
 int StaticObjectDeployer::countHalflingHomes() { return count_in_use<HalflingHome>(); }
+
+namespace {
+
+bool holds_ghost(const Army* army) { return army != nullptr && army->hasUnitOfType(unit_kinds::kGhost); }
+
+}  // namespace
+
+int StaticObjectDeployer::countGhostAmbushes() {
+    int n = 0;
+    for (const Ambush* ambush : Ambush::list) {
+        if (ambush == nullptr || !ambush->isInUse())
+            continue;
+        const Player* owner = PlayerUtil::getPlayerById(ambush->owner);
+        const MapPos* cell = get_map_pos(ambush->x, ambush->y);
+        if (owner != nullptr && owner->isNeutral() && cell != nullptr &&
+            (holds_ghost(cell->first_army) || holds_ghost(cell->second_army)))
+            ++n;
+    }
+    return n;
+}
 
 }  // namespace algo
 }  // namespace stobj

@@ -1,8 +1,9 @@
-// Random placement of resource and wild sites: gold mines, mills, plants, bandit lairs and
-// halfling homes. A new game places them all once (deployAll); the wild ones (plants, bandit
-// lairs, halfling homes) are topped up one site at a time at the start of every computer and
-// neutral turn (deployPerTurn). The numbers follow the game-play settings' factors
-// (resources, plants, creatures).
+// Random placement of resource and wild sites: gold mines, mills, plants, bandit lairs,
+// halfling homes and ghost ambushes (an ambush held by one ghost, on a swamp). A new game
+// places them all once (deployAll); the wild ones (plants, ghost ambushes, bandit lairs,
+// halfling homes) are topped up one site at a time at the start of every computer and neutral
+// turn (deployPerTurn). The numbers follow the game-play settings' factors (resources, plants,
+// creatures).
 //
 // Every kind is placed on the cells of deploy_rect ((1, 1)-(98, 98), whatever the map's size)
 // that meet its conditions, drawn in random order, for the player of id 0 (the neutral player
@@ -18,6 +19,23 @@
 
 namespace stobj {
 namespace algo {
+
+// Places a ghost ambush: an ambush site of the owner on the cell and one ghost in it, made at
+// once by its production event.
+class GhostAmbushCreator {
+public:
+    static void newItem(int x, int y, Player* owner);
+};
+
+// Creates one site of type T at (x, y) for the owner (a ghost ambush through its creator).
+template <class T>
+void deploy_item(int x, int y, Player* owner) {
+    T::createItemAt(x, y, owner);
+}
+template <>
+inline void deploy_item<GhostAmbushCreator>(int x, int y, Player* owner) {
+    GhostAmbushCreator::newItem(x, y, owner);
+}
 
 // One placement run: the condition's shuffled candidates are tried from the back, each once,
 // and a site of type T is created (T::createItemAt, for the condition's owner) on every cell
@@ -40,7 +58,7 @@ C DeployObject(C condition) {
             const MapPos* cell = get_map_pos(p);
             if (cell != nullptr && condition.isSatisfied(*cell)) {
                 --condition.count;
-                T::createItemAt(p.x, p.y, condition.owner);
+                deploy_item<T>(p.x, p.y, condition.owner);
             }
         }
         if (condition.count < 1)
@@ -68,19 +86,24 @@ public:
     // Halfling homes on hills with plains in the 3 x 3 square, where no army stands, with no
     // solid site around.
     static void deployHalflingHome(int n);
+    // Ghost ambushes on swamps, where no army stands, with no solid site around.
+    static void deployGhostAmbushes(int n);
 
     // The new game's placement: resources x 15 mines and as many mills, plants x 30 plants,
-    // creatures x 8 / 3 bandit lairs, creatures x 8 halfling homes.
+    // creatures x 8 / 3 bandit lairs, creatures x 8 halfling homes, creatures x 10 ghost
+    // ambushes.
     static void deployAll();
-    // One more plant while fewer than plants x 30, one more bandit lair while fewer than
-    // creatures x 8 - destroyed_bandit_lairs / 2, one more halfling home while fewer than
-    // creatures x 8.
+    // One more plant while fewer than plants x 30, one more ghost ambush while fewer than
+    // creatures x 10, one more bandit lair while fewer than creatures x 8 -
+    // destroyed_bandit_lairs / 2, one more halfling home while fewer than creatures x 8.
     static void deployPerTurn();
 
     // Sites in use of each wild kind.
     static int countPlants();
     static int countBanditLairs();
     static int countHalflingHomes();
+    // Ambushes in use of a neutral owner that still hold a ghost on their cell.
+    static int countGhostAmbushes();
 };
 
 }  // namespace algo

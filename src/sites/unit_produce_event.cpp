@@ -14,8 +14,17 @@
 #include "world/map_queries.h"
 #include "world/player.h"
 #include "zul/log.h"
+#include "zul/random.h"
 
 std::uint32_t UnitProduceBaseEvent::idCounter = 0;
+
+const UnitTemplate* draw_unit_template(const std::vector<const UnitTemplate*>& templates) {
+    if (templates.empty())
+        return nullptr;
+    return templates[zul::rand15() % static_cast<int>(templates.size())];
+}
+
+int live_unit_count(const Army* army) { return army == nullptr ? 0 : army->getUnitCount(); }
 
 UnitProduceBaseEvent::UnitProduceBaseEvent() : zul::Event(&idCounter, eRunning) {}
 

@@ -147,6 +147,11 @@ protected:
     void charge(const UnitFactoryTemplateData& record);
 };
 
+// One of the templates drawn at random (equal chances); null for none.
+const UnitTemplate* draw_unit_template(const std::vector<const UnitTemplate*>& templates);
+// The live units of the army; 0 for none.
+int live_unit_count(const Army* army);
+
 template <class T>
 T* UnitProduceBaseEvent::siteOfKind() const {
     if (sitePosition == zul::g_invalid_point)

@@ -35,6 +35,9 @@ public:
     // manager that every site's postEvent reaches.
     UnitProduceManager();
     ~UnitProduceManager() override;
+
+    // The events queued and posted (not yet taken into a pass).
+    int getEventCount() const { return static_cast<int>(queuedEvents().size() + postedEvents().size()); }
 };
 
 // The game's production queue. It is never destroyed: the static objects it would log to at

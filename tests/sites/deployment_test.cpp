@@ -1,5 +1,5 @@
-// Placement conditions and the random deployment of mines, mills, plants, bandit lairs and
-// halfling homes on a fixture map.
+// Placement conditions and the random deployment of mines, mills, plants, bandit lairs,
+// halfling homes and ghost ambushes on a fixture map.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +11,10 @@
 #include "sites/placement_conditions.h"
 #include "sites/static_object_deployer.h"
 #include "sites/village.h"
+#include "army/unit_kinds.h"
+#include "world/object_pools.h"
+#include "rules/skill_enums.h"
+#include "support/rule_tables_fixture.h"
 #include "world/game_play_settings.h"
 #include "world/map_world.h"
 #include "zul/log_capture.h"
@@ -29,11 +33,21 @@ constexpr int kHills = 90;
 constexpr int kGoldHills = 93;
 constexpr int kGoldHills2 = 99;
 constexpr int kRoad = 56;
+constexpr int kSwamp = 122;
+constexpr int kGhostRace = 13;
 
 // The game-play settings and the count of destroyed lairs start at a new game's values
 // (MapWorld's reset).
 class DeploymentTest : public MapWorld {
 protected:
+    void SetUp() override {
+        MapWorld::SetUp();
+        // The ghost of an ambush flies, as its race does in our rules: the swamp keeps it.
+        UnitTemplate& ghost = tables.unitTemplate(unit_kinds::kGhost);
+        ghost.race = kGhostRace;
+        ghost.offw = 0;
+        tables.race(kGhostRace).skillSets.emplace_back(1, 0, eFlightSkill, 0, true, "");
+    }
 
     static void fill(int x1, int y1, int x2, int y2, int code) {
         for (int y = y1; y <= y2; ++y)
@@ -42,9 +56,11 @@ protected:
     }
     // Plains everywhere; a river down column 10; woods from (20, 20) to (45, 60) with the
     // plant tile on every other cell; hills from (60, 60) to (85, 85) with gold tiles on
-    // their upper rows. With plantWoods false the woods have no plant tile at all.
+    // their upper rows; a swamp from (60, 10) to (80, 30). With plantWoods false the woods have
+    // no plant tile at all.
     static void buildFixture(bool plantWoods) {
         fill(10, 0, 10, 99, kWater);
+        fill(60, 10, 80, 30, kSwamp);
         fill(20, 20, 45, 60, kWoods);
         if (plantWoods)
             for (int y = 20; y <= 60; ++y)
@@ -73,6 +89,8 @@ protected:
             }
         return false;
     }
+    RuleTables tables;
+
     static bool nearTile(const StaticMapObj& site, TileTest test) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -174,7 +192,8 @@ TEST_F(DeploymentTest, NewGameDeploymentMeetsEveryConditionAndAsksForTheFactorsN
     StaticObjectDeployer::deployAll();
 
     for (const char* line : {"Deploying 15 mines.", "Deploying 15 mills.", "Deploying 30 plants.",
-                             "Deploying 5 bandit lairs.", "Deploying 16 halfling homes."})
+                             "Deploying 5 bandit lairs.", "Deploying 16 halfling homes.",
+                             "Deploying 20 ambushes."})
         EXPECT_TRUE(log.contains(line)) << line;
     EXPECT_FALSE(log.contains("abnormal termination"));
     EXPECT_EQ(Mine::list.size(), 15u);
@@ -182,6 +201,7 @@ TEST_F(DeploymentTest, NewGameDeploymentMeetsEveryConditionAndAsksForTheFactorsN
     EXPECT_EQ(StaticObjectDeployer::countPlants(), 30);
     EXPECT_EQ(StaticObjectDeployer::countBanditLairs(), 5);
     EXPECT_EQ(StaticObjectDeployer::countHalflingHomes(), 16);
+    EXPECT_EQ(StaticObjectDeployer::countGhostAmbushes(), 20);
 
     std::map<std::pair<int, int>, int> perCell;
     for (StaticMapObj* site : sitesInUse()) {
@@ -195,6 +215,16 @@ TEST_F(DeploymentTest, NewGameDeploymentMeetsEveryConditionAndAsksForTheFactorsN
         EXPECT_FALSE(here.hasRoad());
         if (dynamic_cast<Mine*>(site) != nullptr) {
             EXPECT_TRUE(here.isMineTile());  // an army may stand there
+            continue;
+        }
+        if (dynamic_cast<Ambush*>(site) != nullptr) {
+            EXPECT_TRUE(here.isSwampTile());
+            EXPECT_FALSE(solidSiteAround(*site));
+            ASSERT_TRUE(armyHere);  // its ghost, placed after the conditions were met
+            const std::vector<Unit*> held = here.getArmy()->getUnits();
+            ASSERT_EQ(held.size(), 1u);
+            EXPECT_EQ(held.front()->type, unit_kinds::kGhost);
+            EXPECT_EQ(held.front()->owner, 0);
             continue;
         }
         EXPECT_FALSE(armyHere);
@@ -279,7 +309,25 @@ TEST_F(DeploymentTest, TopUpReplacesWhatWasTaken) {
     EXPECT_TRUE(log.contains("Deploying 1 plants."));
     EXPECT_TRUE(log.contains("Deploying 1 bandit lairs."));  // the wild target is 8, not 8 / 3
     EXPECT_FALSE(log.contains("halfling homes"));
+    EXPECT_FALSE(log.contains("ambushes")) << "each ambush keeps its ghost";
     EXPECT_EQ(StaticObjectDeployer::countBanditLairs(), 3);
+
+    // An ambush whose ghost is gone, or that another player holds, no longer counts: the
+    // top-up places a new one.
+    std::vector<Ambush*> ambushes;
+    for (Ambush* ambush : Ambush::list)
+        if (ambush->isInUse())
+            ambushes.push_back(ambush);
+    ASSERT_EQ(ambushes.size(), 10u);
+    del_army(cell(ambushes[0]->x, ambushes[0]->y).getArmy()->id, true);
+    ambushes[1]->owner = kCurrent;
+    EXPECT_EQ(StaticObjectDeployer::countGhostAmbushes(), 8);
+    log.clear();
+    StaticObjectDeployer::deployPerTurn();
+    StaticObjectDeployer::deployPerTurn();
+    EXPECT_EQ(StaticObjectDeployer::countGhostAmbushes(), 10);
+    EXPECT_TRUE(log.contains("Deploying 1 ambushes."));
+    EXPECT_TRUE(log.contains("Deploying ambush complete at x = "));
 
     // Captured lairs lower the target: 8 - 4 / 2 = 6 lairs.
     destroyed_bandit_lairs = 4;

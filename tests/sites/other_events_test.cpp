@@ -6,13 +6,17 @@
 #include <string>
 #include <vector>
 
+#include "app/common/army_services.h"
 #include "army/unit_kinds.h"
 #include "rules/race_data.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/leader_events.h"
+#include "zul/random.h"
 #include "world/object_pools.h"
 #include "sites/production_events.h"
+#include "sites/hut.h"
+#include "rules/army_template.h"
 #include "sites/production_fixture.h"
 #include "support/equipment_tables_fixture.h"
 #include "world/achievements.h"
@@ -260,6 +264,237 @@ TEST_F(OtherEventsTest, LeadersAndTheDarkSide) {
              emerge.forceExecute();
              EXPECT_TRUE(emerge.isDone());
              EXPECT_EQ(unitsInUse(), 0);
+         }},
+    });
+}
+
+TEST_F(OtherEventsTest, WildPlacesPortsAndScenarios) {
+    runCases({
+        {"a lair whose army has 18 raising 5 gets 2",
+         [this] {
+             tables.unitTemplate(58).builderId = BANDIT_BLD;
+             BanditLair* lair = BanditLair::createItemAt(5, 3, &player(kNeutral));
+             lair->setArmy(armyAt(5, 3, units(18, 58, 0, kNeutral), kNeutral));
+             BanditRaiseEvent raise(lair, 5);
+             EXPECT_EQ(raise.getTemplateCount(), 2);
+             raise.forceExecute();
+             EXPECT_EQ(liveUnits(lair->getArmy()), 20);
+         }},
+        {"\"Rewards\" 0 leaves a ruin no gold but its mana; 2 doubles the reward",
+         [this] {
+             Site* ruin = Site::createItemAt(5, 3, &player(kNeutral));
+             for (int rewards : {0, 2}) {
+                 qvx::GamePlaySettings::instance.rewards = rewards;
+                 for (int i = 0; i < 30; ++i) {
+                     ruin->treasureGold = ruin->rewardGold = ruin->energyMana = 0;
+                     SitePopulateEvent populate(ruin);
+                     ASSERT_GE(populate.getTemplateCount(), 1);
+                     const int first = populate.unitTemplates[0].type;
+                     if (rewards == 0) {
+                         EXPECT_EQ(ruin->treasureGold + ruin->rewardGold, 0);
+                         if (first == kGhost && populate.getTemplateCount() <= 4) {
+                             EXPECT_EQ(ruin->energyMana, 70 * populate.getTemplateCount()) << "ghosts";
+                         }
+                     } else if (first == kShelobSibling) {
+                         EXPECT_EQ(ruin->rewardGold, 2 * 90 * populate.getTemplateCount());
+                     } else if (first == kNecromancer) {
+                         EXPECT_EQ(ruin->rewardGold, 2 * 515);
+                     }
+                     EXPECT_NE(first, kPegasus) << "no men's castle of men near";
+                 }
+             }
+         }},
+        {"zombies of a ruin are blessed; a pegasus only near a men's castle of men",
+         [this] {
+             Site* ruin = Site::createItemAt(5, 3, &player(kNeutral));
+             City* city = City::createItemAt(6, 4, &player(kMen));
+             EXPECT_EQ(find_nearest_city(*ruin), city);
+             bool pegasus = false;
+             for (int i = 0; i < 60; ++i) {
+                 SitePopulateEvent populate(ruin);
+                 for (const UnitFactoryTemplateData& record : populate.unitTemplates) {
+                     pegasus = pegasus || record.type == kPegasus;
+                     if (record.type == kZomby) {
+                         ASSERT_FALSE(record.effectSets.empty());
+                         EXPECT_EQ(record.effectSets.back().effectId, eBlessed);
+                         EXPECT_EQ(record.effectSets.back().level, 50);
+                     }
+                 }
+             }
+             EXPECT_TRUE(pegasus);
+             city->race = 1;
+             EXPECT_EQ(find_nearest_city(*ruin), city) << "still the nearest, a dwarven one";
+         }},
+        {"the nearest castle is within 15 cells; the first of equally near ones",
+         [this] {
+             Site* ruin = Site::createItemAt(5, 3, &player(kNeutral));
+             EXPECT_EQ(find_nearest_city(*ruin), nullptr);
+             City* first = City::createItemAt(0, 0, &player(kMen));    // centre (1, 1)
+             City::createItemAt(8, 4, &player(kMen));                 // centre (9, 5), as near
+             EXPECT_EQ(find_nearest_city(*ruin), first);
+         }},
+        {"an army template with \"canCommand\" false: a new uncommandable army, ids from its id",
+         [this] {
+             qvx::ArmyTemplate t;
+             t.player = kMen;
+             t.position = zul::Point(5, 3);
+             t.id = 40;
+             t.canCommand = false;
+             t.taskForceId = "north";
+             t.home = zul::Point(9, 6);
+             t.kind = Army::kCart;
+             t.crtfood = 30;
+             for (const char* name : {"Ada", ""}) {
+                 qvx::ArmyTemplateUnit entry;
+                 entry.unitTemplate = templateOf(kPeasant, 50);
+                 entry.name = name;
+                 t.units.push_back(entry);
+             }
+             produce_army_templates(t);
+             const Army* made = nullptr;
+             for (const Army* army : Army::list)
+                 if (army->isInUse() && !army->commandable)
+                     made = army;
+             ASSERT_NE(made, nullptr);
+             EXPECT_EQ(made->getPosition(), zul::Point(5, 3));
+             const std::vector<Unit*> units = made->getUnits();
+             ASSERT_EQ(units.size(), 2u);
+             EXPECT_EQ(units[0]->getUnitId(), 40);
+             EXPECT_EQ(units[1]->getUnitId(), 41);
+             EXPECT_EQ(units[0]->name, "Ada");
+             EXPECT_EQ(units[1]->name, "");
+             EXPECT_EQ(units[0]->birthplace, zul::Point(9, 6));
+             EXPECT_EQ(units[1]->getTaskforceName(), "north");
+             EXPECT_EQ(made->kind, Army::kCart);
+             EXPECT_EQ(made->food, 30);
+             EXPECT_FLOAT_EQ(player(kMen).getGold(), 0) << "free";
+         }},
+        {"a template without a home leaves the birthplace where the unit was born",
+         [this] {
+             qvx::ArmyTemplate t;
+             t.player = kDwarves;
+             t.position = zul::Point(7, 2);
+             t.units.resize(1);
+             t.units[0].unitTemplate = templateOf(kPeasant, 0);
+             produce_army_templates(t);
+             const Army* made = Army::getItemAt(7, 2);
+             ASSERT_NE(made, nullptr);
+             EXPECT_EQ(made->getUnits().front()->birthplace, zul::Point(7, 2));
+             EXPECT_TRUE(made->commandable);
+             EXPECT_EQ(made->getUnits().front()->getUnitId(), 0) << "no scenario id";
+         }},
+        {"an inner army template takes the site's place and its owner",
+         [this] {
+             Mill* mill = Mill::createItemAt(5, 3, &player(kNeutral));
+             Army* old = armyAt(5, 3, units(2, kPeasant, 0, kNeutral), kNeutral);
+             mill->setArmy(old);
+             qvx::ArmyTemplate t;
+             t.player = kMen;
+             t.position = zul::Point(5, 3);
+             t.innerArmy = true;
+             t.transferObj = true;
+             t.units.resize(3);
+             for (qvx::ArmyTemplateUnit& entry : t.units)
+                 entry.unitTemplate = templateOf(kHouseGuard, 0);
+             produce_army_templates(t);
+             EXPECT_EQ(mill->owner, kMen);
+             ASSERT_NE(mill->getArmy(), nullptr);
+             EXPECT_EQ(typesOf(mill->getArmy()), (std::vector<int>{kHouseGuard, kHouseGuard, kHouseGuard}));
+         }},
+        {"a port's raise of 3 where one drawn race has no slave template gives 2",
+         [this] {
+             tables.unitTemplate(kHumanSlave).builderId = SLAVE_BLD;
+             tables.unitTemplate(kDwarvenSlave).builderId = SLAVE_BLD;
+             tables.unitTemplate(kDwarvenSlave).race = kDwarf;
+             SeaPort* port = SeaPort::createItemAt(5, 3, &player(kMen));
+             // The raw draws of each slave: the shuffle's two, then the template's (none for a
+             // race without slaves). Slave 1 draws orcs (none), 2 dwarves, 3 men.
+             zul::RandomScript script({0, 1, 0, 1, 0, 2, 0, 0});
+             RaiseSlavesEvent slaves(3, port);
+             EXPECT_EQ(script.remaining(), 0u);
+             ASSERT_EQ(slaves.getTemplateCount(), 2);
+             EXPECT_EQ(slaves.unitTemplates[0].type, kDwarvenSlave);
+             EXPECT_EQ(slaves.unitTemplates[1].type, kHumanSlave);
+         }},
+        {"slaves of a settlement leave its people, are fed and may run away",
+         [this] {
+             tables.unitTemplate(75).builderId = SLAVE_BLD;
+             tables.unitTemplate(75).race = kOrc;
+             tables.race(kOrc).food = 3;
+             Hut* hut = Hut::createItemAt(5, 3, &player(kMen));
+             hut->setup(1, 10, 0);
+             RaiseSlavesEvent slaves(4, hut);
+             ASSERT_EQ(slaves.getTemplateCount(), 4);
+             slaves.forceExecute();
+             EXPECT_FALSE(slaves.isDone()) << "its creator deletes it";
+             EXPECT_EQ(hut->population, 6);
+             EXPECT_EQ(countUnits(75), 4);
+             for (const Unit* unit : Unit::list)
+                 if (unit->isInUse()) {
+                     EXPECT_TRUE(unit->skills.has(eSlaveSkill));
+                     EXPECT_TRUE(unit->skills.has(eRunawaySkill));
+                 }
+         }},
+        {"a longship event charges nothing and makes the crew's army a longship",
+         [this] {
+             tables.unitTemplate(kPikemanLight).cost = 12;
+             for (int y = 0; y < map_height; ++y)
+                 for (int x = 6; x < map_width; ++x)
+                     cell(x, y).terrain_code = 30;  // shallow water east of the port
+             SeaPort* port = SeaPort::createItemAt(5, 3, &player(kMen));
+             player(kMen).setGold(0);
+             LongshipProduceEvent ship(port);
+             EXPECT_TRUE(ship.isProducible());
+             ship.forceExecute();
+             EXPECT_TRUE(ship.isDone());
+             EXPECT_FLOAT_EQ(player(kMen).getGold(), 0);
+             const Army* longship = nullptr;
+             for (const Army* army : Army::list)
+                 if (army->isInUse())
+                     longship = army;
+             ASSERT_NE(longship, nullptr);
+             EXPECT_EQ(longship->kind, Army::kLongship);
+             EXPECT_GE(longship->x, 6) << "on the water";
+         }},
+        {"a longship without water beside the port is not made and the event waits",
+         [this] {
+             SeaPort* port = SeaPort::createItemAt(5, 3, &player(kMen));
+             LongshipProduceEvent ship(port);
+             ship.forceExecute();
+             EXPECT_FALSE(ship.isDone());
+             EXPECT_EQ(unitsInUse(), 0);
+         }},
+        {"halflings join the current player and leave their home; a good one pays their upkeep",
+         [this] {
+             tables.unitTemplate(kHalflingSlinger).cost = 10;
+             tables.unitTemplate(kHalflingSlinger).upkeep = 1;
+             HalflingHome* home = HalflingHome::createItemAt(5, 3, &player(kNeutral));
+             home->population = 5;
+             HalflingJoinEvent join(home);
+             EXPECT_EQ(join.ownerId, kMen);
+             ASSERT_EQ(join.getTemplateCount(), 3);
+             EXPECT_EQ(join.getTotalCost(), 30);
+             player(kMen).setGold(30);
+             join.execute(false);
+             EXPECT_EQ(home->population, 2);
+             EXPECT_EQ(countUnits(kHalflingSlinger), 3);
+             player(kMen).getReputation().setDeeds(60, 0, 0, 0);
+             EXPECT_EQ(HalflingJoinEvent(home).getTotalCost(), 2);
+         }},
+        {"a food cart bought from halfling merchants: 120 food, the price paid",
+         [this] {
+             Army* buyer = armyAt(5, 3, units(1, kPeasant, 0, kMen));
+             player(kMen).setGold(250);
+             HalflingMerchantSellEvent cart(buyer, 200);
+             cart.forceExecute();
+             EXPECT_FLOAT_EQ(player(kMen).getGold(), 50);
+             const Army* made = nullptr;
+             for (const Army* army : Army::list)
+                 if (army->isInUse() && army != buyer)
+                     made = army;
+             ASSERT_NE(made, nullptr);
+             EXPECT_EQ(made->kind, Army::kCart);
+             EXPECT_EQ(made->food, 120);
          }},
     });
 }

@@ -2,8 +2,11 @@
 # The sites in qv_turnsim on each of our maps, 20 rounds with one human slot: the map's grid is
 # logged as read ("Map...", "...OK") before its cities; the new game's random sites are placed
 # once, so each deployed kind starts with the map's own sites (qv_mapinfo) plus at most what
-# its "Deploying" line asked; the register's turn runs once per player turn and the evolution
-# once per neutral turn; a seeded run repeats itself byte for byte.
+# its "Deploying" line asked; each ghost ambush of the start holds the neutral player's ghost
+# (the neutral units rise by their number) and keeps it, so the top-up adds none where enough
+# were placed (great_expanse asks 10 and gets 10); the register's turn runs once per player
+# turn and the evolution once per neutral turn; no production event is left at the end; a
+# seeded run repeats itself byte for byte.
 # Usage: turnsim_sites_check.sh <qv_turnsim> <qv_mapinfo> <source folder>
 set -u
 sim=$1
@@ -17,8 +20,11 @@ fail() { echo "FAIL: $*"; exit 1; }
 asked() { grep -m1 "Deploying [0-9]* $2" "$1" | sed -E 's/.*Deploying ([0-9]+) .*/\1/'; }
 # The map's own sites of a kind word in qv_mapinfo's report (summed over lines ending in it).
 own() { awk -v word="$2" -F': ' '$1 ~ word"$" { n += $2 } END { print n + 0 }' "$1"; }
-# The count of a class on the "sites at start" line.
+# The count of a class on the "sites at start" (or "sites at end") line.
 started() { grep '^sites at start:' "$1" | grep -oE "[ ,]$2 [0-9]+" | grep -oE '[0-9]+$' || echo 0; }
+ended() { grep '^sites at end:' "$1" | grep -oE "[ ,]$2 [0-9]+" | grep -oE '[0-9]+$' || echo 0; }
+# The neutral player's units on its first (or last) printed line.
+neutral_units() { grep '^  player 0 (neutral' "$1" | "$2" -1 | sed -E 's/.*units ([0-9]+),.*/\1/'; }
 
 for map in two_fords four_realms great_expanse; do
     out="$work/$map.out"
@@ -37,7 +43,8 @@ for map in two_fords four_realms great_expanse; do
 
     "$mapinfo" "$root/maps/$map.map" > "$work/$map.info" || fail "$map: qv_mapinfo failed"
     for pair in "Mine:gold mine:mines." "Mill:mill:mills." "Plant:plant:plants." \
-                "BanditLair:bandit lair:bandit lairs." "HalflingHome:halfling home:halfling homes."; do
+                "BanditLair:bandit lair:bandit lairs." "HalflingHome:halfling home:halfling homes." \
+                "Ambush:ambush:ambushes."; do
         IFS=: read -r class word what <<< "$pair"
         n=$(asked "$log" "$what")
         [ -n "$n" ] || fail "$map: no Deploying line for $what"
@@ -47,6 +54,19 @@ for map in two_fords four_realms great_expanse; do
             fail "$map: $class starts at $start, the map has $mine and $n were asked"
     done
     [ "$(grep -c 'Deploying [0-9]* mines\.' "$log")" -eq 1 ] || fail "$map: mines deployed more than once"
+
+    # Ghost ambushes: one ghost of the neutral player each, placed with its ambush.
+    ambushes=$(started "$out" Ambush)
+    placed=$(sed '/NEUTRAL TURN -> /q' "$log" | grep -c 'Deploying ambush complete at x = [0-9]*,y = [0-9]*$')
+    [ "$placed" -eq "$ambushes" ] || fail "$map: $placed ghosts placed for $ambushes ambushes"
+    before=$(grep '^neutral units before the random sites: ' "$out" | grep -oE '[0-9]+$')
+    [ "$(neutral_units "$out" head)" -eq $((before + ambushes)) ] ||
+        fail "$map: the neutral units did not rise by the $ambushes ghosts"
+    if [ "$(grep -c 'Deploying 1 ambushes\.' "$log")" -eq 0 ]; then
+        [ "$(ended "$out" Ambush)" -eq "$ambushes" ] || fail "$map: ambushes changed without a top-up"
+        [ "$(neutral_units "$out" tail)" -eq $((before + ambushes)) ] || fail "$map: a ghost was lost"
+    fi
+    grep -q '^production events at end: 0$' "$out" || fail "$map: production events left at the end"
 
     turns=$(grep -c 'Player::onNewTurn() - BEGIN' "$log")
     ticks=$(grep -c '\[StaticMapObjectRegister::nextTurn\] StaticMapObjectRegister::nextTurn()$' "$log")
@@ -63,4 +83,8 @@ cmp -s "$work/four_realms.out" "$work/again.out" || fail "a seeded run did not r
 sed -E 's/^[0-9]{4}-[A-Za-z]{3}-[0-9]{2} [0-9:.]+ \[[0-9]+\] //' "$work/four_realms.log" > "$work/a"
 sed -E 's/^[0-9]{4}-[A-Za-z]{3}-[0-9]{2} [0-9:.]+ \[[0-9]+\] //' "$work/again.log" > "$work/b"
 cmp -s "$work/a" "$work/b" || fail "a seeded run logged other lines"
+# great_expanse's swamps take the ten ghost ambushes that creatures 1 asks for: the top-up
+# never adds one.
+[ "$(started "$work/great_expanse.out" Ambush)" -eq 10 ] || fail "great_expanse: not 10 ghost ambushes"
+grep -q 'Deploying 1 ambushes\.' "$work/great_expanse.log" && fail "great_expanse: the top-up added an ambush"
 echo "qv_turnsim site checks passed"

@@ -6,8 +6,10 @@
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
 // "ai", or "map" to keep the map's choice), begins the game as the play screen does and plays
 // N rounds. As a new game does, it first places the random sites with the three deployment
-// factors (default 1 each; 0 none, 1 some, 2 a lot) and prints the sites of each kind in use;
-// it prints them again after the last round. Human players end their turns at once; dialogs
+// factors (default 1 each; 0 none, 1 some, 2 a lot; the neutral player's units are printed
+// before, since ghost ambushes bring theirs) and prints the sites of each kind in use; it
+// prints them again after the last round, then the production events still queued, which the
+// end of the game deletes. Human players end their turns at once; dialogs
 // are printed. After each round it prints every active player's gold, mana, units, armies and
 // cities, and what the player whose turn it is sees (the cells its fog of war opened, the other
 // players' armies it can see). Without an active human player the game ends after one cycle

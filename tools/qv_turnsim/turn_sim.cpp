@@ -25,6 +25,7 @@
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
 #include "sites/static_object_deployer.h"
+#include "sites/unit_produce_manager.h"
 #include "world/game_play_settings.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
@@ -327,6 +328,9 @@ int run(const Options& options, std::ostream& out) {
             settings.creatures = options.creatures;
             settings.resources = options.resources;
             settings.plants = options.plants;
+            if (const Player* neutral = PlayerUtil::getNeutralPlayer())
+                out << "neutral units before the random sites: "
+                    << PlayerUtil::getPlayerUnits(*neutral).size() << "\n";
             stobj::algo::StaticObjectDeployer::deployAll();
             if (options.spells)
                 give_casters(out);
@@ -354,6 +358,9 @@ int run(const Options& options, std::ostream& out) {
                 print_sight(out);
             }
             print_sites(out, "end");
+            // The game ends: its production queue is emptied, as when the program leaves a game.
+            out << "production events at end: " << unitProduceManager.getEventCount() << "\n";
+            unitProduceManager.deleteAllEvents();
         } else {
             code = 1;
         }

@@ -1,6 +1,7 @@
 #include "app/common/army_services.h"
 
 #include "army/army.h"
+#include "sites/production_events.h"
 #include "zul/log.h"
 
 namespace qvx {
@@ -12,9 +13,8 @@ bool ArmyOrderService::moveArmy(Army&, int, int) {
 
 void ArmyOrderService::selectMapObject(Army* army) { selected_army = army; }
 
-void ArmyProductionService::produceArmyTemplate(const ArmyTemplate&) {
-    ZUL_LOG_DEBUG("qvx::ArmyProductionService::produceArmyTemplate")
-        << "no unit production installed: nothing produced";
+void ArmyProductionService::produceArmyTemplate(const ArmyTemplate& armyTemplate) {
+    produce_army_template(armyTemplate);
 }
 
 namespace {

@@ -1,9 +1,9 @@
 // The engine's doors to the army orders that the application carries out: one step of an army
 // (the mover), the play screen's selection, and the production of the armies an army template
-// describes. The computer players' issue installs the real mover and selection, the unit
-// production installs the template production; tests install recording fakes. The quiet
-// defaults: the mover refuses every step, the selection only stores the army in
-// selected_army, a template produces nothing.
+// describes. The computer players' issue installs the real mover and selection; tests install
+// recording fakes. The defaults: the mover refuses every step, the selection only stores the
+// army in selected_army, and a template's army is made at once by its production event
+// (produce_army_template).
 #ifndef QV_APP_COMMON_ARMY_SERVICES_H
 #define QV_APP_COMMON_ARMY_SERVICES_H
 
