@@ -58,7 +58,7 @@ protected:
     }
     void TearDown() override {
         if (game::application) {
-            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            // As the entry does it: no frame runs any more, so no scene mutex is taken.
             delete game::application;
             game::application = nullptr;
             deinit_game();
