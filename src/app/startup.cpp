@@ -9,6 +9,7 @@
 #include <ctime>
 #include <map>
 
+#include "abilities/spell_force.h"
 #include "alw/allegro_config.h"
 #include "alw/colors.h"
 #include "alw/display_event.h"
@@ -30,10 +31,12 @@
 #include "army/unit_lists.h"
 #include "rules/rules_block.h"
 #include "rules/unit_template.h"
+#include "sites/unit_produce_manager.h"
 #include "sound/game_sounds.h"
 #include "world/message_log.h"
 #include "world/object_pools.h"
 #include "world/random_names.h"
+#include "zul/event_poster.h"
 #include "zul/lzma_binding.h"
 #include "zul/log.h"
 #include "zul/random.h"
@@ -225,6 +228,9 @@ void init_game(const std::shared_ptr<game::QuorvaneOptions>& options) {
     create_messanger();
     ZUL_LOG_INFO("init_game") << "init_messages - done";
     ZUL_LOG_INFO("init_game") << "Init game... done";
+    // Sites and spell books post through these two doors: to the game's own queues.
+    zul::EventPoster<UnitProduceManager>::setManager(&unitProduceManager);
+    zul::EventPoster<qvx::SpellForce>::setManager(&qvx::spell_force());
 }
 
 void deinit_game() {

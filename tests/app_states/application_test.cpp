@@ -13,6 +13,7 @@
 #include <mutex>
 #include <thread>
 
+#include "abilities/spell_force.h"
 #include "alw/dialog.h"
 #include "alw/double_buffer.h"
 #include "alw/menu.h"
@@ -26,7 +27,8 @@
 #include "app/startup.h"
 #include "app_shell/game_process.h"
 #include "army/unit.h"
-#include "rules/rule_tables.h"
+#include "sites/unit_produce_manager.h"
+#include "zul/event_poster.h"
 #include "zul/log_capture.h"
 #include "zul/ticker.h"
 
@@ -97,6 +99,9 @@ TEST_F(Application, IsMadeOnceWithTheMenuCurrentAndTheShellsDoorsOpenFromStartUp
     const Unit* castleUnit = Unit::getItem(0);
     ASSERT_TRUE(castleUnit);
     EXPECT_GE(castleUnit->pictureIndex, 0);
+    // Sites and spell books post to the game's own queues.
+    EXPECT_EQ(&unitProduceManager, zul::EventPoster<UnitProduceManager>::getManager());
+    EXPECT_EQ(&qvx::spell_force(), zul::EventPoster<qvx::SpellForce>::getManager());
 }
 
 TEST_F(Application, TheSceneHasEverySlotFilledAndOneManagerOnEachStack) {
