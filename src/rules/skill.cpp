@@ -88,6 +88,14 @@ void LoadUnitSkills(SkillTable* table) {
 }  // namespace qvx
 
 qvx::Skill* find_skill(int id) {
+    // The file lists the skills in id order from 1, so the record of id sits at id - 1: the
+    // units' skill sets ask for records all the time (sorting by name, learning), and making a
+    // unit walked the table dozens of times. A table in another order is walked.
+    if (id >= 1 && static_cast<std::size_t>(id) <= unit_skills.size()) {
+        qvx::Skill* guess = unit_skills[static_cast<std::size_t>(id) - 1].get();
+        if (guess != nullptr && guess->id == id)
+            return guess;
+    }
     for (const std::shared_ptr<qvx::Skill>& skill : unit_skills) {
         if (skill->id == id)
             return skill.get();

@@ -82,7 +82,8 @@ void UnloadUnitSkills(SkillTable* table);
 // The skill records, in file order.
 extern qvx::SkillTable unit_skills;
 
-// The first record of unit_skills with that id, or null.
+// The record of unit_skills with that id: the one at place id - 1 when it has the id (the
+// file lists them in id order), else the first with it; null when none has it.
 qvx::Skill* find_skill(int id);
 
 // Whether a's name comes before b's, byte by byte.

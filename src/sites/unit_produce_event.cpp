@@ -11,6 +11,7 @@
 #include "rules/skill_enums.h"
 #include "sites/basic_sites.h"
 #include "sites/static_map_obj.h"
+#include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
 #include "zul/log.h"
@@ -161,6 +162,11 @@ void UnitProduceBaseEvent::charge(const UnitFactoryTemplateData& record) {
 }
 
 // --- Site -----------------------------------------------------------------------------------
+
+StaticMapObj* UnitProduceBaseEvent::linkedSite() const {
+    const MapPos* cell = get_map_pos(sitePosition);
+    return cell != nullptr ? cell->getStaticObject() : nullptr;
+}
 
 StaticMapObj* UnitProduceBaseEvent::getSite() const {
     if (sitePosition == zul::g_invalid_point)

@@ -109,8 +109,8 @@ public:
     // The owner's gold or mana that pays a unit of the race (0 without an owner).
     float getPurse(int race) const;
 
-    // The site of kind T at sitePosition (its pool's lookup), or null (see the header's
-    // comment).
+    // The site of kind T in use at sitePosition, or null (see the header's comment). Read from
+    // the cell's site link, which every site sets on construction, whatever its picture.
     template <class T>
     T* siteOfKind() const;
 
@@ -141,6 +141,8 @@ protected:
     Player* getOwner() const;
     // The owner is the neutral player (which pays nothing).
     bool ownerIsNeutral() const;
+    // The site linked to the cell at sitePosition (any kind, in use or not), or null.
+    StaticMapObj* linkedSite() const;
     // Logs "<name>()" at Info level: the constructor log of the event classes.
     static void logConstruction(const char* function, const char* name);
     // Takes the record's cost from the owner's purse.
@@ -154,9 +156,8 @@ int live_unit_count(const Army* army);
 
 template <class T>
 T* UnitProduceBaseEvent::siteOfKind() const {
-    if (sitePosition == zul::g_invalid_point)
-        return nullptr;
-    return T::getItemAt(sitePosition);
+    T* site = dynamic_cast<T*>(linkedSite());
+    return site != nullptr && site->isInUse() ? site : nullptr;
 }
 
 #endif
