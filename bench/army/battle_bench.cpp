@@ -14,7 +14,6 @@
 // build/bin/bench_army_battle
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "abilities/weapon_handlers.h"
@@ -24,10 +23,10 @@
 #include "army/battle/battle_unit.h"
 #include "army/unit.h"
 #include "army/unit_lists.h"
-#include "rules/rules_block.h"
 #include "rules/skill_enums.h"
 #include "rules/unit_template.h"
 #include "support/battle_setup.h"
+#include "support/rules_data_once.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/object_pools.h"
@@ -41,15 +40,7 @@ constexpr int kSwordsman = 32;
 constexpr int kOrcWarrior = 15;
 constexpr int kSideSize = 20;
 
-void load_rules_once() {
-    static const bool loaded = [] {
-        zul::get_log().enabled = false;
-        std::filesystem::current_path(QV_SOURCE_DIR);
-        load_rules_data();
-        return true;
-    }();
-    (void)loaded;
-}
+using qvtest::load_rules_once;
 
 // A fresh world with the two armies: the attacker at (11, 10), the defender at (10, 10) on
 // plains.

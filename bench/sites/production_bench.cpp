@@ -2,23 +2,22 @@
 // plains: the current player's 200 mills have posted their guards (three peasants each, into
 // the mill's army) and 100 summons of two wolves wait to be placed beside their casters, while
 // 300 events of other players wait in the same queue (each counted down only in its owner's
-// turn, so only looked at). One pass makes 1000 units in 300 armies.
+// turn, so only looked at). One pass makes 800 units in 300 armies.
 //
 // Goal: a pass under 5 ms (a new turn must not stall the screen).
 //
 // Run by hand: build/bin/bench_production
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "army/army.h"
 #include "army/unit.h"
 #include "army/unit_kinds.h"
-#include "rules/rules_block.h"
 #include "sites/basic_sites.h"
 #include "sites/production_events.h"
 #include "sites/settlement_events.h"
 #include "sites/unit_produce_manager.h"
+#include "support/rules_data_once.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
@@ -29,15 +28,7 @@
 
 namespace {
 
-void load_rules_once() {
-    static const bool loaded = [] {
-        zul::get_log().enabled = false;
-        std::filesystem::current_path(QV_SOURCE_DIR);
-        load_rules_data();
-        return true;
-    }();
-    (void)loaded;
-}
+using qvtest::load_rules_once;
 
 // A new game's state with the five players, every cell plains, player 1 current; then the
 // queue of the busy turn.
