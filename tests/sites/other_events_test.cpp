@@ -28,8 +28,57 @@ using namespace unit_kinds;
 
 using OtherEventsTest = ProductionTest;
 
-TEST_F(OtherEventsTest, EventsOfAbilitiesSpellsAndTheDarkSide) {
+// One table of the leaders', the dark side's and the other events' cases.
+TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
     runCases({
+        {"a battlefield of 3 heroes and 10 warriors raising 6: 3 ghosts, 3 zombies, 7 warriors, it stays",
+         [this] {
+             BattleField* field = BattleField::createItemAt(5, 3, &player(kNeutral));
+             field->heroes = 3;
+             field->warriors = 10;
+             RaiseZombyEvent raise(field, 6);
+             EXPECT_EQ(raise.ownerId, kMen) << "the current player raises them";
+             raise.forceExecute();
+             EXPECT_EQ(player(kMen).countUnitsOfType(kGhost), 3);
+             EXPECT_EQ(player(kMen).countUnitsOfType(kZomby), 3);
+             EXPECT_EQ(field->heroes, 0);
+             EXPECT_EQ(field->warriors, 7);
+             EXPECT_TRUE(field->isInUse());
+         }},
+        {"raising every body removes the battlefield; the raised are half spent",
+         [this] {
+             tables.race(7).moves = 4;
+             tables.race(7).ep = tables.race(7).maxep = 10;
+             for (int type : {kZomby, kGhost})
+                 tables.unitTemplate(type).race = 7;
+             BattleField* field = BattleField::createItemAt(5, 3, &player(kNeutral));
+             field->heroes = 1;
+             field->warriors = 2;
+             RaiseZombyEvent(field, 6).forceExecute();
+             EXPECT_EQ(player(kMen).countUnitsOfType(kGhost), 1);
+             EXPECT_EQ(player(kMen).countUnitsOfType(kZomby), 2);
+             EXPECT_FALSE(field->isInUse());
+             for (const Unit* raised : PlayerUtil::getPlayerUnits(player(kMen))) {
+                 EXPECT_EQ(raised->moves, raised->maxMoves - raised->maxMoves / 2);
+                 EXPECT_EQ(raised->energy, raised->maxEnergy - raised->maxEnergy / 2);
+             }
+         }},
+        {"a graveyard with more heroes than the raise: ghosts only, a third of minhp lost",
+         [this] {
+             tables.race(7).minhp = 7;
+             tables.race(7).maxhp = 9;
+             tables.unitTemplate(kGhost).race = 7;
+             GraveYard* grave = GraveYard::createItemAt(5, 3, &player(kNeutral));
+             grave->heroes = 5;
+             grave->warriors = 4;
+             RaiseZombyEvent(grave, 3).forceExecute();
+             EXPECT_EQ(player(kMen).countUnitsOfType(kGhost), 3);
+             EXPECT_EQ(player(kMen).countUnitsOfType(kZomby), 0);
+             EXPECT_EQ(grave->heroes, 2);
+             EXPECT_EQ(grave->warriors, 4);
+             for (const Unit* raised : PlayerUtil::getPlayerUnits(player(kMen)))
+                 EXPECT_EQ(raised->hitPoints, raised->maxHitPoints - 7 / 3);
+         }},
         {"a raise on a graveyard that a battlefield replaced finds no site",
          [this] {
              GraveYard* yard = GraveYard::createItemAt(5, 3, &player(kNeutral));
@@ -97,11 +146,6 @@ TEST_F(OtherEventsTest, EventsOfAbilitiesSpellsAndTheDarkSide) {
                  EXPECT_LE(n, 4);
              }
          }},
-    });
-}
-
-TEST_F(OtherEventsTest, LeadersAndTheDarkSide) {
-    runCases({
         {"a missile-armed mercenary gets only an age and an attack experience of 150 to 219",
          [this] {
              std::vector<WeaponData> weapons(31);
@@ -265,11 +309,6 @@ TEST_F(OtherEventsTest, LeadersAndTheDarkSide) {
              EXPECT_TRUE(emerge.isDone());
              EXPECT_EQ(unitsInUse(), 0);
          }},
-    });
-}
-
-TEST_F(OtherEventsTest, WildPlacesPortsAndScenarios) {
-    runCases({
         {"a lair whose army has 18 raising 5 gets 2",
          [this] {
              tables.unitTemplate(58).builderId = BANDIT_BLD;

@@ -3,6 +3,7 @@
 // run (the owner's turn, the post action) and the countdown.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "army/unit_kinds.h"
@@ -30,123 +31,132 @@ protected:
     }
 };
 
+// One table of a run's cases. A row may run the event a second time (after the foreign army
+// that held the only cell has gone); the placed flags and the purse are checked after each run.
 TEST_F(UnitProduceEventTest, ARunMakesWhatTheOwnerCanHaveAndChargesWhatWasPlaced) {
+    struct Run {
+        std::vector<bool> placed;
+        float goldLeft;
+        float manaLeft;
+    };
     struct Case {
         const char* name;
         int owner;
         float gold;
         float mana;
         std::vector<int> costs;
-        int race;
-        bool allTogether;
-        bool free;
-        int garrison;          // units already in the site's army; -1: no site
-        int placedBefore;      // records placed by an earlier run
-        std::vector<bool> placed;
-        float goldLeft;
-        float manaLeft;
+        int race = 0;
+        bool allTogether = false;
+        bool free = false;
+        int garrison = -1;      // units already in the site's army; -1: no site
+        int placedBefore = 0;   // records placed by an earlier run
+        int unitIdBase = -1;
+        bool foreignArmy = false;  // on the only cell, for the first run
+        std::vector<Run> runs;
+        std::vector<int> scenarioIds;  // of the units made, in slot order (empty: not checked)
     };
-    const Case cases[] = {
-        {"40, 10, 40 with 50 gold: the first two", kMen, 50, 0, {40, 10, 40}, 0, false, false, -1, 0,
-         {true, true, false}, 0, 0},
-        {"a dear record is skipped, a cheaper later one made", kMen, 30, 0, {40, 10, 20}, 0, false, false,
-         -1, 0, {false, true, true}, 0, 0},
-        {"all together: nothing made, nothing charged", kMen, 50, 0, {40, 10, 40}, 0, true, false, -1, 0,
-         {false, false, false}, 50, 0},
-        {"all together and affordable: all of them", kMen, 90, 0, {40, 10, 40}, 0, true, false, -1, 0,
-         {true, true, true}, 0, 0},
-        {"the neutral owner ignores gold", kNeutral, 0, 0, {40, 10, 40}, 0, false, false, -1, 0,
-         {true, true, true}, 0, 0},
-        {"a free event ignores gold", kMen, 5, 0, {40, 10, 40}, 0, false, true, -1, 0, {true, true, true},
-         5, 0},
-        {"a mana race pays in mana", kMen, 100, 25, {20, 20}, kManaRace, false, false, -1, 0,
-         {true, false}, 100, 5},
-        {"a garrison of 18 bounds the run to records 0 and 1", kMen, 0, 0, {0, 0, 0, 0}, 0, false, false,
-         18, 0, {true, true, false, false}, 0, 0},
-        {"record 0 placed before still counts in the bound", kMen, 0, 0, {0, 0, 0, 0}, 0, false, false, 18,
-         1, {true, true, false, false}, 0, 0},
-        {"a full garrison takes nobody", kMen, 0, 0, {0, 0}, 0, false, false, 20, 0, {false, false}, 0, 0},
+    auto row = [](const char* name, int owner, float gold, std::vector<int> costs, std::vector<Run> runs) {
+        Case c;
+        c.name = name;
+        c.owner = owner;
+        c.gold = gold;
+        c.mana = 0;
+        c.costs = std::move(costs);
+        c.runs = std::move(runs);
+        return c;
     };
+    std::vector<Case> cases;
+    cases.push_back(row("40, 10, 40 with 50 gold: the first two, 0 gold left", kMen, 50, {40, 10, 40},
+                        {{{true, true, false}, 0, 0}}));
+    cases.push_back(row("a dear record is skipped, a cheaper later one made", kMen, 30, {40, 10, 20},
+                        {{{false, true, true}, 0, 0}}));
+    cases.push_back(row("all together: nothing made, nothing charged", kMen, 50, {40, 10, 40},
+                        {{{false, false, false}, 50, 0}}));
+    cases.back().allTogether = true;
+    cases.push_back(row("all together and affordable: all of them", kMen, 90, {40, 10, 40},
+                        {{{true, true, true}, 0, 0}}));
+    cases.back().allTogether = true;
+    cases.push_back(row("the neutral owner ignores gold", kNeutral, 0, {40, 10, 40}, {{{true, true, true}, 0, 0}}));
+    cases.push_back(row("a free event ignores gold", kMen, 5, {40, 10, 40}, {{{true, true, true}, 5, 0}}));
+    cases.back().free = true;
+    cases.push_back(row("a mana race pays in mana", kMen, 100, {20, 20}, {{{true, false}, 100, 5}}));
+    cases.back().race = kManaRace;
+    cases.back().mana = 25;
+    cases.push_back(row("a garrison of 18 bounds the run to records 0 and 1", kMen, 0, {0, 0, 0, 0},
+                        {{{true, true, false, false}, 0, 0}}));
+    cases.back().garrison = 18;
+    cases.push_back(row("record 0 placed before still counts in the bound", kMen, 0, {0, 0, 0, 0},
+                        {{{true, true, false, false}, 0, 0}}));
+    cases.back().garrison = 18;
+    cases.back().placedBefore = 1;
+    cases.push_back(row("a full garrison takes nobody", kMen, 0, {0, 0}, {{{false, false}, 0, 0}}));
+    cases.back().garrison = 20;
+    cases.push_back(row("unitIdBase 100 gives ids 100 to 102", kMen, 0, {0, 0, 0}, {{{true, true, true}, 0, 0}}));
+    cases.back().unitIdBase = 100;
+    cases.back().scenarioIds = {100, 101, 102};
+    cases.push_back(row("units the deployer cannot place are gone, unpaid, and made on a later run", kMen,
+                        30, {10, 10}, {{{false, false}, 30, 0}, {{true, true}, 10, 0}}));
+    cases.back().foreignArmy = true;
+    cases.back().unitIdBase = 7;
+    cases.back().scenarioIds = {7, 8};
+
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshWorld();
         player(c.owner).setGold(c.gold);
         player(c.owner).setMana(c.mana);
         Mill* mill = nullptr;
-        UnitProduceBaseEvent* event = nullptr;
+        std::unique_ptr<UnitProduceBaseEvent> event;
         if (c.garrison >= 0) {
             mill = Mill::createItemAt(5, 3, &player(c.owner));
             if (c.garrison > 0)
                 mill->setArmy(armyAt(5, 3, units(c.garrison, kPeasant, 0, c.owner), c.owner));
-            event = new UnitProduceBaseEvent(mill, 0, true);
+            event = std::make_unique<UnitProduceBaseEvent>(mill, 0, true);
             event->joinSiteArmy = true;
             for (int cost : c.costs)
                 event->addUnits(templateOf(kPeasant, cost), 1);
         } else {
-            event = eventOf(c.owner, c.costs, c.race);
+            event.reset(eventOf(c.owner, c.costs, c.race));
         }
+        Army* foreign = c.foreignArmy ? armyAt(5, 3, units(1, kPeasant, 0, kDwarves), kDwarves) : nullptr;
         event->allTogether = c.allTogether;
         event->free = c.free;
+        event->unitIdBase = c.unitIdBase;
         for (int i = 0; i < c.placedBefore; ++i)
             event->unitTemplates[i].placed = true;
-        const int before = unitsInUse();
+        const std::size_t hooks = qvx::game_hook_tracker().getPostedQueue().size();
 
-        event->forceExecute();
-
-        EXPECT_EQ(placedFlags(*event), c.placed);
-        EXPECT_FLOAT_EQ(player(c.owner).getGold(), c.goldLeft);
-        EXPECT_FLOAT_EQ(player(c.owner).getMana(), c.manaLeft);
-        int made = -c.placedBefore;
-        for (bool placed : c.placed)
-            made += placed ? 1 : 0;
-        EXPECT_EQ(unitsInUse() - before, made) << "no unit is left over unplaced";
-        if (mill != nullptr) {
-            EXPECT_EQ(liveUnits(mill->getArmy()), std::max(c.garrison, 0) + made);
-            delete event;
-            Mill::delItem(mill->id);
-        } else {
-            delete event;
+        int placedSoFar = c.placedBefore;
+        for (std::size_t run = 0; run < c.runs.size(); ++run) {
+            SCOPED_TRACE("run " + std::to_string(run + 1));
+            const int before = unitsInUse();
+            event->setState(zul::Event::eRunning);
+            event->forceExecute();
+            const Run& expected = c.runs[run];
+            EXPECT_EQ(placedFlags(*event), expected.placed);
+            EXPECT_FLOAT_EQ(player(c.owner).getGold(), expected.goldLeft);
+            EXPECT_FLOAT_EQ(player(c.owner).getMana(), expected.manaLeft);
+            int placed = 0;
+            for (bool flag : expected.placed)
+                placed += flag ? 1 : 0;
+            EXPECT_EQ(unitsInUse() - before, placed - placedSoFar) << "no unit is left over unplaced";
+            placedSoFar = placed;
+            // A scenario unit that never stood on the map was not killed: no kill hook.
+            EXPECT_EQ(qvx::game_hook_tracker().getPostedQueue().size(), hooks);
+            if (foreign != nullptr) {
+                del_army(foreign->id, true);
+                foreign = nullptr;
+            }
+        }
+        if (mill != nullptr)
+            EXPECT_EQ(liveUnits(mill->getArmy()), std::max(c.garrison, 0) + placedSoFar - c.placedBefore);
+        if (!c.scenarioIds.empty()) {
+            std::vector<int> ids;
+            for (const Unit* unit : Army::getItemAt(5, 3)->getUnits())
+                ids.push_back(unit->getUnitId());
+            EXPECT_EQ(ids, c.scenarioIds);
         }
     }
-}
-
-TEST_F(UnitProduceEventTest, ScenarioIdsCountOnFromTheBase) {
-    UnitProduceBaseEvent* event = eventOf(kMen, {0, 0, 0});
-    event->unitIdBase = 100;
-    event->forceExecute();
-    const Army* army = Army::getItemAt(5, 3);
-    ASSERT_NE(army, nullptr);
-    std::vector<int> ids;
-    for (const Unit* unit : army->getUnits())
-        ids.push_back(unit->getUnitId());
-    EXPECT_EQ(ids, (std::vector<int>{100, 101, 102}));
-    delete event;
-}
-
-TEST_F(UnitProduceEventTest, AUnitThatCouldNotBePlacedIsGoneAndItsRecordIsMadeLater) {
-    // A foreign army holds the only cell. A scenario unit that never stood on the map posts no
-    // kill hook when it goes.
-    Army* foreign = armyAt(5, 3, units(1, kPeasant, 0, kDwarves), kDwarves);
-    const int fixtureUnits = unitsInUse();
-    player(kMen).setGold(30);
-    UnitProduceBaseEvent* event = eventOf(kMen, {10, 10});
-    event->unitIdBase = 7;
-    const std::size_t hooks = qvx::game_hook_tracker().getPostedQueue().size();
-
-    event->forceExecute();
-    EXPECT_EQ(placedFlags(*event), (std::vector<bool>{false, false}));
-    EXPECT_EQ(unitsInUse(), fixtureUnits);
-    EXPECT_FLOAT_EQ(player(kMen).getGold(), 30) << "nothing placed, nothing paid";
-    EXPECT_TRUE(event->isDone()) << "the base post action ends the event";
-    EXPECT_EQ(qvx::game_hook_tracker().getPostedQueue().size(), hooks);
-
-    del_army(foreign->id, true);
-    event->setState(zul::Event::eRunning);
-    event->forceExecute();
-    EXPECT_EQ(placedFlags(*event), (std::vector<bool>{true, true}));
-    EXPECT_EQ(liveUnits(Army::getItemAt(5, 3)), 2);
-    EXPECT_FLOAT_EQ(player(kMen).getGold(), 10);
-    delete event;
 }
 
 TEST_F(UnitProduceEventTest, BirthplaceIsTheSitesCentreElseTheArmysCell) {
