@@ -12,6 +12,7 @@
 #include "app/crash.h"
 #include "app/logger.h"
 #include "app/startup.h"
+#include "sites/unit_produce_manager.h"
 #include "zul/log.h"
 #include "zul/platform.h"
 #include "zul/system.h"
@@ -59,6 +60,8 @@ int quorvane_main(int argc, char** argv) {
     try {
         std::shared_ptr<game::QuorVane> application(game::create_application(), [](game::QuorVane* app) { delete app; });
         application->run();
+        // The events of a game still queued go before the application object.
+        unitProduceManager.deleteAllEvents();
         application.reset();
     } catch (const std::exception& e) {
         ZUL_LOG_INFO("quorvane_main") << e.what();
