@@ -32,7 +32,7 @@ using OtherEventsTest = ProductionTest;
 TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
     runCases({
         {"a battlefield of 3 heroes and 10 warriors raising 6: 3 ghosts, 3 zombies, 7 warriors, it stays",
-         [this] {
+         [] {
              BattleField* field = BattleField::createItemAt(5, 3, &player(kNeutral));
              field->heroes = 3;
              field->warriors = 10;
@@ -80,7 +80,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
                  EXPECT_EQ(raised->hitPoints, raised->maxHitPoints - 7 / 3);
          }},
         {"a raise on a graveyard that a battlefield replaced finds no site",
-         [this] {
+         [] {
              GraveYard* yard = GraveYard::createItemAt(5, 3, &player(kNeutral));
              yard->warriors = 4;
              RaiseZombyEvent raise(yard, 2);
@@ -110,14 +110,14 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_FLOAT_EQ(player(kDark).getGold(), 0);
          }},
         {"a dark-side event without a dark capital is done at once",
-         [this] {
+         [] {
              City::createItemAt(2, 2, &player(kMen));
              BloodDemonSummonEvent summon(&player(kMen));
              EXPECT_TRUE(summon.isDone());
              EXPECT_EQ(summon.getTemplateCount(), 0);
          }},
         {"liegemen: two house guards on the cells given",
-         [this] {
+         [] {
              LiegemenSummonEvent summon(&player(kMen), {zul::Point(4, 4)});
              summon.forceExecute();
              EXPECT_EQ(typesOf(Army::getItemAt(4, 4)), (std::vector<int>{kHouseGuard, kHouseGuard}));
@@ -137,7 +137,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
                  }
          }},
         {"n of one type, or of a drawn count; none for a count below 1",
-         [this] {
+         [] {
              Mill* mill = Mill::createItemAt(5, 3, &player(kMen));
              EXPECT_EQ(UnitTypeProduceEvent(kWolf, 0, mill, 0, true).getTemplateCount(), 0);
              for (int i = 0; i < 20; ++i) {
@@ -242,7 +242,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_EQ(KnightEmergeEvent(city, false).unitTemplates[0].type, kKnightErrant);
          }},
         {"a dwarven elder takes a castle without an army; with one he does not come",
-         [this] {
+         [] {
              City* hold = City::createItemAt(2, 2, &player(kDwarves));
              DwarvenElderEvent elder(hold);
              elder.execute(false);
@@ -255,7 +255,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_TRUE(DwarvenElderEvent(hold).isDone());
          }},
         {"the Grim Steward: the Dark Lord is on the map; resurrected he costs 500",
-         [this] {
+         [] {
              player(kDark).setSide(Player::kDark);
              cell(2, 2).overlay_code = City::kDarkCastleCode;
              City::createItemAt(2, 2, &player(kDark));
@@ -301,7 +301,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_EQ(Unit::newItem(&player(kDark))->id == knight->id, false) << "never reused";
          }},
         {"a knight emerging at a portal that is gone: done without him",
-         [this] {
+         [] {
              Portal* portal = Portal::createItemAt(5, 3, &player(kDark));
              DarkKnightEmergeEvent emerge(portal);
              Portal::delItem(portal->id);
@@ -320,7 +320,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_EQ(liveUnits(lair->getArmy()), 20);
          }},
         {"\"Rewards\" 0 leaves a ruin no gold but its mana; 2 doubles the reward",
-         [this] {
+         [] {
              Site* ruin = Site::createItemAt(5, 3, &player(kNeutral));
              for (int rewards : {0, 2}) {
                  qvx::GamePlaySettings::instance.rewards = rewards;
@@ -344,7 +344,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              }
          }},
         {"zombies of a ruin are blessed; a pegasus only near a men's castle of men",
-         [this] {
+         [] {
              Site* ruin = Site::createItemAt(5, 3, &player(kNeutral));
              City* city = City::createItemAt(6, 4, &player(kMen));
              EXPECT_EQ(find_nearest_city(*ruin), city);
@@ -365,7 +365,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_EQ(find_nearest_city(*ruin), city) << "still the nearest, a dwarven one";
          }},
         {"the nearest castle is within 15 cells; the first of equally near ones",
-         [this] {
+         [] {
              Site* ruin = Site::createItemAt(5, 3, &player(kNeutral));
              EXPECT_EQ(find_nearest_city(*ruin), nullptr);
              City* first = City::createItemAt(0, 0, &player(kMen));    // centre (1, 1)
@@ -373,7 +373,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_EQ(find_nearest_city(*ruin), first);
          }},
         {"an army template with \"canCommand\" false: a new uncommandable army, ids from its id",
-         [this] {
+         [] {
              qvx::ArmyTemplate t;
              t.player = kMen;
              t.position = zul::Point(5, 3);
@@ -409,7 +409,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_FLOAT_EQ(player(kMen).getGold(), 0) << "free";
          }},
         {"a template without a home leaves the birthplace where the unit was born",
-         [this] {
+         [] {
              qvx::ArmyTemplate t;
              t.player = kDwarves;
              t.position = zul::Point(7, 2);
@@ -496,7 +496,7 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              EXPECT_GE(longship->x, 6) << "on the water";
          }},
         {"a longship without water beside the port is not made and the event waits",
-         [this] {
+         [] {
              SeaPort* port = SeaPort::createItemAt(5, 3, &player(kMen));
              LongshipProduceEvent ship(port);
              ship.forceExecute();

@@ -63,7 +63,7 @@ protected:
 TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
     runCases({
         {"amount 0: an event without records is deleted in the same pass",
-         [this] {
+         [] {
              City* city = castle(kMen, 30);
              city->weaponId = 0;
              auto* event = new CityProduceEvent(city);
@@ -74,7 +74,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(unitsInUse(), 0);
          }},
         {"a castle's batch with its equipment, price and upkeep",
-         [this] {
+         [] {
              City* city = castle(kMen, 30);
              city->shieldId = kHumanBuckler;
              city->helmetId = kHumanHelmet;
@@ -90,7 +90,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              }
          }},
         {"\"ArmyStrength\" 3 triples a player's batch only while its turn count is at most 1",
-         [this] {
+         [] {
              qvx::GamePlaySettings::instance.armyStrength = 3;
              City* city = castle(kMen, 10);
              EXPECT_EQ(CityProduceEvent(city).getTemplateCount(), 2);
@@ -123,7 +123,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
                  EXPECT_EQ(unit->ration, 0);
          }},
         {"a wealthy castle's garrison are squires",
-         [this] {
+         [] {
              City* city = castle(kMen, 10);
              city->wealth = 3.0f;
              GarrisonFormEvent garrison(city);
@@ -131,7 +131,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(garrison.unitTemplates[0].type, kKneht);
          }},
         {"a tower with no army gets 2",
-         [this] {
+         [] {
              Tower* tower = Tower::createItemAt(5, 3, &player(kMen));
              TowerGarrisonEvent(tower).execute(false);
              EXPECT_EQ(typesOf(Army::getItemAt(5, 3)), (std::vector<int>{kPikemanLight, kPikemanLight}));
@@ -155,7 +155,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(event.getTemplateCount(), 0);
          }},
         {"a village of 16 gets four peasants in its militia",
-         [this] {
+         [] {
              Village* village = Village::createItemAt(5, 3, &player(kMen));
              village->population = 16;
              MilitiaFormEvent militia(village);
@@ -165,7 +165,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(village->population, 16) << "nobody leaves in the first turn";
          }},
         {"a village of 15 forms none",
-         [this] {
+         [] {
              Village* village = Village::createItemAt(5, 3, &player(kMen));
              village->population = 15;
              MilitiaFormEvent militia(village);
@@ -175,7 +175,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(village->getArmy(), nullptr);
          }},
         {"a neutral hut of 30 forms five militia",
-         [this] {
+         [] {
              Hut* h = hut(kNeutral, 30);
              OrcMilitiaFormEvent militia(h);
              militia.forceExecute();
@@ -185,7 +185,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(std::set<int>(types.begin(), types.end()).size(), 1u) << "one type";
          }},
         {"a player's hut of 5 at \"ArmyStrength\" 2 makes 6 orcs and keeps 0 people",
-         [this] {
+         [] {
              qvx::GamePlaySettings::instance.armyStrength = 2;
              Hut* h = hut(kDark, 5);
              HutProduceEvent produce(h);
@@ -195,7 +195,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(h->population, 0);
          }},
         {"wolf riders take their wolves",
-         [this] {
+         [] {
              Hut* h = hut(kDark, 25, 3);
              h->wolves = 5;
              h->turnCount = 2;
@@ -205,7 +205,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(h->population, 21);
          }},
         {"a wolf pack: 14 to 16 wolves and their leader in a new army, one wolf less",
-         [this] {
+         [] {
              Hut* h = hut(kDark, 25, 4);
              h->wolves = 2;
              WolfpackCallEvent pack(h);
@@ -216,7 +216,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(h->wolves, 1);
          }},
         {"the Dark Castle's guards come once while their army stands at its centre",
-         [this] {
+         [] {
              cell(2, 2).overlay_code = City::kDarkCastleCode;
              City* city = City::createItemAt(2, 2, &player(kDark));
              DarkCastleGuardsFormEvent(city).forceExecute();
@@ -228,7 +228,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(unitsInUse(), 4);
          }},
         {"a temple of level 0 never forms guards; of level 3 three, free",
-         [this] {
+         [] {
              Temple* temple = Temple::createItemAt(5, 3, &player(kMen));
              EXPECT_TRUE(TempleGuardsEvent(temple).isDone());
              temple->setLevel(3);
@@ -237,7 +237,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(typesOf(temple->getArmy()), (std::vector<int>{kHouseGuard, kHouseGuard, kHouseGuard}));
          }},
         {"a portal sends one dark mage a run, without upkeep",
-         [this] {
+         [] {
              Portal* portal = Portal::createItemAt(5, 3, &player(kDark));
              portal->setLevel(5);
              PortalGuardsFormEvent first(portal);
@@ -248,7 +248,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
              EXPECT_EQ(liveUnits(portal->getArmy()), 1);
          }},
         {"a mill's three peasants, free",
-         [this] {
+         [] {
              Mill* mill = Mill::createItemAt(5, 3, &player(kMen));
              LocalGuardsEvent(mill).execute(false);
              EXPECT_EQ(liveUnits(mill->getArmy()), 3);
@@ -279,7 +279,7 @@ TEST_F(SettlementEventsTest, WhatSettlementsAndGarrisonsRaise) {
                  EXPECT_EQ(unit->ration, 0);
          }},
         {"an event whose castle gave way to another kind acts on no site",
-         [this] {
+         [] {
              Village* village = Village::createItemAt(5, 3, &player(kMen));
              village->population = 20;
              auto* militia = new MilitiaFormEvent(village);
