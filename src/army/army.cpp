@@ -17,9 +17,11 @@ Army* saved_selected_army = nullptr;
 namespace {
 // Pointers into the army pool: cleared before the pools are emptied.
 const qvx::GameStateReset selected_army_reset(qvx::GameStage::kWorld, "selected_army",
-                                              [] { selected_army = nullptr; });
+                                              [] { selected_army = nullptr; },
+                                              qvx::keep_aside(selected_army));
 const qvx::GameStateReset saved_selected_army_reset(qvx::GameStage::kWorld, "saved_selected_army",
-                                                    [] { saved_selected_army = nullptr; });
+                                                    [] { saved_selected_army = nullptr; },
+                                                    qvx::keep_aside(saved_selected_army));
 }  // namespace
 
 void reset_army_selection() {

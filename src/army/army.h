@@ -247,6 +247,10 @@ public:
     std::shared_ptr<TransportArmy> transport;
     std::vector<zul::Point> path;  // planned path, first step first
 
+    // The saved fields (army/army_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 private:
     // Slot of the unit among the live units, or -1.
     int positionOf(const Unit* unit) const;

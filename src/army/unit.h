@@ -323,6 +323,10 @@ public:
     // Set by a battle that deletes a fallen dark lord: the death's consequences for his side
     // wait for the battle's end (carry_out_dark_lord_death). Not saved.
     bool darkLordDeathKept = false;
+
+    // The saved fields (army/army_archive.h). Reading a unit also relinks its records.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 #endif

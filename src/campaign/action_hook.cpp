@@ -70,8 +70,11 @@ void post(Args&&... args) {
 }
 
 // Nothing of one game's hooks, listeners, flags or forced completions reaches the next.
+// A load sets the whole tracker aside (its listeners and queued hooks included) and puts it
+// back if the file is refused.
 const GameStateReset hook_tracker_reset(GameStage::kQueues, "qvx::game_hook_tracker",
-                                        [] { game_hook_tracker().reset(); });
+                                        [] { game_hook_tracker().reset(); },
+                                        swap_aside(&game_hook_tracker));
 
 }  // namespace
 

@@ -298,6 +298,8 @@ public:
 
     // Back to a new game's tracker: flags clear, nothing registered, queued or kept.
     void reset();
+    // The two trackers exchange everything: flags, listeners, queues, forced completions.
+    void swap(ActionHookTracker& other);
 
     // Appends the hook to the hooks posted since the queue was last processed. type is the
     // record's own type.

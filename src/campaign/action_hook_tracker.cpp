@@ -77,6 +77,19 @@ void ActionHookTracker::reset() {
     removedListeners.clear();
 }
 
+void ActionHookTracker::swap(ActionHookTracker& other) {
+    std::swap(stopped, other.stopped);
+    std::swap(queueProcessed, other.queueProcessed);
+    std::swap(expiryDue, other.expiryDue);
+    std::swap(busy, other.busy);
+    std::swap(listenerCursor, other.listenerCursor);
+    listeners.swap(other.listeners);
+    workQueue.swap(other.workQueue);
+    postedQueue.swap(other.postedQueue);
+    delayedCancels.swap(other.delayedCancels);
+    removedListeners.swap(other.removedListeners);
+}
+
 void ActionHookTracker::queueAction(int type, std::shared_ptr<ActionHookParams> params) {
     ZUL_LOG_INFO("qvx::ActionHookTracker::queueAction") << "ActionHookTracker::queueAction()";
     ZUL_LOG_INFO("qvx::ActionHookTracker::queueAction") << "Hook id = " << type;

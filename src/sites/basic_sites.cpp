@@ -14,7 +14,8 @@ std::int32_t destroyed_bandit_lairs = 0;
 
 namespace {
 const qvx::GameStateReset destroyed_bandit_lairs_reset(qvx::GameStage::kMap, "destroyed_bandit_lairs",
-                                                       [] { destroyed_bandit_lairs = 0; });
+                                                       [] { destroyed_bandit_lairs = 0; },
+                                                       qvx::keep_aside(destroyed_bandit_lairs));
 }  // namespace
 
 int CorpsesObjectInterface::takeBodies(int n) {

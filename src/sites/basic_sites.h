@@ -137,6 +137,10 @@ public:
 
     bool parasited = false;
     std::int32_t parasitePlayerId = -1;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // Its cell shows code 126.
@@ -182,6 +186,10 @@ public:
     static Abatis* build(const MapPos* cell);
 
     std::int32_t roadCode = 0;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // A gold mine; its cell shows code 140.
@@ -282,6 +290,10 @@ public:
 
     std::int32_t horses = 0;
     std::int32_t cityId = -1;  // the castle the stables belong to
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 class TrainingGround : public PooledSite<TrainingGround, 154> {
@@ -392,6 +404,10 @@ public:
 
     std::int32_t kind = eWhiteMushroom;
     std::int32_t portions = 1;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 #endif

@@ -130,6 +130,10 @@ public:
     std::int32_t trainingGroundId = -1;
     std::int32_t stoneHengeId = -1;
 
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 private:
     bool isMenCastleOfMenPlayer() const;
     bool isNeutralOwned() const;

@@ -41,6 +41,10 @@ public:
     std::int32_t wolves = 0;
     std::int32_t food = 0;
     std::int32_t productionMode = 0;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 #endif

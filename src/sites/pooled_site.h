@@ -22,6 +22,11 @@ public:
             setTileCode(Code);
     }
 
+    // The saved fields of a kind without fields of its own: its StaticMapObj part
+    // (sites/site_archive.h). A kind with fields declares its own serialize.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 protected:
     // The map-object code of the site's top-left cell (nothing off the grid).
     void setTileCode(int code) {

@@ -216,6 +216,11 @@ public:
     std::map<int, qvx::PerTurnsSequence> perTurnsSequences;
     std::map<int, qvx::ByChanceSequence> byChanceSequences;
 
+    // The saved fields (sites/site_archive.h): the MapObj part, then the fields above in
+    // their order.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 private:
     void resetSite();
 };

@@ -18,6 +18,21 @@ StaticMapObjectRegister& StaticMapObjectRegister::instance() {
     return the_register;
 }
 
+template <class T>
+std::vector<StaticMapObj*> StaticMapObjectRegister::takeAllOf() {
+    const std::vector<T*> objects = T::takeAll();
+    return std::vector<StaticMapObj*>(objects.begin(), objects.end());
+}
+
+template <class T>
+void StaticMapObjectRegister::putBackOf(const std::vector<StaticMapObj*>& objects) {
+    std::vector<T*> typed;
+    typed.reserve(objects.size());
+    for (StaticMapObj* object : objects)
+        typed.push_back(static_cast<T*>(object));
+    T::putBack(std::move(typed));
+}
+
 StaticMapObjectRegister::StaticMapObjectRegister() {
     ZUL_LOG_INFO("StaticMapObjectRegister::StaticMapObjectRegister") << "StaticMapObjectRegister";
     // The table's order is fixed: walks over the kinds (emptying the pools) follow it.

@@ -22,6 +22,9 @@ public:
     struct TypeEntry {
         void (*allocate)(int n);  // empties the kind's pool, then fills it with n free objects
         void (*clear)();          // empties the kind's pool
+        // The kind's pool taken whole, and given back (HasStaticObjectList::takeAll, putBack).
+        std::vector<StaticMapObj*> (*takeAll)();
+        void (*putBack)(const std::vector<StaticMapObj*>& objects);
     };
 
     static StaticMapObjectRegister& instance();
@@ -57,8 +60,12 @@ private:
     StaticMapObjectRegister();
 
     template <class T>
+    static std::vector<StaticMapObj*> takeAllOf();
+    template <class T>
+    static void putBackOf(const std::vector<StaticMapObj*>& objects);
+    template <class T>
     void add() {
-        entries_.push_back(TypeEntry{&T::allocate, &T::clearList});
+        entries_.push_back(TypeEntry{&T::allocate, &T::clearList, &takeAllOf<T>, &putBackOf<T>});
     }
 
     std::vector<TypeEntry> entries_;

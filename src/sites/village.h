@@ -62,6 +62,10 @@ public:
     std::int32_t evacuated = 0;
     float storedWealth = 0.0f;
     std::int32_t cityId = -1;  // the castle's pool index, -1 for none
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 #endif

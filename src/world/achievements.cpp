@@ -6,7 +6,8 @@ std::map<std::string, std::int32_t> achievements;
 
 namespace {
 const qvx::GameStateReset achievements_reset(qvx::GameStage::kPlay, "achievements",
-                                             [] { achievements.clear(); });
+                                             [] { achievements.clear(); },
+                                             qvx::keep_aside(achievements));
 }
 
 std::int32_t* get_achievement(const std::string& name) {

@@ -39,6 +39,10 @@ public:
     // The other party when the player is one of the two; else null.
     Player* getOpponentOf(const Player* player) const;
 
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 protected:
     // The display name of the current player's opponent; empty when the current player is
     // neither party.
@@ -71,6 +75,10 @@ public:
     std::int32_t getUnitsKilled() const { return unitsKilled_; }
     std::int32_t getDamageDelivered() const { return damageDelivered_; }
 
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 private:
     // Saved in this order, after the base part.
     std::int32_t unitsKilled_ = 0;
@@ -84,6 +92,10 @@ public:
 
     std::int32_t getType() const override { return 3; }
     std::string getTitle() const override;
+
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 #endif

@@ -9,7 +9,8 @@ GamePlaySettings GamePlaySettings::instance;
 
 namespace {
 const GameStateReset settings_reset(GameStage::kWorld, "qvx::GamePlaySettings::instance",
-                                    [] { GamePlaySettings::instance.reset(); });
+                                    [] { GamePlaySettings::instance.reset(); },
+                                    qvx::keep_aside(GamePlaySettings::instance));
 }
 
 const std::map<std::string, std::int32_t>& difficulty_names() {

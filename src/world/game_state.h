@@ -16,10 +16,24 @@
 // global to another value and fails for a registered name it has no case for). A pool of
 // objects registers the function that empties it in the kPools stage. Rules data loaded once
 // per run (balance files, names, the configuration) is not per-game and does not register.
+//
+// Loading a saved game sets the running game aside whole and puts it back when the file
+// turns out bad, so every registration also says how its state is set aside (the last
+// argument). For a plain global that is keep_aside(global):
+//
+//     const qvx::GameStateReset turn_counter_reset(qvx::GameStage::kPlay, "turn_counter",
+//                                                  [] { turn_counter = 1; },
+//                                                  qvx::keep_aside(turn_counter));
+//
+// State that owns objects (pools, queues) moves its objects aside, so that pointers into them
+// stay good while another game is loaded, and moves them back unchanged.
 #ifndef QV_WORLD_GAME_STATE_H
 #define QV_WORLD_GAME_STATE_H
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qvx {
@@ -35,12 +49,40 @@ enum class GameStage {
     kMapCells,  // the grid's cells and the cell list, for the map size of kMap
 };
 
+// Sets one piece of per-game state aside: takes the running value out (what it leaves behind
+// does not matter: the reset runs next) and returns the function that puts it back over the
+// reset value. Putting back must not throw.
+using SetAside = std::function<std::function<void()>()>;
+
+// The set-aside of a movable global: moved out into a kept copy, moved back.
+template <class T>
+SetAside keep_aside(T& global) {
+    return [&global]() -> std::function<void()> {
+        auto kept = std::make_shared<T>(std::move(global));
+        return [&global, kept] { global = std::move(*kept); };
+    };
+}
+
+// The set-aside of an object reached through a function, whose class swaps everything it
+// holds with another object of the class (swap): its contents go into a new object and back.
+template <class T>
+SetAside swap_aside(T& (*instance)()) {
+    return [instance]() -> std::function<void()> {
+        auto kept = std::make_shared<T>();
+        kept->swap(instance());
+        return [instance, kept] { instance().swap(*kept); };
+    };
+}
+
 // Registers one reset. Construct it as a namespace-scope object beside the global's
 // definition; names are unique (a second registration of a name is refused with a
 // std::logic_error at start-up). The object must live as long as the program.
 class GameStateReset {
 public:
     using ResetFunction = void (*)();
+    GameStateReset(GameStage stage, const char* name, ResetFunction reset, SetAside setAside);
+    // Without a set-aside: a game cannot be loaded while such a registration exists
+    // (set_game_aside refuses); only tests register so.
     GameStateReset(GameStage stage, const char* name, ResetFunction reset);
     GameStateReset(const GameStateReset&) = delete;
     GameStateReset& operator=(const GameStateReset&) = delete;
@@ -58,6 +100,37 @@ void reset_game_state();
 void reset_game_stage(GameStage stage);
 // The registered names, in the order reset_game_state runs them.
 std::vector<std::string> game_state_names();
+// The registered names that have no set-aside.
+std::vector<std::string> game_state_names_without_set_aside();
+
+// A game set aside by set_game_aside. Exactly one of putBack and discard ends it; a game
+// aside that neither ended is discarded by the destructor.
+class GameAside {
+public:
+    GameAside() = default;
+    GameAside(GameAside&& other) noexcept;
+    GameAside& operator=(GameAside&& other) noexcept;
+    GameAside(const GameAside&) = delete;
+    GameAside& operator=(const GameAside&) = delete;
+    ~GameAside();
+
+    // The game in place is dropped (reset_game_state), then the kept game comes back.
+    void putBack();
+    // The kept game ends as a stopped game does, in its own world (its objects' destructors
+    // see their own cells and pools); the game in place stays.
+    void discard();
+    bool isHeld() const { return !restores_.empty(); }
+
+private:
+    friend GameAside set_game_aside();
+    std::vector<std::function<void()>> restores_;
+};
+
+// Sets every registered piece of per-game state aside, in run order, then runs
+// reset_game_state: the world is a new game's and the running game waits, untouched, for
+// putBack or discard. Throws std::logic_error, changing nothing, when a registration has no
+// set-aside.
+GameAside set_game_aside();
 
 }  // namespace qvx
 

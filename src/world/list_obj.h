@@ -119,6 +119,19 @@ public:
     static void clearList() { deinitList(); }
     // Rebuilds the free-slot cache from the objects' flags.
     static void rebuildFreeIndex();
+    // Loading a saved game: every object leaves the pool (pointers to them stay good) and the
+    // pool is empty; putBack makes them the pool again, in place of what it holds then.
+    static std::vector<T*> takeAll() {
+        std::vector<T*> objects;
+        objects.swap(list);
+        free_slots_.clear();
+        return objects;
+    }
+    static void putBack(std::vector<T*> objects) {
+        deinitList();
+        list.swap(objects);
+        rebuildFreeIndex();
+    }
 
     // The object with id i when 0 <= i < size and it is in use; null otherwise.
     static T* getItem(int i) {

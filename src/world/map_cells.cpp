@@ -1,6 +1,9 @@
 // The cell operations that look past the cell itself: entering costs with the skills of the
 // unit, the road and the site on the cell; the site tests; the reset of the map's cells.
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "army/unit.h"
 #include "sites/basic_sites.h"
@@ -50,7 +53,15 @@ bool MapPos::hasCityHutOrPortal() const {
 }
 
 namespace {
-const qvx::GameStateReset map_cells_reset(qvx::GameStage::kMapCells, "reset_map_cells", &reset_map_cells);
+// The whole grid is copied aside (its army and site pointers stay good: their objects are set
+// aside with the pools) and copied back.
+std::function<void()> set_map_cells_aside() {
+    auto kept = std::make_shared<std::vector<MapPos>>(map_cells(), map_cells() + map_cell_count);
+    return [kept] { std::copy(kept->begin(), kept->end(), map_cells()); };
+}
+
+const qvx::GameStateReset map_cells_reset(qvx::GameStage::kMapCells, "reset_map_cells", &reset_map_cells,
+                                          &set_map_cells_aside);
 }
 
 void reset_map_cells() {

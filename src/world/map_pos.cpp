@@ -9,6 +9,7 @@
 #include "sites/static_map_obj.h"
 #include "world/game_state.h"
 #include "world/terrain.h"
+#include "world/test_data_switch.h"
 #include "zul/log.h"
 
 MapPos::MapPos()
@@ -116,7 +117,7 @@ void MapPos::describe(InfoTable& table) const {
     } else if (terrain != nullptr) {
         terrain->describe(table);
     }
-    if (show_map_info) {
+    if (show_test_data) {
         table.addEmptyRow();
         table.addRow("position", getPosition().toString());
         table.addNumberRow("visibility", visibility);
@@ -132,18 +133,24 @@ const zul::Point edge_zone_growth(120, 120);
 std::int32_t map_width = map_grid_width;
 std::int32_t map_height = map_grid_height;
 std::vector<MapPos*> map_cell_list;
-bool show_map_info = false;
+std::int32_t map_view_x = 0;
+std::int32_t map_view_y = 0;
 
 namespace {
 const qvx::GameStateReset map_width_reset(qvx::GameStage::kMap, "map_width",
-                                          [] { map_width = map_grid_width; });
+                                          [] { map_width = map_grid_width; },
+                                          qvx::keep_aside(map_width));
 const qvx::GameStateReset map_height_reset(qvx::GameStage::kMap, "map_height",
-                                           [] { map_height = map_grid_height; });
-const qvx::GameStateReset show_map_info_reset(qvx::GameStage::kWorld, "show_map_info",
-                                              [] { show_map_info = false; });
+                                           [] { map_height = map_grid_height; },
+                                           qvx::keep_aside(map_height));
+const qvx::GameStateReset map_view_x_reset(qvx::GameStage::kMap, "map_view_x", [] { map_view_x = 0; },
+                                           qvx::keep_aside(map_view_x));
+const qvx::GameStateReset map_view_y_reset(qvx::GameStage::kMap, "map_view_y", [] { map_view_y = 0; },
+                                           qvx::keep_aside(map_view_y));
 // Rebuilt by init_map when a map is loaded.
 const qvx::GameStateReset map_cell_list_reset(qvx::GameStage::kMapCells, "map_cell_list",
-                                              [] { map_cell_list.clear(); });
+                                              [] { map_cell_list.clear(); },
+                                              qvx::keep_aside(map_cell_list));
 }  // namespace
 
 void reset_map_globals() { qvx::reset_game_stage(qvx::GameStage::kMap); }

@@ -28,7 +28,7 @@ public:
 
     zul::Point getPosition() const { return zul::Point(x, y); }
 
-    // The cell's description rows: the road or the terrain, and with show_map_info its
+    // The cell's description rows: the road or the terrain, and with show_test_data its
     // position and visibility.
     virtual void describe(InfoTable& table) const;
 
@@ -118,8 +118,12 @@ extern const zul::Point edge_zone_growth;
 // Size of the loaded map (100 x 100 until a map is loaded); it uses the grid's top-left part.
 extern std::int32_t map_width;
 extern std::int32_t map_height;
+// The top-left cell of the play screen's map view (column, row); saved with the game.
+extern std::int32_t map_view_x;
+extern std::int32_t map_view_y;
 // The globals that go with the loaded map back to their values before any map: the size
-// 100 x 100 and no current save name (when a game stops; part of qvx::reset_game_state).
+// 100 x 100, the view at (0, 0) and no current save name (when a game stops; part of
+// qvx::reset_game_state).
 void reset_map_globals();
 
 // The 10000 cells of the grid; cell (x, y) is element y * 100 + x whatever the map's size.
@@ -130,9 +134,6 @@ MapPos* map_cells();
 extern std::vector<MapPos*> map_cell_list;
 void init_map();
 
-// Debugging switch of the play screen (kept in saved games): cell descriptions add their
-// position and visibility.
-extern bool show_map_info;
 
 // Every cell of the loaded map back to a new cell that keeps its position (when a game
 // stops; qvx::reset_game_state runs it after the map size is back to the whole grid); cells

@@ -1,6 +1,8 @@
 #include "world/message_log.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 #include "ai/army_moves.h"
 #include "world/game_state.h"
@@ -11,10 +13,22 @@ qvx::Messanger* messanger = nullptr;
 
 namespace {
 // The list lives for the run; its messages belong to the game.
-const qvx::GameStateReset messanger_reset(qvx::GameStage::kQueues, "messanger", [] {
-    if (messanger != nullptr)
-        messanger->clear();
-});
+const qvx::GameStateReset messanger_reset(
+    qvx::GameStage::kQueues, "messanger",
+    [] {
+        if (messanger != nullptr)
+            messanger->clear();
+    },
+    []() -> std::function<void()> {
+        if (messanger == nullptr)
+            return [] {};
+        auto kept = std::make_shared<qvx::Messanger>();
+        kept->swap(*messanger);
+        return [kept] {
+            if (messanger != nullptr)
+                messanger->swap(*kept);
+        };
+    });
 }  // namespace
 
 void create_messanger() {

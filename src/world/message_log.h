@@ -64,6 +64,8 @@ public:
     // Marks the first 20 entries shown, ages every entry by one frame and drops the faded.
     void update();
     void clear() { entries_.clear(); }
+    // The two lists exchange their messages.
+    void swap(Messanger& other) { entries_.swap(other.entries_); }
     const std::vector<MessageEntry>& getEntries() const { return entries_; }
 
 private:

@@ -1,5 +1,10 @@
 #include "world/object_pools.h"
 
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "abilities/spell_caster.h"
 #include "abilities/spell_force.h"
 #include "app/common/selection.h"
@@ -19,8 +24,50 @@
 
 namespace {
 
+// The objects of every pool, the player list and the list of all sites, set aside whole
+// while another game is loaded.
+struct PoolsAside {
+    std::vector<Player*> players;
+    std::vector<Unit*> units;
+    std::vector<Army*> armies;
+    std::vector<qvx::SpellCaster*> casters;
+    std::vector<qvx::MountRelation*> relations;
+    std::vector<std::vector<StaticMapObj*>> sites;  // by register entry
+    std::deque<StaticMapObj*> allSites;
+};
+
+std::function<void()> set_pools_aside() {
+    auto kept = std::make_shared<PoolsAside>();
+    kept->players.swap(Player::list);
+    kept->units = Unit::takeAll();
+    kept->armies = Army::takeAll();
+    kept->casters = qvx::SpellCaster::takeAll();
+    kept->relations = qvx::MountRelation::takeAll();
+    for (const auto& kind : StaticMapObjectRegister::instance().getEntries())
+        kept->sites.push_back(kind.takeAll());
+    kept->allSites.swap(zul::HasGlobalArray<StaticMapObj>::array);
+    return [kept] {
+        // What is in place was emptied by the reset; the kept objects take its place. (The
+        // players are swapped back by hand: deinitList would clear current_player, which is
+        // put back on its own.)
+        Player::list.swap(kept->players);
+        for (Player* player : kept->players)
+            delete player;
+        kept->players.clear();
+        Unit::putBack(std::move(kept->units));
+        Army::putBack(std::move(kept->armies));
+        qvx::SpellCaster::putBack(std::move(kept->casters));
+        qvx::MountRelation::putBack(std::move(kept->relations));
+        const auto& kinds = StaticMapObjectRegister::instance().getEntries();
+        for (std::size_t i = 0; i < kinds.size() && i < kept->sites.size(); ++i)
+            kinds[i].putBack(kept->sites[i]);
+        zul::HasGlobalArray<StaticMapObj>::array.swap(kept->allSites);
+    };
+}
+
 // Every pool and the player list, emptied after the globals that point into them.
-const qvx::GameStateReset pools_reset(qvx::GameStage::kPools, "deinit_all_obj_lists", &deinit_all_obj_lists);
+const qvx::GameStateReset pools_reset(qvx::GameStage::kPools, "deinit_all_obj_lists", &deinit_all_obj_lists,
+                                      &set_pools_aside);
 
 // Makes unit 0 for the first player from the fortification's template.
 void init_castle_def() {

@@ -41,13 +41,17 @@ namespace {
 // A new game starts with the first player's turn (reset_play_globals); the player list itself
 // goes with the object pools (deinit_all_obj_lists), after the pointer into it.
 const qvx::GameStateReset current_player_index_reset(qvx::GameStage::kPlay, "current_player_index",
-                                                     [] { current_player_index = 0; });
+                                                     [] { current_player_index = 0; },
+                                                     qvx::keep_aside(current_player_index));
 const qvx::GameStateReset current_player_reset(qvx::GameStage::kWorld, "current_player",
-                                               [] { current_player = nullptr; });
+                                               [] { current_player = nullptr; },
+                                               qvx::keep_aside(current_player));
 const qvx::GameStateReset player_count_reset(qvx::GameStage::kWorld, "player_count",
-                                             [] { player_count = 5; });
+                                             [] { player_count = 5; },
+                                             qvx::keep_aside(player_count));
 const qvx::GameStateReset player_colour_index_reset(qvx::GameStage::kWorld, "player_colour_index",
-                                                    [] { player_colour_index.clear(); });
+                                                    [] { player_colour_index.clear(); },
+                                                    qvx::keep_aside(player_colour_index));
 }  // namespace
 
 int player_id_of(const Player& player) { return player.getId(); }
@@ -119,6 +123,12 @@ void Player::init(std::int32_t id) {
         heroChance_.setIncrement(12);
     }
 
+    rememberColourRow();
+    loadResources();
+    registerReputationListener();
+}
+
+void Player::rememberColourRow() const {
     for (int row = 0; row < kPlayerColourCount; ++row) {
         const PlayerColour& c = player_colour_table[row];
         if (pack_colour(c.red, c.green, c.blue) == colour_) {
@@ -126,9 +136,6 @@ void Player::init(std::int32_t id) {
             break;
         }
     }
-
-    loadResources();
-    registerReputationListener();
 }
 
 void Player::initList() {

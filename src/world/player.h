@@ -86,6 +86,10 @@ public:
     std::string getReport() const { return report_; }
     void setReport(const std::string& report) { report_ = report; }
 
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 private:
     std::string report_;
 };
@@ -109,6 +113,10 @@ public:
         set_ = false;
         bytes_.clear();
     }
+
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 
 private:
     bool set_ = false;
@@ -146,6 +154,8 @@ public:
     void loadResources();
     // Makes the player a listener of its own reputation (after loading).
     void registerReputationListener();
+    // Records the row of player_colour_table that has the player's colour (banners).
+    void rememberColourRow() const;
 
     // Predicates.
     bool isActive() const { return active_; }
@@ -252,6 +262,11 @@ public:
     City* getMainCity() const;
     City* getCapital() const;
     bool hasMageTower() const;
+
+    // The saved fields (world/world_archive.h). Reading one also loads the banner and makes
+    // the player a listener of its own reputation.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 
 private:
     bool active_ = false;

@@ -35,6 +35,10 @@ public:
     // another amount before registering a deed.
     std::shared_ptr<DeedsRegistrator> makeDeedsRegistrator();
 
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 private:
     friend class DeedsRegistrator;
 

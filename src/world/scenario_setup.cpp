@@ -24,11 +24,14 @@ qvx::DiplomacyInfo diplomacy_info;
 namespace {
 
 const qvx::GameStateReset centering_reset(qvx::GameStage::kWorld, "CenteringInfo",
-                                          [] { CenteringInfo = qvx::CenteringInfo(); });
+                                          [] { CenteringInfo = qvx::CenteringInfo(); },
+                                          qvx::keep_aside(CenteringInfo));
 const qvx::GameStateReset player_init_reset(qvx::GameStage::kWorld, "player_init_info",
-                                            [] { player_init_info.entries.clear(); });
+                                            [] { player_init_info.entries.clear(); },
+                                            qvx::keep_aside(player_init_info));
 const qvx::GameStateReset diplomacy_reset(qvx::GameStage::kWorld, "diplomacy_info",
-                                          [] { diplomacy_info.groups.clear(); });
+                                          [] { diplomacy_info.groups.clear(); },
+                                          qvx::keep_aside(diplomacy_info));
 
 // A reader that may throw on a bad text (the number and truth readers), taken as optional:
 // false and the value untouched on any failure.

@@ -46,6 +46,10 @@ public:
     void setMaxChance(std::int32_t value) { maxChance_ = value; }
     void setBonus(std::int32_t value) { bonus_ = value; }
 
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
 private:
     // Saved in this order.
     std::int32_t initialChance_ = 0;
@@ -76,6 +80,10 @@ public:
     void setRandomized(bool value) { randomized_ = value; }
     void setCounter(std::int32_t value) { counter_ = value; }
     void setCountdown(std::int32_t value) { countdown_ = value; }
+
+    // The saved fields (world/world_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 
 private:
     // Saved as period, counter, countdown, randomized.

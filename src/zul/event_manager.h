@@ -173,7 +173,8 @@ public:
 
     // Saved games: the queue, the posted list and the processing flag, in this order. The
     // events are written through their pointers. Loading first deletes what the manager
-    // holds; the loaded flag is not applied (a loaded manager is never inside a pass).
+    // holds; the loaded flag is not applied (a loaded manager is never inside a pass). The
+    // loader checks the events it read, then calls rebuildIndex.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int /*version*/) {
         if (Archive::is_loading::value && (!queue_.empty() || !incoming_.empty()))
@@ -182,12 +183,34 @@ public:
         ar & incoming_;
         bool processing = processing_;
         ar & processing;
-        if (Archive::is_loading::value) {
+        if (Archive::is_loading::value)
             index_.clear();
-            for (const auto* list : {&queue_, &incoming_})
-                for (E* event : *list)
-                    index_.emplace(event->getId(), event);
-        }
+    }
+    // The lookup by id made again from both lists (after they were read); null entries are
+    // dropped.
+    void rebuildIndex() {
+        for (auto* list : {&queue_, &incoming_})
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+        index_.clear();
+        for (const auto* list : {&queue_, &incoming_})
+            for (E* event : *list)
+                index_.emplace(event->getId(), event);
+    }
+
+    // The two managers exchange their events (the queue and the posted list). Neither may be
+    // inside a pass. Loading a saved game sets a game's events aside this way.
+    void swapEvents(EventManager& other) {
+        queue_.swap(other.queue_);
+        incoming_.swap(other.incoming_);
+        index_.swap(other.index_);
+    }
+    // Takes the events for which pred answers true out of both lists without deleting them
+    // (a refused load hands them back to the code that owns them).
+    template <class Pred>
+    void dropEventsIf(Pred pred) {
+        for (auto* list : {&queue_, &incoming_})
+            list->erase(std::remove_if(list->begin(), list->end(), pred), list->end());
+        rebuildIndex();
     }
 
 protected:

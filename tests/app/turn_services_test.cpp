@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "app/common/game_logic.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/turn_services.h"
 #include "army/unit.h"
@@ -23,6 +24,18 @@ TEST(TurnServicesTest, DefaultsDoNothingAndSaySoAtDebug) {
     qvx::world_turn().recalculateUnit(unit);
     EXPECT_TRUE(log.contains("qvx::WorldTurnService::recalculateUnit"));
     EXPECT_TRUE(log.contains("no service installed - nothing done"));
+}
+
+TEST(TurnServicesTest, ModeAndNetworkFlagComeFromTheRunningGamesType) {
+    game::GameType& type = game::current_game_logic().gameType;
+    const game::GameType before = type;
+    type.mode = game::GameType::kTutorialMission;
+    type.network = true;
+    EXPECT_EQ(2, qvx::game_logic().gameMode());
+    EXPECT_TRUE(qvx::game_logic().isNetworkGame());
+    type = before;
+    EXPECT_EQ(0, qvx::game_logic().gameMode());
+    EXPECT_FALSE(qvx::game_logic().isNetworkGame());
 }
 
 TEST(TurnServicesTest, SitesStepsRunTheRegisterByDefault) {

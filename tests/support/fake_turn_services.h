@@ -248,8 +248,6 @@ private:
 class FakeGameLogic : public qvx::GameLogicService {
 public:
     explicit FakeGameLogic(TurnJournal& journal) : journal_(journal) {}
-    int gameMode() override { return mode; }
-    bool isNetworkGame() override { return network; }
     qvx::ProfileInfo profile() override { return profileInfo; }
     void goToGameMenu(bool resumable) override {
         journal_.add(std::string("game menu: ") + (resumable ? "1" : "0"));
@@ -258,8 +256,6 @@ public:
         journal_.add("game over: " + outcome);
         over = true;
     }
-    int mode = 0;
-    bool network = false;
     bool over = false;
     qvx::ProfileInfo profileInfo;
 

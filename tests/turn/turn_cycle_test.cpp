@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/common/game_logic.h"
 #include "campaign/action_hook.h"
 #include "rules/effect_state.h"
 #include "sites/basic_sites.h"
@@ -117,13 +118,13 @@ TEST_F(TurnCycleTest, DefeatOnlyInAFreeGame) {
     fourPlayers();
     makeCurrent(1);
     City::delItem(player(3).getCapital()->id);
-    services.logic.mode = 1;
+    game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
     end_turn(true);
     EXPECT_EQ(&player(3), current_player);
     EXPECT_TRUE(player(3).isActive());
 
     makeCurrent(1);
-    services.logic.mode = 0;
+    game::current_game_logic().gameType.mode = game::GameType::kFreeGame;
     end_turn(true);
     EXPECT_TRUE(services.journal.contains("defeat: 3"));
     EXPECT_FALSE(player(3).isActive());

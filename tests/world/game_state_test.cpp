@@ -12,6 +12,8 @@
 #include "abilities/spell_caster.h"
 #include "abilities/spell_force.h"
 #include "ai/army_moves.h"
+#include "ai/command_register.h"
+#include "app/common/game_logic.h"
 #include "app/common/end_turn.h"
 #include "app/common/selection.h"
 #include "army/army.h"
@@ -23,6 +25,7 @@
 #include "sites/basic_sites.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
+#include "world/action_report.h"
 #include "support/fake_services.h"
 #include "world/achievements.h"
 #include "world/action_report.h"
@@ -139,6 +142,8 @@ std::vector<StateCase> state_cases() {
         {"map_width", [] { map_width = 40; }, [] { return map_width == map_grid_width; }},
         {"map_height", [] { map_height = 30; }, [] { return map_height == map_grid_height; }},
         {"current_save_name", [] { current_save_name = "siege"; }, [] { return current_save_name.empty(); }},
+        {"map_view_x", [] { map_view_x = 12; }, [] { return map_view_x == 0; }},
+        {"map_view_y", [] { map_view_y = 7; }, [] { return map_view_y == 0; }},
         {"destroyed_bandit_lairs", [] { destroyed_bandit_lairs = 4; }, [] { return destroyed_bandit_lairs == 0; }},
         // The others.
         {"current_player", [] { current_player = Player::list.at(2); }, [] { return current_player == nullptr; }},
@@ -152,13 +157,24 @@ std::vector<StateCase> state_cases() {
         {"pending_skill_choice",
          [] { pending_skill_choice.store(std::make_unique<qvx::SkillLogicData>(), 40); },
          [] { return pending_skill_choice.get() == nullptr && pending_skill_choice.skillId() == -1; }},
-        {"show_map_info", [] { show_map_info = true; }, [] { return !show_map_info; }},
         {"CenteringInfo", [] { CenteringInfo.mode = qvx::CenteringInfo::eUnit; },
          [] { return CenteringInfo.mode == qvx::CenteringInfo::eCapital; }},
         {"player_init_info", [] { player_init_info.entries.resize(5); },
          [] { return player_init_info.entries.empty(); }},
         {"diplomacy_info", [] { diplomacy_info.groups.push_back({1, 2}); },
          [] { return diplomacy_info.groups.empty(); }},
+        {"game::QuorvaneLogic",
+         [] {
+             game::QuorvaneLogic& logic = game::current_game_logic();
+             logic.gameType.mode = game::GameType::kTutorialMission;
+             logic.gameType.network = true;
+             logic.online.gameId = "g7";
+         },
+         [] {
+             const game::QuorvaneLogic& logic = game::current_game_logic();
+             return logic.gameType.mode == game::GameType::kFreeGame && !logic.gameType.network &&
+                    logic.online.gameId.empty();
+         }},
         {"qvx::GamePlaySettings::instance",
          [] {
              qvx::GamePlaySettings::instance.capital = 2;
@@ -189,6 +205,8 @@ std::vector<StateCase> state_cases() {
              messanger->add(qvx::MessageEntry("[New] ", "left over", 0));
          },
          [] { return messanger != nullptr && messanger->getEntries().empty(); }},
+        {"ai::CommandRegister", [] { ai::CommandRegister::instance().add(new ai::Command(ai::Command::eMove)); },
+         [] { return ai::CommandRegister::instance().getCommands().empty(); }},
         {"qvx::game_hook_tracker",
          [] {
              qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
@@ -254,6 +272,64 @@ TEST(GameState, EveryRegisteredGlobalGoesBackToItsResetValue) {
     for (const StateCase& c : cases)
         EXPECT_TRUE(c.isReset()) << c.name << " is not back at its reset value";
     destroy_messanger();
+}
+
+// The same cases through a load's set-aside: every registered global is set aside (a new
+// game's values in place), then put back with the spoiled values; or the kept game is
+// discarded and the new game's values stay.
+TEST(GameState, EveryRegisteredGlobalIsSetAsideWholeAndPutBack) {
+    qvtest::FakePictures pictures;
+    qvtest::FakeDisplay display;
+    qvx::ScopedPictureService pictureScope{pictures};
+    qvx::ScopedDisplayService displayScope{display};
+    const std::vector<StateCase> cases = state_cases();
+    for (const std::string& name : qvx::game_state_names_without_set_aside())
+        ADD_FAILURE() << name << " is registered without a set-aside";
+
+    zul::get_log().enabled = false;
+    for (const bool putBack : {true, false}) {
+        qvx::reset_game_state();
+        Player::initList();
+        Army::createItemAt(1, 1, Player::list.at(1));
+        for (const StateCase& c : cases)
+            c.spoil();
+        // (A later spoil may undo an earlier one: the player list's set-up picks the current
+        // player again.)
+        std::vector<bool> spoiled;
+        for (const StateCase& c : cases)
+            spoiled.push_back(!c.isReset());
+        // The army stands in its cell, which the set-aside keeps with it.
+        Army* kept = Army::list.at(0);
+        ASSERT_EQ(get_map_pos(1, 1)->getArmy(), kept);
+        qvx::GameAside aside = qvx::set_game_aside();
+        for (const StateCase& c : cases)
+            EXPECT_TRUE(c.isReset()) << c.name << " is not at a new game's value while set aside";
+        EXPECT_EQ(get_map_pos(1, 1)->getArmy(), nullptr);
+        if (putBack) {
+            aside.putBack();
+            for (std::size_t i = 0; i < cases.size(); ++i)
+                EXPECT_EQ(!cases[i].isReset(), spoiled[i]) << cases[i].name << " did not come back";
+            EXPECT_EQ(Army::list.at(0), kept);
+            EXPECT_EQ(get_map_pos(1, 1)->getArmy(), kept);
+        } else {
+            aside.discard();
+            EXPECT_FALSE(aside.isHeld());
+            for (const StateCase& c : cases)
+                EXPECT_TRUE(c.isReset()) << c.name << " came back from a discarded game";
+        }
+    }
+    qvx::reset_game_state();
+    zul::get_log().enabled = true;
+    destroy_messanger();
+}
+
+TEST(GameStateRegistry, ARegistrationWithoutSetAsideKeepsAGameFromBeingSetAside) {
+    int value = 5;
+    static int* watched = nullptr;
+    watched = &value;
+    const GameStateReset plain(GameStage::kWorld, "test plain", [] { *watched = 0; });
+    EXPECT_THROW(qvx::set_game_aside(), std::logic_error);
+    EXPECT_EQ(value, 5) << "nothing was reset";
 }
 
 }  // namespace

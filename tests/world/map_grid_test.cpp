@@ -7,6 +7,7 @@
 #include "support/game_state_fixture.h"
 #include "world/map_pos.h"
 #include "world/terrain.h"
+#include "world/test_data_switch.h"
 #include "zul/log_capture.h"
 
 namespace {
@@ -318,7 +319,7 @@ TEST_F(TerrainDescription, CellDescribesRoadOrTerrainAndDebugRows) {
     EXPECT_EQ(render(road),
               (std::vector<std::string>{"road=#4", "Walking (mp/ep)=1/1#0", "Flying (mp/ep)=6/6#0"}));
 
-    show_map_info = true;
+    show_test_data = true;
     InfoTable debug;
     cell->describe(debug);
     ASSERT_EQ(debug.getRows().size(), 6u);

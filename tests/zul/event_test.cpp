@@ -522,9 +522,12 @@ TEST(EventManager, LoadedListsReplaceTheOldEventsAndCanBeFound) {
     ScriptedManager loaded;
     loaded.postEvent(new ScriptedEvent(trace, {}, &ids));  // 1: replaced by the load
     ListArchive<true> in;
-    in.lists = {{new ScriptedEvent(trace, {}, &ids)}, {new ScriptedEvent(trace, {}, &ids)}};  // 2, 3
+    in.lists = {{new ScriptedEvent(trace, {}, &ids), nullptr}, {new ScriptedEvent(trace, {}, &ids)}};  // 2, 3
     loaded.serialize(in, 0);
     EXPECT_EQ(trace.destroyed, std::vector<std::uint32_t>{1});
+    // The loader checks what it read before the lists are indexed (null entries dropped).
+    EXPECT_EQ(loaded.findEvent(2), nullptr);
+    loaded.rebuildIndex();
     EXPECT_EQ(loaded.findEvent(1), nullptr);
     ASSERT_NE(loaded.findEvent(2), nullptr);
     ASSERT_NE(loaded.findEvent(3), nullptr);

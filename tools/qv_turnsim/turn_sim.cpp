@@ -83,8 +83,6 @@ private:
 class HeadlessGame : public qvx::GameLogicService {
 public:
     explicit HeadlessGame(std::ostream& out) : out_(out) {}
-    int gameMode() override { return 0; }
-    bool isNetworkGame() override { return false; }
     void goToGameMenu(bool) override { over = true; }
     void gameOver(const std::string& outcome) override {
         out_ << "game over: " << outcome << "\n";

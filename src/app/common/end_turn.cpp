@@ -37,16 +37,22 @@ namespace {
 // The play screen's switches and counters go back with reset_play_globals; the save name
 // goes with the map (reset_map_globals).
 const qvx::GameStateReset turn_counter_reset(qvx::GameStage::kPlay, "turn_counter",
-                                             [] { turn_counter = 1; });
+                                             [] { turn_counter = 1; },
+                                             qvx::keep_aside(turn_counter));
 const qvx::GameStateReset end_turn_dialog_open_reset(qvx::GameStage::kPlay, "end_turn_dialog_open",
-                                                     [] { end_turn_dialog_open = false; });
+                                                     [] { end_turn_dialog_open = false; },
+                                                     qvx::keep_aside(end_turn_dialog_open));
 const qvx::GameStateReset autosave_enabled_reset(qvx::GameStage::kPlay, "autosave_enabled",
-                                                 [] { autosave_enabled = true; });
-const qvx::GameStateReset show_grid_reset(qvx::GameStage::kPlay, "show_grid", [] { show_grid = false; });
+                                                 [] { autosave_enabled = true; },
+                                                 qvx::keep_aside(autosave_enabled));
+const qvx::GameStateReset show_grid_reset(qvx::GameStage::kPlay, "show_grid", [] { show_grid = false; },
+                                          qvx::keep_aside(show_grid));
 const qvx::GameStateReset show_health_armour_reset(qvx::GameStage::kPlay, "show_health_armour",
-                                                   [] { show_health_armour = true; });
+                                                   [] { show_health_armour = true; },
+                                                   qvx::keep_aside(show_health_armour));
 const qvx::GameStateReset current_save_name_reset(qvx::GameStage::kMap, "current_save_name",
-                                                  [] { current_save_name.clear(); });
+                                                  [] { current_save_name.clear(); },
+                                                  qvx::keep_aside(current_save_name));
 
 constexpr const char* kEndTurn = "end_turn";
 

@@ -7,7 +7,8 @@ int selected_stack_entry = -1;
 
 namespace {
 const qvx::GameStateReset selected_stack_entry_reset(qvx::GameStage::kPlay, "selected_stack_entry",
-                                                     [] { selected_stack_entry = -1; });
+                                                     [] { selected_stack_entry = -1; },
+                                                     qvx::keep_aside(selected_stack_entry));
 }
 
 void clear_selection() {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "army/battle/battle_report_manager.h"
+#include "app/common/game_logic.h"
 #include "sites/static_map_object_register.h"
 #include "sites/static_object_deployer.h"
 #include "sites/unit_produce_manager.h"
@@ -218,15 +219,9 @@ void PlayScreenService::clearPlannedWalk() {
     nothing_done("qvx::PlayScreenService::clearPlannedWalk");
 }
 
-int GameLogicService::gameMode() {
-    nothing_done("qvx::GameLogicService::gameMode");
-    return 0;
-}
+int GameLogicService::gameMode() { return game::current_game_logic().gameType.mode; }
 
-bool GameLogicService::isNetworkGame() {
-    nothing_done("qvx::GameLogicService::isNetworkGame");
-    return false;
-}
+bool GameLogicService::isNetworkGame() { return game::current_game_logic().gameType.network; }
 
 ProfileInfo GameLogicService::profile() {
     nothing_done("qvx::GameLogicService::profile");

@@ -199,7 +199,9 @@ struct ProfileInfo {
 class GameLogicService {
 public:
     virtual ~GameLogicService() = default;
-    // 0 a free game, 1 a campaign mission, 2 a tutorial mission.
+    // 0 a free game, 1 a campaign mission, 2 a tutorial mission; and whether the game is one
+    // of the web service. Both from the running game's type (game::current_game_logic), which
+    // a new game sets and a load restores.
     virtual int gameMode();
     virtual bool isNetworkGame();
     virtual ProfileInfo profile();

@@ -10,9 +10,10 @@
 namespace battle {
 
 namespace {
-// A game's reports end with it.
+// A game's reports end with it; a load sets them aside and hands them back if it is refused.
 const qvx::GameStateReset report_manager_reset(qvx::GameStage::kQueues, "battle::BattleReportManager",
-                                               [] { BattleReportManager::instance().clear(); });
+                                               [] { BattleReportManager::instance().clear(); },
+                                               qvx::swap_aside(&BattleReportManager::instance));
 }  // namespace
 
 BattleReportManager& BattleReportManager::instance() {

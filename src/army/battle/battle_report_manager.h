@@ -42,6 +42,8 @@ public:
 
     // The two lists exchange their reports.
     void swap(BattleReportManager& other) { reports_.swap(other.reports_); }
+    // For the saved game's reader, which checks what it read.
+    std::vector<GenericActionReport*>& loadedReports() { return reports_; }
 
     // The saved field: the list of reports (battle/report_archive.h).
     template <class Archive>

@@ -1,0 +1,12 @@
+// The lock of the running game's world: loading a saved game holds it while it replaces the
+// world, the play screen's drawing takes it and the play state's tick only tries it (and skips
+// the tick while it is taken). Recursive: the holder may take it again.
+#ifndef QV_APP_COMMON_GAME_MUTEX_H
+#define QV_APP_COMMON_GAME_MUTEX_H
+
+#include <mutex>
+
+// Made on the first call, before any second thread uses it; lives until exit.
+std::recursive_mutex& get_game_mutex();
+
+#endif

@@ -1,0 +1,625 @@
+// Saved games: the round trip of a whole game, the container's order, the reader's refusals
+// (each leaving the running game as it was), the version check and the compressed block.
+#include <gtest/gtest.h>
+
+#include <boost/lexical_cast.hpp>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "abilities/spell_caster.h"
+#include "app/common/turn_services.h"
+#include "support/game_state_fixture.h"
+#include "support/saved_game_fixture.h"
+#include "support/temp_dir.h"
+#include "app/common/version.h"
+#include "world/saved_game.h"
+#include "zul/compressed_file.h"
+#include "zul/random.h"
+
+namespace {
+
+using qvtest::BuiltGame;
+
+// The text of a whole archive made from the fixture once per run, and what the builder made.
+struct Fixture {
+    BuiltGame built;
+    std::string text;
+};
+
+const Fixture& fixture() {
+    static const Fixture made = [] {
+        Fixture f;
+        f.built = qvtest::build_saved_game_fixture();
+        f.text = write_game_archive();
+        qvtest::reset_game_quietly();
+        return f;
+    }();
+    return made;
+}
+
+// Each test starts from the fixture's game, read from its archive text.
+class SavedGameTest : public qvtest::GameStateTest {
+protected:
+    void SetUp() override {
+        qvtest::GameStateTest::SetUp();
+        zul::get_log().enabled = false;
+        read_game_archive(fixture().text.data(), fixture().text.size(), "fixture");
+    }
+    void TearDown() override {
+        qvtest::GameStateTest::TearDown();
+        zul::get_log().enabled = true;
+    }
+
+    const BuiltGame& built() const { return fixture().built; }
+
+    // The archive text in one block in a file of the folder.
+    std::string blockFile(const std::string& name, const std::string& text) const {
+        const std::string path = dir_.file(name);
+        CompressedFile file(path);
+        if (!file.write(text.data(), static_cast<std::uint32_t>(text.size()), false))
+            throw std::runtime_error("cannot write " + path);
+        return path;
+    }
+
+    qvtest::TempDir dir_;
+};
+
+// The fields of every pool entry a load must keep at its index.
+struct EntryState {
+    int id;
+    int inUse;
+    int owner;
+    bool reusable;
+    bool operator==(const EntryState& o) const {
+        return id == o.id && inUse == o.inUse && owner == o.owner && reusable == o.reusable;
+    }
+};
+
+template <class T>
+std::vector<EntryState> entries() {
+    std::vector<EntryState> states;
+    for (const T* object : T::list)
+        states.push_back({object->id, object->in_use, object->owner, object->reusable});
+    return states;
+}
+
+TEST_F(SavedGameTest, AWholeGameSavedLoadedAndSavedAgainWritesTheSameArchive) {
+    const std::string before = write_game_archive();
+    ASSERT_EQ(before, fixture().text);
+    const auto units = entries<Unit>();
+    const auto armies = entries<Army>();
+    const auto cities = entries<City>();
+    const auto casters = entries<qvx::SpellCaster>();
+    ASSERT_GT(Unit::list.size(), 2000u);
+    ASSERT_GE(Army::list.size(), 500u);
+
+    const std::string path = dir_.file("whole.sav");
+    save_game(path);
+    load_game(path);
+    EXPECT_EQ(write_game_archive(), before);
+
+    // Every pool entry at its index, free ones included.
+    EXPECT_EQ(entries<Unit>(), units);
+    EXPECT_EQ(entries<Army>(), armies);
+    EXPECT_EQ(entries<City>(), cities);
+    EXPECT_EQ(entries<qvx::SpellCaster>(), casters);
+    for (const int freed : built().freedUnits)
+        EXPECT_FALSE(Unit::list.at(freed)->isInUse()) << freed;
+    EXPECT_FALSE(Army::list.at(built().freedByCombine)->isInUse());
+
+    ASSERT_EQ(current_player_index, 2);
+    EXPECT_EQ(current_player, Player::list.at(2));
+    EXPECT_EQ(player_count, 5);
+}
+
+TEST_F(SavedGameTest, ALoadRelinksSitesArmiesAndUnits) {
+    // Every cell of a castle points at it; its garrison keeps no place in the cells.
+    const City* castle = City::list.at(built().castle);
+    for (int y = castle->y; y < castle->y + 3; ++y)
+        for (int x = castle->x; x < castle->x + 3; ++x) {
+            EXPECT_EQ(get_map_pos(x, y)->getStaticObject(), castle) << x << "," << y;
+            EXPECT_NE(get_map_pos(x, y)->first_army, Army::list.at(built().garrison));
+        }
+    EXPECT_EQ(castle->getArmy(), Army::list.at(built().garrison));
+
+    // The army aboard is in no cell; its ship is.
+    const Army* aboard = Army::list.at(built().aboard);
+    const Army* ship = Army::list.at(built().ship);
+    EXPECT_TRUE(aboard->aboard);
+    EXPECT_EQ(aboard->carrier, ship->id);
+    EXPECT_EQ(ship->transport->getCargoArmy(), aboard);
+    for (const MapPos* cell : map_cell_list)
+        EXPECT_TRUE(cell->first_army != aboard && cell->second_army != aboard);
+    EXPECT_EQ(get_map_pos(ship->x, ship->y)->first_army, ship);
+
+    // A cell with two armies keeps both.
+    const Army* first = Army::list.at(built().sharedCellFirst);
+    const MapPos* shared = first->getMapPos();
+    EXPECT_EQ(shared->first_army, first);
+    EXPECT_EQ(shared->second_army, Army::list.at(built().sharedCellSecond));
+
+    // Units: their records and their armies.
+    int linked = 0;
+    for (const Army* army : Army::list) {
+        if (!army->isInUse())
+            continue;
+        for (const Unit* unit : army->getUnits()) {
+            ASSERT_EQ(unit->getArmy(), army) << "unit " << unit->id;
+            EXPECT_EQ(unit->getTemplate(), unit_template_record(unit->type));
+            EXPECT_EQ(unit->getRace(), race_record(unit->race));
+            EXPECT_EQ(unit->getWeaponSkill(), weapon_skill_record(unit->weapon));
+            ++linked;
+        }
+        if (!army->aboard && !army->isGarrisonHere()) {
+            const MapPos* cell = army->getMapPos();
+            EXPECT_TRUE(cell->first_army == army || cell->second_army == army) << "army " << army->id;
+        }
+    }
+    int armies = 0;
+    for (const Army* army : Army::list)
+        armies += army->isInUse();
+    EXPECT_GE(armies, 500);
+    EXPECT_GE(linked, 2000);
+
+    // The army that combine freed keeps its stale slots (naming units of the joined army).
+    const Army* freed = Army::list.at(built().freedByCombine);
+    ASSERT_FALSE(freed->isInUse());
+    ASSERT_NE(freed->unitSlots[0], -1);
+    EXPECT_EQ(Unit::list.at(freed->unitSlots[0])->getArmy(), Army::list.at(built().combined));
+}
+
+TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) {
+    // Two armies that share one transport record share one again.
+    Army* ship = Army::list.at(built().ship);
+    Army* other = Army::list.at(built().sharedCellSecond);
+    other->transport = ship->transport;
+    // The fire resistance is not carried; the eight others are.
+    Unit* unit = Army::list.at(built().combined)->getUnits().front();
+    for (int i = 0; i < 9; ++i)
+        unit->resistances[i] = 10 + i;
+    const int unitId = unit->id;
+    // A password of no bytes.
+    Player::list.at(3)->getSecurity().restore(true, {});
+    const std::string text = write_game_archive();
+    read_game_archive(text.data(), text.size(), "edited");
+
+    ship = Army::list.at(built().ship);
+    EXPECT_EQ(Army::list.at(built().sharedCellSecond)->transport, ship->transport);
+    EXPECT_EQ(ship->transport.use_count(), 2);
+    const Unit& read = *Unit::list.at(unitId);
+    EXPECT_EQ(read.resistances[1], 0);
+    for (int i : {0, 2, 3, 4, 5, 6, 7, 8})
+        EXPECT_EQ(read.resistances[i], 10 + i) << i;
+    EXPECT_TRUE(Player::list.at(3)->getSecurity().isSet());
+    EXPECT_TRUE(Player::list.at(3)->getSecurity().getBytes().empty());
+    EXPECT_EQ(Player::list.at(2)->getSecurity().getBytes(), (std::vector<std::uint8_t>{1, 2, 250, 0, 77}));
+
+    // Reports and command parameters come back as their classes.
+    const auto& reports = battle::BattleReportManager::instance().getReports();
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(typeid(*reports[0]), typeid(IndirectFireReport));
+    EXPECT_EQ(typeid(*reports[1]), typeid(CatapultFireReport));
+    EXPECT_EQ(static_cast<const IndirectFireReport*>(reports[1])->getDamageDelivered(), 40);
+    const auto& commands = ai::CommandRegister::instance().getCommands();
+    ASSERT_EQ(commands.size(), 2u);
+    ASSERT_NE(dynamic_cast<const ai::AttackCommandParams*>(commands[0]->params), nullptr);
+    EXPECT_EQ(static_cast<const ai::AttackCommandParams*>(commands[0]->params)->dispositionRadius, 8);
+    EXPECT_FLOAT_EQ(static_cast<const ai::AttackCommandParams*>(commands[0]->params)->enoughToAttackScoreK, 1.4f);
+    EXPECT_EQ(commands[1]->params, nullptr);
+    EXPECT_EQ(commands[1]->units, (std::vector<std::int32_t>{1, 2, 3}));
+
+    // The per-game data and settings the engine plays by.
+    EXPECT_EQ(qvx::game_logic().gameMode(), game::GameType::kCampaignMission);
+    ASSERT_EQ(qvx::game_hook_tracker().getDelayedCancels().size(), 1u);
+    EXPECT_EQ(qvx::game_hook_tracker().getDelayedCancels()[0].objectiveId, 7);
+    EXPECT_FALSE(qvx::GamePlaySettings::instance.events.produce);
+    EXPECT_TRUE(qvx::GamePlaySettings::instance.playerPassword);
+    EXPECT_EQ(CenteringInfo.pos, zul::Point(12, 13));
+    EXPECT_EQ(unitProduceManager.queuedEvents().size() + unitProduceManager.postedEvents().size(), 1u);
+    EXPECT_TRUE(end_turn_dialog_open);
+    EXPECT_EQ(map_view_y, 30);
+}
+
+// --- Refused files -----------------------------------------------------------------------------
+
+// Where the version text ends in an archive text.
+std::size_t after_version(const std::string& text) {
+    const std::string signature = "22 serialization::archive ";
+    std::size_t pos = text.find(' ', signature.size()) + 1;  // past the library version
+    const std::size_t blank = text.find(' ', pos);
+    const std::size_t length = std::stoul(text.substr(pos, blank - pos));
+    return blank + 1 + length;
+}
+
+// The text with its n-th header value after the version (0 the map width, 1 its height, 4 the
+// current player index ...) replaced.
+std::string with_header_value(const std::string& text, int n, const std::string& value) {
+    std::size_t pos = after_version(text) + 1;
+    for (int i = 0; i < n; ++i)
+        pos = text.find(' ', pos) + 1;
+    const std::size_t end = text.find(' ', pos);
+    return text.substr(0, pos) + value + text.substr(end);
+}
+
+// A load of the file fails with a runtime_error whose text holds the part and the path; the
+// running game writes the archive it wrote before and the hooks it had queued still wait. A
+// file that does not uncompress leaves the game untouched, the selection included; a refused
+// archive clears the selection, as a load does.
+class RefusedLoadTest : public SavedGameTest {
+protected:
+    void SetUp() override {
+        SavedGameTest::SetUp();
+        qvx::game_hook_tracker().queueAction(1, std::make_shared<qvx::ActionHookParams_NewTurn>(7));
+        selected_army = Army::list.at(built().combined);
+        running_ = write_game_archive();
+    }
+
+    void expectRefused(const std::string& path, const std::string& part) {
+        try {
+            load_game(path);
+            ADD_FAILURE() << "loaded: " << part;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find(part), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(write_game_archive(), running_) << part;
+        EXPECT_EQ(qvx::game_hook_tracker().getPostedQueue().size(), 1u) << part;
+        if (part.rfind("Failed to uncompress", 0) == 0) {
+            EXPECT_EQ(selected_army, Army::list.at(built().combined));
+        } else {
+            EXPECT_EQ(selected_army, nullptr);
+            selected_army = Army::list.at(built().combined);
+        }
+    }
+    // A file of the running game as it is after change, which is then undone.
+    std::string fileWith(const std::string& name, const std::function<void()>& change,
+                         const std::function<void()>& undo) {
+        change();
+        const std::string text = write_game_archive();
+        undo();
+        return blockFile(name, text);
+    }
+
+    std::string running_;
+};
+
+TEST_F(RefusedLoadTest, FilesCutAtAnyByteFailToUncompress) {
+    const std::string whole = dir_.file("whole.sav");
+    save_game(whole);
+    const std::string bytes = qvtest::TempDir::read(whole);
+    ASSERT_GT(bytes.size(), 1000u);
+    std::vector<std::size_t> cuts = {0, 1, 12, 13, 14, bytes.size() / 2, bytes.size() - 1};
+    for (std::size_t cut = 100; cut < bytes.size(); cut += bytes.size() / 23)
+        cuts.push_back(cut);
+    for (const std::size_t cut : cuts)
+        expectRefused(dir_.write("cut.sav", bytes.substr(0, cut)), "Failed to uncompress archive [");
+}
+
+TEST_F(RefusedLoadTest, ADamagedBlockHeaderFailsToUncompress) {
+    const std::string whole = dir_.file("whole.sav");
+    save_game(whole);
+    const std::string bytes = qvtest::TempDir::read(whole);
+    // Damage that the block itself shows fails to uncompress. (A raw size too small leaves
+    // the text cut short, which the archive refuses.)
+    struct Case {
+        const char* name;
+        std::size_t offset;
+        unsigned char value;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"raw size one byte more", 0, static_cast<unsigned char>(bytes[0] + 1), "Failed to uncompress archive ["},
+        {"raw size past the limit", 3, 0x7f, "Failed to uncompress archive ["},
+        {"properties out of range", 4, 0xff, "Failed to uncompress archive ["},
+        {"packed size past the end", 11, 0x40, "Failed to uncompress archive ["},
+        {"raw size one byte less", 0, static_cast<unsigned char>(bytes[0] - 1), "Failed to load archive ["},
+    };
+    for (const Case& c : cases) {
+        std::string damaged = bytes;
+        damaged[c.offset] = static_cast<char>(c.value);
+        SCOPED_TRACE(c.name);
+        expectRefused(dir_.write("damaged.sav", damaged), c.error);
+    }
+    expectRefused(dir_.file("missing.sav"), "Failed to uncompress archive [");
+}
+
+TEST_F(RefusedLoadTest, ArchiveTextsCutShortFailToLoad) {
+    const std::string& text = fixture().text;
+    for (const std::size_t cut : {std::size_t{0}, std::size_t{10}, std::size_t{30}, after_version(text) + 4,
+                                  text.size() / 3, text.size() / 2, text.size() - 200, text.size() - 1})
+        expectRefused(blockFile("short.sav", text.substr(0, cut)), "Failed to load archive [");
+    expectRefused(blockFile("foreign.sav", "22 serialization::archive 99"), "Failed to load archive [");
+    expectRefused(blockFile("other.sav", "not an archive of ours"), "Failed to load archive [");
+}
+
+TEST_F(RefusedLoadTest, BadValuesAreRefusedWithTheirCause) {
+    const std::string& text = fixture().text;
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* cause;
+    };
+    const std::size_t version = text.find("37 0.8.");
+    ASSERT_NE(version, std::string::npos);
+    const Case cases[] = {
+        {"map width 101", with_header_value(text, 0, "101"), "a map of 101 x 100 cells"},
+        {"map height 0", with_header_value(text, 1, "0"), "a map of 100 x 0 cells"},
+        {"current player index 7", with_header_value(text, 4, "7"), "the current player index 7 names no player"},
+        {"a string of 4,000,000,000 bytes", text.substr(0, version) + "4000000000" + text.substr(version + 2),
+         "a text length of 4000000000 is more than"},
+        // The first cell: class information, three codes, an empty picture name, visibility,
+        // x, y.
+        {"a cell in another cell's place", with_header_value(text, 20, "9"), "the cell read at (0,0) says (9,0)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(blockFile("bad.sav", c.text), c.cause);
+    }
+}
+
+TEST_F(RefusedLoadTest, ObjectsThatBreakTheWorldsRulesAreRefused) {
+    Unit* unit = Army::list.at(built().combined)->getUnits().front();
+    Army* army = Army::list.at(built().sharedCellFirst);
+    const int freeUnit = built().freedUnits.at(0);
+    const int slot = army->unitSlots[0];
+    expectRefused(fileWith("template.sav", [&] { unit->type = 200; }, [&, type = unit->type] { unit->type = type; }),
+                  "is of the template 200");
+    expectRefused(fileWith("slot.sav", [&] { army->unitSlots[0] = freeUnit; }, [&] { army->unitSlots[0] = slot; }),
+                  "holds the unit " + std::to_string(freeUnit) + ", which is not in use");
+    const std::size_t players = Player::list.size();
+    expectRefused(fileWith("players.sav", [&] { Player::list.push_back(new Player()); },
+                           [&] {
+                               delete Player::list.back();
+                               Player::list.resize(players);
+                           }),
+                  "6 players (at most 5)");
+    expectRefused(fileWith("id.sav", [&] { unit->id += 1; }, [&] { unit->id -= 1; }), "has the id");
+    // A third army on the cell that holds two.
+    Army* third = Army::list.at(built().combined);
+    const zul::Point home = third->getPosition();
+    const zul::Point shared = army->getPosition();
+    expectRefused(fileWith("third.sav", [&] { third->x = shared.x, third->y = shared.y; },
+                           [&] { third->x = home.x, third->y = home.y; }),
+                  "a third army");
+}
+
+// --- The version check and the block ----------------------------------------------------------
+
+class SavedGameFileTest : public qvtest::GameStateTest {
+protected:
+    void SetUp() override {
+        qvtest::GameStateTest::SetUp();
+        qvtest::load_game_rules_once();
+    }
+    // A block holding an archive whose version text is the one given.
+    std::string withVersion(const std::string& version) const {
+        const std::string text =
+            "22 serialization::archive 18 " + std::to_string(version.size()) + " " + version + " 100 100";
+        const std::string path = dir_.file("version.sav");
+        CompressedFile file(path);
+        EXPECT_TRUE(file.write(text.data(), static_cast<std::uint32_t>(text.size()), false));
+        return path;
+    }
+    qvtest::TempDir dir_;
+};
+
+TEST_F(SavedGameFileTest, TheVersionCheckComparesTheThirdPartOnly) {
+    struct Case {
+        const char* version;
+        int result;
+    };
+    const Case cases[] = {
+        {"0.8.41.953 (Mon Jan 19 00:52:44 2015)", 1}, {"0.8.39.953", -1}, {"0.8.40.1", 0},
+        {"0.8.40.99999 (a later build)", 0},          {"0.8", 0},         {"", 0},
+    };
+    for (const Case& c : cases) {
+        std::string read;
+        EXPECT_EQ(check_save_version(withVersion(c.version), read), c.result) << c.version;
+        EXPECT_EQ(read, c.version);
+    }
+    std::string read;
+    EXPECT_THROW(check_save_version(withVersion("0.8.x.953"), read), boost::bad_lexical_cast);
+    try {
+        check_save_version(dir_.file("none.sav"), read);
+        ADD_FAILURE() << "no file";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Failed to uncompress archive [" + dir_.file("none.sav") + "]");
+    }
+    // A saved game of this build answers 0 and shows the build's full version.
+    Player::initList();
+    save_game(dir_.file("this.sav"));
+    EXPECT_EQ(check_save_version(dir_.file("this.sav"), read), 0);
+    EXPECT_EQ(read, game_version_full());
+}
+
+// The block, rewrapped as an .lzma file (its 5 property bytes, the raw size in 8 bytes, the
+// data), is what xz decodes: the archive text, with the library's header first.
+TEST_F(SavedGameFileTest, TheBlockIsAnLzmaStreamOfTheArchiveText) {
+    Player::initList();
+    const std::string path = dir_.file("game.sav");
+    save_game(path);
+    const std::string block = qvtest::TempDir::read(path);
+    ASSERT_GT(block.size(), 13u);
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = (value << 8) | static_cast<unsigned char>(block[at + i]);
+        return value;
+    };
+    const std::uint32_t raw = u32(0);
+    ASSERT_EQ(u32(9) + 13u, block.size()) << "one block, nothing after it";
+    std::string lzma = block.substr(4, 5);
+    for (int i = 0; i < 8; ++i)
+        lzma += static_cast<char>(i < 4 ? (raw >> (8 * i)) & 0xff : 0);
+    lzma += block.substr(13);
+    const std::string packed = dir_.write("game.lzma", lzma);
+    const std::string plain = dir_.file("game.txt");
+    ASSERT_EQ(std::system(("xz --format=lzma -d -c '" + packed + "' > '" + plain + "'").c_str()), 0);
+    const std::string text = qvtest::TempDir::read(plain);
+    EXPECT_EQ(text.rfind("22 serialization::archive 18 ", 0), 0u) << text.substr(0, 40);
+    EXPECT_EQ(text.size(), raw);
+    EXPECT_EQ(text, write_game_archive());
+}
+
+// --- Interrupted saves ---------------------------------------------------------------------------
+
+// A smaller game (two_fords with 40 armies) saved over and over by child processes that are
+// stopped part-way: the file on disk must always load, as the old game or the new one.
+class InterruptedSaveTest : public qvtest::GameStateTest {
+protected:
+    void SetUp() override {
+        qvtest::GameStateTest::SetUp();
+        zul::get_log().enabled = false;
+        qvtest::GameSize size;
+        size.map = "maps/two_fords.map";
+        size.armies = 40;
+        size.unitsPerArmy = 3;
+        qvtest::build_saved_game_fixture(size);
+        old_ = write_game_archive();
+        ++turn_counter;
+        new_ = write_game_archive();
+        --turn_counter;
+        path_ = dir_.file("game.sav");
+    }
+    void TearDown() override {
+        qvtest::GameStateTest::TearDown();
+        zul::get_log().enabled = true;
+    }
+
+    // Forks a child that saves the new game over the old file; before the save it runs
+    // prepare. Returns the child's pid.
+    pid_t startNewSave(const std::function<void()>& prepare) {
+        if (!fileIsOld_)
+            save_game(path_);
+        fileIsOld_ = true;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            prepare();
+            ++turn_counter;
+            try {
+                save_game(path_);
+            } catch (...) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        return child;
+    }
+    // The file loads as the old or the new game; true for the new one. The running game is
+    // the old one again afterwards.
+    bool loadsAsOldOrNew() {
+        load_game(path_);
+        const std::string loaded = write_game_archive();
+        const bool isNew = loaded == new_;
+        EXPECT_TRUE(isNew || loaded == old_);
+        if (isNew)
+            read_game_archive(old_.data(), old_.size(), "old");
+        fileIsOld_ = !isNew;
+        return isNew;
+    }
+    // Temporary files a stopped save left beside the file, removed.
+    int removeLeftovers() {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path()))
+            if (entry.path().filename().string().rfind("game.sav.tmp-", 0) == 0) {
+                std::filesystem::remove(entry.path());
+                ++count;
+            }
+        return count;
+    }
+
+    qvtest::TempDir dir_;
+    std::string path_;
+    std::string old_;
+    std::string new_;
+    bool fileIsOld_ = false;
+};
+
+TEST_F(InterruptedSaveTest, ASaveCutAtAnyFileSizeLeavesTheOldGame) {
+    ++turn_counter;
+    save_game(path_);
+    --turn_counter;
+    const std::size_t size = qvtest::TempDir::read(path_).size();  // of the new game's file
+    std::vector<std::size_t> limits = {0, 1, 13, 14, size - 1, size};
+    for (std::size_t limit = 100; limit < size; limit += size / 37)
+        limits.push_back(limit);
+    for (const std::size_t limit : limits) {
+        const pid_t child = startNewSave([limit] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit cap{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+            ::setrlimit(RLIMIT_FSIZE, &cap);
+        });
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        // Only a limit that holds the whole file lets the new game in.
+        EXPECT_EQ(WEXITSTATUS(status), limit >= size ? 0 : 1) << limit;
+        EXPECT_EQ(loadsAsOldOrNew(), limit >= size) << limit;
+        EXPECT_EQ(removeLeftovers(), 0) << "a failed save removes its temporary file";
+    }
+}
+
+TEST_F(InterruptedSaveTest, ASaveKilledAtAnyMomentLeavesTheOldGameOrTheNew) {
+    // How long a save takes here, to spread the kills over it.
+    const auto start = std::chrono::steady_clock::now();
+    save_game(path_);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+    const int window = static_cast<int>(std::max<long long>(took.count() * 3 / 2, 1000));
+    zul::srand(26);
+    int news = 0;
+    for (int i = 0; i < 100; ++i) {
+        const pid_t child = startNewSave([] {});
+        ::usleep(static_cast<useconds_t>(zul::random_range(0, 32767) * static_cast<long long>(window) / 32767));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        news += loadsAsOldOrNew() ? 1 : 0;
+        removeLeftovers();
+    }
+    // Both ends happened: some saves were stopped, some finished.
+    EXPECT_GT(news, 0);
+    EXPECT_LT(news, 100);
+}
+
+TEST(SavedGameCells, AThirtyByTwentyMapWritesSixHundredCellsColumnByColumn) {
+    qvtest::reset_game_quietly();
+    zul::get_log().enabled = false;
+    Player::initList();
+    map_width = 30;
+    map_height = 20;
+    init_map();
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 100; ++y)
+            get_map_pos(x, y)->army_picture = "c" + std::to_string(x) + "_" + std::to_string(y);
+    const std::string text = write_game_archive();
+    qvtest::reset_game_quietly();
+    zul::get_log().enabled = true;
+
+    std::vector<std::string> written;
+    const std::regex marker("c[0-9]+_[0-9]+");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), marker); it != std::sregex_iterator(); ++it)
+        written.push_back(it->str());
+    ASSERT_EQ(written.size(), 600u);
+    EXPECT_EQ(written[0], "c0_0");
+    EXPECT_EQ(written[1], "c0_1");
+    EXPECT_EQ(written[19], "c0_19");
+    EXPECT_EQ(written[20], "c1_0");
+    EXPECT_EQ(written[599], "c29_19");
+}
+
+}  // namespace
