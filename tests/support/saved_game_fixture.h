@@ -213,8 +213,11 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
     built.ship = ship->id;
     built.aboard = carried->id;
 
-    Army* target = detail::army_of(one, cells[2].x, cells[2].y, templates, 2, next);
-    Army* mover = detail::army_of(one, cells[2].x + 1, cells[2].y, templates, 2, next);
+    // (Both of one template, which the joining rules let join.)
+    const std::vector<const UnitTemplate*> knights{templates.front()};
+    int first_ = 0;
+    Army* target = detail::army_of(one, cells[2].x, cells[2].y, knights, 2, first_);
+    Army* mover = detail::army_of(one, cells[2].x + 1, cells[2].y, knights, 2, first_);
     mover->selectAll();
     built.freedByCombine = target->id;
     if (!combine(target, mover))

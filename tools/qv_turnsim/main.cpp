@@ -1,6 +1,6 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
 //            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders]
-//            [--skills] [--skirmish TEMPLATE,TEMPLATE] [--log FILE]
+//            [--skills] [--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
@@ -33,6 +33,12 @@
 // turn); the turn prints how many uses were done, failed or not possible (what each said is in
 // the log).
 //
+// --save FILE saves the game after the last round; --load FILE plays on from a saved game in
+// place of the new game on a map (no map is loaded, no site placed, no first turn begun). With
+// --seed the generator is seeded again at the start of each round from the seed and the turn
+// number, so that a game saved after some rounds and loaded in another process plays the
+// rounds that follow exactly as the game played on would have.
+//
 // The game's log goes to FILE (default: nowhere). Exits 0 when the rounds were played or the
 // game ended (every game, with several maps), 1 when a map or the rules failed to load or a
 // turn threw, 2 on a bad command line.
@@ -53,7 +59,7 @@ int usage() {
     std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
                  "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders] "
                  "[--skills] "
-                 "[--skirmish TEMPLATE,TEMPLATE] [--log FILE]\n";
+                 "[--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE]\n";
     return 2;
 }
 
@@ -91,6 +97,7 @@ int main(int argc, char** argv) {
             if (!to_number(argv[++i], number))
                 return usage();
             options.seed = static_cast<unsigned>(number);
+            options.reseedEachRound = true;
         } else if ((arg == "--creatures" || arg == "--resources" || arg == "--plants") && hasValue) {
             if (!to_number(argv[++i], number) || number > 100)
                 return usage();
@@ -115,6 +122,11 @@ int main(int argc, char** argv) {
                 return usage();
             options.skirmishAttacker = static_cast<int>(attackerKind);
             options.skirmishDefender = static_cast<int>(defenderKind);
+        } else if (arg == "--save" && hasValue) {
+            // Paths of the command line stay those of the folder it was given in.
+            options.saveFile = std::filesystem::absolute(argv[++i]).string();
+        } else if (arg == "--load" && hasValue) {
+            options.loadFile = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--log" && hasValue) {
             logPath = argv[++i];
         } else if (folder.empty() && arg.rfind("--", 0) != 0) {
@@ -145,6 +157,11 @@ int main(int argc, char** argv) {
         zul::get_log().enabled = false;
         zul::get_err_log().enabled = false;
     }
+    // A saved game is one game: no map, and one file to save to.
+    if (!options.loadFile.empty() && !maps.empty())
+        return usage();
+    if (!options.saveFile.empty() && maps.size() > 1)
+        return usage();
     if (maps.empty())
         maps.push_back(options.map);
     int code = 0;

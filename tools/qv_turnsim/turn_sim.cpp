@@ -4,6 +4,7 @@
 #include "qv_turnsim/skill_step.h"
 #include "qv_turnsim/spell_step.h"
 
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <typeinfo>
@@ -34,7 +35,9 @@
 #include "world/map_queries.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/saved_game.h"
 #include "zul/log.h"
+#include "zul/lzma_binding.h"
 #include "zul/random.h"
 #include "zul/split.h"
 #include "zul/type_name.h"
@@ -178,7 +181,7 @@ MapHeader choose_slots(const MapHeaderValues& values, const std::vector<Control>
     return header;
 }
 
-bool load_game(const Options& options, std::ostream& out) {
+bool load_map_game(const Options& options, std::ostream& out) {
     std::ifstream in(options.map, std::ios::binary);
     if (!in) {
         out << "qv_turnsim: cannot open " << options.map << "\n";
@@ -303,6 +306,56 @@ bool parse_controls(const std::string& text, std::vector<Control>& controls) {
     return !controls.empty() && controls.size() <= 4;
 }
 
+namespace {
+
+// A new game on the map: the map loaded, its random sites placed, the start of play (the
+// neutral turn of the first player, then the hand-off to the first human player), and the
+// skirmish when one is asked for.
+bool start_new_game(const Options& options, std::ostream& out) {
+    if (!load_map_game(options, out))
+        return false;
+    reset_play_globals();
+    qvx::GamePlaySettings& settings = qvx::GamePlaySettings::instance;
+    settings.creatures = options.creatures;
+    settings.resources = options.resources;
+    settings.plants = options.plants;
+    if (const Player* neutral = PlayerUtil::getNeutralPlayer())
+        out << "neutral units before the random sites: " << PlayerUtil::getPlayerUnits(*neutral).size() << "\n";
+    stobj::algo::StaticObjectDeployer::deployAll();
+    if (options.spells)
+        give_casters(out);
+    if (options.skills)
+        give_skilled_parties(out);
+    print_sites(out, "start");
+    print_players(out);
+    current_player_index = 0;
+    current_player = Player::list.at(0);
+    StaticMapObjectRegister::instance().clearVisualEvents();
+    StaticMapObjectRegister::instance().recreateVisualEvents();
+    current_player->neutralTurn();
+    hand_turn_on(out, options);
+    if (options.skirmishAttacker >= 0)
+        skirmish(options, out);
+    return true;
+}
+
+// A saved game in place of the new game: it goes on from the turn it was saved in.
+void load_saved_game(const Options& options, std::ostream& out) {
+    load_game(options.loadFile);
+    out << "loaded " << options.loadFile << ": turn " << turn_counter << ", player " << current_player_index
+        << "\n";
+    print_sites(out, "start");
+    print_players(out);
+}
+
+// A seed for the round that begins at the turn: the same for a game played on and for one
+// loaded from a save made at that turn.
+std::uint32_t round_seed(unsigned seed, std::int32_t turn) {
+    return static_cast<std::uint32_t>(seed) * 2654435761u + static_cast<std::uint32_t>(turn) * 40503u + 1u;
+}
+
+}  // namespace
+
 int run(const Options& options, std::ostream& out) {
     PrintingScreen screen(out);
     HeadlessGame game(out);
@@ -312,42 +365,25 @@ int run(const Options& options, std::ostream& out) {
     qvx::FixedClock clock(options.seed);
     qvx::ScopedClockService clockScope(clock);
     int code = 0;
-    ZUL_LOG_INFO("turnsim::run") << "game on " << options.map;
+    ZUL_LOG_INFO("turnsim::run") << "game on " << (options.loadFile.empty() ? options.map : options.loadFile);
     // Whatever an earlier game of the process left behind is gone: a game played after
     // another repeats a game played alone.
     qvx::reset_game_state();
     try {
         zul::srand(options.seed);
         load_rules_data();
-        if (load_game(options, out)) {
-            reset_play_globals();
-            // The new game's settings, then its random sites.
-            qvx::GamePlaySettings& settings = qvx::GamePlaySettings::instance;
-            settings.creatures = options.creatures;
-            settings.resources = options.resources;
-            settings.plants = options.plants;
-            if (const Player* neutral = PlayerUtil::getNeutralPlayer())
-                out << "neutral units before the random sites: "
-                    << PlayerUtil::getPlayerUnits(*neutral).size() << "\n";
-            stobj::algo::StaticObjectDeployer::deployAll();
-            if (options.spells)
-                give_casters(out);
-            if (options.skills)
-                give_skilled_parties(out);
-            print_sites(out, "start");
-            print_players(out);
-            // The start of play: the neutral turn of the first player, then the hand-off to the
-            // first human player.
-            current_player_index = 0;
-            current_player = Player::list.at(0);
-            StaticMapObjectRegister::instance().clearVisualEvents();
-            StaticMapObjectRegister::instance().recreateVisualEvents();
-            current_player->neutralTurn();
-            hand_turn_on(out, options);
-            if (options.skirmishAttacker >= 0)
-                skirmish(options, out);
+        if (!options.loadFile.empty() || !options.saveFile.empty())
+            zul::init_lzma_library();
+        bool started = true;
+        if (options.loadFile.empty())
+            started = start_new_game(options, out);
+        else
+            load_saved_game(options, out);
+        if (started) {
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
+                if (options.reseedEachRound)
+                    zul::srand(round_seed(options.seed, turn));
                 // Every human player in turn ends at once, until the turn counter moves on.
                 for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
                     hand_turn_on(out, options);
@@ -356,8 +392,13 @@ int run(const Options& options, std::ostream& out) {
                 print_sight(out);
             }
             print_sites(out, "end");
-            // The game ends: its production queue is emptied, as when the program leaves a game.
+            // The game ends: its production queue is emptied, as when the program leaves a game
+            // (after the save, which keeps it).
             out << "production events at end: " << unitProduceManager.getEventCount() << "\n";
+            if (!options.saveFile.empty()) {
+                save_game(options.saveFile);
+                out << "saved " << options.saveFile << ": turn " << turn_counter << "\n";
+            }
             unitProduceManager.deleteAllEvents();
         } else {
             code = 1;

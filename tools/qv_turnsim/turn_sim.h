@@ -19,6 +19,14 @@ struct Options {
     std::vector<Control> controls;
     int rounds = 10;
     unsigned seed = 1;
+    // With a seed given (--seed), the generator is seeded again at each round's start from the
+    // seed and the turn number, so that a game loaded from a save plays on as the saved game
+    // would have.
+    bool reseedEachRound = false;
+    // A saved game to play on from, in place of a new game on the map (--load), and the file
+    // to save the game to after the last round (--save).
+    std::string loadFile;
+    std::string saveFile;
     // The game-play settings' deployment factors of the new game.
     int creatures = 1;
     int resources = 1;
@@ -46,7 +54,8 @@ bool parse_controls(const std::string& text, std::vector<Control>& controls);
 // qvx::reset_game_state and the seed (which also stands for the clock's time that seeds the
 // battles), so that games played one after another in a process
 // each repeat a game played alone. Returns the exit code: 0 when every round was
-// played or the game ended, 1 when the map or the rules could not be loaded or a turn threw.
+// played or the game ended, 1 when the map, the saved game or the rules could not be loaded,
+// the game could not be saved or a turn threw.
 int run(const Options& options, std::ostream& out);
 
 }  // namespace turnsim
