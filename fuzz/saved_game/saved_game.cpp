@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/common/end_turn.h"
 #include "fuzz_support.h"
 #include "quiet_log.h"
 #include "rules/rules_block.h"

@@ -37,8 +37,9 @@ void load_game(const std::string& path);
 
 // Reads only the file's version text into version. Returns 1 when its third part is above
 // the build's, -1 when it is below, 0 when they are equal or the text has fewer than four
-// parts. Throws "Failed to uncompress archive [path]" like load_game, and
-// std::runtime_error when the text cannot be read or its third part is not a number.
+// parts (the parts are split at every '.' and ' '). Throws "Failed to uncompress archive
+// [path]" like load_game, the archive's exception when the text is not an archive, and
+// boost::bad_lexical_cast when the third part is not a number. Changes nothing in the game.
 int check_save_version(const std::string& path, std::string& version);
 
 // The steps of a save and a load apart (tests, tools and the benchmark):

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,7 @@
 #include "support/temp_dir.h"
 #include "app/common/version.h"
 #include "world/saved_game.h"
+#include "world/saved_pools.h"
 #include "zul/compressed_file.h"
 #include "zul/random.h"
 
@@ -98,13 +100,19 @@ std::vector<EntryState> entries() {
     return states;
 }
 
+// The entries of the 34 pools by pool.
+std::map<std::string, std::vector<EntryState>> every_pool() {
+    std::map<std::string, std::vector<EntryState>> pools;
+#define QV_POOL_ENTRIES(Type, name) pools[name] = entries<Type>();
+    QV_SAVED_POOLS(QV_POOL_ENTRIES)
+#undef QV_POOL_ENTRIES
+    return pools;
+}
+
 TEST_F(SavedGameTest, AWholeGameSavedLoadedAndSavedAgainWritesTheSameArchive) {
     const std::string before = write_game_archive();
     ASSERT_EQ(before, fixture().text);
-    const auto units = entries<Unit>();
-    const auto armies = entries<Army>();
-    const auto cities = entries<City>();
-    const auto casters = entries<qvx::SpellCaster>();
+    const auto pools = every_pool();
     ASSERT_GT(Unit::list.size(), 2000u);
     ASSERT_GE(Army::list.size(), 500u);
 
@@ -114,10 +122,9 @@ TEST_F(SavedGameTest, AWholeGameSavedLoadedAndSavedAgainWritesTheSameArchive) {
     EXPECT_EQ(write_game_archive(), before);
 
     // Every pool entry at its index, free ones included.
-    EXPECT_EQ(entries<Unit>(), units);
-    EXPECT_EQ(entries<Army>(), armies);
-    EXPECT_EQ(entries<City>(), cities);
-    EXPECT_EQ(entries<qvx::SpellCaster>(), casters);
+    const auto loaded = every_pool();
+    for (const auto& pool : pools)
+        EXPECT_EQ(loaded.at(pool.first), pool.second) << pool.first;
     for (const int freed : built().freedUnits)
         EXPECT_FALSE(Unit::list.at(freed)->isInUse()) << freed;
     EXPECT_FALSE(Army::list.at(built().freedByCombine)->isInUse());
