@@ -8,7 +8,8 @@ PendingSkillChoice pending_skill_choice;
 
 namespace {
 const qvx::GameStateReset pending_skill_choice_reset(qvx::GameStage::kWorld, "pending_skill_choice",
-                                                     [] { pending_skill_choice.clear(); });
+                                                     [] { pending_skill_choice.clear(); },
+                                                     qvx::keep_aside(pending_skill_choice));
 }  // namespace
 
 void PendingSkillChoice::store(std::unique_ptr<qvx::SkillLogicData> data, int skillId) {

@@ -43,8 +43,15 @@ SpellModule& spell_module() {
 }
 
 // A waiting spell belongs to its game: nothing of one game may act in the next.
-const GameStateReset spell_force_reset(GameStage::kQueues, "qvx::spell_force",
-                                       [] { clear_spell_events(); });
+// (A load keeps the waiting spells aside in a plain manager: a new spell force would become
+// the one the spell books post to.)
+const GameStateReset spell_force_reset(
+    GameStage::kQueues, "qvx::spell_force", [] { clear_spell_events(); },
+    []() -> std::function<void()> {
+        auto kept = std::make_shared<zul::EventManager<zul::Event, GlobalMagicHandler>>("kept spells");
+        kept->swapEvents(spell_force());
+        return [kept] { spell_force().swapEvents(*kept); };
+    });
 
 }  // namespace
 

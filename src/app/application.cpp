@@ -51,11 +51,6 @@ std::recursive_mutex& get_scene_mutex() {
     return mutex;
 }
 
-std::recursive_mutex& get_game_mutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
-}
-
 QuorVane::QuorVane(std::shared_ptr<QuorvaneOptions> options)
     : zul::fsm::FSMObject(nullptr),
       soundPlayer_(std::make_unique<FModSoundPlayer>()),
@@ -63,6 +58,7 @@ QuorVane::QuorVane(std::shared_ptr<QuorvaneOptions> options)
       secondsClock_(std::make_unique<SecondsClock>(0)),
       options_(std::move(options)) {
     qvx::set_game_hook_tracker(&gameLogic_.tracker);
+    install_game_logic(&gameLogic_);
     qvsound::set_sound_player(soundPlayer_.get());
     std::weak_ptr<QuorvaneOptions> source = options_;
     qvsound::set_sound_options_source([source] {
@@ -88,6 +84,7 @@ QuorVane::~QuorVane() {
     }
     qvsound::set_sound_options_source(nullptr);
     qvx::set_game_hook_tracker(nullptr);
+    install_game_logic(nullptr);
     services_.reset();
     options_.reset();
     secondsClock_.reset();

@@ -9,7 +9,8 @@
 #include <mutex>
 #include <string>
 
-#include "campaign/action_hook.h"
+#include "app/common/game_logic.h"
+#include "app/common/game_mutex.h"
 #include "zul/fsm.h"
 
 class FModSoundPlayer;
@@ -20,30 +21,6 @@ class QuorvaneOptions;
 class QuorvaneSceneManager;
 class SecondsClock;
 struct FrameClock;
-
-// Who plays online: the web service's login token, the running network game's id and the
-// profile that started the game.
-struct OnlineIdentity {
-    std::string token;
-    std::string gameId;
-    std::string playerName;
-};
-
-struct GameType {
-    int mode = 0;  // 0 a free game, 1 a campaign mission, 2 a tutorial mission
-    bool network = false;
-};
-
-// The per-game data. Saved games keep the game type and the hook tracker.
-class QuorvaneLogic {
-public:
-    void setGameId(const std::string& id) { identity.gameId = id; }
-    const std::string& getGameId() const { return identity.gameId; }
-
-    OnlineIdentity identity;
-    GameType gameType;
-    qvx::ActionHookTracker tracker;
-};
 
 // The names of the game states.
 extern const char* const kStateNewGame;
@@ -127,8 +104,8 @@ QuorVane* create_application();
 
 // Held around every frame (render thread) and by every loop that runs frames itself.
 std::recursive_mutex& get_scene_mutex();
-// Guards the world between the play state's tick, loading a game and drawing the play screen.
-std::recursive_mutex& get_game_mutex();
+// (get_game_mutex, which guards the world between the play state's tick, loading a game and
+// drawing the play screen, is in app/common/game_mutex.h.)
 
 }  // namespace game
 

@@ -76,12 +76,6 @@ bool ShellDisplayService::hasBlockingDialog() {
     return top && top->hasBlockingDialog();
 }
 
-int ShellGameLogicService::gameMode() { return application ? application->getGameLogic().gameType.mode : 0; }
-
-bool ShellGameLogicService::isNetworkGame() {
-    return application && application->getGameLogic().gameType.network;
-}
-
 void ShellGameLogicService::goToGameMenu(bool resumable) {
     if (!application)
         return;

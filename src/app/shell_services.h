@@ -34,10 +34,10 @@ public:
     bool hasBlockingDialog() override;
 };
 
+// The game's mode and network flag are the engine's default answers, from the application's
+// per-game data (installed by the application object).
 class ShellGameLogicService : public qvx::GameLogicService {
 public:
-    int gameMode() override;
-    bool isNetworkGame() override;
     void goToGameMenu(bool resumable) override;
 };
 

@@ -64,7 +64,7 @@ template <class Archive>
 void load(Archive& ar, qvx::TransportField& field, const unsigned int /*version*/) {
     TransportArmy* record = nullptr;
     ar >> record;
-    *field.record = ar.objects().share(record);
+    *field.record = qvx::objects_of(ar).share(record);
 }
 
 template <class Archive>

@@ -31,6 +31,10 @@ public:
     std::int32_t treasureGold = 0;  // found by the searching hero
     std::int32_t rewardGold = 0;    // paid for the killed creatures
     std::int32_t energyMana = 0;    // found by a dark hero
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // The portal's values by level.
@@ -61,6 +65,10 @@ public:
     std::int32_t darkKnightId = -1;   // the portal's Dark Knight (unit pool index)
     std::int32_t resurrections = 0;   // resurrections started so far
     bool canResurrect = false;        // the knight may be resurrected once he falls
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // The temple's values by level: the guards it wants, healers per visit, blessings per turn.
@@ -81,6 +89,10 @@ public:
     int reset() override;
     std::string getTypeName() const override { return "temple"; }
     bool isWalkThrough() const override { return false; }
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // A watch tower. Its cell shows a tower's code (110, or 120 to 122 by the side), 110 when it
@@ -206,6 +218,10 @@ public:
 
     std::int32_t workers = 0;
     std::int32_t slaves = 0;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 class Mill : public PooledSite<Mill> {
@@ -235,6 +251,10 @@ public:
     int addPopulation(int amount) override;
 
     std::int32_t population = 0;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // The neutral player's hidden camp of bandits; its cell shows code 151.
@@ -349,6 +369,10 @@ public:
 
     bool defiled = false;
     std::int32_t defilerId = -1;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // The bodies go to a graveyard of the area: with search set, the first found among the area's

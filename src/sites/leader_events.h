@@ -62,6 +62,10 @@ public:
 // An event at the player's capital, which must be the dark side's; otherwise done at once.
 class DarkCastleProduceBaseEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    DarkCastleProduceBaseEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit DarkCastleProduceBaseEvent(Player* player);
 };
 
@@ -83,6 +87,10 @@ public:
 // the template's cost, upkeep a tenth of that.
 class BloodDemonSummonEvent : public DarkCastleProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    BloodDemonSummonEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit BloodDemonSummonEvent(Player* player);
 };
 

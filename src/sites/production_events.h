@@ -28,6 +28,10 @@ struct ArmyTemplate;
 // minCount to maxCount.
 class UnitTypeProduceEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    UnitTypeProduceEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     UnitTypeProduceEvent(int type, int count, Player* owner, const std::vector<zul::Point>& cells,
                          int moveKind, bool avoidDanger);
     UnitTypeProduceEvent(int type, int count, StaticMapObj* site, int moveKind, bool avoidDanger);
@@ -39,6 +43,10 @@ public:
 // the point, free and without armour; each becomes an ultra patriot.
 class RebelsJoinEvent : public UnitTypeProduceEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    RebelsJoinEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     RebelsJoinEvent(int type, int count, Player* owner, const zul::Point& point);
     void doPostAction() override;
 };
@@ -65,6 +73,10 @@ public:
 // Two house guards for the owner on the cells given.
 class LiegemenSummonEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    LiegemenSummonEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     LiegemenSummonEvent(Player* owner, const std::vector<zul::Point>& cells);
 };
 
@@ -74,6 +86,10 @@ public:
 // points, and a battlefield left without bodies is removed.
 class RaiseZombyEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    RaiseZombyEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     enum CorpseSiteKind : std::int32_t { kGraveYard = 0, kBattleField = 1 };
 
     RaiseZombyEvent(BattleField* battleField, int n);

@@ -32,6 +32,10 @@ class Village;
 // trained by the generals at its centre and may turn berserk with a training ground.
 class CityProduceEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    CityProduceEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit CityProduceEvent(City* city);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -44,6 +48,10 @@ protected:
 // One war machine of the castle's cart: a new army of the cart's kind.
 class CityProduceMachineEvent : public CityProduceEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    CityProduceMachineEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     CityProduceMachineEvent(City* city, int cart);
     void doPostAction() override;
 
@@ -54,6 +62,10 @@ public:
 // five inhabitants; the garrison's people leave the population and never eat.
 class GarrisonFormEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    GarrisonFormEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit GarrisonFormEvent(City* city);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -62,6 +74,10 @@ public:
 // A troll and three uruk pikemen, free, while no army stands at the Dark Castle.
 class DarkCastleGuardsFormEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    DarkCastleGuardsFormEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit DarkCastleGuardsFormEvent(City* city);
     StaticMapObj* getSite() const override;
 };
@@ -69,6 +85,10 @@ public:
 // A village's militia of peasants: a quarter of its people, from 16 people on.
 class MilitiaFormEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    MilitiaFormEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit MilitiaFormEvent(Village* village);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -77,6 +97,10 @@ public:
 // An orc hut's batch; some orcs come as pikemen. The people (and the riders' wolves) leave.
 class HutProduceEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    HutProduceEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit HutProduceEvent(Hut* hut);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -85,6 +109,10 @@ public:
 // An orc hut's militia of pikemen or archers, at most five at a time.
 class OrcMilitiaFormEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    OrcMilitiaFormEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit OrcMilitiaFormEvent(Hut* hut);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -93,6 +121,10 @@ public:
 // An orc hut's wolf pack: 14 to 16 wolves and their leader, all together in a new army.
 class WolfpackCallEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    WolfpackCallEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit WolfpackCallEvent(Hut* hut);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -102,6 +134,10 @@ public:
 // than ten units stand at the watch tower.
 class TowerGarrisonEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    TowerGarrisonEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit TowerGarrisonEvent(Tower* tower);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -110,6 +146,10 @@ public:
 // The house guards the temple's level wants, free.
 class TempleGuardsEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    TempleGuardsEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit TempleGuardsEvent(Temple* temple);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -118,12 +158,20 @@ public:
 // A knight errant who avenges a destroyed temple.
 class TempleAvengerEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    TempleAvengerEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit TempleAvengerEvent(Temple* temple);
 };
 
 // One dark mage a run while the portal's guards are fewer than its level wants.
 class PortalGuardsFormEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    PortalGuardsFormEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit PortalGuardsFormEvent(Portal* portal);
     StaticMapObj* getSite() const override;
 };
@@ -132,6 +180,10 @@ public:
 // random with its own pieces of armour, free.
 class MineGuardsEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    MineGuardsEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit MineGuardsEvent(Mine* mine);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -140,6 +192,10 @@ public:
 // Up to three peasants guarding the mill, free.
 class LocalGuardsEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    LocalGuardsEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit LocalGuardsEvent(Mill* mill);
     StaticMapObj* getSite() const override;
     void doPostAction() override;

@@ -2,21 +2,32 @@
 //
 // Every site writes its StaticMapObj part first. A kind writes its own fields after it, in
 // their saved order; the kinds' issues add the fields they bring at their places (a castle's
-// taxes after its race, its production choice after its food, ...).
+// taxes after its race, its turn sequences after its buildings, ...).
 #ifndef QV_SITES_SITE_ARCHIVE_H
 #define QV_SITES_SITE_ARCHIVE_H
 
 #include <cstdint>
+#include <string>
 
+#include <boost/serialization/export.hpp>
+
+#include "rules/rule_tables.h"
+#include "rules/rules_archive.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/hut.h"
+#include "sites/leader_events.h"
 #include "sites/pooled_site.h"
+#include "sites/production_events.h"
+#include "sites/saved_event_classes.h"
+#include "sites/settlement_events.h"
 #include "sites/static_map_obj.h"
-#include "sites/unit_produce.h"
+#include "sites/unit_produce_event.h"
+#include "sites/unit_produce_manager.h"
 #include "sites/village.h"
 #include "world/save_archive.h"
 #include "world/world_archive.h"
+#include "zul/point_archive.h"
 
 template <class Archive>
 void StaticMapObj::serialize(Archive& ar, const unsigned int /*version*/) {
@@ -48,8 +59,23 @@ void PooledSite<T, Code>::serialize(Archive& ar, const unsigned int /*version*/)
     ar & boost::serialization::base_object<StaticMapObj>(*this);
 }
 
-// The castle: level, wealth, population, race, its villages, food, then its buildings
-// (stables, sea port, training ground, Stonehenge).
+// A level of a kind with levels (HasLevels): refused as it is read when it names no row of the
+// kind's table.
+template <class Archive, class Trait, int Levels>
+void serialize_level(Archive& ar, HasLevels<Trait, Levels>& site) {
+    std::int32_t level = site.level;
+    ar & level;
+    if constexpr (Archive::is_loading::value) {
+        if (level < 0 || level >= Levels)
+            throw qvx::SaveFormatError("a site's level " + std::to_string(level) + " (0 to " +
+                                       std::to_string(Levels - 1) + ")");
+        site.level = level;
+    }
+}
+
+// The castle: level, wealth, population, race, its villages, food, the production choice
+// (weapon, shield, mount, helmet, mail, boots, the cart), then its buildings (stables, sea
+// port, training ground, Stonehenge).
 template <class Archive>
 void City::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
@@ -59,6 +85,13 @@ void City::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & race;
     ar & villageIds;
     ar & food;
+    ar & weaponId;
+    ar & shieldId;
+    ar & mounted;
+    ar & helmetId;
+    ar & mailId;
+    ar & bootsId;
+    ar & cart;
     ar & stablesId;
     ar & seaPortId;
     ar & trainingGroundId;
@@ -88,11 +121,64 @@ void Hut::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & productionMode;
 }
 
+// The ruin: the treasure gold, the mana reward, the gold for the killed creatures.
+template <class Archive>
+void Site::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & treasureGold;
+    ar & energyMana;
+    ar & rewardGold;
+}
+
+// level, the creatures it releases, its Dark Knight, his resurrections, whether he may rise.
+template <class Archive>
+void Portal::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    serialize_level(ar, *this);
+    ar & releaseMode;
+    ar & darkKnightId;
+    ar & resurrections;
+    ar & canResurrect;
+}
+
+template <class Archive>
+void Temple::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    serialize_level(ar, *this);
+}
+
+// level, defiled, the defiler, the warriors' and the heroes' bodies.
+template <class Archive>
+void GraveYard::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    serialize_level(ar, *this);
+    ar & defiled;
+    ar & defilerId;
+    ar & warriors;
+    ar & heroes;
+}
+
+// The warriors' and the heroes' bodies.
 template <class Archive>
 void BattleField::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
     ar & warriors;
     ar & heroes;
+}
+
+// The free workers, the slaves.
+template <class Archive>
+void Mine::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & workers;
+    ar & slaves;
+}
+
+// The halflings ready for hire.
+template <class Archive>
+void HalflingHome::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & population;
 }
 
 // The cell's road code before the abatis was built.
@@ -118,6 +204,25 @@ void Plant::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & portions;
 }
 
+// --- Production events -------------------------------------------------------------------------
+
+// The template's numbers, then placed. A record read takes the parts of its template that are
+// not saved (names, pictures, alignment, skills and effects) from the rules' template of its
+// type, so that the units it makes after a load are those it would have made before.
+template <class Archive>
+void UnitFactoryTemplateData::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<UnitTemplate>(*this);
+    ar & placed;
+    if constexpr (Archive::is_loading::value) {
+        if (const UnitTemplate* rules = unit_template_record(type)) {
+            const UnitTemplate saved = *this;
+            static_cast<UnitTemplate&>(*this) = *rules;
+            for (std::int32_t UnitTemplate::*number : qvx::kSavedTemplateNumbers)
+                this->*number = saved.*number;
+        }
+    }
+}
+
 // Of the zul::Event base only the state.
 template <class Archive>
 void UnitProduceBaseEvent::serialize(Archive& ar, const unsigned int /*version*/) {
@@ -125,6 +230,63 @@ void UnitProduceBaseEvent::serialize(Archive& ar, const unsigned int /*version*/
     ar & state;
     if constexpr (Archive::is_loading::value)
         setState(state);
+    ar & ownerId;
+    ar & deployCells;
+    ar & unitTemplates;
+    ar & allTogether;
+    ar & joinSiteArmy;
+    ar & newArmy;
+    ar & countdown;
+    ar & sitePosition;
+    ar & free;
+    ar & canCommand;
+    ar & ambush;
+    ar & moveKind;
+    ar & avoidDanger;
 }
+
+// The event classes that add no saved field are saved as their base.
+#define QV_EVENT_SAVED_AS(Event, Base)                                  \
+    template <class Archive>                                            \
+    void Event::serialize(Archive& ar, const unsigned int /*version*/) { \
+        ar & boost::serialization::base_object<Base>(*this);            \
+    }
+QV_EVENT_SAVED_AS(UnitTypeProduceEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(RebelsJoinEvent, UnitTypeProduceEvent)
+QV_EVENT_SAVED_AS(LiegemenSummonEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(CityProduceEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(GarrisonFormEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(DarkCastleGuardsFormEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(MilitiaFormEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(HutProduceEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(OrcMilitiaFormEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(WolfpackCallEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(TowerGarrisonEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(TempleGuardsEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(TempleAvengerEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(PortalGuardsFormEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(MineGuardsEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(LocalGuardsEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(DarkCastleProduceBaseEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(BloodDemonSummonEvent, DarkCastleProduceBaseEvent)
+#undef QV_EVENT_SAVED_AS
+
+// The machine's kind first, then the castle's batch.
+template <class Archive>
+void CityProduceMachineEvent::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & machineKind;
+    ar & boost::serialization::base_object<CityProduceEvent>(*this);
+}
+
+// The base, then the kind of site whose bodies rise.
+template <class Archive>
+void RaiseZombyEvent::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<UnitProduceBaseEvent>(*this);
+    ar & corpseSiteKind;
+}
+
+#define QV_EVENT_EXPORT_KEY(Event) BOOST_CLASS_EXPORT_KEY2(Event, #Event)
+QV_SAVED_EVENT_CLASSES(QV_EVENT_EXPORT_KEY)
+#undef QV_EVENT_EXPORT_KEY
 
 #endif

@@ -40,6 +40,10 @@ struct UnitFactoryTemplateData : public UnitTemplate {
 
     bool placed = false;
     Unit* unit = nullptr;
+
+    // The saved fields: the template's numbers, then placed (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 class UnitProduceBaseEvent : public zul::Event {
@@ -133,6 +137,13 @@ public:
 
     // Ids of production events: one counter for the run, never saved.
     static std::uint32_t idCounter;
+
+    // The saved fields (sites/site_archive.h): of the zul::Event base only the state, then
+    // the owner, the cells, the records, the deployment switches, the countdown, the site's
+    // position, the free flag, the command flag, the ambush, the movement kind and the
+    // danger switch.
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 
 protected:
     // The site constructor's set-up, for constructors that find their site first.

@@ -1,5 +1,8 @@
 #include "sites/unit_produce_manager.h"
 
+#include <functional>
+#include <memory>
+
 #include "world/game_state.h"
 #include "world/player.h"
 #include "zul/event_poster.h"
@@ -42,9 +45,15 @@ UnitProduceManager::~UnitProduceManager() {
 UnitProduceManager& unitProduceManager = *new UnitProduceManager();
 
 namespace {
-// Posted events belong to the game that posted them: a new game or a load starts empty.
-const qvx::GameStateReset unit_produce_manager_reset(qvx::GameStage::kQueues, "unitProduceManager",
-                                                     [] { unitProduceManager.deleteAllEvents(); });
+// Posted events belong to the game that posted them: a new game or a load starts empty (a
+// load sets the running game's events aside and hands them back if it is refused).
+const qvx::GameStateReset unit_produce_manager_reset(
+    qvx::GameStage::kQueues, "unitProduceManager", [] { unitProduceManager.deleteAllEvents(); },
+    []() -> std::function<void()> {
+        auto kept = std::make_shared<UnitProduceManager>();
+        kept->swapEvents(unitProduceManager);
+        return [kept] { unitProduceManager.swapEvents(*kept); };
+    });
 }  // namespace
 
 void process_production_events() { unitProduceManager.processEvents(UnitFactory()); }

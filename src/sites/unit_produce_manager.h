@@ -36,6 +36,9 @@ public:
     UnitProduceManager();
     ~UnitProduceManager() override;
 
+    // The queue and the events posted during a pass (the saved game's checks read them).
+    using zul::EventManager<UnitProduceBaseEvent, UnitFactory>::queuedEvents;
+    using zul::EventManager<UnitProduceBaseEvent, UnitFactory>::postedEvents;
     // The events queued and posted (not yet taken into a pass).
     int getEventCount() const { return static_cast<int>(queuedEvents().size() + postedEvents().size()); }
 };

@@ -148,12 +148,23 @@ void load_construct_data(SaveIArchive& ar, T* object, const unsigned int /*versi
     }
 }
 
+// The objects a reader made. Saved games are read with SaveIArchive only; Boost also compiles
+// the serialize routines for its own text reader (its export keys cover every archive it
+// knows), which never reads a game.
+template <class Archive>
+LoadedObjects& objects_of(Archive& ar) {
+    if constexpr (std::is_same_v<Archive, SaveIArchive>)
+        return ar.objects();
+    else
+        throw std::logic_error("a saved game is read with qvx::SaveIArchive");
+}
+
 // The reader: the object read through a pointer is owned by the caller from now on; refused
 // when it was not made by this read as T (or is already owned). The writer: nothing.
 template <class Archive, class T>
 void adopt(Archive& ar, T* object) {
     if constexpr (Archive::is_loading::value) {
-        if (object != nullptr && !ar.objects().claim(object))
+        if (object != nullptr && !objects_of(ar).claim(object))
             throw SaveFormatError(std::string("a pointer names no object of its class: ") + typeid(T).name());
     }
 }
@@ -162,7 +173,7 @@ void adopt(Archive& ar, T* object) {
 template <class Archive, class T>
 void adopt(Archive& ar, T* object, std::initializer_list<const std::type_info*> classes) {
     if constexpr (Archive::is_loading::value) {
-        if (object != nullptr && !ar.objects().claim(object, classes))
+        if (object != nullptr && !objects_of(ar).claim(object, classes))
             throw SaveFormatError(std::string("a pointer names no object of its class: ") + typeid(T).name());
     }
 }
@@ -170,7 +181,7 @@ void adopt(Archive& ar, T* object, std::initializer_list<const std::type_info*> 
 // The reader: checkCount; the writer: nothing.
 template <class Archive>
 void check_count(Archive& ar, std::uint64_t count, const char* what) {
-    if constexpr (Archive::is_loading::value)
+    if constexpr (std::is_same_v<Archive, SaveIArchive>)
         ar.checkCount(count, what);
 }
 

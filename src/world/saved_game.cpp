@@ -25,8 +25,9 @@
 #include "app/common/version.h"
 #include "army/army_archive.h"
 #include "army/battle/report_archive.h"
+#include "sites/saved_event_classes.h"
 #include "sites/site_archive.h"
-#include "sites/unit_produce.h"
+#include "sites/unit_produce_manager.h"
 #include "world/achievements.h"
 #include "world/game_state.h"
 #include "world/saved_game_checks.h"
@@ -41,7 +42,11 @@
 
 BOOST_CLASS_EXPORT_IMPLEMENT(IndirectFireReport)
 BOOST_CLASS_EXPORT_IMPLEMENT(CatapultFireReport)
+BOOST_CLASS_EXPORT_IMPLEMENT(battle::BattleReport)
 BOOST_CLASS_EXPORT_IMPLEMENT(ai::AttackCommandParams)
+#define QV_EVENT_EXPORT(Event) BOOST_CLASS_EXPORT_IMPLEMENT(Event)
+QV_SAVED_EVENT_CLASSES(QV_EVENT_EXPORT)
+#undef QV_EVENT_EXPORT
 
 const std::string save_folder = "saves/";
 const std::string save_pattern = "*.sav";
@@ -226,7 +231,7 @@ void load_game(const std::string& path) {
     ZUL_LOG_INFO(kLoadGame) << "********load_game() !*********";
     const CompressedFile file = read_block(path);
     {
-        const std::lock_guard<std::recursive_mutex> lock(get_game_mutex());
+        const std::lock_guard<std::recursive_mutex> lock(game::get_game_mutex());
         read_game_archive(reinterpret_cast<const char*>(file.getData().get()), file.getSize(), path);
     }
     ZUL_LOG_INFO(kLoadGame) << "********load_game() end!*********";

@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "ai/command_register.h"
+#include "army/battle/battle_report.h"
 #include "army/battle/battle_report_manager.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
-#include "sites/unit_produce.h"
+#include "sites/saved_event_classes.h"
+#include "sites/unit_produce_manager.h"
+#include "rules/effect_template.h"
+#include "rules/rule_tables.h"
 #include "world/action_report.h"
 #include "world/loaded_objects.h"
 #include "world/map_pos.h"
@@ -52,7 +56,8 @@ std::vector<std::string> claim_read_objects(LoadedObjects& objects) {
     auto& reports = battle::BattleReportManager::instance().loadedReports();
     for (std::size_t i = 0; i < reports.size(); ++i)
         if (reports[i] != nullptr &&
-            !objects.claim(reports[i], {&typeid(IndirectFireReport), &typeid(CatapultFireReport)})) {
+            !objects.claim(reports[i], {&typeid(IndirectFireReport), &typeid(CatapultFireReport),
+                                        &typeid(battle::BattleReport)})) {
             problems.push_back((zul::Format("report %1% names no report") % i).str());
             reports[i] = nullptr;
         }
@@ -72,8 +77,12 @@ std::vector<std::string> claim_read_objects(LoadedObjects& objects) {
     }
 
     // The production events, of the classes the queue holds.
+#define QV_EVENT_CLASS(Event) &typeid(Event),
+    const std::initializer_list<const std::type_info*> events = {
+        &typeid(UnitProduceBaseEvent), QV_SAVED_EVENT_CLASSES(QV_EVENT_CLASS)};
+#undef QV_EVENT_CLASS
     unitProduceManager.dropEventsIf([&](UnitProduceBaseEvent* event) {
-        if (event == nullptr || objects.claim(event, {&typeid(UnitProduceBaseEvent)}))
+        if (event == nullptr || objects.claim(event, events))
             return false;
         problems.push_back("a production event names no event");
         return true;
@@ -125,17 +134,40 @@ void check_players() {
         refuse((zul::Format("the current player index %1% names no player") % current_player_index).str());
 }
 
+// The rule records a unit (or a unit to be made) stands on: its template, its race, the weapon
+// skill of its first weapon.
+void check_records(const std::string& name, int type, int race, int weapon) {
+    if (unit_template_record(type) == nullptr)
+        refuse((zul::Format("%1% is of the template %2%, which does not exist") % name % type).str());
+    if (race_record(race) == nullptr)
+        refuse((zul::Format("%1% is of the race %2%, which does not exist") % name % race).str());
+    if (weapon_skill_record(weapon) == nullptr)
+        refuse((zul::Format("%1% has the weapon %2%, which has no weapon skill") % name % weapon).str());
+}
+
+bool has_effect_template(int id) {
+    try {
+        find_effect_template(id);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A unit's records and effects (a unit of the pool, of a replay, or a fallen one).
+void check_unit_records(const std::string& name, const Unit& unit) {
+    check_records(name, unit.type, unit.race, unit.weapon);
+    for (const qvx::Effect& effect : unit.effects.effects)
+        if (!has_effect_template(effect.effectId))
+            refuse((zul::Format("%1% has the effect %2%, which does not exist") % name % effect.effectId).str());
+}
+
 void check_units() {
     for (const Unit* unit : Unit::list) {
         if (!unit->isInUse())
             continue;
         const std::string name = (zul::Format("unit %1%") % unit->id).str();
-        if (unit->getTemplate() == nullptr)
-            refuse((zul::Format("%1% is of the template %2%, which does not exist") % name % unit->type).str());
-        if (unit->getRace() == nullptr)
-            refuse((zul::Format("%1% is of the race %2%, which does not exist") % name % unit->race).str());
-        if (unit->getWeaponSkill() == nullptr)
-            refuse((zul::Format("%1% has the weapon %2%, which has no weapon skill") % name % unit->weapon).str());
+        check_unit_records(name, *unit);
         if (unit->mountRelation != -1) {
             const qvx::MountRelation* relation = qvx::MountRelation::getItem(unit->mountRelation);
             if (relation == nullptr || (relation->riderId != unit->id && relation->mountId != unit->id))
@@ -218,8 +250,36 @@ void check_sites() {
             check_index<City>(name, "castle", village->cityId);
         } else if (const auto* stables = dynamic_cast<const Stables*>(site)) {
             check_index<City>(name, "castle", stables->cityId);
+        } else if (const auto* portal = dynamic_cast<const Portal*>(site)) {
+            check_index<Unit>(name, "Dark Knight", portal->darkKnightId);
         }
     }
+}
+
+// The units that reports keep (replays and the fallen) and the units that production events
+// will make.
+void check_records_of_reports_and_events() {
+    for (const GenericActionReport* report : battle::BattleReportManager::instance().getReports()) {
+        const auto* battleReport = dynamic_cast<const battle::BattleReport*>(report);
+        if (battleReport == nullptr)
+            continue;
+        if (const battle::BattleReplay* replay = battleReport->getReplay())
+            for (const auto* side : {&replay->getAttackers(), &replay->getDefenders(), &replay->getSecondDefenders()})
+                for (const Unit* unit : *side) {
+                    if (unit == nullptr)
+                        refuse("a battle replay holds no unit");
+                    check_unit_records("a replay's unit", *unit);
+                }
+        const battle::BattleOutcome& outcome = battleReport->getOutcome();
+        for (const battle::ArmyBattleStatus* side : {&outcome.defenders, &outcome.attackers})
+            for (const auto* fallen : {&side->losses.killed, &side->losses.otherLosses})
+                for (const battle::DeadUnitInfo& unit : *fallen)
+                    check_unit_records("a fallen unit of a report", unit);
+    }
+    for (const auto* list : {&unitProduceManager.queuedEvents(), &unitProduceManager.postedEvents()})
+        for (const UnitProduceBaseEvent* event : *list)
+            for (const UnitFactoryTemplateData& record : event->unitTemplates)
+                check_records("a production event's unit", record.type, record.race, record.offw);
 }
 
 }  // namespace
@@ -232,6 +292,7 @@ void check_loaded_world() {
     check_units();
     check_armies();
     check_sites();
+    check_records_of_reports_and_events();
 }
 
 }  // namespace qvx

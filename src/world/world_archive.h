@@ -245,7 +245,7 @@ void Player::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & colour_;
     ar & gold_;
     ar & mana_;
-    ar & reservedAfterMana_;
+    ar & darkPortals_;
     ar & reserved5_;
     ar & reservedBeforeId_;
     ar & mercenaryChance_;

@@ -8,6 +8,9 @@
 //
 // Needs the working folder to be a data folder (the tests' and the benchmark's default) and
 // the LZMA library beside the program (build/bin) for saving.
+//
+// Every per-game class that a saved game holds should stand here with its fields set apart
+// from their defaults: a class that becomes saved joins the fixture in the same change.
 #ifndef QV_TESTS_SUPPORT_SAVED_GAME_FIXTURE_H
 #define QV_TESTS_SUPPORT_SAVED_GAME_FIXTURE_H
 
@@ -18,10 +21,12 @@
 #include <vector>
 
 #include "ai/command_register.h"
+#include "app/common/clock_service.h"
 #include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
 #include "app/common/selection.h"
 #include "army/army.h"
+#include "army/battle/battle.h"
 #include "army/battle/battle_report_manager.h"
 #include "army/split_combine.h"
 #include "army/transport_army.h"
@@ -35,7 +40,9 @@
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/static_object_deployer.h"
-#include "sites/unit_produce.h"
+#include "sites/production_events.h"
+#include "sites/settlement_events.h"
+#include "sites/unit_produce_manager.h"
 #include "world/achievements.h"
 #include "world/action_report.h"
 #include "world/game_play_settings.h"
@@ -83,6 +90,7 @@ struct BuiltGame {
     int sharedCellSecond = -1;
     int combined = -1;           // the army that took in another by combine
     int freedByCombine = -1;     // the army combine freed (stale slots kept)
+    bool battleReport = false;   // a battle fought from the map left its report
     std::vector<int> freedUnits;  // units deleted from the pool
 };
 
@@ -189,15 +197,37 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
             break;
         }
 
-    // Two armies of two players on one cell; a longship carrying an army; two armies of one
-    // player joined by combine (the moving one takes the other's cell and units).
+    // A battle from the map; two armies of two players on one cell; a longship carrying an
+    // army; two armies of one player joined by combine (the moving one takes the other's cell
+    // and units; nothing takes the freed entry afterwards).
     std::vector<zul::Point> cells;
-    for (int y = 0; y < map_height && cells.size() < 3; ++y)
-        for (int x = 0; x + 1 < map_width && cells.size() < 3; ++x)
+    for (int y = 0; y < map_height && cells.size() < 4; ++y)
+        for (int x = 0; x + 1 < map_width && cells.size() < 4; ++x)
             if (detail::free_land_cell(x, y) && detail::free_land_cell(x + 1, y))
                 cells.emplace_back(x, y), x += 2;
     Player* one = Player::list.at(1);
     Player* two = Player::list.at(2);
+
+    // A battle from the map: player 2 (made human for it) gets its report, with the replay
+    // and the fallen. The clock that seeds battles stands still.
+    {
+        qvx::FixedClock clock(26);
+        qvx::ScopedClockService clockScope(clock);
+        current_player_index = 1;
+        current_player = one;
+        const std::int32_t control = two->getControl();
+        two->setControl(Player::kHuman);
+        // Slaves against knights: the attacker loses, so the report keeps the replay.
+        int first = 0;
+        Army* attacking = detail::army_of(one, cells[3].x, cells[3].y, {unit_template_record(67)}, 4, first);
+        Army* defending = detail::army_of(two, cells[3].x + 1, cells[3].y, {unit_template_record(0)}, 4, first);
+        const std::size_t reports = battle::BattleReportManager::instance().getReports().size();
+        battle::Battle fight;
+        fight.run_battle(attacking, defending, nullptr);
+        built.battleReport = battle::BattleReportManager::instance().getReports().size() > reports;
+        two->setControl(control);
+    }
+
     Army* first = detail::army_of(one, cells[0].x, cells[0].y, templates, 2, next);
     Army* second = detail::army_of(two, cells[0].x, cells[0].y, templates, 2, next);
     built.sharedCellFirst = first->id;
@@ -281,7 +311,23 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
     move->units = {1, 2, 3};
     move->state = ai::Command::eStarted;
     ai::CommandRegister::instance().add(move);
-    unitProduceManager.postEvent(new UnitProduceBaseEvent());
+    // Production events: units of a type waiting two turns, a castle's war machine (saved with
+    // its own field first), the dead raised from a battlefield.
+    auto* levy = new UnitTypeProduceEvent(1, 3, one, {cells[0], cells[1]}, 0, true);
+    levy->countdown = 2;
+    unitProduceManager.postEvent(levy);
+    for (City* city : City::list)
+        if (city->isInUse()) {
+            unitProduceManager.postEvent(new CityProduceMachineEvent(city, eCatapult));
+            break;
+        }
+    BattleField* field = nullptr;
+    for (int i = 0; field == nullptr && i < map_width * map_height; ++i)
+        if (detail::free_land_cell(i % map_width, i / map_width))
+            field = BattleField::createItemAt(i % map_width, i / map_width, Player::list.at(0));
+    field->warriors = 6;
+    field->heroes = 1;
+    unitProduceManager.postEvent(new RaiseZombyEvent(field, 2));
     qvx::game_hook_tracker().addDelayedCancel(2, 7, true);
     achievements["Dark_Lord"] = 1;
     achievements["Dark_Lord_Killed_Dialog"] = 0;

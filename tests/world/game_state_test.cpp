@@ -168,12 +168,12 @@ std::vector<StateCase> state_cases() {
              game::QuorvaneLogic& logic = game::current_game_logic();
              logic.gameType.mode = game::GameType::kTutorialMission;
              logic.gameType.network = true;
-             logic.online.gameId = "g7";
+             logic.identity.gameId = "g7";
          },
          [] {
              const game::QuorvaneLogic& logic = game::current_game_logic();
              return logic.gameType.mode == game::GameType::kFreeGame && !logic.gameType.network &&
-                    logic.online.gameId.empty();
+                    logic.identity.gameId.empty();
          }},
         {"qvx::GamePlaySettings::instance",
          [] {

@@ -24,10 +24,13 @@
 
 #include "abilities/spell_caster.h"
 #include "app/common/turn_services.h"
+#include "army/battle/battle_report.h"
 #include "support/game_state_fixture.h"
 #include "support/saved_game_fixture.h"
 #include "support/temp_dir.h"
 #include "app/common/version.h"
+#include "sites/production_events.h"
+#include "sites/settlement_events.h"
 #include "world/saved_game.h"
 #include "world/saved_pools.h"
 #include "zul/compressed_file.h"
@@ -216,12 +219,24 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_TRUE(Player::list.at(3)->getSecurity().getBytes().empty());
     EXPECT_EQ(Player::list.at(2)->getSecurity().getBytes(), (std::vector<std::uint8_t>{1, 2, 250, 0, 77}));
 
-    // Reports and command parameters come back as their classes.
+    // Reports and command parameters come back as their classes; the battle report with its
+    // replay's units and the fallen.
     const auto& reports = battle::BattleReportManager::instance().getReports();
-    ASSERT_EQ(reports.size(), 2u);
-    EXPECT_EQ(typeid(*reports[0]), typeid(IndirectFireReport));
-    EXPECT_EQ(typeid(*reports[1]), typeid(CatapultFireReport));
-    EXPECT_EQ(static_cast<const IndirectFireReport*>(reports[1])->getDamageDelivered(), 40);
+    ASSERT_TRUE(built().battleReport);
+    ASSERT_EQ(reports.size(), 3u);
+    EXPECT_EQ(typeid(*reports[0]), typeid(battle::BattleReport));
+    EXPECT_EQ(typeid(*reports[1]), typeid(IndirectFireReport));
+    EXPECT_EQ(typeid(*reports[2]), typeid(CatapultFireReport));
+    EXPECT_EQ(static_cast<const IndirectFireReport*>(reports[2])->getDamageDelivered(), 40);
+    const auto& fought = static_cast<const battle::BattleReport&>(*reports[0]);
+    ASSERT_NE(fought.getReplay(), nullptr);
+    EXPECT_EQ(fought.getReplay()->getAttackers().size(), 4u);
+    EXPECT_EQ(fought.getReplay()->getAttackers()[0]->getTemplate(),
+              unit_template_record(fought.getReplay()->getAttackers()[0]->type));
+    const battle::BattleOutcome& outcome = fought.getOutcome();
+    EXPECT_GT(outcome.attackers.losses.killed.size() + outcome.defenders.losses.killed.size() +
+                  outcome.attackers.losses.otherLosses.size() + outcome.defenders.losses.otherLosses.size(),
+              0u);
     const auto& commands = ai::CommandRegister::instance().getCommands();
     ASSERT_EQ(commands.size(), 2u);
     ASSERT_NE(dynamic_cast<const ai::AttackCommandParams*>(commands[0]->params), nullptr);
@@ -237,7 +252,20 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_FALSE(qvx::GamePlaySettings::instance.events.produce);
     EXPECT_TRUE(qvx::GamePlaySettings::instance.playerPassword);
     EXPECT_EQ(CenteringInfo.pos, zul::Point(12, 13));
-    EXPECT_EQ(unitProduceManager.queuedEvents().size() + unitProduceManager.postedEvents().size(), 1u);
+    // The production events, each of its class, the war machine with its kind, the waiting
+    // levy with its countdown and records that make units of their templates.
+    std::vector<const UnitProduceBaseEvent*> events(unitProduceManager.queuedEvents().begin(),
+                                                    unitProduceManager.queuedEvents().end());
+    events.insert(events.end(), unitProduceManager.postedEvents().begin(), unitProduceManager.postedEvents().end());
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(typeid(*events[0]), typeid(UnitTypeProduceEvent));
+    EXPECT_EQ(events[0]->countdown, 2);
+    ASSERT_EQ(events[0]->unitTemplates.size(), 3u);
+    EXPECT_EQ(events[0]->unitTemplates[0].typeName, unit_template_record(1)->typeName);
+    EXPECT_EQ(events[0]->unitTemplates[0].skillSets.size(), unit_template_record(1)->skillSets.size());
+    ASSERT_EQ(typeid(*events[1]), typeid(CityProduceMachineEvent));
+    EXPECT_EQ(static_cast<const CityProduceMachineEvent*>(events[1])->machineKind, eCatapult);
+    EXPECT_EQ(typeid(*events[2]), typeid(RaiseZombyEvent));
     EXPECT_TRUE(end_turn_dialog_open);
     EXPECT_EQ(map_view_y, 30);
 }
@@ -396,6 +424,18 @@ TEST_F(RefusedLoadTest, ObjectsThatBreakTheWorldsRulesAreRefused) {
                            }),
                   "6 players (at most 5)");
     expectRefused(fileWith("id.sav", [&] { unit->id += 1; }, [&] { unit->id -= 1; }), "has the id");
+    // A production event that would make a unit of no template; a temple of no level.
+    UnitProduceBaseEvent* event = unitProduceManager.queuedEvents().front();
+    expectRefused(fileWith("event.sav", [&] { event->unitTemplates.at(0).type = 200; },
+                           [&, type = event->unitTemplates.at(0).type] { event->unitTemplates.at(0).type = type; }),
+                  "a production event's unit is of the template 200");
+    Temple* temple = nullptr;
+    for (Temple* t : Temple::list)
+        if (t->isInUse())
+            temple = t;
+    ASSERT_NE(temple, nullptr);
+    expectRefused(fileWith("temple.sav", [&] { temple->level = 12; }, [&, level = temple->level] { temple->level = level; }),
+                  "a site's level 12 (0 to 9)");
     // A third army on the cell that holds two.
     Army* third = Army::list.at(built().combined);
     const zul::Point home = third->getPosition();

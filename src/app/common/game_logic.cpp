@@ -18,6 +18,7 @@ QuorvaneLogic& own_logic() {
 }
 
 // What a game keeps of the per-game data; the login and the player's name outlive the game.
+// (The tracker the game runs with is set aside with qvx::game_hook_tracker.)
 struct GamePart {
     GameType gameType;
     qvx::campaign::Campaign campaign;
@@ -30,17 +31,17 @@ const qvx::GameStateReset game_logic_reset(
         QuorvaneLogic& logic = current_game_logic();
         logic.gameType = GameType();
         logic.campaign.clear();
-        logic.online.gameId.clear();
+        logic.identity.gameId.clear();
     },
     []() -> std::function<void()> {
         QuorvaneLogic& logic = current_game_logic();
         auto kept = std::make_shared<GamePart>(
-            GamePart{logic.gameType, std::move(logic.campaign), logic.online.gameId});
+            GamePart{logic.gameType, std::move(logic.campaign), logic.identity.gameId});
         return [kept] {
             QuorvaneLogic& now = current_game_logic();
             now.gameType = kept->gameType;
             now.campaign = std::move(kept->campaign);
-            now.online.gameId = kept->gameId;
+            now.identity.gameId = kept->gameId;
         };
     });
 

@@ -1,7 +1,7 @@
 // The per-game data of the application: the online identity of the player who started the
-// game, the game's type and the campaign. Saved games keep the type, the hook tracker of the
-// running game (qvx::game_hook_tracker) and the campaign, in this order; the online identity
-// is not saved.
+// game, the game's type, the hook tracker and the campaign. Saved games keep the type, the
+// running game's hook tracker (qvx::game_hook_tracker, which the application points at the
+// tracker here) and the campaign, in this order; the online identity is not saved.
 //
 // The application object holds one and installs it (install_game_logic); until then, and in
 // the engine's tools and tests, a process-wide one answers.
@@ -11,14 +11,17 @@
 #include <cstdint>
 #include <string>
 
+#include "campaign/action_hook.h"
 #include "campaign/campaign.h"
 
 namespace game {
 
+// Who plays online: the web service's login token, the running network game's id and the
+// profile that started the game.
 struct OnlineIdentity {
-    std::string token;       // login token of the web service; empty when not logged in
-    std::string gameId;      // the running network game's id; empty for a game on this machine
-    std::string playerName;  // the profile that started the game
+    std::string token;
+    std::string gameId;
+    std::string playerName;
 };
 
 struct GameType {
@@ -32,10 +35,12 @@ struct GameType {
 
 class QuorvaneLogic {
 public:
-    void setGameId(const std::string& id) { online.gameId = id; }
+    void setGameId(const std::string& id) { identity.gameId = id; }
+    const std::string& getGameId() const { return identity.gameId; }
 
-    OnlineIdentity online;
+    OnlineIdentity identity;
     GameType gameType;
+    qvx::ActionHookTracker tracker;
     qvx::campaign::Campaign campaign;
 };
 

@@ -1,7 +1,10 @@
 #include "app/common/game_mutex.h"
 
+namespace game {
+
 std::recursive_mutex& get_game_mutex() {
-    // Never destroyed: a thread that still holds it at exit finds it there.
-    static std::recursive_mutex* mutex = new std::recursive_mutex();
-    return *mutex;
+    static std::recursive_mutex mutex;
+    return mutex;
 }
+
+}  // namespace game

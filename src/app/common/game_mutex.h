@@ -6,7 +6,11 @@
 
 #include <mutex>
 
-// Made on the first call, before any second thread uses it; lives until exit.
+namespace game {
+
+// Made on the first call, before any second thread uses it.
 std::recursive_mutex& get_game_mutex();
+
+}  // namespace game
 
 #endif

@@ -1,8 +1,7 @@
 // What it takes to fight a battle again exactly as it was: the units of the three sides as they
 // stood after their preparation, the fortification of the defended site and the seed the
 // random generator was given (the fight draws from nothing else). run_battle keeps one in the
-// battle, a battle report may keep a copy, and a replay file holds one
-// (battle/replay_file.h).
+// battle, a battle report may keep a copy (saved with it), and a replay file holds one.
 //
 // The record owns its units: copies outside the unit pool, deleted with it. A replay leaves
 // them in their state after the fight, so a record serves one replay; watch a copy to keep it.
@@ -44,7 +43,8 @@ public:
     const std::vector<Unit*>& getDefenders() const { return defenders; }
     const std::vector<Unit*>& getSecondDefenders() const { return secondDefenders; }
 
-    // The saved fields: the three sides, the seed, the fortification (battle/replay_file.h).
+    // The saved fields: the three sides, the seed, the fortification
+    // (army/battle/replay_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -58,7 +58,7 @@ public:
     const BattleOutcome& getOutcome() const { return outcome_; }
 
     // The saved fields, after the base part: the flag, both type lists, the replay (may be
-    // null) and the outcome (battle/report_archive.h).
+    // null) and the outcome (army/battle/report_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -45,7 +45,7 @@ public:
     // For the saved game's reader, which checks what it read.
     std::vector<GenericActionReport*>& loadedReports() { return reports_; }
 
-    // The saved field: the list of reports (battle/report_archive.h).
+    // The saved field: the list of reports (army/battle/report_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 

@@ -39,7 +39,7 @@ std::uint32_t simulations_run = 0;
 namespace {
 
 const qvx::GameStateReset simulations_run_reset(qvx::GameStage::kWorld, "battle::simulations_run",
-                                                [] { simulations_run = 0; });
+                                                [] { simulations_run = 0; }, qvx::keep_aside(simulations_run));
 
 std::int32_t id_of(const Army* army) { return army != nullptr ? army->id : -1; }
 
