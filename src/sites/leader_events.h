@@ -15,6 +15,10 @@ class Portal;
 // A knight with two house guards (knight true), or a knight errant; all together.
 class KnightEmergeEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    KnightEmergeEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     KnightEmergeEvent(City* city, bool knight);
 };
 
@@ -23,6 +27,10 @@ public:
 // veterans of two battles without a homeland.
 class MercinariesEmergeEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    MercinariesEmergeEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit MercinariesEmergeEvent(StaticMapObj* site);
     void doPostAction() override;
 };
@@ -31,6 +39,10 @@ public:
 // race (the offer gives 0 or 1).
 class HeroEmergeEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    HeroEmergeEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     HeroEmergeEvent(StaticMapObj* site, int allies);
 
 protected:
@@ -41,6 +53,10 @@ protected:
 // The hero event, free.
 class FreeHeroEmergeEvent : public HeroEmergeEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    FreeHeroEmergeEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     FreeHeroEmergeEvent(StaticMapObj* site, int allies);
 };
 
@@ -48,12 +64,20 @@ public:
 // errant (men) or a champion with an axe (dwarves) while none stands at the castle.
 class NeutralLeaderEmergeEvent : public HeroEmergeEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    NeutralLeaderEmergeEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit NeutralLeaderEmergeEvent(City* city);
 };
 
 // A clan elder who takes a dwarven castle without an army as its own, free.
 class DwarvenElderEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    DwarvenElderEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit DwarvenElderEvent(City* city);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -73,6 +97,10 @@ public:
 // (the "Dark_Lord" achievement); until then the event is not done.
 class DarkLordEmergeEvent : public DarkCastleProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    DarkLordEmergeEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit DarkLordEmergeEvent(Player* player);
     void doPostAction() override;
 };
@@ -80,6 +108,10 @@ public:
 // The Grim Steward again, for 500.
 class DarkLordRessurectEvent : public DarkLordEmergeEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    DarkLordRessurectEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit DarkLordRessurectEvent(Player* player);
 };
 
@@ -98,6 +130,10 @@ public:
 // so that the portal may resurrect him).
 class DarkKnightEmergeEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    DarkKnightEmergeEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit DarkKnightEmergeEvent(Portal* portal);
     StaticMapObj* getSite() const override;
     // Nothing without the portal: the event is done.
@@ -109,6 +145,10 @@ public:
 // whole and placed beside the portal.
 class DarkKnightRessurectEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    DarkKnightRessurectEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     DarkKnightRessurectEvent(Portal* portal, int turns);
     StaticMapObj* getSite() const override;
     void doAction() override;

@@ -55,6 +55,10 @@ public:
 // army of the food-cart kind with 120 food. The buyer pays the price (the unit itself is free).
 class HalflingMerchantSellEvent : public UnitTypeProduceEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    HalflingMerchantSellEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     HalflingMerchantSellEvent(MapObj* buyer, int price);
     void doPostAction() override;
 
@@ -65,6 +69,10 @@ public:
 // their upkeep when good. They leave the home.
 class HalflingJoinEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    HalflingJoinEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit HalflingJoinEvent(HalflingHome* home);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -111,6 +119,10 @@ private:
 // once and delete it, so the event does not end itself.
 class RaiseSlavesEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    RaiseSlavesEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     RaiseSlavesEvent(int count, StaticMapObj* site);
     void doPostAction() override;
 };
@@ -119,6 +131,10 @@ public:
 // longship. The ship's 200 gold is paid by the port; the crew comes with it, free.
 class LongshipProduceEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    LongshipProduceEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit LongshipProduceEvent(SeaPort* port);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
@@ -128,6 +144,10 @@ public:
 // template drawn at random with its own pieces of armour.
 class BanditRaiseEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    BanditRaiseEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     BanditRaiseEvent(BanditLair* lair, int count);
     StaticMapObj* getSite() const override;
 };
@@ -137,6 +157,10 @@ public:
 // the "Rewards" setting.
 class SitePopulateEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    SitePopulateEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit SitePopulateEvent(Site* ruin);
     StaticMapObj* getSite() const override;
 };
@@ -146,6 +170,10 @@ public:
 // template's position (into its army for an inner army) or on that cell.
 class ArmyTemplateProduceEvent : public UnitProduceBaseEvent {
 public:
+    // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
+    ArmyTemplateProduceEvent() = default;
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
     explicit ArmyTemplateProduceEvent(const qvx::ArmyTemplate& armyTemplate);
     ArmyTemplateProduceEvent(const qvx::ArmyTemplate& armyTemplate, StaticMapObj* site);
     void doPostAction() override;

@@ -11,12 +11,16 @@
 #include "sites/settlement_events.h"
 #include "sites/unit_produce_event.h"
 
-#define QV_SAVED_EVENT_CLASSES(X)                                                               \
-    X(UnitTypeProduceEvent) X(RebelsJoinEvent) X(LiegemenSummonEvent) X(RaiseZombyEvent)         \
-    X(CityProduceEvent) X(CityProduceMachineEvent) X(GarrisonFormEvent)                         \
-    X(DarkCastleGuardsFormEvent) X(MilitiaFormEvent) X(HutProduceEvent) X(OrcMilitiaFormEvent)  \
-    X(WolfpackCallEvent) X(TowerGarrisonEvent) X(TempleGuardsEvent) X(TempleAvengerEvent)       \
-    X(PortalGuardsFormEvent) X(MineGuardsEvent) X(LocalGuardsEvent) X(DarkCastleProduceBaseEvent) \
-    X(BloodDemonSummonEvent)
+#define QV_SAVED_EVENT_CLASSES(X)                                                                \
+    X(HalflingJoinEvent) X(DarkCastleProduceBaseEvent) X(UnitTypeProduceEvent)                   \
+    X(ArmyTemplateProduceEvent) X(CityProduceEvent) X(CityProduceMachineEvent) X(HutProduceEvent) \
+    X(KnightEmergeEvent) X(MercinariesEmergeEvent) X(HeroEmergeEvent) X(FreeHeroEmergeEvent)      \
+    X(BanditRaiseEvent) X(SitePopulateEvent) X(WolfpackCallEvent) X(BloodDemonSummonEvent)        \
+    X(DarkLordEmergeEvent) X(DarkLordRessurectEvent) X(DarkKnightEmergeEvent)                    \
+    X(DarkKnightRessurectEvent) X(GarrisonFormEvent) X(TowerGarrisonEvent) X(DwarvenElderEvent)   \
+    X(MilitiaFormEvent) X(OrcMilitiaFormEvent) X(PortalGuardsFormEvent) X(TempleAvengerEvent)     \
+    X(TempleGuardsEvent) X(NeutralLeaderEmergeEvent) X(LiegemenSummonEvent) X(RaiseZombyEvent)    \
+    X(RaiseSlavesEvent) X(MineGuardsEvent) X(LocalGuardsEvent) X(LongshipProduceEvent)            \
+    X(DarkCastleGuardsFormEvent) X(RebelsJoinEvent) X(HalflingMerchantSellEvent)
 
 #endif

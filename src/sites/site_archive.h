@@ -158,12 +158,14 @@ void GraveYard::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & heroes;
 }
 
-// The warriors' and the heroes' bodies.
+// The warriors' and the heroes' bodies, the parasite and the player who laid it.
 template <class Archive>
 void BattleField::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
     ar & warriors;
     ar & heroes;
+    ar & parasited;
+    ar & parasitePlayerId;
 }
 
 // The free workers, the slaves.
@@ -269,6 +271,25 @@ QV_EVENT_SAVED_AS(MineGuardsEvent, UnitProduceBaseEvent)
 QV_EVENT_SAVED_AS(LocalGuardsEvent, UnitProduceBaseEvent)
 QV_EVENT_SAVED_AS(DarkCastleProduceBaseEvent, UnitProduceBaseEvent)
 QV_EVENT_SAVED_AS(BloodDemonSummonEvent, DarkCastleProduceBaseEvent)
+QV_EVENT_SAVED_AS(HalflingMerchantSellEvent, UnitTypeProduceEvent)  // the price is not saved
+QV_EVENT_SAVED_AS(HalflingJoinEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(RaiseSlavesEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(LongshipProduceEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(BanditRaiseEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(SitePopulateEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(ArmyTemplateProduceEvent, UnitProduceBaseEvent)  // the template is not saved
+QV_EVENT_SAVED_AS(KnightEmergeEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(MercinariesEmergeEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(HeroEmergeEvent, UnitProduceBaseEvent)
+// A free hero's base part is written as the production event itself (one class level fewer
+// than the neutral leader, whose base part is the hero's).
+QV_EVENT_SAVED_AS(FreeHeroEmergeEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(NeutralLeaderEmergeEvent, HeroEmergeEvent)
+QV_EVENT_SAVED_AS(DwarvenElderEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(DarkLordEmergeEvent, DarkCastleProduceBaseEvent)
+QV_EVENT_SAVED_AS(DarkLordRessurectEvent, DarkLordEmergeEvent)
+QV_EVENT_SAVED_AS(DarkKnightEmergeEvent, UnitProduceBaseEvent)
+QV_EVENT_SAVED_AS(DarkKnightRessurectEvent, UnitProduceBaseEvent)
 #undef QV_EVENT_SAVED_AS
 
 // The machine's kind first, then the castle's batch.

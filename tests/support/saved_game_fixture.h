@@ -40,6 +40,7 @@
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/static_object_deployer.h"
+#include "sites/leader_events.h"
 #include "sites/production_events.h"
 #include "sites/settlement_events.h"
 #include "sites/unit_produce_manager.h"
@@ -319,6 +320,7 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
     for (City* city : City::list)
         if (city->isInUse()) {
             unitProduceManager.postEvent(new CityProduceMachineEvent(city, eCatapult));
+            unitProduceManager.postEvent(new FreeHeroEmergeEvent(city, 1));
             break;
         }
     BattleField* field = nullptr;
@@ -327,6 +329,7 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
             field = BattleField::createItemAt(i % map_width, i / map_width, Player::list.at(0));
     field->warriors = 6;
     field->heroes = 1;
+    field->setParasited(true, 2);
     unitProduceManager.postEvent(new RaiseZombyEvent(field, 2));
     qvx::game_hook_tracker().addDelayedCancel(2, 7, true);
     achievements["Dark_Lord"] = 1;

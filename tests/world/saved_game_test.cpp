@@ -29,6 +29,7 @@
 #include "support/saved_game_fixture.h"
 #include "support/temp_dir.h"
 #include "app/common/version.h"
+#include "sites/leader_events.h"
 #include "sites/production_events.h"
 #include "sites/settlement_events.h"
 #include "world/saved_game.h"
@@ -257,7 +258,7 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     std::vector<const UnitProduceBaseEvent*> events(unitProduceManager.queuedEvents().begin(),
                                                     unitProduceManager.queuedEvents().end());
     events.insert(events.end(), unitProduceManager.postedEvents().begin(), unitProduceManager.postedEvents().end());
-    ASSERT_EQ(events.size(), 3u);
+    ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(typeid(*events[0]), typeid(UnitTypeProduceEvent));
     EXPECT_EQ(events[0]->countdown, 2);
     ASSERT_EQ(events[0]->unitTemplates.size(), 3u);
@@ -265,7 +266,9 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_EQ(events[0]->unitTemplates[0].skillSets.size(), unit_template_record(1)->skillSets.size());
     ASSERT_EQ(typeid(*events[1]), typeid(CityProduceMachineEvent));
     EXPECT_EQ(static_cast<const CityProduceMachineEvent*>(events[1])->machineKind, eCatapult);
-    EXPECT_EQ(typeid(*events[2]), typeid(RaiseZombyEvent));
+    // (A free hero's base part is the production event's own, one class level fewer.)
+    EXPECT_EQ(typeid(*events[2]), typeid(FreeHeroEmergeEvent));
+    EXPECT_EQ(typeid(*events[3]), typeid(RaiseZombyEvent));
     EXPECT_TRUE(end_turn_dialog_open);
     EXPECT_EQ(map_view_y, 30);
 }
