@@ -36,6 +36,7 @@
 #include "rules/effect_state.h"
 #include "rules/rule_tables.h"
 #include "rules/rules_block.h"
+#include "support/rules_data_once.h"
 #include "rules/unit_template.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
@@ -64,15 +65,11 @@ namespace qvtest {
 
 // The rules of our data folder and the LZMA library, once per process.
 inline void load_game_rules_once() {
-    static const bool loaded = [] {
-        const bool wasEnabled = zul::get_log().enabled;
-        zul::get_log().enabled = false;
-        load_rules_data();
-        zul::get_log().enabled = wasEnabled;
-        zul::init_lzma_library();
-        return true;
-    }();
-    (void)loaded;
+    const bool wasEnabled = zul::get_log().enabled;
+    load_rules_once();
+    zul::get_log().enabled = wasEnabled;
+    static const bool bound = zul::init_lzma_library();
+    (void)bound;
 }
 
 struct GameSize {
