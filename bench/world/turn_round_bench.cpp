@@ -72,7 +72,6 @@ void build_world() {
         for (int c = 0; c < 3; ++c) {
             City* city = City::createItemAt(10 + 20 * c, 5 + 22 * (id - 1), &player);
             city->population = 5 + c;
-            city->type = 1;
         }
         Village::createItemAt(70, 5 + 22 * (id - 1), &player);
     }

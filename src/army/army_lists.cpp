@@ -151,6 +151,13 @@ bool units_contain(const UnitList& units, const Unit* unit) {
     return std::find(units.begin(), units.end(), unit) != units.end();
 }
 
+bool units_have_thinking_unit(const UnitList& units) {
+    return std::any_of(units.begin(), units.end(), [](const Unit* unit) {
+        const RaceData* race = unit->getRace();
+        return race != nullptr && !race->beast && race->intel != 0;
+    });
+}
+
 bool units_include_hero(const UnitList& units) {
     return std::any_of(units.begin(), units.end(), [](const Unit* unit) { return unit->hero; });
 }

@@ -184,9 +184,10 @@ void UnitDeployer::deployHelper(const std::vector<Unit*>& units) {
     if (targetSite != nullptr) {
         StaticMapObj* site = targetSite;
         if (useSiteArmy) {
+            // The units join the site's own army; the site stays the target, so the events
+            // after placement are the site's (that army stands hidden in it, not on the cell).
             if (Army* own = site->getArmy()) {
-                setTargetArmy(own);
-                deployHelper(units);
+                result = own->owner != owner ? DeployResult(false, 0) : addUnitsToArmy(units, own);
                 return;
             }
             Army* army = newArmyAt(site->getPosition(), owner);

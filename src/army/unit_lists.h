@@ -127,6 +127,8 @@ bool units_include_hero(const UnitList& units);
 bool units_include_type(const UnitList& units, int type);
 bool units_include_racist(const UnitList& units);
 bool any_unit_undead_or_summoned(const UnitList& units);
+// A unit whose race thinks: no beast, and an intelligence other than 0.
+bool units_have_thinking_unit(const UnitList& units);
 
 // --- Partitions -----------------------------------------------------------------------------
 

@@ -73,16 +73,25 @@ void serialize_level(Archive& ar, HasLevels<Trait, Levels>& site) {
     }
 }
 
-// The castle: level, wealth, population, race, its villages, food, the production choice
-// (weapon, shield, mount, helmet, mail, boots, the cart), then its buildings (stables, sea
-// port, training ground, Stonehenge).
+// The castle: level, wealth, population, race, the two taxes, its villages, food, the
+// production choice (weapon, shield, mount, helmet, mail, boots, the cart), its buildings
+// (stables, sea port, training ground, Stonehenge), the paces of its batches, knights and
+// elders, its record of each player's deeds, and three spare values. A level other than 1 and
+// 2 is refused as it is read. A castle read listens to its records again (the listeners are
+// not saved).
 template <class Archive>
 void City::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
     ar & level;
+    if constexpr (Archive::is_loading::value) {
+        if (level != 1 && level != 2)
+            throw qvx::SaveFormatError("a castle's level " + std::to_string(level) + " (1 or 2)");
+    }
     ar & wealth;
     ar & population;
     ar & race;
+    ar & goldTax;
+    ar & foodQuitRent;
     ar & villageIds;
     ar & food;
     ar & weaponId;
@@ -96,6 +105,15 @@ void City::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & seaPortId;
     ar & trainingGroundId;
     ar & stoneHengeId;
+    ar & productionSequence;
+    ar & knightSequence;
+    ar & elderSequence;
+    ar & reputations;
+    ar & spareFlag1;
+    ar & spareFlag2;
+    ar & spareValue;
+    if constexpr (Archive::is_loading::value)
+        registerReputationListeners();
 }
 
 // population, income, the castle, evacuated population, food, evacuated income.
@@ -110,7 +128,8 @@ void Village::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & storedWealth;
 }
 
-// kind, population, wolves, food, production phase.
+// kind, population, wolves, food, production mode, the paces of its batches, trolls and
+// commanders, the chance of its wolf packs.
 template <class Archive>
 void Hut::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
@@ -119,6 +138,10 @@ void Hut::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & wolves;
     ar & food;
     ar & productionMode;
+    ar & productionSequence;
+    ar & trollSequence;
+    ar & commanderSequence;
+    ar & wolfpackSequence;
 }
 
 // The ruin: the treasure gold, the mana reward, the gold for the killed creatures.

@@ -154,10 +154,6 @@ void StaticMapObj::destroyArmy() {
     }
 }
 
-bool StaticMapObj::getActions(std::vector<std::string>&, Army*) { return true; }
-
-void StaticMapObj::performAction(const std::string&, Army*) {}
-
 bool StaticMapObj::getContentName(std::string&) { return false; }
 
 namespace {
@@ -229,28 +225,12 @@ bool StaticMapObj::canBeEntered() const {
     return state != eUnderConstruction;
 }
 
-bool StaticMapObj::pillage(Army*, BombardmentRecord&, std::string&) { return false; }
-
-bool StaticMapObj::askBeforeEnter(const UnitList&) { return true; }
-
-void StaticMapObj::onEnter(const UnitList&) {}
-
-bool StaticMapObj::onCapture(const UnitList&) { return false; }
-
-void StaticMapObj::onExit(const UnitList&) {}
-
-void StaticMapObj::onApproach(Army*) {}
-
-void StaticMapObj::onMovingAway(Army*) {}
-
 void StaticMapObj::tryCapture(Player* player) {
     if (!isCapturable())
         return;
     setOwner(player);
     changedThisTurn = true;
 }
-
-void StaticMapObj::takeInUnits(const UnitList&) {}
 
 bool is_within_one_cell(int x1, int y1, int x2, int y2) { return std::abs(x1 - x2) < 2 && std::abs(y1 - y2) < 2; }
 

@@ -98,9 +98,11 @@ public:
     virtual void releaseArmy();
     // The site's army is deleted with its units, then no army.
     virtual void destroyArmy();
-    // Appends the names of the actions the army may perform here; true.
+    // Appends, in this order, the base actions the army's selected units may take here (see
+    // site_actions.cpp): "Raze", "Pillage", "Kill population", "Raise slaves", "Clear ruins",
+    // "Take food", "Unload food"; true.
     virtual bool getActions(std::vector<std::string>& actions, Army* army);
-    // Carries out one named action; an unknown name does nothing.
+    // Carries out one named base action; an unknown name does nothing.
     virtual void performAction(const std::string& action, Army* army);
     // Moving onto a claimable site of another owner runs the interception check first.
     virtual bool isClaimable() const { return false; }
@@ -136,23 +138,35 @@ public:
     virtual bool canBeEntered() const;
     // The castle scales a siege shot's record by its defences; the base leaves it.
     virtual void applyDefenceLevel(BombardmentRecord& record) {}
-    // A siege shot's damage to the site, its lines appended to the report; true when wealth,
-    // population or food changed.
+    // A siege shot's damage to the site by the chances of the record (the fourth of its values
+    // for wealth and food, the seventh for people), and to its structures; its lines appended
+    // to the report. True when wealth, population or food changed.
     virtual bool pillage(Army* firing, BombardmentRecord& record, std::string& report);
-    // Asked before an army steps onto the site; false stops the move.
+
+    // --- Visits (site_visits.cpp). A move step onto the site's cell calls, in this order:
+    // askBeforeEnter, getEntryCells, onExit of the site left, onMovingAway of the sites no
+    // longer near, onCapture when the owners differ, onEnter, onApproach of the sites near. ---
+    // Asked before an army steps onto the site; false stops the move. Only a guarded site with
+    // an inner army of another player asks (whether to attack it), when no army stands at it;
+    // a hidden one is revealed to them first.
     virtual bool askBeforeEnter(const UnitList& units);
     virtual bool isEnslaved() const { return false; }
+    // The base only checks its caller: units of the site's owner (a warning otherwise).
     virtual void onEnter(const UnitList& units);
-    // The entering units of another owner take the site; true when it changed owner.
+    // The entering units take a capturable site (beasts of small or normal size alone do not),
+    // its owner set directly; true when it changed owner. Marauders among them pillage it
+    // either way.
     virtual bool onCapture(const UnitList& units);
+    // Units of the site's own army leave it (onUnitsLeave).
     virtual void onExit(const UnitList& units);
     virtual void onDiscovered(const UnitList& units) {}
+    // A site of stealth 2 is revealed to an army in its row or column; others never.
     virtual void onApproach(Army* army);
     virtual void onMovingAway(Army* army);
     // When capturable: the player takes the site (setOwner), marked as captured this turn.
     virtual void tryCapture(Player* player);
     virtual bool isCapturable() const { return capturable; }
-    // Units dismissed on the site join its people and hand it their food.
+    // Units dismissed on the site: those of its people's race join them; all hand it their food.
     virtual void takeInUnits(const UnitList& units);
     // The cells where units are placed around the site: its own cell unless noDeployOnSite,
     // then, for a one-cell site, the cells around it that lie on the map, row by row.
@@ -169,6 +183,17 @@ public:
     // Null: nothing. Else the site and its army belong to the player, then the site's visual
     // events are made again, it marks what it sees and onOwnerChange runs.
     virtual void setOwner(const Player* player);
+
+    // --- Actions (site_actions.cpp) ---
+    // "Raze": asked first; then as demolishWithArmy.
+    void razeWithArmy(Army* army);
+    // The army's selected demolishers work on the site; razed when no hit points are left,
+    // else what is left is told.
+    void demolishWithArmy(Army* army);
+    // The units' demolishers that can (5 move points and 5 energy, or tireless) carry off a
+    // tenth of the wealth per skill level: the gold goes half to their owner, half shared among
+    // them; an evil deed of 5.
+    void pillageByUnits(const UnitList& units);
 
     // --- Not virtual ---
     std::string getName() const { return name; }
@@ -223,7 +248,17 @@ public:
 
 private:
     void resetSite();
+    // The base actions "Kill population", "Raise slaves" and "Take food" (site_actions.cpp).
+    void killPopulation(Army* army);
+    void raiseSlaves(Army* army);
+    void takeFood(Army* army);
 };
+
+// Moves up to wanted from source to destination, never past capacity there (nothing when
+// either amount is below 1); what does not fit stays in the source.
+void transfer_amount(int& source, int& destination, int wanted, int capacity);
+// The smaller of available and wanted, taken out of available; 0 when either is below 1.
+int take_amount(int& available, int wanted);
 
 // The site on the cell at (x, y): the cell's site when the cell shows a map object (overlay
 // code not 0); null otherwise or off the map.

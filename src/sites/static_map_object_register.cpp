@@ -8,6 +8,7 @@
 #include "sites/site_mixins.h"
 #include "sites/static_map_obj.h"
 #include "sites/village.h"
+#include "world/exceptions.h"
 #include "world/game_play_settings.h"
 #include "world/player.h"
 #include "zul/format.h"
@@ -179,6 +180,14 @@ void StaticMapObjectRegister::evolveTurn() {
         if (!site->isInUse())
             continue;
         site->changedThisTurn = false;
-        site->evolve();
+        // A site in a state it can never reach (a damaged saved game) is left as it is; the
+        // others evolve.
+        try {
+            site->evolve();
+        } catch (const qvx::InvalidObjectStateError& e) {
+            ZUL_LOG_ERROR("StaticMapObjectRegister::evolveTurn")
+                << zul::Format("%1% [%2%] at %3%,%4% did not evolve: %5%") % site->getTypeName() % site->name %
+                       site->x % site->y % e.what();
+        }
     }
 }

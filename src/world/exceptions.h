@@ -45,6 +45,13 @@ public:
     explicit BadXmlValueException(const std::string& tag);
 };
 
+// A game object found in a state the game never puts it in (a village whose castle has a race
+// other than men and dwarves: a damaged saved game). what() gives "InvalidObjectStateError".
+class InvalidObjectStateError : public std::exception {
+public:
+    const char* what() const noexcept override { return "InvalidObjectStateError"; }
+};
+
 }  // namespace qvx
 
 #endif

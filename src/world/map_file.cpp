@@ -180,8 +180,14 @@ std::vector<int> create_cities(const std::vector<MapCityRecord>& records) {
                                           pos.toString() % race;
             race = 0;
         }
+        // The record's type is the castle's level; a castle of no level would draw nothing.
+        int level = r.type;
+        if (level != 1 && level != 2) {
+            ZUL_LOG_WARNING(where) << zul::Format("city at %1% has level %2%; taken as 1") % pos.toString() % level;
+            level = 1;
+        }
         City* city = City::createItemAt(r.x, r.y, PlayerUtil::getPlayerById(r.owner));
-        city->setup(r.type, r.population, r.wealth, race);
+        city->setup(level, r.population, r.wealth, race);
         ids.push_back(city->id);
     }
     ZUL_LOG_INFO(where) << "...OK";

@@ -64,8 +64,8 @@ bool allied_with_owner(const ListObj& object) {
 
 // The sites with people: castles, villages, huts and halfling homes.
 bool has_population(const StaticMapObj& site) {
-    return dynamic_cast<const City*>(&site) != nullptr || dynamic_cast<const Village*>(&site) != nullptr ||
-           dynamic_cast<const Hut*>(&site) != nullptr || dynamic_cast<const HalflingHome*>(&site) != nullptr;
+    return dynamic_cast<const HasPopulation*>(&site) != nullptr ||
+           dynamic_cast<const HalflingHome*>(&site) != nullptr;
 }
 
 }  // namespace

@@ -256,6 +256,8 @@ public:
     std::int32_t getSitesMoneyMaintenance() const;
     std::int32_t getSitesManaMaintenance() const;
     std::int32_t getFieldArmyUnitCount() const;
+    // What one batch of each of the player's castles costs (City::getBatchCost).
+    std::int32_t getCitiesProduction() const;
     std::vector<Army*> getFieldArmies() const;
     std::int32_t countUnitsOfType(std::int32_t templateId) const;
     std::int32_t getCityCount() const;

@@ -194,6 +194,13 @@ std::int32_t Player::getSitesManaMaintenance() const {
     return sum_over_sites(*this, &HasManaMaintenance::getManaMaintenance);
 }
 
+std::int32_t Player::getCitiesProduction() const {
+    std::int32_t sum = 0;
+    for (const City* city : PlayerUtil::getPlayerCities(this))
+        sum += city->getBatchCost();
+    return sum;
+}
+
 std::int32_t Player::getFieldArmyUnitCount() const {
     std::int32_t count = 0;
     for (Army* army : getFieldArmies())

@@ -153,12 +153,12 @@ struct RestCare {
     int cures = 0;
 };
 
-// What the army's cell offers: a city its size class + 1 in both, a lair 3 and 1, a place
+// What the army's cell offers: a city its level + 1 in both, a lair 3 and 1, a place
 // with people 1 and 0, else nothing.
 RestCare rest_care(const Army& army) {
     StaticMapObj* site = get_static_obj_at(army.x, army.y);
     if (auto* city = dynamic_cast<City*>(site))
-        return {city->type + 1, city->type + 1};
+        return {city->level + 1, city->level + 1};
     if (dynamic_cast<Lair*>(site) != nullptr)
         return {3, 1};
     if (auto* people = dynamic_cast<HasPopulation*>(army.getMapPosObject()))

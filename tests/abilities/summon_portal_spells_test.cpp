@@ -191,7 +191,7 @@ TEST_F(SummonPortalSpellsTest, TeleportToTheDarkCastle) {
     clearMessages();
     EXPECT_TRUE(cast(steward, "Teleport to Dark Castle"));
     EXPECT_EQ(orders.journal, (std::vector<std::string>{"select " + std::to_string(steward->army->id),
-                                                        "move " + std::to_string(steward->army->id) + " -> 0,0"}));
+                                                        "move " + std::to_string(steward->army->id) + " -> 1,1"}));  // the castle's entry cell
     EXPECT_TRUE(posted("Teleportation successful!"));
     EXPECT_FLOAT_EQ(dark.getMana(), 0.0f);
     EXPECT_EQ(steward->moves, 0);

@@ -13,6 +13,7 @@
 #include "army/unit_kinds.h"
 #include "rules/skill_enums.h"
 #include "sites/basic_sites.h"
+#include "sites/pooled_site.h"
 #include "support/fake_army_services.h"
 #include "world/message_log.h"
 #include "world/object_pools.h"
@@ -25,6 +26,32 @@ namespace {
 using namespace unit_kinds;
 
 class DeployTest : public MapArmyTest {};
+
+// A site that keeps an army inside and records the units that enter it.
+class Keep : public PooledSite<Keep, 200> {
+public:
+    std::string getTypeName() const override { return "keep"; }
+    bool isWalkThrough() const override { return false; }
+    void onEnter(const UnitList& units) override { entered.push_back(units.size()); }
+    std::vector<std::size_t> entered;
+};
+
+TEST_F(DeployTest, TheArmyKeptInsideASiteGrowsAndTheSiteHearsOfEveryPlacement) {
+    Keep* keep = Keep::createItemAt(4, 4, Player::list.at(kMen));
+    UnitDeployer deployer;
+    deployer.useSiteArmy = true;
+    LogCapture errors(zul::eLogError);
+    for (int n : {2, 3}) {
+        deployer.setTargetSite(keep);
+        EXPECT_TRUE(deployer.deploy(units(n)).ok);
+    }
+    ASSERT_NE(keep->getArmy(), nullptr);
+    EXPECT_EQ(keep->getArmy()->getUnitCount(), 5);
+    EXPECT_EQ(Army::getItemAt(4, 4), nullptr) << "the army stays hidden in the site";
+    EXPECT_EQ(keep->entered, (std::vector<std::size_t>{2, 3}));
+    EXPECT_EQ(errors.text(), "");
+    Keep::deinitList();
+}
 
 TEST_F(DeployTest, OneAtATimeFillsTheFirstCellThenTheNext) {
     UnitDeployer deployer({{2, 2}, {3, 2}});

@@ -87,6 +87,26 @@ protected:
 
     static MapPos& cell(int x, int y) { return *get_map_pos(x, y); }
     static void clearArmies() { PlainsMap::clearArmies(); }
+    // The units in use of the type.
+    static int countUnits(int type) {
+        int n = 0;
+        for (const Unit* unit : Unit::list)
+            n += unit != nullptr && unit->isInUse() && unit->type == type ? 1 : 0;
+        return n;
+    }
+    // Between the rows of a table: no units, armies or sites, the map all plains again.
+    static void renewMap() {
+        clearWorld();
+        StaticMapObjectRegister::instance().deinitAllObjects();
+        for (int y = 0; y < map_height; ++y)
+            for (int x = 0; x < map_width; ++x) {
+                MapPos& c = cell(x, y);
+                c = MapPos();
+                c.x = x;
+                c.y = y;
+                c.terrain_code = kPlainsCode;
+            }
+    }
     // An army of the owner at (x, y) holding the units, all selected.
     static Army* armyAt(int x, int y, const std::vector<Unit*>& members, int owner = kMen) {
         Army* a = Army::createItemAt(x, y, Player::list.at(owner));

@@ -3,8 +3,8 @@
 # ten orc warriors (template 15) of player 2 at player 2's castle: the advisor's ten silent
 # runs, then the battle from the map, fought to an end and printed once; the same seed prints
 # the same game byte for byte. Against a human player 2 the battle leaves him a report. Two
-# sides of white mages (template 78), who cannot hurt each other, stop undecided at the round
-# limit, the defender holding the field.
+# sides of white mages (template 78), who cannot hurt each other: the castle's walls shoot the
+# attackers down before the round limit, the defender holding the field unhurt.
 # Usage: turnsim_skirmish_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -40,8 +40,8 @@ timeout 120 "$sim" "$root" --map maps/two_fords.map --control human,ai --rounds 
     --skirmish 78,78 > "$work/mages.out" || fail "white mages: exit code $?"
 grep -q 'White mage of player 2: the advisor.s attacker wins 0 of 10$' "$work/mages.out" ||
     { grep skirmish "$work/mages.out"; fail "white mages: the advisor saw a win"; }
-grep -q '^  skirmish fought: 200 rounds, undecided; player 2 has won; left 10 with [0-9]* hp against 10 with ' "$work/mages.out" ||
-    { grep skirmish "$work/mages.out"; fail "white mages: not undecided after 200 rounds"; }
+grep -Eq '^  skirmish fought: [0-9]+ rounds; player 2 has won; left 0 with 0 hp against 10 with [0-9]+ hp' "$work/mages.out" ||
+    { grep skirmish "$work/mages.out"; fail "white mages: the walls did not hold the castle"; }
 
 timeout 10 "$sim" "$root" --skirmish 32 > /dev/null 2>&1
 [ $? -eq 2 ] || fail "a skirmish of one template is a bad command line"

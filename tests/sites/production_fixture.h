@@ -46,16 +46,7 @@ protected:
     // Between the rows of a table: no units, armies or sites, the map all plains again, no
     // gold or mana, the queue empty.
     static void freshWorld() {
-        clearWorld();
-        StaticMapObjectRegister::instance().deinitAllObjects();
-        for (int y = 0; y < map_height; ++y)
-            for (int x = 0; x < map_width; ++x) {
-                MapPos& c = cell(x, y);
-                c = MapPos();
-                c.x = x;
-                c.y = y;
-                c.terrain_code = kPlainsCode;
-            }
+        renewMap();
         for (Player* p : Player::list) {
             p->setGold(0.0f);
             p->setMana(0.0f);
@@ -85,13 +76,6 @@ protected:
         t.cost = cost;
         t.race = race;
         return t;
-    }
-    // The units in use of the type.
-    static int countUnits(int type) {
-        int n = 0;
-        for (const Unit* unit : Unit::list)
-            n += unit != nullptr && unit->isInUse() && unit->type == type ? 1 : 0;
-        return n;
     }
     static int unitsInUse() {
         int n = 0;

@@ -10,6 +10,7 @@
 #include "sites/city.h"
 #include "sites/hut.h"
 #include "sites/production_fixture.h"
+#include "support/castle_armour.h"
 #include "support/equipment_tables_fixture.h"
 
 namespace qvtest {
@@ -21,16 +22,6 @@ std::vector<WeaponData> weapons() {
     std::vector<WeaponData> records(31);
     for (std::size_t i = 0; i < records.size(); ++i)
         records[i].cost = static_cast<int>(i) * 2;  // a sword (4) costs 8, a crossbow (8) 16
-    return records;
-}
-
-std::vector<ArmourData> armour() {
-    std::vector<ArmourData> records(25);
-    records[kHumanHauberk] = EquipmentTables::piece(2, 1, {0, 0, 2, 2, 2, 0}, 10);
-    records[kHumanHauberkPlusPlate] = EquipmentTables::piece(2, 2, {0, 0, 4, 4, 4, 0}, 30);
-    records[kDwarfLamellarPlate] = EquipmentTables::piece(2, 2, {0, 0, 4, 4, 4, 0}, 30);
-    records[kHumanHelmet] = EquipmentTables::piece(1, 1, {0, 0, 0, 0, 0, 2}, 4);
-    records[kHumanBoots] = EquipmentTables::piece(3, 1, {1, 1, 0, 0, 0, 0}, 3);
     return records;
 }
 
@@ -63,7 +54,7 @@ protected:
         city->stablesId = s->id;
     }
 
-    EquipmentTables equipment{weapons(), shields(), armour()};
+    EquipmentTables equipment{weapons(), shields(), castle_armour()};
 };
 
 TEST_F(ProductionNumbersTest, CastleBatchSize) {
@@ -79,6 +70,7 @@ TEST_F(ProductionNumbersTest, CastleBatchSize) {
         bool siegeMaster;
         int garrisonUnits;
         int expected;
+        int weapon = kSword;
     };
     const Case cases[] = {
         {"30 people, light mail, a general: 4 + 2", kMen, 30, kHumanHauberk, false, true, -1, eNoCart, false, 1, 6},
@@ -96,7 +88,17 @@ TEST_F(ProductionNumbersTest, CastleBatchSize) {
         {"neutral men's castle with 20 units: cap -3", kNeutral, 30, kHumanHauberk, false, false, -1, eNoCart,
          false, 20, -3},
         {"neutral, heavy mail: 2", kNeutral, 30, kHumanHauberkPlusPlate, false, false, -1, eNoCart, false, 0, 2},
+        {"mounted bows: no template answers, nothing", kMen, 30, kHumanHauberk, true, false, 3, eNoCart, false, 0,
+         0, kBow},
     };
+    // The soldiers a men's castle makes with swords, on foot and mounted.
+    UnitTemplate& swordsman = tables.unitTemplate(32);
+    swordsman.builderId = CITY_BLD;
+    swordsman.offw = kSword;
+    UnitTemplate& rider = tables.unitTemplate(36);
+    rider.builderId = CITY_BLD;
+    rider.offw = kSword;
+    rider.mount = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         freshWorld();
@@ -108,6 +110,7 @@ TEST_F(ProductionNumbersTest, CastleBatchSize) {
             garrison(city, c.garrisonUnits, c.general);
         if (c.horses >= 0)
             stables(city, c.horses);
+        city->weaponId = c.weapon;
         if (c.siegeMaster) {
             std::vector<Unit*> engineer = units(1, kPeasant, 0, kMen);
             engineer.front()->addSkill(eSiegeMasterSkill, 1, true, "");

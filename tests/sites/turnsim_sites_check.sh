@@ -5,7 +5,9 @@
 # its "Deploying" line asked; each ghost ambush of the start holds the neutral player's ghost
 # (the neutral units rise by their number) and keeps it, so the top-up adds none where enough
 # were placed (great_expanse asks 10 and gets 10); the register's turn runs once per player
-# turn and the evolution once per neutral turn; no production event is left at the end; a
+# turn and the evolution once per neutral turn; the production queue is counted (and emptied) at
+# the end, holding at most the villages' militia posted in the last evolution for the players
+# after the human one; a
 # seeded run repeats itself byte for byte.
 # Usage: turnsim_sites_check.sh <qv_turnsim> <qv_mapinfo> <source folder>
 set -u
@@ -64,9 +66,12 @@ for map in two_fords four_realms great_expanse; do
         fail "$map: the neutral units did not rise by the $ambushes ghosts"
     if [ "$(grep -c 'Deploying 1 ambushes\.' "$log")" -eq 0 ]; then
         [ "$(ended "$out" Ambush)" -eq "$ambushes" ] || fail "$map: ambushes changed without a top-up"
-        [ "$(neutral_units "$out" tail)" -eq $((before + ambushes)) ] || fail "$map: a ghost was lost"
+        # The neutral castles' and huts' garrisons and leaders come on top.
+        [ "$(neutral_units "$out" tail)" -ge $((before + ambushes)) ] || fail "$map: a ghost was lost"
     fi
-    grep -q '^production events at end: 0$' "$out" || fail "$map: production events left at the end"
+    left=$(grep '^production events at end: ' "$out" | grep -oE '[0-9]+$')
+    [ -n "$left" ] || fail "$map: the production queue was not counted at the end"
+    [ "$left" -le "$(own "$work/$map.info" village)" ] || fail "$map: $left production events left at the end"
 
     turns=$(grep -c 'Player::onNewTurn() - BEGIN' "$log")
     ticks=$(grep -c '\[StaticMapObjectRegister::nextTurn\] StaticMapObjectRegister::nextTurn()$' "$log")

@@ -15,6 +15,7 @@
 #include "abilities/scout_report.h"
 #include "app/common/turn_services.h"
 #include "army/army.h"
+#include "sites/city.h"
 #include "world/player.h"
 
 namespace qvtest {
@@ -99,10 +100,13 @@ private:
 // the next of `unitPicks` (an index into the units offered; -1, an index out of range or no
 // pick left cancels), each list dialog with the next of `listPicks` (none left: -1,
 // cancelled), the sacrifice question with `sacrificeAnswer`, the city's equipment dialog with
-// `equipChoice`. Journal lines: "select unit: 3 offered", "sprite: FILE 5x5 at 4,2" (with
-// " loop" and " fps N" when asked); those of the army dialogs name the army's id: "move dialog:
-// 4", "indirect fire: 4 range 2 archers 1", "embark: 4 1", "sacrifice: 12 mana", "equip
-// dialog", "list: Use skill! (2 entries)".
+// `equipChoice`, the large yes/no question with `yesNoAnswer`, the question whether to attack
+// a site's inner army with `attackAnswer`. Journal lines: "select unit: 3 offered", "sprite:
+// FILE 5x5 at 4,2" (with " loop" and " fps N" when asked); those of the army dialogs name the
+// army's id: "move dialog: 4", "indirect fire: 4 range 2 archers 1", "embark: 4 1", "sacrifice:
+// 12 mana", "equip dialog", "list: Use skill! (2 entries)"; the sites' "large yes/no: TEXT",
+// "attack inner army: large" (or "small"), "offer emerging unit: CITY ID", "offer elder: CITY
+// ID".
 class FakePlayScreen : public qvx::PlayScreenService {
 public:
     explicit FakePlayScreen(TurnJournal& journal) : journal_(journal) {}
@@ -220,6 +224,20 @@ public:
     std::vector<qvx::UnitsJoinQuestion> joinQuestions;
     bool joinAnswer = false;
     std::vector<ScoutShown> scoutReports;
+    bool largeYesNoDialog(const std::string& text) override {
+        journal_.add("large yes/no: " + text);
+        return yesNoAnswer;
+    }
+    bool attackInnerArmyDialog(StaticMapObj&, bool large) override {
+        journal_.add(std::string("attack inner army: ") + (large ? "large" : "small"));
+        return attackAnswer;
+    }
+    void offerEmergingUnitAtCity(City& city) override {
+        journal_.add("offer emerging unit: " + std::to_string(city.id));
+    }
+    void offerCityElder(City& city) override { journal_.add("offer elder: " + std::to_string(city.id)); }
+    bool yesNoAnswer = false;
+    bool attackAnswer = false;
 
     struct ListShown {
         std::string title;

@@ -40,6 +40,7 @@
 #include "rules/unit_template.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
+#include "sites/hut.h"
 #include "sites/static_object_deployer.h"
 #include "sites/leader_events.h"
 #include "sites/production_events.h"
@@ -283,7 +284,8 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
             real_del_unit(unit->id);
         }
 
-    // Sites with turn sequences.
+    // Sites with turn sequences; castles with their taxes, paces, records of deeds and spare
+    // values, huts with their paces, all apart from the map's set-up.
     for (City* city : City::list)
         if (city->isInUse()) {
             qvx::PerTurnsSequence knights(7, true);
@@ -291,6 +293,21 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
             knights.setCountdown(2);
             city->setPerTurnsSequence(1, knights);
             city->byChanceSequences[2] = qvx::ByChanceSequence(10, 5, 90);
+            city->goldTax = eTaxDouble;
+            city->foodQuitRent = eTaxNone;
+            city->knightSequence = knights;
+            city->elderSequence.setCountdown(1);
+            city->productionSequence.setCounter(5);
+            city->reputations[2].setDeeds(30, 2, 3, 4);
+            city->spareFlag2 = true;
+            city->spareValue = 17;
+        }
+    for (Hut* hut : Hut::list)
+        if (hut->isInUse()) {
+            hut->trollSequence.setCountdown(4);
+            hut->commanderSequence.setCounter(6);
+            hut->wolfpackSequence.setChance(50);
+            hut->wolfpackSequence.setBonus(5);
         }
 
     // The per-game records.

@@ -135,9 +135,9 @@ TEST_F(EconomyTest, DarkSideGainsFiftyManaWithoutSites) {
     EXPECT_FLOAT_EQ(51.0f, player(3).getMana());
 }
 
-TEST_F(EconomyTest, RestingInACityHealsBySizeClass) {
+TEST_F(EconomyTest, RestingInACityHealsByItsLevel) {
     City* city = newCity(1, 60, 60, 3);
-    city->type = 2;
+    city->level = 2;
     Unit* wounded = newUnit(1);
     wounded->hitPoints = 2;
     Unit* undead = newUnit(1);

@@ -31,10 +31,7 @@ class NewTurnTest : public TurnTest {
 protected:
     void SetUp() override {
         TurnTest::SetUp();
-        for (int id = 0; id < 5; ++id)
-            player(id).setActive(id <= 1);
-        player(1).setControl(Player::kHuman);
-        player(1).setSide(Player::kMen);
+        oneHumanPlayer();
     }
     void TearDown() override {
         TestLair::deinitList();

@@ -90,6 +90,13 @@ protected:
             newCity(id, 10 * id, 10, 3);
         }
     }
+    // The neutral player and one human player of men (1) active, the others not.
+    void oneHumanPlayer() {
+        for (int id = 0; id < 5; ++id)
+            player(id).setActive(id <= 1);
+        player(1).setControl(Player::kHuman);
+        player(1).setSide(Player::kMen);
+    }
     void makeCurrent(int id) {
         current_player_index = id;
         current_player = Player::list.at(id);

@@ -316,7 +316,7 @@ TEST_F(MapFileTest, CitiesHutsAndVillagesWithTheirChecks) {
     map.u8(3)
         .city(10, 10, 2, 4.5f, 25, 1, 0)
         .city(99, 99, 1, 1.0f, 5, 1, 0)  // leaves the map
-        .city(30, 30, 1, 1.0f, 5, 2, 7);  // race 7
+        .city(30, 30, 5, 1.0f, 5, 2, 7);  // level 5, race 7
     map.u8(2).hut(40, 40, 8, 0, 2, 3).hut(100, 5, 1, 0, 1, 0);
     map.u8(8)
         .village(20, 20, 6, 1, 0)   // razed
@@ -331,6 +331,7 @@ TEST_F(MapFileTest, CitiesHutsAndVillagesWithTheirChecks) {
     ASSERT_TRUE(load(map));
     EXPECT_TRUE(log.contains("city at (99,99) leaves the 100 x 100 map; skipped")) << log.text();
     EXPECT_TRUE(log.contains("has race 7; taken as 0")) << log.text();
+    EXPECT_TRUE(log.contains("city at (30,30) has level 5; taken as 1")) << log.text();
     EXPECT_TRUE(log.contains("hut at (100,5) leaves")) << log.text();
     EXPECT_TRUE(log.contains("village at (24,20) would be village 5 of city 0")) << log.text();
     EXPECT_TRUE(log.contains("village at (25,20) names city 1")) << log.text();
@@ -342,13 +343,16 @@ TEST_F(MapFileTest, CitiesHutsAndVillagesWithTheirChecks) {
     EXPECT_EQ(first->owner, 1);
     EXPECT_EQ(first->population, 25);
     EXPECT_FLOAT_EQ(first->wealth, 4.5f);
-    EXPECT_EQ(first->range, 7);  // type 2
+    EXPECT_EQ(first->level, 2);
+    EXPECT_EQ(first->range, 7);
     EXPECT_EQ(first->detect, 4);
-    EXPECT_EQ(get_map_pos(10, 10)->overlay_code, 1);
-    EXPECT_EQ(get_map_pos(12, 12)->overlay_code, 9);
+    EXPECT_EQ(get_map_pos(10, 10)->overlay_code, 10);  // a level-2 castle's picture
+    EXPECT_EQ(get_map_pos(12, 12)->overlay_code, 18);
     const City* second = City::getItemAt(30, 30);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->race, 0);
+    EXPECT_EQ(second->level, 1);
+    EXPECT_EQ(second->range, 6);
     EXPECT_EQ(City::getItemAt(99, 99), nullptr);
 
     ASSERT_EQ(in_use_count<Hut>(), 1);

@@ -388,7 +388,7 @@ TEST_F(MapQueries, SitePredicates) {
         {"enemy castle", enemyCastle, false, true, false, true, true},
         {"own castle, whole", ownCastle, true, false, false, false, false},
         {"allied castle, damaged", alliedCastle, true, false, true, false, false},
-        {"enemy hut, seen", enemyHut, false, true, false, true, false},
+        {"enemy hut, seen (dwarves hold it enslaved)", enemyHut, false, true, false, true, true},
         {"own bridge, razed", ownBridge, true, false, true, false, false},
         {"enemy portal, being built", enemyPortal, true, true, true, false, false},
         {"own abatis, being built", abatis, true, false, true, false, false},

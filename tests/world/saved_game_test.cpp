@@ -194,6 +194,25 @@ TEST_F(SavedGameTest, ALoadRelinksSitesArmiesAndUnits) {
     EXPECT_EQ(Unit::list.at(freed->unitSlots[0])->getArmy(), Army::list.at(built().combined));
 }
 
+TEST_F(SavedGameTest, ACastleComesBackWithItsRecordsAndListensToThemAgain) {
+    City* castle = City::list.at(built().castle);
+    EXPECT_EQ(castle->goldTax, eTaxDouble);
+    EXPECT_EQ(castle->knightSequence.getCountdown(), 2);
+    EXPECT_EQ(castle->reputations[2].getGoodDeeds(), 30);
+    EXPECT_EQ(castle->spareValue, 17);
+    for (int i = 0; i < player_count; ++i) {
+        const auto& listeners = castle->reputations[i].getListeners();
+        EXPECT_EQ(std::count(listeners.begin(), listeners.end(), castle), 1) << "record " << i;
+    }
+    // A deed of its owner with the castle reaches it: the knights of a men's castle follow.
+    castle->race = 0;
+    castle->owner = 1;
+    std::shared_ptr<DeedsRegistrator> deeds = castle->reputations[1].makeDeedsRegistrator();
+    deeds->setAmount(100);
+    deeds->goodDeed();
+    EXPECT_EQ(castle->knightSequence.getPeriod(), 6);
+}
+
 TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) {
     // Two armies that share one transport record share one again.
     Army* ship = Army::list.at(built().ship);
@@ -439,6 +458,10 @@ TEST_F(RefusedLoadTest, ObjectsThatBreakTheWorldsRulesAreRefused) {
     ASSERT_NE(temple, nullptr);
     expectRefused(fileWith("temple.sav", [&] { temple->level = 12; }, [&, level = temple->level] { temple->level = level; }),
                   "a site's level 12 (0 to 9)");
+    // A castle of neither level.
+    City* castle = City::list.at(built().castle);
+    expectRefused(fileWith("castle.sav", [&] { castle->level = 3; }, [&, level = castle->level] { castle->level = level; }),
+                  "a castle's level 3 (1 or 2)");
     // A third army on the cell that holds two.
     Army* third = Army::list.at(built().combined);
     const zul::Point home = third->getPosition();

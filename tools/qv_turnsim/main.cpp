@@ -10,8 +10,8 @@
 // before, since ghost ambushes bring theirs) and prints the sites of each kind in use; it
 // prints them again after the last round, then the production events still queued, which the
 // end of the game deletes. Human players end their turns at once; dialogs
-// are printed. After each round it prints every active player's gold, mana, units, armies and
-// cities, and what the player whose turn it is sees (the cells its fog of war opened, the other
+// are printed. After each round it prints every active player's gold, mana, units, armies,
+// cities and what one batch of its castles costs, and what the player whose turn it is sees (the cells its fog of war opened, the other
 // players' armies it can see). Without an active human player the game ends after one cycle
 // and the outcome is printed. With --skirmish A,B, before the first round ten units of
 // template A for player 1 attack ten of template B for player 2 at player 2's capital: the

@@ -138,7 +138,8 @@ void print_players(std::ostream& out) {
             << std::setprecision(1) << player->getGold() << ", mana " << player->getMana()
             << ", units " << PlayerUtil::getPlayerUnits(*player).size() << ", armies "
             << PlayerUtil::getPlayerArmies(*player).size() << ", cities "
-            << PlayerUtil::getPlayerCities(player).size() << "\n";
+            << PlayerUtil::getPlayerCities(player).size() << ", production " << player->getCitiesProduction()
+            << "\n";
     }
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "army/army.h"
 #include "army/battle/battle_report_manager.h"
 #include "app/common/game_logic.h"
+#include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
 #include "sites/static_object_deployer.h"
 #include "sites/unit_produce_manager.h"
@@ -219,6 +221,24 @@ void PlayScreenService::clearPlannedWalk() {
     nothing_done("qvx::PlayScreenService::clearPlannedWalk");
 }
 
+bool PlayScreenService::largeYesNoDialog(const std::string&) {
+    nothing_done("qvx::PlayScreenService::largeYesNoDialog");
+    return false;
+}
+
+bool PlayScreenService::attackInnerArmyDialog(StaticMapObj&, bool) {
+    nothing_done("qvx::PlayScreenService::attackInnerArmyDialog");
+    return false;
+}
+
+void PlayScreenService::offerEmergingUnitAtCity(City&) {
+    nothing_done("qvx::PlayScreenService::offerEmergingUnitAtCity");
+}
+
+void PlayScreenService::offerCityElder(City&) {
+    nothing_done("qvx::PlayScreenService::offerCityElder");
+}
+
 int GameLogicService::gameMode() { return game::current_game_logic().gameType.mode; }
 
 bool GameLogicService::isNetworkGame() { return game::current_game_logic().gameType.network; }
@@ -331,3 +351,23 @@ void launch_scout_info_dialog(const ScoutReport& report, const std::string& dire
 }
 
 void clear_planned_walk() { qvx::play_screen().clearPlannedWalk(); }
+
+bool launch_large_yes_no_dialog(const std::string& text) { return qvx::play_screen().largeYesNoDialog(text); }
+
+bool launch_attack_inner_army_dialog(StaticMapObj* site) {
+    if (site == nullptr)
+        return false;
+    const Army* inner = site->getArmy();
+    const bool large = inner != nullptr && inner->getUnitCount() >= 7;
+    return qvx::play_screen().attackInnerArmyDialog(*site, large);
+}
+
+void offer_emerging_unit_at_city(City* city) {
+    if (city != nullptr)
+        qvx::play_screen().offerEmergingUnitAtCity(*city);
+}
+
+void offer_city_elder(City* city) {
+    if (city != nullptr)
+        qvx::play_screen().offerCityElder(*city);
+}

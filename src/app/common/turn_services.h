@@ -19,6 +19,7 @@
 class Army;
 class City;
 class Player;
+class StaticMapObj;
 class Unit;
 struct ScoutReport;
 
@@ -184,6 +185,15 @@ public:
     virtual void scoutInfoDialog(const ScoutReport& report, const std::string& direction);
     // The selected army's planned path is no longer shown and it stops walking it.
     virtual void clearPlannedWalk();
+
+    // The sites' questions and offers. The large yes/no question (true for yes; the quiet
+    // default answers no). Whether to attack the army kept inside the site, asked in its large
+    // form for an army of 7 or more units (the quiet default answers no). The hire offers of a
+    // castle: the unit emerging at a men's castle, the elder elected in a dwarven one.
+    virtual bool largeYesNoDialog(const std::string& text);
+    virtual bool attackInnerArmyDialog(StaticMapObj& site, bool large);
+    virtual void offerEmergingUnitAtCity(City& city);
+    virtual void offerCityElder(City& city);
 };
 
 // The player profile of the application as the turn reads it.
@@ -252,5 +262,11 @@ bool launch_question_dialog(const qvx::UnitsJoinQuestion& question);
 void launch_scout_info_dialog(const ScoutReport& report, const std::string& direction);
 // The play screen's walk state (the planned path shown, the army walking it) cleared.
 void clear_planned_walk();
+// The sites' questions and offers. The attack question is asked about the site's inner army
+// (no question, false, for a null site); the offers do nothing for a null castle.
+bool launch_large_yes_no_dialog(const std::string& text);
+bool launch_attack_inner_army_dialog(StaticMapObj* site);
+void offer_emerging_unit_at_city(City* city);
+void offer_city_elder(City* city);
 
 #endif
