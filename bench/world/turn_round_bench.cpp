@@ -8,9 +8,20 @@
 // homeland test, the song) run for each army of the four sides that are not neutral; also under
 // 20 ms. Beside it, the reset of that whole game (qvx::reset_game_state, run at every new game
 // and load): under 5 ms.
+//
+// A round of our largest map, Great Expanse, as a new game plays it: our rules and the map's
+// 24 castles, 72 villages and 30 orc huts with the random sites of a new game, one human and
+// three computer players (whose agents end their turns at once), every site's upkeep,
+// production, growth, emerging units and evolution and the production events on. Thirty
+// rounds of one game in a row (the neutral castles' garrisons and leaders grow all the while),
+// each under 20 ms. Run in the repository root after a build (the map file is made there).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include "app/common/end_turn.h"
 #include "army/army.h"
@@ -19,10 +30,16 @@
 #include "rules/skill.h"
 #include "rules/skill_enums.h"
 #include "rules/rule_tables.h"
+#include "rules/rules_block.h"
 #include "rules/unit_template.h"
 #include "rules/weapon_skill_data.h"
 #include "sites/city.h"
 #include "sites/static_map_object_register.h"
+#include "sites/static_object_deployer.h"
+#include "sites/unit_produce_manager.h"
+#include "world/game_play_settings.h"
+#include "world/map_file.h"
+#include "world/map_header.h"
 #include "sites/village.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
@@ -151,6 +168,58 @@ void BM_WholeRoundWithSkills(benchmark::State& state) {
     qvx::UnloadUnitSkills(&unit_skills);
 }
 BENCHMARK(BM_WholeRoundWithSkills)->Unit(benchmark::kMillisecond);
+
+// A new game of Great Expanse with our rules: the map's first choice for each slot (one human
+// player of men, three computers), the random sites placed, the first neutral turn played and
+// the turn handed to the human player. False when the rules or the map did not load.
+bool start_great_expanse() {
+    if (::chdir(QV_SOURCE_DIR) != 0)
+        return false;
+    zul::get_log().enabled = false;
+    qvx::reset_game_state();
+    zul::srand(11);
+    // The other benchmarks' small tables are vectors of this file: the loaders take the tables
+    // over and must not free those.
+    unit_templates_table = nullptr;
+    unit_templates_count = 0;
+    races_table = nullptr;
+    races_count = 0;
+    weapon_skills_table = nullptr;
+    weapon_skills_count = 0;
+    load_rules_data();
+    init_all_obj_lists();
+    if (!load_map("maps/great_expanse.map", MapHeader()))
+        return false;
+    reset_play_globals();
+    stobj::algo::StaticObjectDeployer::deployAll();
+    current_player_index = 0;
+    current_player = Player::list.at(0);
+    StaticMapObjectRegister::instance().clearVisualEvents();
+    StaticMapObjectRegister::instance().recreateVisualEvents();
+    current_player->neutralTurn();
+    end_turn(true);
+    return true;
+}
+
+void BM_GreatExpanseRound(benchmark::State& state) {
+    if (!start_great_expanse()) {
+        state.SkipWithError("the rules or maps/great_expanse.map did not load");
+        return;
+    }
+    for (auto _ : state) {
+        end_turn(true);
+        benchmark::DoNotOptimize(turn_counter);
+    }
+    int units = 0;
+    for (const Unit* unit : Unit::list)
+        units += unit != nullptr && unit->isInUse() ? 1 : 0;
+    state.counters["units_at_end"] = units;
+    state.counters["events_at_end"] = unitProduceManager.getEventCount();
+    unitProduceManager.deleteAllEvents();
+    qvx::reset_game_state();
+    release_rules_data();
+}
+BENCHMARK(BM_GreatExpanseRound)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 void BM_ResetWholeGame(benchmark::State& state) {
     for (auto _ : state) {

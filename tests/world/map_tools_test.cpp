@@ -108,6 +108,7 @@ TEST(MapTools, DescriptionFaultsNameTheirLine) {
         {"no terrain code", "[terrain legend]\n. 140\n[terrain]\n.\n", 4, "terrain code 140 is no terrain"},
         {"overlay size", grid + "[overlay legend]\n. 0\n[overlay]\n...\n", 9, "has 1 rows, not 2"},
         {"city off the map", grid + "[cities]\n1 0 1 1.0 5 1 0\n", 7, "leave the map"},
+        {"city of level 3", grid + "[cities]\n0 0 3 1.0 5 1 0\n", 7, "level 3 is not within 1 to 2"},
         {"owner 5", grid + "[huts]\n0 0 1 5 1 0\n", 7, "owner 5 is not within 0 to 4"},
         {"village city", grid + "[villages]\n0 0 1 1 0\n", 7, "city 0 is not one of the cities"},
         {"bad number", grid + "[huts]\n0 0 x 0 1 0\n", 7, "population \"x\" is not a number"},

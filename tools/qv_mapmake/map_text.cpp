@@ -207,11 +207,11 @@ MapFileContents parse_map_description(std::istream& in) {
     for (const auto& entry : cityLines) {
         const std::vector<std::string> words = words_of(entry.second);
         if (words.size() != 7)
-            throw DescriptionError(entry.first, "a city is: x y type wealth population owner race");
+            throw DescriptionError(entry.first, "a city is: x y level wealth population owner race");
         MapCityRecord city;
         city.x = static_cast<std::uint8_t>(parse_number(words[0], entry.first, 0, 255, "x"));
         city.y = static_cast<std::uint8_t>(parse_number(words[1], entry.first, 0, 255, "y"));
-        city.type = static_cast<std::uint8_t>(parse_number(words[2], entry.first, 0, 255, "type"));
+        city.type = static_cast<std::uint8_t>(parse_number(words[2], entry.first, 1, 2, "level"));
         try {
             std::size_t used = 0;
             city.wealth = std::stof(words[3], &used);

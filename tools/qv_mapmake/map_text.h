@@ -8,7 +8,8 @@
 //                           size is the map's size
 //     [overlay legend], [overlay], [third legend], [third]
 //                           the same for the overlay and third codes; a grid left out is 0
-//     [cities]              x y type wealth population owner race
+//     [cities]              x y level wealth population owner race (level 1 or 2: the
+//                           record's type)
 //     [huts]                x y population owner kind wolves
 //     [villages]            x y population owner city
 //

@@ -11,7 +11,8 @@
 // prints them again after the last round, then the production events still queued, which the
 // end of the game deletes. Human players end their turns at once; dialogs
 // are printed. After each round it prints every active player's gold, mana, units, armies,
-// cities and what one batch of its castles costs, and what the player whose turn it is sees (the cells its fog of war opened, the other
+// cities and what one batch of its castles costs, what each player's latest new turn brought
+// and cost in gold (income, wages paid, production charged), and what the player whose turn it is sees (the cells its fog of war opened, the other
 // players' armies it can see). Without an active human player the game ends after one cycle
 // and the outcome is printed. With --skirmish A,B, before the first round ten units of
 // template A for player 1 attack ten of template B for player 2 at player 2's capital: the

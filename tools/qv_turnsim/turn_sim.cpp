@@ -35,6 +35,7 @@
 #include "world/map_queries.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/player_holdings.h"
 #include "world/saved_game.h"
 #include "zul/log.h"
 #include "zul/lzma_binding.h"
@@ -97,6 +98,40 @@ private:
     std::ostream& out_;
 };
 
+// The world's turn as the game runs it, keeping for each player what its latest new turn
+// brought and cost in gold: the income of its sites and the wages paid (read right after the
+// wages are paid, where the turn drops its old battle reports), and what the production pass
+// charged.
+class LedgerWorldTurn : public qvx::WorldTurnService {
+public:
+    struct Ledger {
+        std::int32_t income = 0;
+        std::int32_t wages = 0;
+        std::int32_t production = 0;
+        bool seen = false;
+    };
+
+    void dropOldBattleReports() override {
+        qvx::WorldTurnService::dropOldBattleReports();
+        if (current_player == nullptr)
+            return;
+        Ledger& ledger = ledgers[current_player->getId()];
+        ledger.seen = true;
+        ledger.income = current_player->getMoneyIncome();
+        ledger.wages = 0;
+        for (const Unit* unit : PlayerUtil::getPlayerUnits(*current_player))
+            if (!pays_in_mana(*unit))
+                ledger.wages += static_cast<std::int32_t>(unit->wage);
+    }
+    void processProductionEvents(Player& player) override {
+        const float before = player.getGold();
+        qvx::WorldTurnService::processProductionEvents(player);
+        ledgers[player.getId()].production = static_cast<std::int32_t>(before - player.getGold());
+    }
+
+    std::map<int, Ledger> ledgers;
+};
+
 const char* side_name(const Player& player) {
     switch (player.getSide()) {
     case Player::kMen: return "men";
@@ -129,7 +164,10 @@ void print_sight(std::ostream& out) {
         << visible << " of " << others << " other armies\n";
 }
 
-void print_players(std::ostream& out) {
+// Each active player's gold, mana, units, armies, cities and what one batch of its castles
+// costs; with a ledger, what the latest new turn of each player that had one brought in gold
+// and cost it.
+void print_players(std::ostream& out, const LedgerWorldTurn* ledger = nullptr) {
     for (const Player* player : Player::list) {
         if (player == nullptr || !player->isActive())
             continue;
@@ -141,6 +179,12 @@ void print_players(std::ostream& out) {
             << PlayerUtil::getPlayerCities(player).size() << ", production " << player->getCitiesProduction()
             << "\n";
     }
+    if (ledger == nullptr)
+        return;
+    for (const auto& [id, turn] : ledger->ledgers)
+        if (turn.seen)
+            out << "  gold of player " << id << "'s turn: income " << turn.income << ", wages " << turn.wages
+                << ", production " << turn.production << "\n";
 }
 
 // The sites in use by kind (class name), in name order: "sites at start: BanditLair 5, ...".
@@ -360,8 +404,10 @@ std::uint32_t round_seed(unsigned seed, std::int32_t turn) {
 int run(const Options& options, std::ostream& out) {
     PrintingScreen screen(out);
     HeadlessGame game(out);
+    LedgerWorldTurn world;
     qvx::ScopedPlayScreenService screenScope(screen);
     qvx::ScopedGameLogicService gameScope(game);
+    qvx::ScopedWorldTurnService worldScope(world);
     // Battles are seeded by the clock: the seed stands for the time, so a run repeats.
     qvx::FixedClock clock(options.seed);
     qvx::ScopedClockService clockScope(clock);
@@ -389,7 +435,7 @@ int run(const Options& options, std::ostream& out) {
                 for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
                     hand_turn_on(out, options);
                 out << "round " << round << ", turn " << turn_counter << "\n";
-                print_players(out);
+                print_players(out, &world);
                 print_sight(out);
             }
             print_sites(out, "end");
