@@ -77,6 +77,58 @@ void SaveIArchive::loadFloat(T& t) {
 void SaveIArchive::load(float& t) { loadFloat(t); }
 void SaveIArchive::load(double& t) { loadFloat(t); }
 
+void SaveIArchive::noteClass(ClassInfo info, bool throughPointer) {
+    const auto known = classIds_.find(info);
+    if (known != classIds_.end()) {
+        classes_[known->second].throughPointer = classes_[known->second].throughPointer || throughPointer;
+        return;
+    }
+    classIds_.emplace(info, classes_.size());
+    classes_.push_back(KnownClass{info, throughPointer});
+}
+
+// The class id of a pointer: null, a class the file has met that can be read through a
+// pointer, or (for a pointer of a polymorphic class) the next class, whose name follows.
+// Boost itself trusts the id and looks it up.
+void SaveIArchive::load_override(boost::archive::class_id_type& t) {
+    Base::load_override(t);
+    if (pointer_.declared == nullptr)
+        return;
+    const PendingPointer pointer = pointer_;
+    pointer_ = PendingPointer();
+    const int id = t;
+    if (id == -1)
+        return;
+    const std::string what = "a pointer of class " + std::to_string(id);
+    if (id < 0 || static_cast<std::size_t>(id) > classes_.size())
+        throw SaveFormatError(what + ", which the file has not met");
+    if (static_cast<std::size_t>(id) == classes_.size()) {
+        if (!pointer.polymorphic)
+            throw SaveFormatError(what + ", which is not its own class");
+        awaitingName_ = true;
+        return;
+    }
+    const KnownClass& known = classes_[static_cast<std::size_t>(id)];
+    if (!known.throughPointer &&
+        boost::archive::detail::archive_serializer_map<SaveIArchive>::find(*known.info) == nullptr)
+        throw SaveFormatError(what + ", which is read only in place");
+}
+
+// The name of a pointer's new class: a class of the game's saved classes, not met before.
+void SaveIArchive::load_override(boost::archive::class_name_type& t) {
+    Base::load_override(t);
+    if (!awaitingName_)
+        return;
+    awaitingName_ = false;
+    const boost::serialization::extended_type_info* info = boost::serialization::extended_type_info::find(t.t);
+    if (info == nullptr || boost::archive::detail::archive_serializer_map<SaveIArchive>::find(*info) == nullptr)
+        throw SaveFormatError(std::string("a pointer of the class named \"") + t.t +
+                              "\", which no saved game holds");
+    if (classIds_.count(info) != 0)
+        throw SaveFormatError(std::string("a pointer of the class named \"") + t.t + "\" as a new class");
+    noteClass(info, true);
+}
+
 void SaveIArchive::load_override(boost::serialization::collection_size_type& t) {
     Base::load_override(t);
     const std::size_t count = t;

@@ -35,6 +35,9 @@
 //
 //    A file whose pointers name an object twice, an object of another class, or nothing that
 //    the reader made is refused; on a refusal the reader deletes what nobody owns.
+//  - The classes of the file are followed as Boost registers them, so that a pointer naming a
+//    class the file has not met (or one read only in place, or a class name of no saved
+//    class) is refused before Boost looks it up.
 #ifndef QV_WORLD_SAVE_ARCHIVE_H
 #define QV_WORLD_SAVE_ARCHIVE_H
 
@@ -57,6 +60,10 @@
 #include <boost/serialization/array.hpp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/collection_size_type.hpp>
+#include <boost/serialization/extended_type_info.hpp>
+#include <boost/serialization/level.hpp>
+#include <boost/serialization/tracking.hpp>
+#include <boost/serialization/type_info_implementation.hpp>
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/vector.hpp>
@@ -105,23 +112,74 @@ protected:
     void load(T& t) {
         Base::load(t);
     }
+    // Every item read passes here first: the classes Boost registers are followed.
+    template <class T>
+    void load_override(T& t) {
+        using Item = std::remove_cv_t<T>;
+        if constexpr (std::is_pointer_v<Item>) {
+            // Boost registers the declared class of a pointer (unless abstract) before it reads
+            // the pointer's class id.
+            using Pointee = std::remove_cv_t<std::remove_pointer_t<Item>>;
+            if constexpr (!std::is_abstract_v<Pointee>)
+                noteClass(classInfo<Pointee>(), true);
+            pointer_ = PendingPointer{classInfo<Pointee>(), std::is_polymorphic_v<Pointee>};
+        } else if constexpr (registersClass<Item>()) {
+            noteClass(classInfo<Item>(), false);
+        }
+        Base::load_override(t);
+    }
+    void load_override(boost::archive::class_id_type& t);
+    void load_override(boost::archive::class_name_type& t);
     // A length beyond the bytes left is refused before the string is sized.
     void load(std::string& s);
     // Also "nan" and "inf", as the writer writes them.
     void load(float& t);
     void load(double& t);
-    template <class T>
-    void load_override(T& t) {
-        Base::load_override(t);
-    }
     void load_override(boost::serialization::collection_size_type& t);
 
 private:
+    // A class as the archive knows it (Boost registers classes by this record).
+    using ClassInfo = const boost::serialization::extended_type_info*;
+    template <class T>
+    static ClassInfo classInfo() {
+        return &boost::serialization::type_info_implementation<T>::type::get_const_instance();
+    }
+    // Whether Boost registers T's class when it reads an object of T in place (the objects with
+    // class information, and the tracked ones).
+    template <class T>
+    static constexpr bool registersClass() {
+        using namespace boost::serialization;
+        if constexpr (!std::is_class_v<T>) {
+            return false;
+        } else {
+            constexpr int level = implementation_level<T>::value;
+            if (level == primitive_type)
+                return false;
+            return level >= object_class_info || tracking_level<T>::value != track_never;
+        }
+    }
+    void noteClass(ClassInfo info, bool throughPointer);
+
+    struct PendingPointer {
+        ClassInfo declared = nullptr;  // the class the pointer is declared as
+        bool polymorphic = false;
+    };
+    struct KnownClass {
+        ClassInfo info;
+        bool throughPointer;
+    };
+
     template <class T>
     void loadFloat(T& t);
 
     MemoryBuffer& buffer_;
     LoadedObjects& objects_;
+    // The classes met, by class id.
+    std::vector<KnownClass> classes_;
+    std::unordered_map<ClassInfo, std::size_t> classIds_;
+    // A pointer is being read (its class id comes next); a new class's name comes next.
+    PendingPointer pointer_;
+    bool awaitingName_ = false;
     std::size_t limit_ = static_cast<std::size_t>(-1);
     const char* limitWhat_ = nullptr;
 };

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -223,8 +225,9 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     for (int i = 0; i < 9; ++i)
         unit->resistances[i] = 10 + i;
     const int unitId = unit->id;
-    // A password of no bytes.
+    // A password of no bytes; a treasury that is not a number (written "nan").
     Player::list.at(3)->getSecurity().restore(true, {});
+    Player::list.at(4)->setGold(std::numeric_limits<float>::quiet_NaN());
     const std::string text = write_game_archive();
     read_game_archive(text.data(), text.size(), "edited");
 
@@ -238,6 +241,14 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_TRUE(Player::list.at(3)->getSecurity().isSet());
     EXPECT_TRUE(Player::list.at(3)->getSecurity().getBytes().empty());
     EXPECT_EQ(Player::list.at(2)->getSecurity().getBytes(), (std::vector<std::uint8_t>{1, 2, 250, 0, 77}));
+    EXPECT_TRUE(std::isnan(Player::list.at(4)->getGold()));
+    // Each player's banner colour is known again (its row of the colour table).
+    for (const Player* player : Player::list) {
+        const auto row = player_colour_index.find(player->getColour());
+        ASSERT_NE(row, player_colour_index.end()) << player->getId();
+        const PlayerColour& colour = player_colour_table[row->second];
+        EXPECT_EQ(pack_colour(colour.red, colour.green, colour.blue), player->getColour());
+    }
 
     // Reports and command parameters come back as their classes; the battle report with its
     // replay's units and the fallen.
@@ -469,6 +480,18 @@ TEST_F(RefusedLoadTest, ObjectsThatBreakTheWorldsRulesAreRefused) {
     expectRefused(fileWith("third.sav", [&] { third->x = shared.x, third->y = shared.y; },
                            [&] { third->x = home.x, third->y = home.y; }),
                   "a third army");
+}
+
+// Archive texts that broke the reader once (found by the fuzz target): each is refused and
+// leaves the running game as it was.
+TEST_F(RefusedLoadTest, ArchivesThatOnceBrokeTheReaderAreRefused) {
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(QV_TEST_DATA_DIR) + "/refused_saves")) {
+        ++files;
+        SCOPED_TRACE(entry.path().filename().string());
+        expectRefused(blockFile("found.sav", qvtest::TempDir::read(entry.path().string())), "Failed to load archive [");
+    }
+    EXPECT_GT(files, 0);
 }
 
 // --- The version check and the block ----------------------------------------------------------
