@@ -35,8 +35,8 @@ public:
     Unit* selectUnitInStack(const std::vector<Unit*>& units) override {
         return units.empty() ? nullptr : units.back();
     }
-    int postMapPosGridSprite(const std::string&, const zul::Point&, const zul::Point&, bool,
-                             int) override {
+    int postMapPosGridSprite(const std::string&, const zul::Point&, const zul::Point&, bool, int,
+                             double) override {
         return 1;
     }
 };

@@ -18,101 +18,9 @@ const qvx::GameStateReset destroyed_bandit_lairs_reset(qvx::GameStage::kMap, "de
                                                        qvx::keep_aside(destroyed_bandit_lairs));
 }  // namespace
 
-int CorpsesObjectInterface::takeBodies(int n) {
-    int taken = 0;
-    if (heroes >= 1 && n >= 1) {
-        taken = std::min(n, heroes);
-        heroes -= taken;
-    }
-    if (warriors >= 1 && n - taken >= 1) {
-        const int more = std::min(n - taken, warriors);
-        warriors -= more;
-        taken += more;
-    }
-    return taken;
-}
-
-int BattleField::reset() {
-    StaticMapObj::reset();
-    warriors = 0;
-    heroes = 0;
-    parasited = false;
-    parasitePlayerId = -1;
-    return 0;
-}
-
-void BattleField::removeIfEmpty() {
-    if (isEmpty())
-        delItemAt(x, y);
-}
-
-void BattleField::setParasited(bool on, std::int32_t playerId) {
-    parasited = on;
-    parasitePlayerId = on ? playerId : -1;
-}
-
 bool Dump::getContentName(std::string& name) {
     name = "food";
     return true;
-}
-
-const GraveYardLevels::Row* GraveYardLevels::rows() {
-    static const Row table[10] = {{28}, {30}, {32}, {33}, {34}, {35}, {36}, {37}, {39}, {40}};
-    return table;
-}
-
-int GraveYard::reset() {
-    StaticMapObj::reset();
-    warriors = 0;
-    heroes = 0;
-    capturable = false;
-    defiled = false;
-    defilerId = -1;
-    return 0;
-}
-
-GraveYard* GraveYard::addDead(int x, int y, int radius, int warriors, int heroes, bool search) {
-    return place_graveyard_near(zul::Rect(x - radius, y - radius, x + radius, y + radius), warriors,
-                                heroes, search);
-}
-
-void collect_cells_on_map(const zul::Rect& area, std::vector<zul::Point>& out) {
-    collect_rect_points_if(area, out, [](const zul::Point& p) { return map_rect.contains(p); });
-}
-
-GraveYard* place_graveyard_near(const zul::Rect& area, int warriors, int heroes, bool search) {
-    if (search) {
-        std::vector<zul::Point> cells;
-        collect_cells_on_map(area, cells);
-        shuffle_points(cells);
-        for (auto p = cells.rbegin(); p != cells.rend(); ++p) {
-            const MapPos* cell = get_map_pos(*p);
-            if (auto* graveyard = dynamic_cast<GraveYard*>(cell ? cell->getStaticObject() : nullptr)) {
-                graveyard->heroes += heroes;
-                graveyard->warriors += warriors;
-                return graveyard;
-            }
-        }
-    }
-    std::vector<zul::Point> cells;
-    area.getPoints(cells);
-    get_deploy_cells(cells, 0, true);
-    shuffle_points(cells);
-    if (cells.empty())
-        return nullptr;
-    GraveYard* graveyard = GraveYard::createItemAtPoint(cells.back(), PlayerUtil::getNeutralPlayer());
-    if (graveyard != nullptr) {
-        graveyard->heroes = heroes;
-        graveyard->warriors = warriors;
-    }
-    return graveyard;
-}
-
-void GraveYard::setDefiled(bool on, std::int32_t playerId) {
-    if (on != defiled)
-        level = 0;
-    defiled = on;
-    defilerId = on ? playerId : -1;
 }
 
 int Site::reset() {
@@ -174,17 +82,6 @@ int Trap::reset() {
     coversArmies = false;
     capturable = false;
     return 0;
-}
-
-BattleField* BattleField::createFromMap(const MapPos* cell) {
-    if (cell == nullptr)
-        return nullptr;
-    BattleField* field = createItemAtPoint(cell->getPosition(), PlayerUtil::getNeutralPlayer());
-    if (field != nullptr) {
-        field->warriors = zul::rand15() % 5 + 10;
-        field->heroes = 0;
-    }
-    return field;
 }
 
 int Abatis::reset() {

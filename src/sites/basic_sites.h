@@ -16,6 +16,9 @@
 
 class MapPos;
 class Player;
+namespace battle {
+struct BattleOutcome;
+}  // namespace battle
 namespace zul {
 struct Rect;
 }  // namespace zul
@@ -121,24 +124,47 @@ class CorpsesObjectInterface {
 public:
     // Takes up to n bodies, heroes first; the number taken.
     int takeBodies(int n);
+    bool isEmpty() const { return warriors == 0 && heroes == 0; }
 
     std::int32_t warriors = 0;  // bodies of fallen units that were not heroes
     std::int32_t heroes = 0;    // bodies of fallen heroes
 };
 
-// Its cell shows code 124.
+// The bodies a battle left on a cell (sites/battlefield.h places them). They rot a few each
+// neutral turn until none is left and the battlefield goes; builders bury them in a graveyard
+// nearby ("Bury bodies"), carrion feeders, marauders and the raise-dead spell take some; a
+// parasite laid in them may breed spiders for its player, and crows may gather there. Always the
+// neutral player's; its cell shows code 124.
 class BattleField : public PooledSite<BattleField, 124>, public CorpsesObjectInterface {
 public:
-    // No bodies and no parasite.
+    // No bodies and no parasite; sees nothing, not capturable, hides no army.
     int reset() override;
-    std::string getTypeName() const override { return "battlefield"; }
-    bool isWalkThrough() const override { return true; }
+    void onConstruction() override;
     // A battlefield sees nothing.
     void updateVisibility() override {}
+    // The base actions, then "Bury bodies" for an army with builders while there are bodies
+    // (not on a battlefield of the dark side).
+    bool getActions(std::vector<std::string>& actions, Army* army) override;
+    void performAction(const std::string& action, Army* army) override;
+    // The base rows, "Fallen heroes", "Fallen warriors" and "Parasite detected!".
+    void getInfo(InfoTable& table) override;
+    std::string getTypeName() const override { return "battlefield"; }
+    bool isWalkThrough() const override { return true; }
+    // Three to five bodies rot, warriors first; an emptied battlefield leaves the game.
+    void evolve() override;
+    // A parasite breeds 5 to 7 spiders for its player (half the time, then it is gone); now and
+    // then 20 crows gather.
+    void startEmergeEvents() override;
+
     // A battlefield of the neutral player on the cell, with 10 to 14 warriors and no heroes.
     static BattleField* createFromMap(const MapPos* cell);
+    // A new battlefield of the neutral player at the position holding the battle's bodies
+    // (sites/battlefield.h), logged ("Fallen warriors =N", "Fallen heroes =N"); null when
+    // nobody left a body.
+    static BattleField* create(const zul::Point& position, const battle::BattleOutcome& battle);
+    // "Update battle field at (x,y)" to the messages; the battle's bodies join the field's.
+    static void update(BattleField* field, const battle::BattleOutcome& battle);
 
-    bool isEmpty() const { return warriors == 0 && heroes == 0; }
     // An empty battlefield leaves its pool.
     void removeIfEmpty();
 
@@ -149,6 +175,8 @@ public:
 
     bool parasited = false;
     std::int32_t parasitePlayerId = -1;
+    // Kept and saved; nothing of the game fills it.
+    std::vector<std::int32_t> idList;
 
     // The saved fields (sites/site_archive.h).
     template <class Archive>
@@ -351,24 +379,39 @@ struct GraveYardLevels {
     static const Row* rows();
 };
 
-// Its cell shows code 123.
+// The dead buried by builders or killed in their homes. The bodies do not rot. Defiled, the
+// graveyard grows in evil level each neutral turn, shows a dark wind, and raises an evil ghost
+// out of its dead now and then for the defiler. The neutral player's; its cell shows code 123.
 class GraveYard : public PooledSite<GraveYard, 123>, public CorpsesObjectInterface,
                   public HasLevels<GraveYardLevels> {
 public:
-    // No bodies, not defiled.
+    // No bodies, not defiled, no sprite (the level stays).
     int reset() override;
     // Buries the bodies in the square of the radius around (x, y): place_graveyard_near.
     static GraveYard* addDead(int x, int y, int radius, int warriors, int heroes, bool search);
+    // The base rows, "Dead warriors", "Dead heroes", and while defiled "Is defiled" and "Evil
+    // ghost chance".
+    void getInfo(InfoTable& table) override;
     std::string getTypeName() const override { return "graveyard"; }
     bool isWalkThrough() const override { return false; }
+    // Base, then one evil level more while defiled (at most 9).
+    void evolve() override;
+    // While defiled, a ghost for the defiler by the level's chance, out of one body (a hero's
+    // first).
+    void startEmergeEvents() override;
+    void clearVisualEvents() override;
+    void recreateVisualEvents() override;
 
     bool isDefiled() const { return defiled; }
-    // Defiling (on) or cleansing (off); a change of state starts the level at 0. The defiler
-    // is the player's id while defiled, -1 otherwise.
+    // Defiling (on) or cleansing (off); a change of state starts the level at 0. While defiled
+    // the defiler is the player's id and the dark wind is shown; otherwise -1 and no wind.
     void setDefiled(bool on, std::int32_t playerId);
+    // The dark wind over the graveyard (half-size, looping); posted once. Its display id.
+    int createDefiledSprite();
 
     bool defiled = false;
     std::int32_t defilerId = -1;
+    std::int32_t defiledSpriteId = -1;  // the dark wind's display event; not saved
 
     // The saved fields (sites/site_archive.h).
     template <class Archive>

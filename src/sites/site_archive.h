@@ -181,7 +181,7 @@ void GraveYard::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & heroes;
 }
 
-// The warriors' and the heroes' bodies, the parasite and the player who laid it.
+// The warriors' and the heroes' bodies, the parasite and the player who laid it, the id list.
 template <class Archive>
 void BattleField::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
@@ -189,6 +189,7 @@ void BattleField::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & heroes;
     ar & parasited;
     ar & parasitePlayerId;
+    ar & idList;
 }
 
 // The free workers, the slaves.

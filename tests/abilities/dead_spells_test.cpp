@@ -176,7 +176,10 @@ TEST_F(DeadSpellsTest, DefileAndPurifyTurnTheGraveyardUnderTheCaster) {
     EXPECT_TRUE(grave->isDefiled());
     EXPECT_EQ(grave->defilerId, kDark);
     EXPECT_EQ(grave->level, 0) << "a defilement starts its evil level at 0";
-    EXPECT_EQ(journal("sprite"), std::vector<std::string>{"sprite: assets/sprites/magic/dark_wind_magic.bmp 5x5 at 5,4"});
+    // The graveyard's own dark wind (half-size, looping), then the spell's.
+    EXPECT_EQ(journal("sprite"),
+              (std::vector<std::string>{"sprite: assets/sprites/magic/dark_wind_magic.bmp 5x5 at 5,4 loop scale 0.50",
+                                        "sprite: assets/sprites/magic/dark_wind_magic.bmp 5x5 at 5,4"}));
     EXPECT_EQ(Player::list.at(kDark)->getReputation().getEvilDeeds(), 2);
 
     // Another caster the same turn, and the first one next turn: nothing left to defile.

@@ -16,6 +16,7 @@
 #include "app/common/turn_services.h"
 #include "army/army.h"
 #include "sites/city.h"
+#include "sites/unit_produce_event.h"
 #include "world/player.h"
 
 namespace qvtest {
@@ -100,13 +101,16 @@ private:
 // the next of `unitPicks` (an index into the units offered; -1, an index out of range or no
 // pick left cancels), each list dialog with the next of `listPicks` (none left: -1,
 // cancelled), the sacrifice question with `sacrificeAnswer`, the city's equipment dialog with
-// `equipChoice`, the large yes/no question with `yesNoAnswer`, the question whether to attack
-// a site's inner army with `attackAnswer`. Journal lines: "select unit: 3 offered", "sprite:
-// FILE 5x5 at 4,2" (with " loop" and " fps N" when asked); those of the army dialogs name the
-// army's id: "move dialog: 4", "indirect fire: 4 range 2 archers 1", "embark: 4 1", "sacrifice:
-// 12 mana", "equip dialog", "list: Use skill! (2 entries)"; the sites' "large yes/no: TEXT",
+// `equipChoice`, the large and the small yes/no question and the slave market with
+// `yesNoAnswer`, the question whether to attack a site's inner army with `attackAnswer`.
+// Journal lines: "select unit: 3 offered", "sprite: FILE 5x5 at 4,2" (with " loop", " fps N"
+// and " scale 0.50" when asked), "icon: FILE 16 at 4,2", "display event deleted: ID" (the ids
+// still shown are kept in `shown`); those of the army dialogs name the army's id: "move
+// dialog: 4", "indirect fire: 4 range 2 archers 1", "embark: 4 1", "sacrifice: 12 mana",
+// "equip dialog", "list: Use skill! (2 entries)"; the sites' "large yes/no: TEXT", "small
+// yes/no: TEXT", "ok: TEXT", "board: TITLE", "objective: NAME", "Buy 7 slaves for 56 gold?",
 // "attack inner army: large" (or "small"), "offer emerging unit: CITY ID", "offer elder: CITY
-// ID".
+// ID", "offer: Dark Knight emerges!", "offer: Creatures emerge! (N units)".
 class FakePlayScreen : public qvx::PlayScreenService {
 public:
     explicit FakePlayScreen(TurnJournal& journal) : journal_(journal) {}
@@ -152,7 +156,8 @@ public:
         return pick >= 0 && pick < static_cast<int>(units.size()) ? units[pick] : nullptr;
     }
     int postMapPosGridSprite(const std::string& file, const zul::Point& grid,
-                             const zul::Point& cell, bool loop, int framesPerSecond) override {
+                             const zul::Point& cell, bool loop, int framesPerSecond,
+                             double scale) override {
         std::string line = "sprite: " + file + " " + std::to_string(grid.x) + "x" +
                            std::to_string(grid.y) + " at " + std::to_string(cell.x) + "," +
                            std::to_string(cell.y);
@@ -160,9 +165,26 @@ public:
             line += " loop";
         if (framesPerSecond != 0)
             line += " fps " + std::to_string(framesPerSecond);
+        if (scale != 1.0)
+            line += " scale " + std::to_string(scale).substr(0, 4);
         journal_.add(line);
-        sprites.push_back({file, grid, cell, loop, framesPerSecond});
-        return static_cast<int>(sprites.size());
+        sprites.push_back({file, grid, cell, loop, framesPerSecond, scale});
+        shown.push_back(nextDisplayId);
+        return nextDisplayId++;
+    }
+    int postPulsingIcon(const std::string& file, const zul::Point& cell, int size) override {
+        journal_.add("icon: " + file + " " + std::to_string(size) + " at " + std::to_string(cell.x) + "," +
+                     std::to_string(cell.y));
+        shown.push_back(nextDisplayId);
+        return nextDisplayId++;
+    }
+    void deleteDisplayEvent(int id) override {
+        journal_.add("display event deleted: " + std::to_string(id));
+        for (auto it = shown.begin(); it != shown.end(); ++it)
+            if (*it == id) {
+                shown.erase(it);
+                break;
+            }
     }
 
     struct GridSprite {
@@ -171,7 +193,11 @@ public:
         zul::Point cell;
         bool loop = false;
         int framesPerSecond = 0;
+        double scale = 1.0;
     };
+    // The ids of the sprites and icons on the screen (posted, not deleted), in posting order.
+    std::vector<int> shown;
+    int nextDisplayId = 1;
     std::deque<int> unitPicks;
     std::vector<std::vector<Unit*>> offered;
     std::vector<GridSprite> sprites;
@@ -236,8 +262,41 @@ public:
         journal_.add("offer emerging unit: " + std::to_string(city.id));
     }
     void offerCityElder(City& city) override { journal_.add("offer elder: " + std::to_string(city.id)); }
+    bool smallYesNoDialog(const std::string& text) override {
+        journal_.add("small yes/no: " + text);
+        return yesNoAnswer;
+    }
+    void smallOkDialog(const std::string& text) override { journal_.add("ok: " + text); }
+    void boardTextDialog(const std::string& title, const std::string& text) override {
+        journal_.add("board: " + title);
+        messages.push_back({title, text, 0});
+    }
+    void objectiveMessage(const std::string& name, const std::string& description,
+                          const qvx::DialogPicture&) override {
+        journal_.add("objective: " + name);
+        messages.push_back({name, description, 0});
+    }
+    bool slaveMarketQuestion(int count, int price, bool selling) override {
+        journal_.add(std::string(selling ? "Sell " : "Buy ") + std::to_string(count) + " slaves for " +
+                     std::to_string(price) + " gold?");
+        return yesNoAnswer;
+    }
+    void offerDarkKnight(Portal&) override {
+        journal_.add("offer: Dark Knight emerges!");
+        if (onDarkKnightOffer)
+            onDarkKnightOffer();
+    }
+    void offerPortalCreatures(Portal&, UnitProduceBaseEvent& event) override {
+        journal_.add("offer: Creatures emerge! (" + std::to_string(event.getTemplateCount()) + " units)");
+        if (acceptOffers)
+            event.execute(false);
+    }
     bool yesNoAnswer = false;
     bool attackAnswer = false;
+    // The portal's offers: the creatures' event is run on acceptance; the knight's offer calls
+    // back (a test makes and runs the knight's event there).
+    bool acceptOffers = false;
+    std::function<void()> onDarkKnightOffer;
 
     struct ListShown {
         std::string title;

@@ -344,6 +344,7 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
     field->warriors = 6;
     field->heroes = 1;
     field->setParasited(true, 2);
+    field->idList = {4, 9};
     unitProduceManager.postEvent(new RaiseZombyEvent(field, 2));
     qvx::game_hook_tracker().addDelayedCancel(2, 7, true);
     achievements["Dark_Lord"] = 1;

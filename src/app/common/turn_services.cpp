@@ -168,9 +168,18 @@ Unit* PlayScreenService::selectUnitInStack(const std::vector<Unit*>&) {
 }
 
 int PlayScreenService::postMapPosGridSprite(const std::string&, const zul::Point&,
-                                            const zul::Point&, bool, int) {
+                                            const zul::Point&, bool, int, double) {
     nothing_done("qvx::PlayScreenService::postMapPosGridSprite");
     return -1;
+}
+
+int PlayScreenService::postPulsingIcon(const std::string&, const zul::Point&, int) {
+    nothing_done("qvx::PlayScreenService::postPulsingIcon");
+    return -1;
+}
+
+void PlayScreenService::deleteDisplayEvent(int) {
+    nothing_done("qvx::PlayScreenService::deleteDisplayEvent");
 }
 
 void PlayScreenService::moveArmyDialog(Army&) {
@@ -239,6 +248,36 @@ void PlayScreenService::offerCityElder(City&) {
     nothing_done("qvx::PlayScreenService::offerCityElder");
 }
 
+bool PlayScreenService::smallYesNoDialog(const std::string&) {
+    nothing_done("qvx::PlayScreenService::smallYesNoDialog");
+    return false;
+}
+
+void PlayScreenService::smallOkDialog(const std::string&) {
+    nothing_done("qvx::PlayScreenService::smallOkDialog");
+}
+
+void PlayScreenService::boardTextDialog(const std::string&, const std::string&) {
+    nothing_done("qvx::PlayScreenService::boardTextDialog");
+}
+
+void PlayScreenService::objectiveMessage(const std::string&, const std::string&, const DialogPicture&) {
+    nothing_done("qvx::PlayScreenService::objectiveMessage");
+}
+
+bool PlayScreenService::slaveMarketQuestion(int, int, bool) {
+    nothing_done("qvx::PlayScreenService::slaveMarketQuestion");
+    return false;
+}
+
+void PlayScreenService::offerDarkKnight(Portal&) {
+    nothing_done("qvx::PlayScreenService::offerDarkKnight");
+}
+
+void PlayScreenService::offerPortalCreatures(Portal&, UnitProduceBaseEvent&) {
+    nothing_done("qvx::PlayScreenService::offerPortalCreatures");
+}
+
 int GameLogicService::gameMode() { return game::current_game_logic().gameType.mode; }
 
 bool GameLogicService::isNetworkGame() { return game::current_game_logic().gameType.network; }
@@ -299,8 +338,17 @@ Unit* launch_select_unit_in_stack_dialog(const std::vector<Unit*>& units) {
 }
 
 int post_map_pos_grid_sprite(const std::string& file, const zul::Point& grid,
-                             const zul::Point& cell, bool loop, int framesPerSecond) {
-    return qvx::play_screen().postMapPosGridSprite(file, grid, cell, loop, framesPerSecond);
+                             const zul::Point& cell, bool loop, int framesPerSecond, double scale) {
+    return qvx::play_screen().postMapPosGridSprite(file, grid, cell, loop, framesPerSecond, scale);
+}
+
+int post_pulsing_icon(const std::string& file, const zul::Point& cell, int size) {
+    return qvx::play_screen().postPulsingIcon(file, cell, size);
+}
+
+void delete_display_event(int id) {
+    if (id != -1)
+        qvx::play_screen().deleteDisplayEvent(id);
 }
 
 void launch_move_army_dialog(Army* army) {
@@ -370,4 +418,35 @@ void offer_emerging_unit_at_city(City* city) {
 void offer_city_elder(City* city) {
     if (city != nullptr)
         qvx::play_screen().offerCityElder(*city);
+}
+
+bool launch_small_yes_no_dialog(const std::string& text) { return qvx::play_screen().smallYesNoDialog(text); }
+
+void launch_small_ok_dialog(const std::string& text) { qvx::play_screen().smallOkDialog(text); }
+
+void launch_board_text_dialog(const std::string& title, const std::string& text) {
+    qvx::play_screen().boardTextDialog(title, text);
+}
+
+void launch_picture_message(const std::string& text, const std::string& title) {
+    qvx::play_screen().pictureMessage(title, text, qvx::DialogPicture(), 0);
+}
+
+void launch_objective_message(const std::string& name, const std::string& description,
+                              const qvx::DialogPicture& picture) {
+    qvx::play_screen().objectiveMessage(name, description, picture);
+}
+
+bool slave_market_question(int count, int price, bool selling) {
+    return qvx::play_screen().slaveMarketQuestion(count, price, selling);
+}
+
+void offer_dark_knight(Portal* portal) {
+    if (portal != nullptr)
+        qvx::play_screen().offerDarkKnight(*portal);
+}
+
+void offer_portal_creatures(Portal* portal, UnitProduceBaseEvent& event) {
+    if (portal != nullptr)
+        qvx::play_screen().offerPortalCreatures(*portal, event);
 }

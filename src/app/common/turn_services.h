@@ -19,8 +19,10 @@
 class Army;
 class City;
 class Player;
+class Portal;
 class StaticMapObj;
 class Unit;
+class UnitProduceBaseEvent;
 struct ScoutReport;
 
 namespace qvx {
@@ -153,10 +155,18 @@ public:
     virtual Unit* selectUnitInStack(const std::vector<Unit*>& units);
     // An animation on a map cell: the picture file cut into grid.x columns and grid.y rows of
     // frames, shown centred on the cell, played once (it then ends itself) or looping, at
-    // framesPerSecond (0: the sprite's own pace). Returns the display event's id, -1 when
-    // nothing is shown.
+    // framesPerSecond (0: the sprite's own pace), the picture drawn at scale times its size
+    // (0.5: half its width and height). Map sprites are drawn below the dialogs (priority
+    // 200000). Returns the display event's id, -1 when nothing is shown.
     virtual int postMapPosGridSprite(const std::string& file, const zul::Point& grid,
-                                     const zul::Point& cell, bool loop, int framesPerSecond);
+                                     const zul::Point& cell, bool loop, int framesPerSecond,
+                                     double scale);
+    // A small icon pulsing over a map cell (a watch tower's orders, an ambush): the picture
+    // scaled to size x size pixels, pulsing by 20, a map sprite below the dialogs. Returns the
+    // display event's id, -1 when nothing is shown.
+    virtual int postPulsingIcon(const std::string& file, const zul::Point& cell, int size);
+    // The display event leaves the screen; -1 (the invalid id) is ignored.
+    virtual void deleteDisplayEvent(int id);
 
     // The army orders' dialogs. Each centres the view on the army first. The move,
     // change-weapon and rebuild dialogs take the army alone; the indirect-fire dialog offers
@@ -194,6 +204,23 @@ public:
     virtual bool attackInnerArmyDialog(StaticMapObj& site, bool large);
     virtual void offerEmergingUnitAtCity(City& city);
     virtual void offerCityElder(City& city);
+    // The small yes/no question (true for yes; the quiet default answers no); the small notice
+    // with an OK button; the larger text dialog under a title.
+    virtual bool smallYesNoDialog(const std::string& text);
+    virtual void smallOkDialog(const std::string& text);
+    virtual void boardTextDialog(const std::string& title, const std::string& text);
+    // A campaign objective announced: its name and description with the picture.
+    virtual void objectiveMessage(const std::string& name, const std::string& description,
+                                  const DialogPicture& picture);
+    // "Sell " (selling) or "Buy " + count + " slaves for " + price + " gold?", titled "Slave
+    // Market" with the prisoner's portrait; true for yes (the quiet default answers no).
+    virtual bool slaveMarketQuestion(int count, int price, bool selling);
+    // The portal's hire offers: "Dark Knight emerges!" (paid in gold; the dialog makes the
+    // knight's event for the portal) and "Creatures emerge!" (the event made by the portal,
+    // paid in mana). On acceptance the dialog runs the event for the current player at once
+    // (execute(false)); the quiet default declines.
+    virtual void offerDarkKnight(Portal& portal);
+    virtual void offerPortalCreatures(Portal& portal, UnitProduceBaseEvent& event);
 };
 
 // The player profile of the application as the turn reads it.
@@ -244,7 +271,10 @@ using ScopedGameLogicService =
 // The play screen's doors as the engine calls them.
 Unit* launch_select_unit_in_stack_dialog(const std::vector<Unit*>& units);
 int post_map_pos_grid_sprite(const std::string& file, const zul::Point& grid,
-                             const zul::Point& cell, bool loop, int framesPerSecond = 0);
+                             const zul::Point& cell, bool loop, int framesPerSecond = 0,
+                             double scale = 1.0);
+int post_pulsing_icon(const std::string& file, const zul::Point& cell, int size);
+void delete_display_event(int id);
 
 // The play screen's dialogs as the engine calls them. The army dialogs do nothing for a null
 // army; the equipment dialog chooses nothing for a null city. The list dialog answers -1
@@ -268,5 +298,16 @@ bool launch_large_yes_no_dialog(const std::string& text);
 bool launch_attack_inner_army_dialog(StaticMapObj* site);
 void offer_emerging_unit_at_city(City* city);
 void offer_city_elder(City* city);
+bool launch_small_yes_no_dialog(const std::string& text);
+void launch_small_ok_dialog(const std::string& text);
+void launch_board_text_dialog(const std::string& title, const std::string& text);
+// The picture message of the sites: the normal dialog without a picture.
+void launch_picture_message(const std::string& text, const std::string& title);
+void launch_objective_message(const std::string& name, const std::string& description,
+                              const qvx::DialogPicture& picture);
+bool slave_market_question(int count, int price, bool selling);
+// The portal's offers do nothing for a null portal.
+void offer_dark_knight(Portal* portal);
+void offer_portal_creatures(Portal* portal, UnitProduceBaseEvent& event);
 
 #endif
