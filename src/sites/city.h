@@ -166,6 +166,8 @@ public:
     void removeVillage(const Village* village);
     // The yield of the villages of the castle's owner, truncated.
     int getFoodIncome() const;
+    // The castle's record of the player's deeds (a null player, or an id outside 0 .. 4, reads
+    // the nearest record: the castle never throws).
     Reputation& getReputationWith(const Player* player);
     // The castle listens to its records of every player (once each).
     void registerReputationListeners();

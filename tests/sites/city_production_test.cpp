@@ -396,6 +396,27 @@ TEST_F(CityProductionTest, BuildingsAroundTheCastle) {
     EXPECT_EQ(city->findGriffinNestCell(), nullptr);
     cell(7, 6).terrain_code = 90;
     EXPECT_EQ(city->findGriffinNestCell(), &cell(7, 6));
+
+    // A free cell near the castle: plains first at three cells out, then any land, then
+    // further out; none when nothing is free.
+    for (int y = 0; y < map_height; ++y)
+        for (int x = 0; x < map_width; ++x)
+            cell(x, y).terrain_code = std::max(std::abs(x - 3), std::abs(y - 3)) == 3 ? 90 : 26;
+    cell(6, 6).terrain_code = kPlainsCode;
+    EXPECT_EQ(city->findFreeCellNear(), &cell(6, 6)) << "the plains before the hills";
+    cell(6, 6).terrain_code = 90;
+    const MapPos* hill = city->findFreeCellNear();
+    ASSERT_NE(hill, nullptr);
+    EXPECT_EQ(std::max(std::abs(hill->x - 3), std::abs(hill->y - 3)), 3);
+    EXPECT_TRUE(hill->isHills());
+    for (int y = 0; y < map_height; ++y)
+        for (int x = 0; x < map_width; ++x)
+            if (std::max(std::abs(x - 3), std::abs(y - 3)) == 3)
+                cell(x, y).terrain_code = 26;
+    cell(8, 3).terrain_code = kPlainsCode;  // five cells out
+    EXPECT_EQ(city->findFreeCellNear(), &cell(8, 3));
+    cell(8, 3).terrain_code = 26;
+    EXPECT_EQ(city->findFreeCellNear(), nullptr);
 }
 
 TEST_F(CityProductionTest, EvacuatingAndReturningTheVillagers) {
