@@ -1,6 +1,7 @@
 #include "army/path_planning.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "app/common/services.h"
 #include "army/army.h"
@@ -169,6 +170,73 @@ void Army::planPath(const zul::Point& target) {
     for (const zul::PathStep& step : steps)
         if (!step.freeMove)
             path.push_back(zul::Point(step.x, step.y));
+}
+
+namespace {
+
+// A grid of its own for find_army_path, filled lazily: a cell is filled for the plan under way
+// when its stamp is not the plan's.
+class LazyGrid : public zul::CellPreparer {
+public:
+    // The grid for a plan of the filler, sized to the map in play.
+    template <class Filler>
+    AbstractMap& begin(const Filler& filler) {
+        const int width = std::clamp<int>(map_width, 0, map_grid_width);
+        const int height = std::clamp<int>(map_height, 0, map_grid_height);
+        if (static_cast<int>(grid_.getWidth()) != width || static_cast<int>(grid_.getHeight()) != height) {
+            grid_ = AbstractMap(width, height);
+            stamps_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+            stamp_ = 0;
+        }
+        if (++stamp_ == 0) {  // wrapped: no cell may look filled
+            std::fill(stamps_.begin(), stamps_.end(), 0);
+            stamp_ = 1;
+        }
+        fill_ = [&filler](zul::AbstractCell& cell, const MapPos& pos) { filler.fill(cell, pos); };
+        return grid_;
+    }
+
+    void prepare(zul::AbstractCell& cell, std::uint32_t index) override {
+        if (stamps_[index] == stamp_)
+            return;
+        stamps_[index] = stamp_;
+        fill_(cell, *get_map_pos(cell.position));
+    }
+
+private:
+    AbstractMap grid_;
+    std::vector<std::uint32_t> stamps_;
+    std::uint32_t stamp_ = 0;
+    std::function<void(zul::AbstractCell&, const MapPos&)> fill_;
+};
+
+}  // namespace
+
+bool find_army_path(const Army& army, const zul::Point& target, std::vector<zul::Point>& path) {
+    path.clear();
+    const zul::Point start = army.getPosition();
+    if (target == start || target == invalid_pos)
+        return false;
+    static LazyGrid lazy;
+    static zul::PathFinder finder;
+    zul::PathStepList steps;
+    if (army.transport != nullptr && army.transport->kind == 1) {
+        const ShipMoveStep filler;
+        AbstractMap& grid = lazy.begin(filler);
+        if (!grid.contains(start) || !grid.contains(target))
+            return false;
+        steps = finder.findPath(grid, start, target, 1, &lazy);
+    } else {
+        const LandMoveStep filler(army);
+        AbstractMap& grid = lazy.begin(filler);
+        if (!grid.contains(start) || !grid.contains(target))
+            return false;
+        steps = finder.findPath(grid, start, target, 1, &lazy);
+    }
+    for (const zul::PathStep& step : steps)
+        if (!step.freeMove)
+            path.push_back(zul::Point(step.x, step.y));
+    return !path.empty();
 }
 
 void Army::replanPath() {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <utility>
+#include <vector>
 
 #include "rules/skill_set.h"
 #include "world/move_cost.h"
@@ -57,5 +58,12 @@ class ShipMoveStep {
 public:
     void fill(zul::AbstractCell& cell, const MapPos& pos) const;
 };
+
+// The path Army::planPath would plan for the army's selected units, handed back instead of
+// stored, without a message when there is none: false and an empty path then. The cells are
+// filled only as the search reaches them, so a short plan costs a few cells rather than the
+// whole map (the computer players plan many short paths each turn). The army's own path and
+// the shared grid are left alone.
+bool find_army_path(const Army& army, const zul::Point& target, std::vector<zul::Point>& path);
 
 #endif

@@ -129,6 +129,8 @@ void post_enter_square(int x, int y, const Army* army) {
     post<ActionHookParams_EnterSquare>(x, y, unit_ids_of(units), task_forces_of(units));
 }
 
+void post_select_army(int x, int y) { post<ActionHookParams_SelectArmy>(x, y); }
+
 void post_capture_object(const StaticMapObj* site, const Army* army) {
     if (site == nullptr || army == nullptr || !army->isInUse())
         return;

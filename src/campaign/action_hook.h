@@ -393,6 +393,8 @@ void post_active_players();
 void post_unit_kill(const Unit* unit);
 // EnterSquare for the cell with the army's selected units; nothing when the army is not in use.
 void post_enter_square(int x, int y, const Army* army);
+// SelectArmy for the selected army's cell (the play screen's selection).
+void post_select_army(int x, int y);
 // CaptureObject for the site's cell with the army's selected units; nothing when the army is
 // not in use.
 void post_capture_object(const StaticMapObj* site, const Army* army);

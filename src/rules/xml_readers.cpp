@@ -40,6 +40,11 @@ bool read_child_double(const zul::xml::XmlElementPtr& parent, const std::string&
     return true;
 }
 
+bool read_child_float(const zul::xml::XmlElementPtr& parent, const std::string& tag, float& out) {
+    out = boost::lexical_cast<float>(child_text(parent, tag));
+    return true;
+}
+
 bool try_read_child_string(const zul::xml::XmlElementPtr& parent, const std::string& tag,
                            std::string& out) {
     return try_read<std::string>(read_child_string, parent, tag, out);
@@ -48,4 +53,9 @@ bool try_read_child_string(const zul::xml::XmlElementPtr& parent, const std::str
 bool try_read_child_int(const zul::xml::XmlElementPtr& parent, const std::string& tag,
                         int& out) {
     return try_read<int>(read_child_int, parent, tag, out);
+}
+
+bool try_read_child_float(const zul::xml::XmlElementPtr& parent, const std::string& tag,
+                          float& out) {
+    return try_read<float>(read_child_float, parent, tag, out);
 }

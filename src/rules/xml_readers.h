@@ -21,10 +21,13 @@ bool read_child_int(const zul::xml::XmlElementPtr& parent, const std::string& ta
 // A number as a standard stream reads it, or "inf", "infinity", "nan" in any case.
 bool read_child_double(const zul::xml::XmlElementPtr& parent, const std::string& tag,
                        double& out);
+bool read_child_float(const zul::xml::XmlElementPtr& parent, const std::string& tag, float& out);
 
 bool try_read_child_string(const zul::xml::XmlElementPtr& parent, const std::string& tag,
                            std::string& out);
 bool try_read_child_int(const zul::xml::XmlElementPtr& parent, const std::string& tag,
                         int& out);
+bool try_read_child_float(const zul::xml::XmlElementPtr& parent, const std::string& tag,
+                          float& out);
 
 #endif

@@ -2,6 +2,7 @@
 // desertion and the turn summary), the ordered steps of a new turn, the computer player's
 // turn with its frame loop, and the neutral player's turn. end_turn (app/common/end_turn.h)
 // calls them in the hand-off order.
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -70,6 +71,23 @@ bool rolls_desertion(const qvx::Effect& unpaid) {
 }
 
 }  // namespace
+
+FramePace::FramePace()
+    : interval_(1000 / std::max(1, get_config_fps())), frameStart_(clock_ms()), secondStart_(frameStart_) {}
+
+bool FramePace::due() {
+    const std::int64_t now = clock_ms();
+    if (now - frameStart_ < interval_)
+        return false;
+    frameStart_ = now;
+    if (frameStart_ > secondStart_ + 1000) {
+        measured_fps = frames_;
+        secondStart_ = now;
+        frames_ = 0;
+    }
+    ++frames_;
+    return true;
+}
 
 void Player::onEndOfTurn() {
     ZUL_LOG_INFO("Player::onEndOfTurn") << "Player::onEndOfTurn()";
@@ -182,25 +200,13 @@ void Player::computerTurn() {
         update_fog_of_war(human);
     qvx::PlayScreenService& screen = qvx::play_screen();
     screen.setWaitCursor(true);
-    const std::int64_t frame = 1000 / get_config_fps();
     const std::int32_t pause = get_config_game_loop_sleep();
-    std::int64_t frameStart = clock_ms();
-    std::int64_t secondStart = frameStart;
-    std::int32_t frames = 0;
+    FramePace pace;
     const int overlay = show_player_moving_overlay();
     while (ai.isAiTurnRunning()) {
         ai.runNextAiOrder();
-        const std::int64_t now = clock_ms();
-        if (now - frameStart >= frame) {
-            frameStart = now;
-            if (frameStart > secondStart + 1000) {
-                measured_fps = frames;
-                secondStart = now;
-                frames = 0;
-            }
-            ++frames;
+        if (pace.due())
             screen.doFrame();
-        }
         zul::system::sleep(static_cast<std::uint32_t>(pause));
     }
     screen.deleteOverlay(overlay);

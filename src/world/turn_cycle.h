@@ -11,6 +11,22 @@ class Player;
 // Frames drawn in the last second; the computer-turn loop publishes it too.
 extern std::int32_t measured_fps;
 
+// The pace of a loop that runs the scene's frames itself (a computer turn, the computer's
+// walk): a frame is due when 1000 / FPS milliseconds have passed since the last one; each due
+// frame is counted, and the count of every second is published in measured_fps.
+class FramePace {
+public:
+    FramePace();
+    // True (and counted) when a frame is due now.
+    bool due();
+
+private:
+    std::int64_t interval_;
+    std::int64_t frameStart_;
+    std::int64_t secondStart_;
+    std::int32_t frames_ = 0;
+};
+
 // Sets the player's new turn action done flag, with its Info line.
 void set_new_turn_action_done(Player& player, bool done);
 

@@ -48,7 +48,12 @@ std::array<Point, 8> PathFinder::neighbours(const Point& p) {
 }
 
 PathStepList PathFinder::findPath(Matrix<AbstractCell>& matrix, const Point& start, const Point& target,
-                                  int /*flag*/) {
+                                  int flag) {
+    return findPath(matrix, start, target, flag, nullptr);
+}
+
+PathStepList PathFinder::findPath(Matrix<AbstractCell>& matrix, const Point& start, const Point& target,
+                                  int /*flag*/, CellPreparer* preparer) {
     result_.clear();
     start_ = target_ = current_ = nullptr;
     done_ = false;
@@ -63,9 +68,14 @@ PathStepList PathFinder::findPath(Matrix<AbstractCell>& matrix, const Point& sta
     }
 
     cells_ = matrix.cells().data();
+    preparer_ = preparer;
     open_.reset(matrix.getSize());
     target_ = &matrix.at(target);
     start_ = &matrix.at(start);
+    if (preparer_ != nullptr) {
+        preparer_->prepare(*target_, static_cast<std::uint32_t>(target_ - cells_));
+        preparer_->prepare(*start_, static_cast<std::uint32_t>(start_ - cells_));
+    }
     start_->state = AbstractCell::eFree;
     start_->key = 0;
     start_->pathCost = 0;
@@ -81,6 +91,7 @@ PathStepList PathFinder::findPath(Matrix<AbstractCell>& matrix, const Point& sta
         buildPath(matrix.getSize());
     open_.reset(0);
     cells_ = nullptr;
+    preparer_ = nullptr;
     return result_;
 }
 
@@ -113,6 +124,8 @@ void PathFinder::expandNode(const Matrix<AbstractCell>& matrix) {
             continue;
         const std::uint32_t index = y * width + x;
         AbstractCell* cell = cells_ + index;
+        if (preparer_ != nullptr)
+            preparer_->prepare(*cell, index);
         const bool diagonal = i >= 4;
         if (diagonal && !(current_->diagonalAllowed && cell->diagonalAllowed))
             continue;

@@ -36,6 +36,16 @@ using PathStepList = std::list<PathStep>;
 int direction_code(const Point& position, const Point& previous);
 int direction_code(const AbstractCell& cell, const AbstractCell& previous);
 
+// Fills the cells of a search as the search first reaches them, for a matrix whose cells are
+// not filled beforehand (the search then costs only the cells it reaches). prepare is called
+// once or more per cell and search, before the search reads the cell; it must reset and fill
+// the cell on its first call of a search and leave it alone on later ones.
+class CellPreparer {
+public:
+    virtual ~CellPreparer() = default;
+    virtual void prepare(AbstractCell& cell, std::uint32_t index) = 0;
+};
+
 class PathFinder {
 public:
     // The open list's order: the smaller key first; on equal keys a cell reached by a straight
@@ -61,6 +71,10 @@ public:
     // current cell as its parent when the way through it is cheaper. Among open cells that
     // NodeCompare cannot tell apart the one opened first is expanded first.
     PathStepList findPath(Matrix<AbstractCell>& matrix, const Point& start, const Point& target, int flag = 1);
+    // The same search over cells that the preparer fills as they are reached (null: every cell
+    // is filled already).
+    PathStepList findPath(Matrix<AbstractCell>& matrix, const Point& start, const Point& target, int flag,
+                          CellPreparer* preparer);
 
     // The eight neighbours of p: east, south, west, north, south-west, north-east, south-east,
     // north-west.
@@ -77,6 +91,7 @@ private:
 
     OpenList open_{AbstractCell::defaultStepCost()};
     AbstractCell* cells_ = nullptr;
+    CellPreparer* preparer_ = nullptr;
     PathStepList result_;
     AbstractCell* start_ = nullptr;
     AbstractCell* target_ = nullptr;

@@ -13,6 +13,7 @@
 #include "abilities/spell_force.h"
 #include "ai/army_moves.h"
 #include "ai/command_register.h"
+#include "app/common/army_move.h"
 #include "app/common/game_logic.h"
 #include "app/common/end_turn.h"
 #include "app/common/selection.h"
@@ -135,6 +136,8 @@ std::vector<StateCase> state_cases() {
         {"show_grid", [] { show_grid = true; }, [] { return !show_grid; }},
         {"show_health_armour", [] { show_health_armour = false; }, [] { return show_health_armour; }},
         {"show_test_data", [] { show_test_data = true; }, [] { return !show_test_data; }},
+        {"move_mode", [] { move_mode = true; }, [] { return !move_mode; }},
+        {"shift_held", [] { shift_held = true; }, [] { return !shift_held; }},
         {"selected_stack_entry", [] { selected_stack_entry = 3; }, [] { return selected_stack_entry == -1; }},
         {"achievements", [] { achievements["dragons slain"] = 2; }, [] { return achievements.empty(); }},
         {"current_player_index", [] { current_player_index = 3; }, [] { return current_player_index == 0; }},
