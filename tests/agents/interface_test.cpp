@@ -145,7 +145,7 @@ TEST(AgentsLibrary, OurRulesPlayATurnToItsEnd) {
                      "King thinks -> Vanguard_Marches",
                      "player 1: gets AssignTaskForce Vanguard melee 4",
                      "player 1: sends NewTaskForce Vanguard 4",
-                     "player 1: gets MoveTaskForce Vanguard (50,50)",
+                     "player 1: gets MoveTaskForce Vanguard (13,8)",
                      "King thinks -> Nothing_Left_To_Do",
                      "player 1: gets EndTurn",
                      "player 1: turn 1 ended after 5 passes"});
@@ -160,12 +160,12 @@ TEST(AgentsLibrary, OurRulesEndEveryTurnForEveryArmy) {
         const char* produce;
         std::vector<const char*> moves;
     } cases[] = {
-        {"0,10,0", "25 75", {"Vanguard (50,50)"}},
-        {"1,8,4", "50 50", {"Vanguard (50,50)"}},
-        {"2,0,0", "50 50", {"Vanguard (50,50)", "Archers (49,50)"}},
-        {"0,5,5", "50 50", {"Vanguard (50,50)", "Archers (49,50)"}},
-        {"0,3,7", "50 50", {"Archers (49,50)"}},
-        {"0,1,9", "75 25", {"Archers (49,50)"}},
+        {"0,10,0", "25 75", {"Vanguard (13,8)"}},
+        {"1,8,4", "50 50", {"Vanguard (13,8)"}},
+        {"2,0,0", "50 50", {"Vanguard (13,8)", "Archers (10,8)"}},
+        {"0,5,5", "50 50", {"Vanguard (13,8)", "Archers (10,8)"}},
+        {"0,3,7", "50 50", {"Archers (10,8)"}},
+        {"0,1,9", "75 25", {"Archers (10,8)"}},
     };
     const DataFolder data;
     for (const Case& c : cases) {
@@ -237,7 +237,7 @@ TEST(AgentsLibrary, FourPlayersAtOnceInTheDriver) {
         const std::string prefix = "player " + std::to_string(player) + ": ";
         EXPECT_NE(std::string::npos, result.output.find(prefix + "turn 2 ended after"))
             << result.output;
-        EXPECT_NE(std::string::npos, result.output.find(prefix + "gets MoveTaskForce Vanguard (50,50)"))
+        EXPECT_NE(std::string::npos, result.output.find(prefix + "gets MoveTaskForce Vanguard (13,8)"))
             << result.output;
     }
 }
@@ -267,7 +267,7 @@ bool play_turn(int player, std::vector<std::string>& seen) {
         }
         if (response.first == "MoveTaskForce") {
             const auto& move = boost::any_cast<const std::pair<std::string, zul::Point>&>(response.second);
-            if (move.second != zul::Point(50, 50))
+            if (move.second != zul::Point(13, 8))
                 return false;
         }
     }
