@@ -23,6 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     qvx::reset_game_state();
     player_count = 5;
     Player::initList();
+    // The players are let go before the leak check at exit.
+    std::atexit([] { qvx::reset_game_state(); });
     return 0;
 }
 

@@ -48,7 +48,9 @@ std::vector<zul::Point> find_attack_positions(const zul::Point& target, const Pl
         const Terrain* terrain = cell->getTerrain();
         if (terrain == nullptr || terrain->getDangerFactor() != 0)
             continue;
-        if (site_keeps_out(get_static_obj_on(cell), *cell, playerId))
+        const StaticMapObj* site = get_static_obj_on(cell);
+        // A castle's gate is passed in one step from outside to its centre: no walk ends on it.
+        if (site_keeps_out(site, *cell, playerId) || (site != nullptr && site->isGateCell(cell)))
             continue;
         const Army* there = cell->getArmy();
         if (there != nullptr && there->owner != playerId)

@@ -88,9 +88,13 @@ ShellServices::ShellServices() {
     qvx::install_display_service(&display_);
     qvx::install_game_logic_service(&gameLogic_);
     qvx::install_sound_service(&sound_);
+    qvx::install_army_order_service(&mover_);
+    qvx::install_computer_player_service(&computers_);
 }
 
 ShellServices::~ShellServices() {
+    qvx::install_computer_player_service(nullptr);
+    qvx::install_army_order_service(nullptr);
     qvx::install_sound_service(nullptr);
     qvx::install_game_logic_service(nullptr);
     qvx::install_display_service(nullptr);

@@ -1,6 +1,7 @@
 // The engine's doors to the screen and the game logic, filled by the shell: pictures through
 // Allegro and the resource manager, pop-up texts and the state of the screens, the game type
-// and the way back to the main menu.
+// and the way back to the main menu; the step of an army and the computer players (the army
+// AI and the agents).
 //
 // The services are installed before start-up runs (the pools made then already ask for
 // pictures) and answer from the application object once it exists: before it, no state is
@@ -8,6 +9,8 @@
 #ifndef QV_APP_SHELL_SERVICES_H
 #define QV_APP_SHELL_SERVICES_H
 
+#include "ai/bridge/computer_players.h"
+#include "app/common/army_move.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
 #include "sound/game_sounds.h"
@@ -54,6 +57,8 @@ private:
     ShellDisplayService display_;
     ShellGameLogicService gameLogic_;
     qvsound::GameSoundService sound_;
+    qvx::ArmyMover mover_;
+    ai::AgentComputerPlayers computers_;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #!/bin/bash
 # qv_turnsim on our two-player map: 20 rounds with one human slot hand the turn on in order
 # (the computer, then the neutral player, back to the human) with the turn counter rising by
-# one a round; with computers only the game ends after one cycle.
+# one a round; with computers only each round is one end of turn that plays them all.
 # Usage: turnsim_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -45,8 +45,8 @@ timeout 60 "$sim" "$root" --map maps/two_fords.map --control ai,ai --rounds 20 \
     --log "$work/computers.log" > "$work/computers.out"
 rc=$?
 [ $rc -eq 0 ] || { cat "$work/computers.out"; fail "computers only: exit code $rc"; }
-grep -q "^game over: No active human player is left.\$" "$work/computers.out" || fail "computers only: no game over"
-grep -q '^round ' "$work/computers.out" && fail "computers only: a round was played"
-[ "$(grep -c 'end_turn() - BEGIN' "$work/computers.log")" -eq 1 ] || fail "computers only: more than one end_turn"
-[ "$(grep -c 'COMPUTER TURN -> ' "$work/computers.log")" -le 3 ] || fail "computers only: more than one cycle"
+grep -q "^game over" "$work/computers.out" && fail "computers only: the game ended"
+[ "$(grep -c '^round ' "$work/computers.out")" -eq 20 ] || fail "computers only: not 20 rounds"
+[ "$(grep -c 'end_turn() - BEGIN' "$work/computers.log")" -eq 21 ] || fail "computers only: not one end_turn a round"
+[ "$(grep -c 'COMPUTER TURN -> ' "$work/computers.log")" -eq 42 ] || fail "computers only: not two computer turns a round"
 echo "qv_turnsim checks passed"

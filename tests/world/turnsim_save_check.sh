@@ -1,6 +1,8 @@
 #!/bin/bash
 # qv_turnsim's saved games on every shipped map: with --seed, 10 rounds saved and then 10 more
-# played by a fresh process from the save print the same rounds as one 20-round game.
+# played by a fresh process from the save print the same rounds as one 20-round game. Every
+# slot is human: the computer players' agents keep their plans only while the game runs (a
+# saved game holds none), so their play after a load starts afresh.
 # Usage: turnsim_save_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -18,7 +20,7 @@ plain() { sed -E 's/^round [0-9]+, /round, /'; }
 for file in "$root"/maps/*.map; do
     name=$(basename "$file" .map)
     map=maps/$name.map
-    run() { timeout 120 "$sim" "$root" --control human,ai --seed 5 "$@"; }
+    run() { timeout 120 "$sim" "$root" --control human,human,human,human --seed 5 "$@"; }
     run --map "$map" --rounds 20 > "$work/$name.whole" || fail "$name: the 20-round game"
     run --map "$map" --rounds 10 --save "$work/$name.sav" > "$work/$name.first" ||
         fail "$name: the first 10 rounds"

@@ -11,6 +11,8 @@
 #include <iomanip>
 #include <ostream>
 
+#include "ai/bridge/computer_players.h"
+#include "app/common/army_move.h"
 #include "app/common/clock_service.h"
 #include "app/common/end_turn.h"
 #include "app/common/turn_services.h"
@@ -84,15 +86,20 @@ private:
     std::ostream& out_;
 };
 
+// A game of computers only hands the turn on once a round: the end of turn then finds no
+// human player after its cycle, which ends that round, not the game.
 class HeadlessGame : public qvx::GameLogicService {
 public:
     explicit HeadlessGame(std::ostream& out) : out_(out) {}
     void goToGameMenu(bool) override { over = true; }
     void gameOver(const std::string& outcome) override {
+        if (computersOnly && outcome == "No active human player is left.")
+            return;
         out_ << "game over: " << outcome << "\n";
         over = true;
     }
     bool over = false;
+    bool computersOnly = false;
 
 private:
     std::ostream& out_;
@@ -356,7 +363,7 @@ namespace {
 // A new game on the map: the map loaded, its random sites placed, the start of play (the
 // neutral turn of the first player, then the hand-off to the first human player), and the
 // skirmish when one is asked for.
-bool start_new_game(const Options& options, std::ostream& out) {
+bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& out) {
     if (!load_map_game(options, out))
         return false;
     reset_play_globals();
@@ -375,6 +382,7 @@ bool start_new_game(const Options& options, std::ostream& out) {
     print_players(out);
     current_player_index = 0;
     current_player = Player::list.at(0);
+    game.computersOnly = PlayerUtil::countActiveHumanPlayers() == 0;
     StaticMapObjectRegister::instance().clearVisualEvents();
     StaticMapObjectRegister::instance().recreateVisualEvents();
     current_player->neutralTurn();
@@ -385,12 +393,63 @@ bool start_new_game(const Options& options, std::ostream& out) {
 }
 
 // A saved game in place of the new game: it goes on from the turn it was saved in.
-void load_saved_game(const Options& options, std::ostream& out) {
+void load_saved_game(const Options& options, HeadlessGame& game, std::ostream& out) {
     load_game(options.loadFile);
+    game.computersOnly = PlayerUtil::countActiveHumanPlayers() == 0;
     out << "loaded " << options.loadFile << ": turn " << turn_counter << ", player " << current_player_index
         << "\n";
     print_sites(out, "start");
     print_players(out);
+}
+
+// Every site in use with its owner.
+std::map<const StaticMapObj*, std::int32_t> site_owners() {
+    std::map<const StaticMapObj*, std::int32_t> owners;
+    for (const StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
+        if (site->isInUse())
+            owners[site] = site->owner;
+    return owners;
+}
+
+// The sites that changed owner since the snapshot, in the order of the site array.
+void print_captures(std::ostream& out, const std::map<const StaticMapObj*, std::int32_t>& before) {
+    for (const StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array) {
+        const auto was = before.find(site);
+        if (!site->isInUse() || was == before.end() || was->second == site->owner)
+            continue;
+        out << "  " << site->getTypeName() << " at " << site->getPosition().toString() << " taken: player "
+            << was->second << " -> player " << site->owner << "\n";
+    }
+}
+
+// A game of computers only: the players that lost their capital (the dark side its portals as
+// well) are out; when every player left is allied with every other, they have won. True when
+// the game is over.
+bool retire_defeated(std::ostream& out) {
+    std::vector<Player*> left;
+    for (Player* player : Player::list) {
+        if (player == nullptr || !player->isActive() || player->isNeutral())
+            continue;
+        if (is_player_defeated(*player)) {
+            player->setActive(false);
+            out << "  player " << player->getId() << " is out\n";
+        } else {
+            left.push_back(player);
+        }
+    }
+    for (const Player* a : left)
+        for (const Player* b : left)
+            if (a != b && !a->isAlliedWith(*b))
+                return false;
+    if (left.empty()) {
+        out << "game over: no player is left\n";
+        return true;
+    }
+    out << "winner:";
+    for (const Player* player : left)
+        out << " player " << player->getId();
+    out << "\n";
+    return true;
 }
 
 // A seed for the round that begins at the turn: the same for a game played on and for one
@@ -408,6 +467,11 @@ int run(const Options& options, std::ostream& out) {
     qvx::ScopedPlayScreenService screenScope(screen);
     qvx::ScopedGameLogicService gameScope(game);
     qvx::ScopedWorldTurnService worldScope(world);
+    // Armies step by the game's own rules; computer players play with the army AI and agents.
+    qvx::ArmyMover mover;
+    qvx::ScopedArmyOrderService moverScope(mover);
+    ai::AgentComputerPlayers computers;
+    qvx::ScopedComputerPlayerService computersScope(computers);
     // Battles are seeded by the clock: the seed stands for the time, so a run repeats.
     qvx::FixedClock clock(options.seed);
     qvx::ScopedClockService clockScope(clock);
@@ -423,18 +487,27 @@ int run(const Options& options, std::ostream& out) {
             zul::init_lzma_library();
         bool started = true;
         if (options.loadFile.empty())
-            started = start_new_game(options, out);
+            started = start_new_game(options, game, out);
         else
-            load_saved_game(options, out);
+            load_saved_game(options, game, out);
         if (started) {
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 if (options.reseedEachRound)
                     zul::srand(round_seed(options.seed, turn));
-                // Every human player in turn ends at once, until the turn counter moves on.
-                for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
+                const std::map<const StaticMapObj*, std::int32_t> owners = site_owners();
+                if (game.computersOnly) {
+                    // One end of turn plays every computer and the neutral player once.
                     hand_turn_on(out, options);
+                } else {
+                    // Every human player in turn ends at once, until the turn counter moves on.
+                    for (int step = 0; step < player_count && turn_counter == turn && !game.over; ++step)
+                        hand_turn_on(out, options);
+                }
                 out << "round " << round << ", turn " << turn_counter << "\n";
+                print_captures(out, owners);
+                if (game.computersOnly && !game.over)
+                    game.over = retire_defeated(out);
                 print_players(out, &world);
                 print_sight(out);
             }

@@ -88,12 +88,6 @@ HandOff hand_turn_on() {
     }
 }
 
-// Out of the game: no capital, and for the dark side no portal either.
-bool is_defeated(const Player& player) {
-    if (player.getCapital() != nullptr)
-        return false;
-    return !player.isDark() || get_player_portals(&player).empty();
-}
 
 // Emerging heroes and mercenaries at a random city of the player, from turn 2 on.
 void roll_emerging_units(Player& player) {
@@ -163,7 +157,7 @@ int end_turn(bool canBegin) {
     }
     qvx::play_screen().clearMessageWindow();
     Player& player = *current_player;
-    if (qvx::game_logic().gameMode() == 0 && is_defeated(player)) {
+    if (qvx::game_logic().gameMode() == 0 && is_player_defeated(player)) {
         ZUL_LOG_INFO(kEndTurn) << "end_turn() - defeated: " << player.getName();
         qvx::play_screen().defeatDialog(player);
         player.setActive(false);
@@ -204,6 +198,12 @@ void update_fog_of_war(Player* player) {
             }
         }
     }
+}
+
+bool is_player_defeated(const Player& player) {
+    if (player.getCapital() != nullptr)
+        return false;
+    return !player.isDark() || get_player_portals(&player).empty();
 }
 
 void reset_play_globals() { qvx::reset_game_stage(qvx::GameStage::kPlay); }

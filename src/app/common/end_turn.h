@@ -26,6 +26,9 @@ extern std::string current_save_name;    // last saved or loaded name (empty)
 // the game logic's gameOver is told and nothing further happens. Returns 0.
 int end_turn(bool canBegin);
 
+// Out of the game (in a free game): no capital, and for the dark side no portal either.
+bool is_player_defeated(const Player& player);
+
 // Recomputes the seen level of every cell of the map for the player; null does nothing.
 void update_fog_of_war(Player* player);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ai/army_moves.h"
 #include "army/army.h"
 #include "army/battle/battle_report_manager.h"
 #include "app/common/game_logic.h"
@@ -405,6 +406,9 @@ bool launch_large_yes_no_dialog(const std::string& text) { return qvx::play_scre
 bool launch_attack_inner_army_dialog(StaticMapObj* site) {
     if (site == nullptr)
         return false;
+    // The computer's moves ask nobody: a computer player attacking the site has decided.
+    if (ai_busy)
+        return true;
     const Army* inner = site->getArmy();
     const bool large = inner != nullptr && inner->getUnitCount() >= 7;
     return qvx::play_screen().attackInnerArmyDialog(*site, large);

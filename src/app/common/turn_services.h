@@ -293,7 +293,8 @@ void launch_scout_info_dialog(const ScoutReport& report, const std::string& dire
 // The play screen's walk state (the planned path shown, the army walking it) cleared.
 void clear_planned_walk();
 // The sites' questions and offers. The attack question is asked about the site's inner army
-// (no question, false, for a null site); the offers do nothing for a null castle.
+// (no question, false, for a null site; none, true, while the computer moves an army); the
+// offers do nothing for a null castle.
 bool launch_large_yes_no_dialog(const std::string& text);
 bool launch_attack_inner_army_dialog(StaticMapObj* site);
 void offer_emerging_unit_at_city(City* city);
