@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -41,6 +42,17 @@ public:
 private:
     int color_;
 };
+
+// Key releases Allegro's keyboard thread has seen: a test waits for its keys to arrive
+// before it runs the frames that read them (a loaded machine delivers X events late).
+inline std::atomic<int>& key_releases() {
+    static std::atomic<int> count{0};
+    return count;
+}
+inline void count_key_release(int scancode) {
+    if (scancode & 0x80)
+        ++key_releases();
+}
 
 // A dialog with nothing of its own: tests add widgets to it.
 class TestDialog : public alw::AllegroDialogBase {
@@ -77,9 +89,11 @@ protected:
         scene->pushMenuManager(std::make_shared<alw::MenuManager>());
         scene->pushUIManager(std::make_shared<alw::UIManager>());
         sprites->postEvent(new ClearEvent(background));
+        keyboard_lowlevel_callback = count_key_release;
     }
 
     void TearDown() override {
+        keyboard_lowlevel_callback = nullptr;
         scene.reset();
         sprites.reset();
         input.reset();
@@ -145,20 +159,26 @@ protected:
     // until Allegro's key buffer is empty again.
     void keys(const std::string& names) {
         ASSERT_TRUE(xdo("windowfocus --sync " + window_id()));
+        const int before = key_releases();
         ASSERT_TRUE(xdo("key --delay 30 " + names));
+        ASSERT_TRUE(wait_until([before] { return key_releases() > before; }));
         drainKeys();
     }
     // Holds one key (an xdotool key name) down for 100 ms with the window focused. A key
     // outside ASCII ("eacute") is read reliably only when it is not released at once.
     void holdKey(const std::string& name) {
         ASSERT_TRUE(xdo("windowfocus --sync " + window_id()));
+        const int before = key_releases();
         ASSERT_TRUE(xdo("keydown " + name + " sleep 0.1 keyup " + name));
+        ASSERT_TRUE(wait_until([before] { return key_releases() > before; }));
         drainKeys();
     }
     // Types the text (xdotool type) with the window focused.
     void type(const std::string& text) {
         ASSERT_TRUE(xdo("windowfocus --sync " + window_id()));
+        const int before = key_releases();
         ASSERT_TRUE(xdo("type --delay 30 '" + text + "'"));
+        ASSERT_TRUE(wait_until([before] { return key_releases() > before; }));
         drainKeys();
     }
     void drainKeys() {
