@@ -18,11 +18,6 @@ const qvx::GameStateReset destroyed_bandit_lairs_reset(qvx::GameStage::kMap, "de
                                                        qvx::keep_aside(destroyed_bandit_lairs));
 }  // namespace
 
-bool Dump::getContentName(std::string& name) {
-    name = "food";
-    return true;
-}
-
 int Site::reset() {
     StaticMapObj::reset();
     treasureGold = 0;
@@ -73,46 +68,6 @@ void Tower::onConstruction() {
         setTileCode(110);
 }
 
-int Trap::reset() {
-    StaticMapObj::reset();
-    range = 0;
-    detect = 0;
-    stealth = 3;
-    kindValue = 10;
-    coversArmies = false;
-    capturable = false;
-    return 0;
-}
-
-int Abatis::reset() {
-    StaticMapObj::reset();
-    stealth = 2;
-    discoverable = true;
-    canBeRazed = true;
-    capturable = false;
-    roadCode = 0;
-    return 0;
-}
-
-bool Abatis::isVacant() const { return Army::getItemAt(x, y) == nullptr; }
-
-void Abatis::getHitPointsPerLevel(int& builder, int& demolisher) const {
-    const MapPos* cell = getMapPos();
-    const bool plains = cell != nullptr && cell->isPlains();
-    builder = plains ? 1 : 3;
-    demolisher = plains ? 3 : 1;
-}
-
-Abatis* Abatis::build(const MapPos* cell) {
-    Abatis* abatis = create_from_tile(cell);
-    if (abatis == nullptr)
-        return nullptr;
-    abatis->setTileCode(kBuiltTileCode);
-    abatis->state = eUnderConstruction;
-    abatis->damage(abatis->getMaxHitPoints());
-    return abatis;
-}
-
 int SpiderWeb::reset() {
     StaticMapObj::reset();
     range = 1;
@@ -126,18 +81,6 @@ int SpiderWeb::reset() {
     return 0;
 }
 
-Abatis* Abatis::create_from_tile(const MapPos* cell) {
-    if (cell == nullptr)
-        return nullptr;
-    Abatis* abatis = createItemAtPoint(cell->getPosition(), current_player);
-    if (abatis != nullptr) {
-        abatis->roadCode = cell->hasRoad() ? cell->overlay_code : 0;
-        if (abatis->owner >= 0 && abatis->owner < static_cast<int>(abatis->discoveredBy.size()))
-            abatis->discoveredBy[abatis->owner] = true;
-    }
-    return abatis;
-}
-
 bool Gnest::isNestLimitReached(const Player* player) {
     if (player == nullptr)
         return true;
@@ -146,42 +89,6 @@ bool Gnest::isNestLimitReached(const Player* player) {
         if (nest->isInUse() && nest->getOwner() == player->getId())
             ++nests;
     return nests >= player->getCityCount() / 2;
-}
-
-int Mine::reset() {
-    StaticMapObj::reset();
-    range = 2;
-    guarded = true;
-    workers = 9 + zul::rand15() % 3;
-    slaves = 0;
-    return 0;
-}
-
-int Mill::reset() {
-    StaticMapObj::reset();
-    range = 2;
-    guarded = true;
-    return 0;
-}
-
-void Mill::onConstruction() {
-    if (!isMillTileCode(getTileCode()))
-        setTileCode(143);
-    StaticMapObj::onConstruction();
-}
-
-int HalflingHome::reset() {
-    StaticMapObj::reset();
-    stealth = 2;
-    capturable = false;
-    canBeRazed = true;
-    discoverable = true;
-    population = 0;
-    return 0;
-}
-
-int HalflingHome::addPopulation(int amount) {
-    return add_population(*this, population, amount, kPopulationLimit);
 }
 
 int BanditLair::reset() {
@@ -198,44 +105,6 @@ int BanditLair::reset() {
     return 0;
 }
 
-int Ambush::reset() {
-    StaticMapObj::reset();
-    range = 0;
-    detect = 0;
-    stealth = 2;
-    kindValue = 10;
-    capturable = false;
-    coversArmies = false;
-    return 0;
-}
-
-int Plant::reset() {
-    StaticMapObj::reset();
-    range = 0;
-    detect = 0;
-    stealth = 2;
-    capturable = false;
-    coversArmies = false;
-    discoverable = true;
-    portions = 1;
-    kind = zul::rand15() % 100 >= 50 ? eRedFlower : eWhiteMushroom;
-    return 0;
-}
-
-void Plant::onConstruction() {
-    StaticMapObj::onConstruction();
-    setTileCode(kind == eRedFlower ? 148 : kind == eWhiteMushroom ? 149 : 0);
-}
-
-std::string Mill::getTypeName() const {
-    const int code = getTileCode();
-    if (code == 144 || code == 170)
-        return "wind mill";
-    if (code == 143)
-        return "water mill";
-    return "mill";
-}
-
 int SeaPort::reset() {
     StaticMapObj::reset();
     useTerrainMoveCost = false;
@@ -244,29 +113,6 @@ int SeaPort::reset() {
 
 SeaPort* SeaPort::createFromMap(const zul::Point& position) {
     return createItemAtPoint(position, current_player);
-}
-
-int Bridge::reset() {
-    StaticMapObj::reset();
-    range = 0;
-    detect = 0;
-    capturable = false;
-    canBeRazed = true;
-    useTerrainMoveCost = false;
-    return 0;
-}
-
-void Bridge::raze() {
-    StaticMapObj::raze();
-    useTerrainMoveCost = true;
-}
-
-Bridge* Bridge::create_from_map(int x, int y) {
-    Bridge* bridge = createItemAt(x, y, current_player);
-    const MapPos* cell = get_map_pos(x, y);
-    if (bridge != nullptr && cell != nullptr && isBrokenCode(cell->overlay_code))
-        bridge->raze();
-    return bridge;
 }
 
 int Stables::reset() {
@@ -283,13 +129,3 @@ int TrainingGround::reset() {
     return 0;
 }
 
-std::string Plant::getTypeName() const {
-    switch (kind) {
-    case eWhiteMushroom:
-        return "white mushroom";
-    case eRedFlower:
-        return "red flower";
-    default:
-        return "unknown plant";
-    }
-}

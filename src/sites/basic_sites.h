@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sites/pooled_site.h"
@@ -107,10 +108,47 @@ public:
     bool isWalkThrough() const override { return false; }
 };
 
-class Lair : public PooledSite<Lair> {
+// What the guard of a dwarven lair does each turn.
+enum LairOrders { eLairIdle = 0, eLairForage = 1, eLairTraps = 2, eLairTrapsAndForage = 3 };
+// "idle", "forage", "traps", "traps / forage"; any other value "unknown".
+std::string lairOrdersWord(int orders);
+
+// A dwarven guard's hidden lair: empty it shows code 112 and sees nothing; held by one guard
+// it shows 111, sees farther and lets the guard forage and lay traps around it each turn.
+class Lair : public PooledSite<Lair, 112> {
 public:
+    static constexpr int kEmptyTileCode = 112;
+    static constexpr int kHeldTileCode = 111;
+    // The turns an empty lair stands before it crumbles.
+    static constexpr int kEmptyTurnsLimit = 3;
+
+    // Hidden (invisibility 3), units placed around it, not hiding the armies on it.
+    int reset() override;
+    bool isClaimable() const override { return armyId != -1; }
+    // The base rows, then "action" with the orders' word.
+    void getInfo(InfoTable& table) override;
     std::string getTypeName() const override { return "lair"; }
     bool isWalkThrough() const override { return false; }
+    // Each turn of its owner: empty, one turn nearer its end (gone at the third); held, the
+    // guard's forage and traps as ordered.
+    void growResources() override;
+    // The guard leaves: its food-finding goes with it, the lair is empty and blind again.
+    void onUnitsLeave(const UnitList& units) override;
+    // Foreigners go on to attack and capture. Of the owner's units only one dwarven guard
+    // moves into an empty lair; others are told why and asked whether to destroy it.
+    bool askBeforeEnter(const UnitList& units) override;
+    // One guard moves in (any other number of units: nothing): it becomes the lair's army,
+    // learns to find food and takes its orders from the owner.
+    void onEnter(const UnitList& units) override;
+    // A foreign capture destroys the lair.
+    bool onCapture(const UnitList& units) override;
+
+    std::int32_t emptyTurns = 0;
+    std::int32_t orders = eLairIdle;  // LairOrders
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 class MageTower : public PooledSite<MageTower> {
@@ -183,13 +221,43 @@ public:
     void serialize(Archive& ar, const unsigned int version);
 };
 
-// Its cell shows code 126.
-class Dump : public PooledSite<Dump, 126> {
+// A hidden store of food and arrows (its cell shows code 126). Armies stepping in take food
+// and fill their quivers; a dump without food goes.
+class Dump : public PooledSite<Dump, 126>, public HasFood {
 public:
+    static constexpr int kFoodLimit = 40;
+
+    // Full (40 food, 20 arrows), hidden (invisibility 2), razable, not hiding the armies on
+    // it.
+    int reset() override;
+    int getMaxHitPoints() const override { return 1; }
     std::string getTypeName() const override { return "dump"; }
     bool isWalkThrough() const override { return false; }
     // A dump holds food.
     bool getContentName(std::string& name) override;
+    // The base rows, then "Arrows" and "Food".
+    void getInfo(InfoTable& table) override;
+    // A dump left without food goes at the evolution.
+    void evolve() override;
+    // A razed dump goes.
+    void raze() override;
+    // The entering units fill their quivers (shooters in list order) and take food; the dump
+    // goes when its food is gone; "<food> food taken! <arrows> arrows taken!".
+    void onEnter(const UnitList& units) override;
+    // Taken by another owner: "Commander! Enemy dump found and captured!".
+    bool onCapture(const UnitList& units) override;
+
+    int getFood() override { return food; }
+    // Within 0 .. 40; the change applied.
+    int addFood(int amount) override;
+
+    std::int32_t dumpValue = -1;  // kept with the dump, read by nothing
+    std::int32_t food = kFoodLimit;
+    std::int32_t arrows = 20;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // Its cell shows code 128.
@@ -203,13 +271,17 @@ public:
     MoveCost getMoveCost() const override { return MoveCost(1, 1); }
 };
 
-class Abatis : public PooledSite<Abatis> {
+// A barrier of felled trees (its cell shows code 138). Finished, it blocks its cell: an army
+// sent onto it is asked to raze it instead. Gone, it gives the cell back its road.
+class Abatis : public PooledSite<Abatis, 138> {
 public:
-    // The picture of an abatis that builders raise.
+    // The picture of an abatis (the map also knows it as 139).
     static constexpr int kBuiltTileCode = 138;
 
     // Hidden (invisibility 2) until discovered, razable, not capturable.
     int reset() override;
+    // The base, then the cell shows what it showed before the abatis.
+    void onDestruction() override;
     std::string getTypeName() const override { return "abatis"; }
     bool isWalkThrough() const override { return false; }
     // No army stands on it.
@@ -218,22 +290,31 @@ public:
     // one on them (demolishers take one off the plains, three on them).
     int getMaxHitPoints() const override { return 30; }
     void getHitPointsPerLevel(int& builder, int& demolisher) const override;
-    // An abatis of the current player on the cell, keeping the cell's road code (0 without a
-    // road), seen by its owner.
+    // Razed, it leaves the game at once.
+    void raze() override;
+    // Under construction it is entered unasked. Finished, the first unit's army is asked to
+    // raze it (its demolishers work) and the move never enters: false.
+    bool askBeforeEnter(const UnitList& units) override;
+    // "Abatis discovered!".
+    void onDiscovered(const UnitList& units) override;
+    // An abatis of the current player on the cell, in order with full hit points, keeping the
+    // cell's road code (0 without a road), seen by its owner. Null for a null cell or when the
+    // pool gives none.
     static Abatis* create_from_tile(const MapPos* cell);
-    // What builders start: create_from_tile with the abatis picture (138) on the cell, under
-    // construction with no hit points. Null for a null cell or when the pool gives none.
+    // What builders start: create_from_tile, then under construction with no hit points.
     static Abatis* build(const MapPos* cell);
 
-    std::int32_t roadCode = 0;
+    // The cell's overlay code before the abatis: a road's code, else 0.
+    std::int32_t previousObjectCode = 0;
 
     // The saved fields (sites/site_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 };
 
-// A gold mine; its cell shows code 140.
-class Mine : public PooledSite<Mine, 140> {
+// A gold mine; its cell shows code 140. Its free workers earn a gold each per turn, the slaves
+// that armies bring in two; bandits guard it for its owner.
+class Mine : public PooledSite<Mine, 140>, public HasMoneyIncome {
 public:
     static constexpr int kCapacity = 30;
 
@@ -241,8 +322,26 @@ public:
     int reset() override;
     std::string getTypeName() const override { return "gold mine"; }
     bool isWalkThrough() const override { return false; }
+    bool isClaimable() const override { return true; }
     // Workers and slaves together.
     int getWorkforce() const { return workers + slaves; }
+    // Workers + 2 x slaves.
+    int getMoneyIncome() override { return workers + 2 * slaves; }
+    // "Deploy slaves" while there is room and a selected unit is a slave, else "Free slaves"
+    // while there are slaves and the owner is not evil.
+    bool getActions(std::vector<std::string>& actions, Army* army) override;
+    void performAction(const std::string& action, Army* army) override;
+    // The base rows, then "Income", "Free workers", "Slaves" and "Max capacity".
+    void getInfo(InfoTable& table) override;
+    // A slave may be lost: the chance in percent is the number of slaves.
+    void evolve() override;
+    // Guards for the owner each turn while anyone works.
+    void startProduction() override;
+    // A garrison of bandits that sees twice its number coming, with no help near, offers to
+    // surrender to them (and the mine with it); otherwise as every guarded site.
+    bool askBeforeEnter(const UnitList& units) override;
+    // The captor is told that the bandits keep the mine for it.
+    bool onCapture(const UnitList& units) override;
 
     std::int32_t workers = 0;
     std::int32_t slaves = 0;
@@ -252,7 +351,9 @@ public:
     void serialize(Archive& ar, const unsigned int version);
 };
 
-class Mill : public PooledSite<Mill> {
+// A water mill (code 143, 10 gold a turn) or a wind mill (144 or 170, 30 gold); local guards
+// for its owner each turn.
+class Mill : public PooledSite<Mill>, public HasMoneyIncome {
 public:
     // Vision 2, guarded.
     int reset() override;
@@ -261,17 +362,47 @@ public:
     // "wind mill" on codes 144 and 170, "water mill" on 143, else "mill".
     std::string getTypeName() const override;
     bool isWalkThrough() const override { return false; }
+    bool isClaimable() const override { return true; }
+    // The base rows, then "Income".
+    void getInfo(InfoTable& table) override;
+    void startProduction() override;
+    // By the cell's code; 0 (and an error line) for a cell of no mill's code.
+    int getMoneyIncome() override;
     static bool isMillTileCode(int code) { return code == 143 || code == 144 || code == 170; }
+
+    std::int32_t millValue = 0;  // kept with the mill, read by nothing
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // Hidden (invisibility 2) until discovered, razable, not capturable; its cell shows code 145.
+// Its halflings grow by two a cycle; visitors hire them or buy a food cart from its merchants.
 class HalflingHome : public PooledSite<HalflingHome, 145>, public HasPopulation {
 public:
     static constexpr int kPopulationLimit = 12;
+    static constexpr int kHireLimit = 6;         // hired per cycle
+    static constexpr int kFoodStockLimit = 200;
+    static constexpr int kCartFood = 120;        // stock a food cart takes
+    static constexpr int kCartPrice = 200;
 
     int reset() override;
+    int getMaxHitPoints() const override { return 5; }
     std::string getTypeName() const override { return "halfling home"; }
     bool isWalkThrough() const override { return false; }
+    // "halflings".
+    bool getContentName(std::string& name) override;
+    // For a thinking visitor: "Demand tribute" alone for an evil owner; else "Enlist halflings"
+    // (good owner) or "Hire halflings" while halflings are ready, and "Buy Food" while the
+    // stock holds a cart and the owner its price.
+    bool getActions(std::vector<std::string>& actions, Army* army) override;
+    void performAction(const std::string& action, Army* army) override;
+    void getInfo(InfoTable& table) override;
+    // Two more halflings, hiring open again, 50 more food (to 200).
+    void evolve() override;
+    // A razed home leaves its pool.
+    void raze() override { removeFromList(); }
 
     int getPopulation() override { return population; }
     int getPopulationRace() override { return 19; }  // halflings
@@ -279,11 +410,17 @@ public:
     int addPopulation(int amount) override;
 
     std::int32_t population = 0;
+    std::int32_t hiredThisTurn = 0;  // hired since the last evolution
+    std::int32_t foodStock = 0;
 
     // The saved fields (sites/site_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 };
+
+// "Halflings!": the home's halflings (up to three) offered for hire to the current player; run
+// at once when accepted. Nothing when none could be made.
+void offer_halflings(HalflingHome* home);
 
 // The neutral player's hidden camp of bandits; its cell shows code 151.
 class BanditLair : public PooledSite<BanditLair, 151> {
@@ -314,21 +451,42 @@ public:
     static SeaPort* createFromMap(const zul::Point& position);
 };
 
+// The crossing the map draws as a bridge. Whole, every unit crosses it for 1/1; razed, it shows
+// its broken picture and the water's cost applies; rebuilt, both come back.
 class Bridge : public PooledSite<Bridge> {
 public:
     // Not capturable, razable; a whole bridge is crossed for its own cost.
     int reset() override;
+    // The whole bridge's code is what the cell shows (its whole form when it shows a broken
+    // one).
+    void onConstruction() override;
+    int getMaxHitPoints() const override { return 25; }
+    void getHitPointsPerLevel(int& builder, int& demolisher) const override;
     std::string getTypeName() const override { return "bridge"; }
     bool isWalkThrough() const override { return true; }
-    // Base, then the terrain's cost applies again: a broken bridge is water.
+    // Base, then the broken picture, and the terrain's cost applies again: a broken bridge is
+    // water.
     void raze() override;
+    // Base, then the whole picture and the bridge's own cost.
+    void rebuild() override;
     // A whole bridge is crossed for 1/1.
     MoveCost getMoveCost() const override { return MoveCost(1, 1); }
-    // A bridge of the current player at (x, y), razed at once on a broken-bridge code
-    // (158 to 163).
+    // A bridge of the current player at (x, y), razed at once on a broken bridge's code.
     static Bridge* create_from_map(int x, int y);
-    static bool isBrokenCode(int code) { return code >= 158 && code <= 163; }
+
+    std::int32_t intactCode = 0;  // the cell's code while the bridge is whole
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
+
+// The bridges' codes, whole and broken in pairs: 68/158, 69/159, 70/160, 71/161, 76/162,
+// 77/163. The broken code of a whole one (others unchanged), the whole code of a broken one
+// (others unchanged), and whether the code is one of the twelve.
+int broken_bridge_code(int code);
+int intact_bridge_code(int code);
+bool is_bridge_tile(int code);
 
 class Stables : public PooledSite<Stables, 152> {
 public:
@@ -363,12 +521,27 @@ public:
     static bool isNestLimitReached(const Player* player);
 };
 
-// A hidden snare (invisibility 3) that nobody captures; its cell shows code 125.
+// A hidden snare (invisibility 3) that nobody captures; its cell shows code 125. A foreign
+// army that steps on it with units on foot tries to disarm it, else loses one of them.
 class Trap : public PooledSite<Trap, 125> {
 public:
+    // The blood shown where a trap springs: five 40 x 40 frames in a row, played once.
+    static constexpr const char* kBloodSprite = "assets/sprites/blood.bmp";
+
     int reset() override;
     std::string getTypeName() const override { return "trap"; }
     bool isWalkThrough() const override { return true; }
+    // Allies of the owner and armies of flyers and sneakers alone pass. Otherwise the trap
+    // goes: the disarmers try in turn (true at the first success); else it springs and kills
+    // one walker at random (a lone walker: its whole army) and answers false.
+    bool onCapture(const UnitList& units) override;
+
+    std::int32_t trapValue = 0;  // kept with the trap, read by nothing
+    std::int32_t trapState = 0;  // kept with the trap, read by nothing
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
 };
 
 // A graveyard's level is its evil level while it is defiled.
@@ -427,13 +600,66 @@ GraveYard* place_graveyard_near(const zul::Rect& area, int warriors, int heroes,
 // Appends the area's positions that lie on the map, row by row.
 void collect_cells_on_map(const zul::Rect& area, std::vector<zul::Point>& out);
 
-// Hidden (invisibility 2), not capturable, not hiding the armies on it; its cell shows code
-// 164.
+// Which enemies an ambush strikes.
+enum AmbushMode { eAmbushHide = 0, eAmbushAll = 1, eAmbushScouts = 2, eAmbushArmies = 3 };
+// "Hide", "Ambush all enemy parties", "Ambush enemy scouts", "Ambush enemy armies": the
+// entries of the ambush's orders, in mode order.
+const std::vector<std::string>& ambush_mode_texts();
+
+// The marker of an army lying in wait on its cell (code 164; the cell's earlier code comes
+// back when it goes). The army's units are invisible while it lasts; armed, it strikes enemies
+// of its mode that come near. Any army stepping onto or off the cell ends it.
 class Ambush : public PooledSite<Ambush, 164> {
 public:
+    static constexpr const char* kIconPicture = "assets/images/ambush-icon.bmp";
+    static constexpr const char* kAmbushedPicture = "assets/images/ambushed.bmp";
+
+    // Hidden (invisibility 2), not capturable, not hiding the armies on it; not set up, not
+    // armed, hiding; no icon.
     int reset() override;
+    // Keeps the cell's code (a road's) to give it back, then shows 164.
+    void onConstruction() override;
+    // The base, then the cell shows its earlier code again.
+    void onDestruction() override;
     std::string getTypeName() const override { return "ambush"; }
     bool isWalkThrough() const override { return true; }
+    // Taken by nobody (capturable stays false), but the move code lets it react.
+    bool isCapturable() const override { return true; }
+    // Stepping onto an ambush of an ally (the owner's own included) asks first; the neutral
+    // player's and enemies' are not asked about.
+    bool askBeforeEnter(const UnitList& units) override;
+    // The first army to arrive sets it up: a human owner is asked whether to lie in wait and
+    // for its orders; a computer's ambushes strike every enemy. Every later arrival ends it.
+    void onEnter(const UnitList& units) override;
+    // The units get their invisibility back, the icon goes and so does the ambush.
+    void onExit(const UnitList& units) override;
+    // The icon follows who can see the ambushers; an enemy of the mode that the ambushers can
+    // reach is struck: a battle with the ambushers attacking, the ambush gone.
+    void onApproach(Army* army) override;
+    void onMovingAway(Army* army) override;
+    void clearVisualEvents() override;
+    // The owner's pulsing icon on the cell, once set up (hidden in computer players' turns).
+    void recreateVisualEvents() override;
+
+    // The army would be struck by the mode: some unit of it cannot sneak, and mode 1 takes any
+    // army, 2 one of a single unit, 3 one of 16 or more; other modes none.
+    bool matchesMode(const Army& army) const;
+
+    bool setUp = false;
+    bool armed = false;
+    std::int32_t mode = eAmbushHide;  // AmbushMode
+    // (unit id, invisibility level before the ambush) of the units it hid.
+    std::vector<std::pair<std::int32_t, std::int32_t>> invisibilityRecords;
+    // The cell's code before the ambush (a road's).
+    std::int32_t previousObjectCode = 0;
+    int iconEventId = -1;  // not saved: the register makes the icon again
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
+private:
+    void hideUnits(const UnitList& units);
 };
 
 class StoneHenge : public PooledSite<StoneHenge> {
@@ -442,20 +668,24 @@ public:
     bool isWalkThrough() const override { return false; }
 };
 
-// Nothing creates hideouts and military camps; only saved games bring them.
-class Hideout : public PooledSite<Hideout> {
+// Nothing creates hideouts and military camps; only saved games bring them. A hideout shows a
+// halfling home's picture (145) and is hidden (invisibility 2, sees 2 cells, detects at 1); a
+// camp shows code 141. Neither does more than every site.
+class Hideout : public PooledSite<Hideout, 145> {
 public:
+    int reset() override;
     std::string getTypeName() const override { return "hideout"; }
     bool isWalkThrough() const override { return false; }
 };
 
-class MilitaryCamp : public PooledSite<MilitaryCamp> {
+class MilitaryCamp : public PooledSite<MilitaryCamp, 141> {
 public:
     std::string getTypeName() const override { return "military camp"; }
     bool isWalkThrough() const override { return false; }
 };
 
-// A white mushroom (code 149) or a red flower (code 148), hidden, walked over by armies.
+// A white mushroom (code 149) or a red flower (code 148), hidden, walked over by armies. It
+// grows a portion a cycle; each unit that eats one gets the plant's effect.
 class Plant : public PooledSite<Plant> {
 public:
     enum Kind { eWhiteMushroom = 0, eRedFlower = 1 };
@@ -468,6 +698,18 @@ public:
     // "white mushroom", "red flower", or "unknown plant" for another kind.
     std::string getTypeName() const override;
     bool isWalkThrough() const override { return true; }
+    // The base actions, then "Eat plant".
+    bool getActions(std::vector<std::string>& actions, Army* army) override;
+    // "Eat plant": the acting army's selected units, in slot order, eat while portions last;
+    // eaten up, the plant goes. An unknown kind feeds nobody.
+    void performAction(const std::string& action, Army* army) override;
+    // The portions, then what the kind does.
+    void getInfo(InfoTable& table) override;
+    // One more portion.
+    void evolve() override;
+    // The effect eating gives (25 the mushroom's poison, 26 the red flower's), -1 for an
+    // unknown kind.
+    int getEffect() const;
 
     std::int32_t kind = eWhiteMushroom;
     std::int32_t portions = 1;

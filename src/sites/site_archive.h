@@ -10,6 +10,7 @@
 #include <string>
 
 #include <boost/serialization/export.hpp>
+#include <boost/serialization/utility.hpp>
 
 #include "rules/rule_tables.h"
 #include "rules/rules_archive.h"
@@ -200,18 +201,68 @@ void Mine::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & slaves;
 }
 
-// The halflings ready for hire.
+// The halflings, those hired this cycle, the merchants' food.
 template <class Archive>
 void HalflingHome::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
     ar & population;
+    ar & hiredThisTurn;
+    ar & foodStock;
 }
 
-// The cell's road code before the abatis was built.
+// The cell's code before the abatis was built.
 template <class Archive>
 void Abatis::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
-    ar & roadCode;
+    ar & previousObjectCode;
+}
+
+template <class Archive>
+void Mill::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & millValue;
+}
+
+// The whole bridge's code.
+template <class Archive>
+void Bridge::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & intactCode;
+}
+
+template <class Archive>
+void Trap::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & trapValue;
+    ar & trapState;
+}
+
+// The spare value, food, arrows.
+template <class Archive>
+void Dump::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & dumpValue;
+    ar & food;
+    ar & arrows;
+}
+
+// Set up, armed, the mode, the units' invisibility before it, then the cell's earlier code.
+template <class Archive>
+void Ambush::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & setUp;
+    ar & armed;
+    ar & mode;
+    ar & invisibilityRecords;
+    ar & previousObjectCode;
+}
+
+// The turns it stood empty, the guard's orders.
+template <class Archive>
+void Lair::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & emptyTurns;
+    ar & orders;
 }
 
 // horses, the castle the stables belong to.

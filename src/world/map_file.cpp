@@ -342,12 +342,6 @@ void create_site_of_code(int code, int x, int y) {
     case 151: BanditLair::createItemAt(x, y, current_player); break;
     case 171: DwarvenMortar::createItemAt(x, y, current_player); break;
     case 174: SeaPort::createFromMap(zul::Point(x, y)); break;
-    case 68:
-    case 69:
-    case 70:
-    case 71:
-    case 76:
-    case 77: Bridge::create_from_map(x, y); break;
     case 79:
     case 118:
     case 119: Village::create_from_tile(code, x, y, current_player); break;
@@ -355,7 +349,7 @@ void create_site_of_code(int code, int x, int y) {
     case 144:
     case 170: Mill::createItemAt(x, y, current_player); break;
     default:
-        if (Bridge::isBrokenCode(code))
+        if (is_bridge_tile(code))
             Bridge::create_from_map(x, y);
         break;
     }

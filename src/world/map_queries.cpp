@@ -64,8 +64,7 @@ bool allied_with_owner(const ListObj& object) {
 
 // The sites with people: castles, villages, huts and halfling homes.
 bool has_population(const StaticMapObj& site) {
-    return dynamic_cast<const HasPopulation*>(&site) != nullptr ||
-           dynamic_cast<const HalflingHome*>(&site) != nullptr;
+    return dynamic_cast<const HasPopulation*>(&site) != nullptr;
 }
 
 }  // namespace

@@ -346,12 +346,19 @@ TEST_F(CommandActionsTest, AmbushNeedsEnoughMovesOfEveryUnit) {
         if (c.ambusher)
             learn(slow, eAmbusherSkill);
         Army* army = armyAt(5, 5, {fresh, slow});
+        // The ambush asks whether to lie in wait: "no" leaves nothing and spends nothing.
+        journal.lines.clear();
         command("Make ambush").executeOn(army);
-        Ambush* ambush = Ambush::getItemAt(5, 5);
-        EXPECT_EQ(ambush != nullptr, c.made);
+        EXPECT_EQ(journal.contains("small yes/no: Ambush armies?"), c.made);
+        EXPECT_EQ(Ambush::getItemAt(5, 5), nullptr);
         EXPECT_EQ(posted(), std::vector<std::string>{c.made ? "Now stay low. Any movement will reveal you!"
                                                           : "Not enough move points."});
         EXPECT_EQ(slow->moves, c.moves) << "no move points are spent";
+        // "yes": the ambush stands.
+        screen.smallAnswers = {true};
+        command("Make ambush").executeOn(army);
+        EXPECT_EQ(Ambush::getItemAt(5, 5) != nullptr, c.made);
+        screen.smallAnswers.clear();
     }
     messanger->clear();
     Army* onPlains = armyAt(7, 5, {unit()});

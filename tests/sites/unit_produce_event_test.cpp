@@ -12,6 +12,7 @@
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/production_fixture.h"
+#include "support/fake_turn_services.h"
 #include "world/object_pools.h"
 #include "zul/log_capture.h"
 
@@ -252,12 +253,17 @@ TEST_F(UnitProduceEventTest, RecordOperations) {
 }
 
 TEST_F(UnitProduceEventTest, AmbushHidesTheNewArmyOnAnEmptyCell) {
+    // The human owner is asked whether the new army lies in wait, and says yes.
+    qvtest::FakeTurnServices services;
+    services.screen.smallAnswers = {true};
     UnitProduceBaseEvent* event = eventOf(kMen, {0, 0});
     event->ambush = true;
     event->forceExecute();
     Ambush* hideout = Ambush::getItemAt(5, 3);
     ASSERT_NE(hideout, nullptr);
     EXPECT_EQ(hideout->owner, kMen);
+    EXPECT_TRUE(hideout->armed);
+    EXPECT_TRUE(services.journal.contains("small yes/no: Ambush armies?"));
     delete event;
 
     // Into a site's army: the site is no longer guarded, and no ambush is made.

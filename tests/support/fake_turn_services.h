@@ -9,6 +9,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,9 @@ private:
 // "equip dialog", "list: Use skill! (2 entries)"; the sites' "large yes/no: TEXT", "small
 // yes/no: TEXT", "ok: TEXT", "board: TITLE", "objective: NAME", "Buy 7 slaves for 56 gold?",
 // "attack inner army: large" (or "small"), "offer emerging unit: CITY ID", "offer elder: CITY
-// ID", "offer: Dark Knight emerges!", "offer: Creatures emerge! (N units)".
+// ID", "offer: Dark Knight emerges!", "offer: Creatures emerge! (N units)"; the wild sites'
+// "surrender: NAME 3", "bandits join: 120 gold + 12 upkeep", "food cart: 200", "halflings: 3
+// for 45". The small yes/no question takes the next of `smallAnswers` while any is left.
 class FakePlayScreen : public qvx::PlayScreenService {
 public:
     explicit FakePlayScreen(TurnJournal& journal) : journal_(journal) {}
@@ -264,7 +267,11 @@ public:
     void offerCityElder(City& city) override { journal_.add("offer elder: " + std::to_string(city.id)); }
     bool smallYesNoDialog(const std::string& text) override {
         journal_.add("small yes/no: " + text);
-        return yesNoAnswer;
+        if (smallAnswers.empty())
+            return yesNoAnswer;
+        const bool answer = smallAnswers.front();
+        smallAnswers.pop_front();
+        return answer;
     }
     void smallOkDialog(const std::string& text) override { journal_.add("ok: " + text); }
     void boardTextDialog(const std::string& title, const std::string& text) override {
@@ -297,6 +304,40 @@ public:
     // back (a test makes and runs the knight's event there).
     bool acceptOffers = false;
     std::function<void()> onDarkKnightOffer;
+
+    bool surrenderDialog(const std::string& name, const std::vector<Unit*>& units) override {
+        journal_.add("surrender: " + name + " " + std::to_string(units.size()));
+        return surrenderAnswer;
+    }
+    bool banditsJoinDialog(int price, int upkeep) override {
+        journal_.add("bandits join: " + std::to_string(price) + " gold + " + std::to_string(upkeep) + " upkeep");
+        return banditsJoinAnswer;
+    }
+    bool buyFoodCartDialog(int price) override {
+        journal_.add("food cart: " + std::to_string(price));
+        return foodCartAnswer;
+    }
+    bool offerHalflings(HalflingHome&, UnitProduceBaseEvent& event) override {
+        journal_.add("halflings: " + std::to_string(event.getTemplateCount()) + " for " +
+                     std::to_string(event.getTotalCost()));
+        return hireAnswer;
+    }
+    void addDisplayEventViewer(int eventId, int playerId) override { viewers[eventId].insert(playerId); }
+    void removeDisplayEventViewer(int eventId, int playerId) override { viewers[eventId].erase(playerId); }
+    void showDisplayEventInComputerTurns(int eventId, bool shown) override {
+        if (shown)
+            hiddenInComputerTurns.erase(eventId);
+        else
+            hiddenInComputerTurns.insert(eventId);
+    }
+    // The display events' listed viewers and those hidden in computer players' turns.
+    std::map<int, std::set<int>> viewers;
+    std::set<int> hiddenInComputerTurns;
+    bool surrenderAnswer = false;
+    bool banditsJoinAnswer = false;
+    bool foodCartAnswer = false;
+    bool hireAnswer = false;
+    std::deque<bool> smallAnswers;  // none left: yesNoAnswer
 
     struct ListShown {
         std::string title;

@@ -310,6 +310,55 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
             hut->wolfpackSequence.setBonus(5);
         }
 
+    // The wild sites with their own fields apart from a new game's; the kinds a map may lack
+    // made on free land.
+    const auto freeCell = [] {
+        for (int i = 0; i < map_width * map_height; ++i)
+            if (detail::free_land_cell(i % map_width, i / map_width))
+                return zul::Point(i % map_width, i / map_width);
+        throw std::runtime_error("no free land for a site");
+    };
+    Trap::createItemAtPoint(freeCell(), Player::list.at(2));
+    Abatis::createItemAtPoint(freeCell(), Player::list.at(1));
+    Hideout::createItemAtPoint(freeCell(), Player::list.at(0));
+    MilitaryCamp::createItemAtPoint(freeCell(), Player::list.at(0));
+    Ambush::createItemAtPoint(freeCell(), Player::list.at(0));
+    Lair::createItemAtPoint(freeCell(), Player::list.at(2));
+    Dump::createItemAtPoint(freeCell(), Player::list.at(2));
+    Bridge::createItemAtPoint(freeCell(), Player::list.at(0));
+    for (Bridge* bridge : Bridge::list)
+        bridge->intactCode = 69;
+    for (Mine* mine : Mine::list)
+        mine->slaves = 7;
+    for (Mill* mill : Mill::list)
+        mill->millValue = 5;
+    for (HalflingHome* home : HalflingHome::list) {
+        home->hiredThisTurn = 3;
+        home->foodStock = 150;
+    }
+    for (Abatis* abatis : Abatis::list)
+        abatis->previousObjectCode = 62;
+    for (Trap* trap : Trap::list) {
+        trap->trapValue = 4;
+        trap->trapState = 1;
+    }
+    for (Dump* dump : Dump::list) {
+        dump->dumpValue = 2;
+        dump->food = 17;
+        dump->arrows = 3;
+    }
+    for (Ambush* ambush : Ambush::list) {
+        ambush->setUp = true;
+        ambush->armed = true;
+        ambush->mode = eAmbushArmies;
+        ambush->invisibilityRecords = {{5, 2}, {6, 0}};
+        ambush->previousObjectCode = 62;
+    }
+    for (Lair* lair : Lair::list) {
+        lair->emptyTurns = 2;
+        lair->orders = eLairTrapsAndForage;
+    }
+
     // The per-game records.
     battle::BattleReportManager::instance().add(new IndirectFireReport(6, zul::Point(3, 4), 1, 2, 5, 17));
     battle::BattleReportManager::instance().add(new CatapultFireReport(7, zul::Point(8, 9), 2, 1, 1, 40));

@@ -21,6 +21,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -301,6 +302,53 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_EQ(typeid(*events[3]), typeid(RaiseZombyEvent));
     EXPECT_TRUE(end_turn_dialog_open);
     EXPECT_EQ(map_view_y, 30);
+}
+
+TEST_F(SavedGameTest, TheWildSitesComeBackWithTheirFields) {
+    const std::string text = write_game_archive();
+    read_game_archive(text.data(), text.size(), "wild");
+    const auto used = [](const auto& pool, const char* kind) {
+        std::vector<std::remove_reference_t<decltype(*pool.at(0))>*> sites;
+        for (auto* site : pool)
+            if (site->isInUse())
+                sites.push_back(site);
+        EXPECT_FALSE(sites.empty()) << kind;
+        return sites;
+    };
+    for (const Mine* mine : used(Mine::list, "mine"))
+        EXPECT_EQ(mine->slaves, 7);
+    for (const Mill* mill : used(Mill::list, "mill"))
+        EXPECT_EQ(mill->millValue, 5);
+    for (const HalflingHome* home : used(HalflingHome::list, "halfling home")) {
+        EXPECT_EQ(home->hiredThisTurn, 3);
+        EXPECT_EQ(home->foodStock, 150);
+    }
+    for (const Abatis* abatis : used(Abatis::list, "abatis"))
+        EXPECT_EQ(abatis->previousObjectCode, 62);
+    for (const Trap* trap : used(Trap::list, "trap")) {
+        EXPECT_EQ(trap->trapValue, 4);
+        EXPECT_EQ(trap->trapState, 1);
+    }
+    for (const Dump* dump : used(Dump::list, "dump")) {
+        EXPECT_EQ(dump->dumpValue, 2);
+        EXPECT_EQ(dump->food, 17);
+        EXPECT_EQ(dump->arrows, 3);
+    }
+    for (const Ambush* ambush : used(Ambush::list, "ambush")) {
+        EXPECT_TRUE(ambush->setUp);
+        EXPECT_TRUE(ambush->armed);
+        EXPECT_EQ(ambush->mode, eAmbushArmies);
+        EXPECT_EQ(ambush->invisibilityRecords, (std::vector<std::pair<std::int32_t, std::int32_t>>{{5, 2}, {6, 0}}));
+        EXPECT_EQ(ambush->previousObjectCode, 62);
+    }
+    for (const Lair* lair : used(Lair::list, "lair")) {
+        EXPECT_EQ(lair->emptyTurns, 2);
+        EXPECT_EQ(lair->orders, eLairTrapsAndForage);
+    }
+    for (const Bridge* bridge : used(Bridge::list, "bridge"))
+        EXPECT_EQ(bridge->intactCode, 69);
+    used(Hideout::list, "hideout");
+    used(MilitaryCamp::list, "military camp");
 }
 
 // --- Refused files -----------------------------------------------------------------------------

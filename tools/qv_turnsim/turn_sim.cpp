@@ -3,6 +3,7 @@
 #include "qv_turnsim/order_step.h"
 #include "qv_turnsim/skill_step.h"
 #include "qv_turnsim/spell_step.h"
+#include "qv_turnsim/wild_sites.h"
 
 #include <cstdint>
 #include <fstream>
@@ -379,6 +380,7 @@ bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& ou
     if (options.skills)
         give_skilled_parties(out);
     print_sites(out, "start");
+    print_wild_sites(out, "start");
     print_players(out);
     current_player_index = 0;
     current_player = Player::list.at(0);
@@ -512,6 +514,7 @@ int run(const Options& options, std::ostream& out) {
                 print_sight(out);
             }
             print_sites(out, "end");
+            print_wild_sites(out, "end");
             // The game ends: its production queue is emptied, as when the program leaves a game
             // (after the save, which keeps it).
             out << "production events at end: " << unitProduceManager.getEventCount() << "\n";

@@ -258,6 +258,26 @@ void PlayScreenService::smallOkDialog(const std::string&) {
     nothing_done("qvx::PlayScreenService::smallOkDialog");
 }
 
+bool PlayScreenService::surrenderDialog(const std::string&, const std::vector<Unit*>&) {
+    nothing_done("qvx::PlayScreenService::surrenderDialog");
+    return false;
+}
+
+bool PlayScreenService::banditsJoinDialog(int, int) {
+    nothing_done("qvx::PlayScreenService::banditsJoinDialog");
+    return false;
+}
+
+bool PlayScreenService::buyFoodCartDialog(int) {
+    nothing_done("qvx::PlayScreenService::buyFoodCartDialog");
+    return false;
+}
+
+bool PlayScreenService::offerHalflings(HalflingHome&, UnitProduceBaseEvent&) {
+    nothing_done("qvx::PlayScreenService::offerHalflings");
+    return false;
+}
+
 void PlayScreenService::boardTextDialog(const std::string&, const std::string&) {
     nothing_done("qvx::PlayScreenService::boardTextDialog");
 }
@@ -277,6 +297,18 @@ void PlayScreenService::offerDarkKnight(Portal&) {
 
 void PlayScreenService::offerPortalCreatures(Portal&, UnitProduceBaseEvent&) {
     nothing_done("qvx::PlayScreenService::offerPortalCreatures");
+}
+
+void PlayScreenService::addDisplayEventViewer(int, int) {
+    nothing_done("qvx::PlayScreenService::addDisplayEventViewer");
+}
+
+void PlayScreenService::removeDisplayEventViewer(int, int) {
+    nothing_done("qvx::PlayScreenService::removeDisplayEventViewer");
+}
+
+void PlayScreenService::showDisplayEventInComputerTurns(int, bool) {
+    nothing_done("qvx::PlayScreenService::showDisplayEventInComputerTurns");
 }
 
 int GameLogicService::gameMode() { return game::current_game_logic().gameType.mode; }
@@ -454,3 +486,5 @@ void offer_portal_creatures(Portal* portal, UnitProduceBaseEvent& event) {
     if (portal != nullptr)
         qvx::play_screen().offerPortalCreatures(*portal, event);
 }
+
+bool ask_buy_food_cart(int price) { return qvx::play_screen().buyFoodCartDialog(price); }

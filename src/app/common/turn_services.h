@@ -18,6 +18,7 @@
 
 class Army;
 class City;
+class HalflingHome;
 class Player;
 class Portal;
 class StaticMapObj;
@@ -221,6 +222,21 @@ public:
     // (execute(false)); the quiet default declines.
     virtual void offerDarkKnight(Portal& portal);
     virtual void offerPortalCreatures(Portal& portal, UnitProduceBaseEvent& event);
+    // The wild sites' questions; the quiet defaults answer no.
+    // "Surrender!": the units (of the name given) wish to surrender; true when accepted.
+    virtual bool surrenderDialog(const std::string& name, const std::vector<Unit*>& units);
+    // "Bandits!": "Bandits wish to join for <price> gold + <upkeep> upkeep."; true when accepted.
+    virtual bool banditsJoinDialog(int price, int upkeep);
+    // "Halfling merchant": a food cart for the price in gold; true when bought.
+    virtual bool buyFoodCartDialog(int price);
+    // "Halflings!": the home's halflings that the event would make, with their cost, offered
+    // for hire (the view centred on the home); true when the player hires them.
+    virtual bool offerHalflings(HalflingHome& home, UnitProduceBaseEvent& event);
+    // Who sees a display event: every event starts shown to everyone (no viewer listed) and in
+    // computer players' turns too; once viewers are listed only they see it.
+    virtual void addDisplayEventViewer(int eventId, int playerId);
+    virtual void removeDisplayEventViewer(int eventId, int playerId);
+    virtual void showDisplayEventInComputerTurns(int eventId, bool shown);
 };
 
 // The player profile of the application as the turn reads it.
@@ -310,5 +326,7 @@ bool slave_market_question(int count, int price, bool selling);
 // The portal's offers do nothing for a null portal.
 void offer_dark_knight(Portal* portal);
 void offer_portal_creatures(Portal* portal, UnitProduceBaseEvent& event);
+// "Halfling merchant"'s food cart (see PlayScreenService).
+bool ask_buy_food_cart(int price);
 
 #endif

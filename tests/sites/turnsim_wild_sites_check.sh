@@ -1,0 +1,65 @@
+#!/bin/bash
+# The wild map's sites in qv_turnsim on each of our maps, 20 seeded rounds with one human slot:
+# the game ends cleanly (exit 0, no exception, no Error line); every mill's cell shows a mill's
+# code and its income follows it (10 a water mill, 30 a wind mill); mines pay 9 to 11 a mine
+# without slaves; plants start with one portion and grow one a cycle (22 after 21 neutral
+# turns); halfling homes start empty and reach 12 people and 200 food; every ghost ambush lies
+# in wait armed to strike every enemy; Four Realms' two abatis stand the game through, Two
+# Fords' broken bridge stays razed; the map's empty lairs crumble; a seeded run repeats itself.
+# Usage: turnsim_wild_sites_check.sh <qv_turnsim> <source folder>
+set -u
+sim=$1
+root=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+# The number after a word on the "wild sites at start/end:" line.
+figure() { grep "^wild sites at $2:" "$1" | grep -oE "$3 [0-9]+" | head -1 | grep -oE '[0-9]+$'; }
+
+run() {
+    timeout 120 "$sim" "$root" --map "maps/$1.map" --control human,ai --rounds 20 --seed 11 --log "$3" > "$2"
+}
+
+for map in two_fords four_realms great_expanse; do
+    out="$work/$map.out"
+    log="$work/$map.log"
+    run "$map" "$out" "$log"
+    rc=$?
+    [ $rc -eq 0 ] || { cat "$out"; fail "$map: exit code $rc"; }
+    grep -q "exception" "$out" && fail "$map: an exception was printed"
+    grep -q "\[Error\]" "$log" && { grep "\[Error\]" "$log" | head; fail "$map: an Error line was logged"; }
+    for when in start end; do
+        grep -q "^wild sites at $when:" "$out" || fail "$map: no wild sites at $when"
+        mills=$(figure "$out" $when mills)
+        water=$(figure "$out" $when water)
+        wind=$(figure "$out" $when wind)
+        [ "$mills" -eq $((water + wind)) ] || fail "$map: $mills mills at $when, $water water and $wind wind"
+        income=$(grep "^wild sites at $when:" "$out" | sed -E 's/.*wind [0-9]+\) income ([0-9]+).*/\1/')
+        [ "$income" -eq $((10 * water + 30 * wind)) ] || fail "$map: mills pay $income at $when"
+        mines=$(figure "$out" $when mines)
+        paid=$(figure "$out" $when income)
+        [ "$paid" -ge $((9 * mines)) ] && [ "$paid" -le $((11 * mines)) ] || fail "$map: $mines mines pay $paid"
+        ambushes=$(figure "$out" $when ambushes)
+        [ "$ambushes" -gt 0 ] || fail "$map: no ghost ambush at $when"
+        [ "$(figure "$out" $when armed)" -eq "$ambushes" ] || fail "$map: an ambush not armed at $when"
+        [ "$(figure "$out" $when 'mode 1')" -eq "$ambushes" ] || fail "$map: an ambush not striking all at $when"
+    done
+    plants=$(figure "$out" start plants)
+    [ "$(figure "$out" start portions)" -eq "$plants" ] || fail "$map: new plants hold more than a portion"
+    [ "$plants" -eq 0 ] || [ "$(figure "$out" end most)" -eq 22 ] || fail "$map: plants did not grow to 22"
+    homes=$(figure "$out" end homes)
+    [ "$(figure "$out" start people)" -eq 0 ] || fail "$map: halfling homes start peopled"
+    [ "$(figure "$out" end people)" -eq $((12 * homes)) ] || fail "$map: halfling homes not full"
+    [ "$(figure "$out" end food)" -eq $((200 * homes)) ] || fail "$map: halfling food not at 200"
+    [ "$(figure "$out" end lairs)" -eq 0 ] || fail "$map: an empty lair did not crumble"
+done
+
+[ "$(figure "$work/four_realms.out" start abatis)" -eq 2 ] || fail "four_realms: not 2 abatis"
+[ "$(figure "$work/four_realms.out" end abatis)" -eq 2 ] || fail "four_realms: an abatis went"
+[ "$(figure "$work/four_realms.out" start wind)" -ge 3 ] || fail "four_realms: its three wind mills"
+[ "$(figure "$work/two_fords.out" end razed)" -eq 1 ] || fail "two_fords: the broken bridge"
+
+run four_realms "$work/again.out" "$work/again.log"
+cmp -s "$work/four_realms.out" "$work/again.out" || fail "a seeded run did not repeat itself"
+echo "qv_turnsim wild site checks passed"
