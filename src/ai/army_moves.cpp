@@ -110,6 +110,14 @@ bool PathProbe::canStartMoving() const {
     return left.first >= 0 && left.second >= 0;
 }
 
+bool stepThroughGate(const zul::Point& gate, Army* army) {
+    if (army == nullptr || army->getSelectedUnits().empty())
+        return false;
+    const Busy busy;
+    trace() << "AI step through gate " << gate.toString() << " from " << army->getPosition().toString() << "\n";
+    return move_army(army, gate.x, gate.y);
+}
+
 // --- moveArmy --------------------------------------------------------------------------------
 
 bool moveArmy(const zul::Point& target, Army* army, int maxSteps) {

@@ -54,6 +54,9 @@ public:
 // false before anything moves); units sharing a first step move together, in batches that fit
 // an own army standing on that step. True unless a batch's walk fell short.
 bool moveArmy(const zul::Point& target, Army* army, int maxSteps);
+// One step of the army's selected units onto a neighbouring cell that plans pass over (a
+// castle's gate, through which an attack enters the castle). True when the step was made.
+bool stepThroughGate(const zul::Point& gate, Army* army);
 // Walks the army along its planned path, one move_army per cell, until the path is done, a
 // step fails or maxSteps steps were made. With exactly one human player and the play screen
 // showing, the walk is drawn frame by frame and every visible step waits ARMY_SPEED x 5

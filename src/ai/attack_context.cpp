@@ -96,7 +96,7 @@ std::shared_ptr<TargetAttackPositionRegistry> AttackContext::buildAttackPosition
             PathProbe probe(unit->army, {unit});
             if (probe.army == nullptr || !probe.planTo(cell))
                 break;  // later cells are not tried for this unit
-            probe.path.push_back(target->getPosition());  // the attacking step
+            probe.path.push_back(strike_step(cell, target->getPosition()));  // the attacking step
             const std::pair<int, int> left = probe.remainingPoints();
             if (left.first >= 0 && left.second >= 0)
                 registry->add(unit, cell, left.first, left.second);
@@ -307,7 +307,11 @@ void AttackContext::attackTargets(const TargetFunction& targetsOf) {
             }
             stack->unselectAll();
             stack->selectUnitList(chosenUnits);
-            moveArmy(target->getPosition(), stack, -1);
+            const zul::Point strike = strike_step(chosen, target->getPosition());
+            if (strike == target->getPosition())
+                moveArmy(strike, stack, -1);
+            else
+                stepThroughGate(strike, stack);
             disposition_->scan();
             // An attack that made no step (refused) goes on with the next target: starting
             // over would plan the same refused attack again.

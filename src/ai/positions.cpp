@@ -1,6 +1,7 @@
 #include "ai/positions.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include "ai/trace.h"
 
 #include "abilities/weapon_handlers.h"
@@ -40,6 +41,17 @@ std::vector<zul::Point> find_attack_positions(const zul::Point& target, const Pl
     const int playerId = player != nullptr ? player->getId() : -1;
     std::vector<zul::Point> around;
     collect_cells_around(target.x, target.y, around, false);
+    // An army inside another player's castle is struck through a gate: from the cell before it,
+    // one step onto the gate enters the castle. Its other cells keep the player's armies out.
+    const MapPos* targetCell = get_map_pos(target);
+    const StaticMapObj* home = targetCell != nullptr ? get_static_obj_on(targetCell) : nullptr;
+    if (home != nullptr && home->owner != playerId) {
+        for (zul::Point& p : around) {
+            const MapPos* cell = get_map_pos(p);
+            if (cell != nullptr && home->isGateCell(cell))
+                p = zul::Point(2 * p.x - target.x, 2 * p.y - target.y);
+        }
+    }
     std::vector<zul::Point> kept;
     for (const zul::Point& p : around) {
         const MapPos* cell = get_map_pos(p);
@@ -58,6 +70,12 @@ std::vector<zul::Point> find_attack_positions(const zul::Point& target, const Pl
         kept.push_back(p);
     }
     return kept;
+}
+
+zul::Point strike_step(const zul::Point& from, const zul::Point& target) {
+    if (std::abs(from.x - target.x) <= 1 && std::abs(from.y - target.y) <= 1)
+        return target;
+    return zul::Point((from.x + target.x) / 2, (from.y + target.y) / 2);
 }
 
 zul::Point find_move_destination(const Army* army, const zul::Point& target) {

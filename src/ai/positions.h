@@ -16,8 +16,13 @@ namespace ai {
 
 // The cells around the target (inside the map, the order of collect_cells_around) from which
 // an army of the player may strike it or wait: walkable ground of no danger, no site that keeps
-// the player's armies out (as path planning judges it), no army of another player.
+// the player's armies out (as path planning judges it), no army of another player. A target
+// inside another player's castle is struck through its gates: in place of each gate, the cell
+// before it.
 std::vector<zul::Point> find_attack_positions(const zul::Point& target, const Player* player);
+// The cell that an attack from the attack position steps onto: the target itself, or the gate
+// between the position and a target inside a castle.
+zul::Point strike_step(const zul::Point& from, const zul::Point& target);
 // The cell next to the target (never the target) that the army should walk to, for its
 // selected units: the nearest attack position that is free, holds the army itself, or holds
 // an army with room for the selected units. (0, 0) when there is none.

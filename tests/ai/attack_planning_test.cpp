@@ -8,6 +8,8 @@
 #include "ai/disposition.h"
 #include "ai/patterns.h"
 #include "army/army.h"
+#include "campaign/action_hook.h"
+#include "sites/city.h"
 #include "sites/village.h"
 
 namespace qvtest {
@@ -108,6 +110,33 @@ TEST_F(AttackPlanningTest, TheSameAttackChosenTwiceInARowIsALoop) {
     context.attackTargets(ai::ClosestToPosTargetsFun(own->getPosition()));
     EXPECT_EQ(traced("AI loop detected!").size(), 1u);
     EXPECT_TRUE(target->isInUse());
+}
+
+TEST_F(AttackPlanningTest, ABeatenCastleGarrisonGivesTheAttackerTheCastle) {
+    // The dwarves' castle covers (8,5) to (10,7); its garrison stands at the centre.
+    City* castle = City::createItemAt(8, 5, player(kDwarves));
+    Army* garrison = armyAt(9, 6, {scored(kDwarves, 10)}, kDwarves);
+    garrison->getUnits()[0]->hitPoints = 1;
+    castle->setArmy(garrison);
+    std::vector<Unit*> strong = walkers(3, kMen);
+    for (Unit* u : strong)
+        u->hitPoints = u->maxHitPoints = 200;
+    Army* own = armyAt(5, 6, strong, kMen);
+    qvx::game_hook_tracker().reset();
+    ai::Disposition around(own, 6);
+    around.scan();
+    ai::AttackContext context(&around);
+    context.attackTargets(ai::ClosestToPosTargetsFun(own->getPosition()));
+    EXPECT_EQ(traced("AI targetScore: ").size(), 1u) << traceText();
+    EXPECT_FALSE(garrison->isInUse() && garrison->getUnitCount() > 0) << traceText();
+    EXPECT_EQ(castle->owner, kMen);
+    std::vector<int> hooks;
+    for (const auto& entry : qvx::game_hook_tracker().getPostedQueue())
+        hooks.push_back(entry.first);
+    ASSERT_GE(hooks.size(), 2u);
+    EXPECT_EQ(std::vector<int>(hooks.end() - 2, hooks.end()),
+              (std::vector<int>{qvx::eActionHook_EnterSquare, qvx::eActionHook_CaptureObject}));
+    EXPECT_FALSE(ai_busy);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/bin/bash
 # qv_turnsim with computer players: four computers on four_realms play 300 rounds, one end of
-# turn a round, and the seeded game repeats itself byte for byte; on border_clash the two
+# turn a round, and the seeded game repeats itself byte for byte, as do 100 rounds on every
+# other shipped map; on border_clash the two
 # computers fight battles and a village changes hands; with a human slot every computer turn
 # hands the play back to the human.
 # Usage: turnsim_computers_check.sh <qv_turnsim> <source folder>
@@ -33,6 +34,19 @@ grep -q "^King thinks -> " "$work/realms.out" || fail "four_realms: the agents s
 grep -q "^AI DefendObjectsThatNeedProtection" "$work/realms.out" || fail "four_realms: no army AI"
 run "$work/realms.again" --map maps/four_realms.map --control ai,ai,ai,ai --rounds 300 --seed 7
 cmp -s "$work/realms.out" "$work/realms.again" || fail "four_realms: the seeded game does not repeat itself"
+
+# Every other shipped map with computers in every slot: 100 rounds without an Error line, and
+# the seeded game repeats itself.
+for file in "$root"/maps/*.map; do
+    name=$(basename "$file" .map)
+    [ "$name" = four_realms ] && continue
+    run "$work/$name.out" --map "maps/$name.map" --control ai,ai,ai,ai --rounds 100 --seed 7 --log "$work/$name.log"
+    [ "$(grep -c '^round ' "$work/$name.out")" -ge 1 ] || fail "$name: no round was played"
+    grep -q "\[Error\]" "$work/$name.log" && { grep "\[Error\]" "$work/$name.log" | head; fail "$name: an Error line"; }
+    grep -q "^AI DefendObjectsThatNeedProtection" "$work/$name.out" || fail "$name: no army AI"
+    run "$work/$name.again" --map "maps/$name.map" --control ai,ai,ai,ai --rounds 100 --seed 7
+    cmp -s "$work/$name.out" "$work/$name.again" || fail "$name: the seeded game does not repeat itself"
+done
 
 run "$work/clash.out" --map maps/border_clash.map --control ai,ai --rounds 40 --seed 7 --log "$work/clash.log"
 grep -q "Battle::run_battle(defArmy=" "$work/clash.log" || fail "border_clash: no battle was fought"
