@@ -154,13 +154,16 @@ bool has_effect_template(int id) {
     }
 }
 
-// A unit's records and effects (a unit of the pool, of a replay, or a fallen one).
+}  // namespace
+
 void check_unit_records(const std::string& name, const Unit& unit) {
     check_records(name, unit.type, unit.race, unit.weapon);
     for (const qvx::Effect& effect : unit.effects.effects)
         if (!has_effect_template(effect.effectId))
             refuse((zul::Format("%1% has the effect %2%, which does not exist") % name % effect.effectId).str());
 }
+
+namespace {
 
 void check_units() {
     for (const Unit* unit : Unit::list) {

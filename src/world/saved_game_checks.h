@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+class Unit;
+
 namespace qvx {
 
 class LoadedObjects;
@@ -18,6 +20,11 @@ class LoadedObjects;
 // read. Runs after every read, a failed one included, so that whatever the read made is
 // deleted exactly once.
 std::vector<std::string> claim_read_objects(LoadedObjects& objects);
+
+// The rule records a read unit stands on (its template, its race, its first weapon's skill)
+// and its effects (a unit of the pool, of a replay, or a fallen one): throws SaveFormatError
+// naming the unit (name) and the first missing record.
+void check_unit_records(const std::string& name, const Unit& unit);
 
 // The rules of a loaded world: the players and the current player, each pool's ids, units'
 // records and links, armies' slots, carriers and cargo, mount relations, spell casters,

@@ -14,6 +14,7 @@
 #include "army/balance_battle_fixture.h"
 #include "army/battle/battle.h"
 #include "army/battle/battle_replay.h"
+#include "army/battle/replay_file.h"
 #include "army/battle/battle_report_manager.h"
 #include "army/unit.h"
 #include "army/unit_kinds.h"
@@ -22,6 +23,7 @@
 #include "rules/unit_template.h"
 #include "support/fake_battle_screen.h"
 #include "support/fake_services.h"
+#include "support/temp_dir.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/mount_relation.h"
@@ -167,6 +169,15 @@ TEST_F(FightFromTheMap, AReplayRepeatsItsBattleBitForBit) {
         SCOPED_TRACE("the battle's own record");
         battle::BattleReplay copy(*b.replay);
         replayed(copy);
+    }
+    {
+        SCOPED_TRACE("the record saved to a replay file and read back");
+        qvtest::TempDir dir;
+        const std::string path = dir.file("fords.rep");
+        battle::save_replay(path.c_str(), *b.replay);
+        const std::unique_ptr<battle::BattleReplay> read = battle::load_replay(path.c_str());
+        ASSERT_NE(read, nullptr);
+        replayed(*read);
     }
 }
 

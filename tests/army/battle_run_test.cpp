@@ -3,6 +3,7 @@
 // the map when a dark lord falls, a ship's cargo is wiped out or the attacker could not split.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "army/battle/battle.h"
 #include "army/battle_map_fixture.h"
 #include "army/transport_army.h"
+#include "support/temp_dir.h"
 #include "army/unit_kinds.h"
 #include "rules/effect_template.h"
 #include "world/achievements.h"
@@ -292,6 +294,48 @@ TEST_F(RunBattle, BeatenDefendersLeaveNoPictureOfTheirArmyOnTheirCell) {
         EXPECT_FALSE(first->isInUse());
         EXPECT_EQ(second->isInUse(), secondHoldsOn);
         EXPECT_EQ(get_map_pos(5, 3)->army_picture, secondHoldsOn ? secondPicture : std::string());
+        clearArmies();
+    }
+}
+
+TEST_F(RunBattle, TheReplayIsOfferedForSavingWithTheKeyS) {
+    qvtest::TempDir dir;
+    struct Case {
+        const char* name;
+        int key;
+        std::string path;  // the dialog's answer
+        bool dialog;
+        bool written;
+        bool told;  // of a failure
+    };
+    const Case cases[] = {
+        {"S and a path", qvtest::key_of(battle::keys::kS), dir.file("fords.rep"), true, true, false},
+        {"S and the dialog cancelled", qvtest::key_of(battle::keys::kS), "", true, false, false},
+        {"another key", qvtest::key_of(battle::keys::kEnter), dir.file("fords.rep"), false, false, false},
+        {"S and a path that cannot be written", qvtest::key_of(battle::keys::kS),
+         dir.file("no/such/folder/fords.rep"), true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir.file("fords.rep"));
+        screen.journal.clear();
+        screen.keys = {c.key};
+        screen.replayPath = c.path;
+        playScreen.messages.clear();
+        Army* attacker = armyAt(5, 4, sideOf(3, kMen, 30), kMen);
+        Army* defender = armyAt(5, 3, sideOf(1, kDwarves, 1), kDwarves);
+        Battle b;
+        EXPECT_TRUE(b.run_battle(attacker, defender, nullptr));
+        EXPECT_EQ(screen.count("dialog: save replay"), c.dialog ? 1 : 0);
+        EXPECT_EQ(std::filesystem::exists(dir.file("fords.rep")), c.written);
+        if (c.written) {
+            EXPECT_EQ(qvtest::TempDir::read(dir.file("fords.rep")).rfind("22 serialization::archive", 0), 0u);
+        }
+        ASSERT_EQ(playScreen.messages.size(), c.told ? 1u : 0u);
+        if (c.told) {
+            EXPECT_EQ(playScreen.messages[0].title, "Error");
+        }
+        EXPECT_FALSE(defender->isInUse()) << "the battle's end went on";
         clearArmies();
     }
 }

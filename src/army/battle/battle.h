@@ -243,7 +243,8 @@ private:
     ReportData takeReportData(const Army& attacker) const;
     // The report for a human addressee, into the report list.
     void makeReport(bool won, const ReportData& data, const Army* attacker);
-    // The closing lines, the replay offered to a human current player.
+    // The closing lines; then a human current player's key: S offers the save-replay dialog,
+    // and a replay that cannot be written is told without stopping the battle's end.
     void closingLines(bool won);
     void offerReplay();
     // Units gone from the game during the fight's aftermath (a dark lord's creatures) leave

@@ -13,11 +13,13 @@
 #include "app/common/clock_service.h"
 #include "app/common/end_turn.h"
 #include "app/common/selection.h"
+#include "app/common/turn_services.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
 #include "army/battle/battle_replay.h"
 #include "army/battle/battle_report.h"
 #include "army/battle/battle_report_manager.h"
+#include "army/battle/replay_file.h"
 #include "army/split_combine.h"
 #include "army/unit.h"
 #include "army/unit_lists.h"
@@ -325,7 +327,24 @@ void Battle::closingLines(bool won) {
     messages.print("Press 's' to save replay or any other key to continue...");
 }
 
-void Battle::offerReplay() { readKey(); }
+void Battle::offerReplay() {
+    if (keys::scancode(readKey()) != keys::kS || !replay)
+        return;
+    qvx::BattleScreenService& screen = qvx::battle_screen();
+    screen.setMouseVisible(true);
+    const std::string path = screen.saveReplayDialog();
+    if (!path.empty()) {
+        try {
+            save_replay(path.c_str(), *replay);
+        } catch (const std::exception& e) {
+            // The battle's end goes on: the player hears that the replay was not saved.
+            ZUL_LOG_ERROR("battle::Battle::offerReplay") << "the replay was not saved: " << e.what();
+            qvx::play_screen().pictureMessage("Error", std::string("The replay could not be saved: ") + e.what(),
+                                              qvx::DialogPicture(), 0);
+        }
+    }
+    screen.setMouseVisible(false);
+}
 
 // --- simulate, replay_battle -----------------------------------------------------------------
 

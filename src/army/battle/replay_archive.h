@@ -63,14 +63,24 @@ void serialize(Archive& ar, battle::BattleOutcome& outcome, const unsigned int /
 
 namespace qvx {
 
-// One side of a replay: the reader owns each unit it made for the record.
+// One side of a replay: the reader owns each unit it made for the record. A side that names
+// a unit twice, or something else, is refused, and the units it already owned go.
 template <class Archive>
 void serialize_replay_side(Archive& ar, std::vector<Unit*>& side) {
     if constexpr (Archive::is_loading::value) {
         std::vector<Unit*> read;
         ar & read;
-        for (Unit* unit : read)
-            adopt(ar, unit);
+        std::vector<Unit*> owned;
+        try {
+            for (Unit* unit : read) {
+                adopt(ar, unit);
+                owned.push_back(unit);
+            }
+        } catch (...) {
+            for (Unit* unit : owned)
+                delete unit;
+            throw;
+        }
         for (Unit* unit : side)
             delete unit;
         side.swap(read);
