@@ -15,6 +15,12 @@
 #include "sites/site_mixins.h"
 #include "zul/point.h"
 
+// The kinds with their own files.
+#include "sites/castle_buildings.h"
+#include "sites/portal.h"
+#include "sites/temple.h"
+#include "sites/towers.h"
+
 class MapPos;
 class Player;
 namespace battle {
@@ -39,73 +45,6 @@ public:
     // The saved fields (sites/site_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
-};
-
-// The portal's values by level.
-struct PortalLevels {
-    struct Creatures {
-        std::int32_t type, min, max, chance;
-    };
-    struct Row {
-        std::int32_t manaIncome;
-        Creatures gargoyles;
-        Creatures darkMages;
-        // The owner's dark-domain creatures standing this close are strengthened.
-        std::int32_t darkDomainRadius;
-    };
-    static const Row* rows();
-};
-
-// Its cell shows code 23.
-class Portal : public PooledSite<Portal, 23>, public HasLevels<PortalLevels> {
-public:
-    // Level 0, gargoyles, no Dark Knight.
-    int reset() override;
-    std::string getTypeName() const override { return "portal"; }
-    bool isWalkThrough() const override { return false; }
-    bool isCapturable() const override { return false; }
-
-    std::int32_t releaseMode = 0;     // 0 gargoyles, 1 dark mages, 2 nothing
-    std::int32_t darkKnightId = -1;   // the portal's Dark Knight (unit pool index)
-    std::int32_t resurrections = 0;   // resurrections started so far
-    bool canResurrect = false;        // the knight may be resurrected once he falls
-
-    // The saved fields (sites/site_archive.h).
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int version);
-};
-
-// The temple's values by level: the guards it wants, healers per visit, blessings per turn.
-struct TempleLevels {
-    struct Row {
-        std::int32_t guards, healers, blessings;
-    };
-    static const Row* rows();
-};
-
-// What a temple costs its builder, in gold.
-constexpr std::int32_t temple_cost = 300;
-
-// Its cell shows code 78.
-class Temple : public PooledSite<Temple, 78>, public HasLevels<TempleLevels> {
-public:
-    // Level 0.
-    int reset() override;
-    std::string getTypeName() const override { return "temple"; }
-    bool isWalkThrough() const override { return false; }
-
-    // The saved fields (sites/site_archive.h).
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int version);
-};
-
-// A watch tower. Its cell shows a tower's code (110, or 120 to 122 by the side), 110 when it
-// showed none.
-class Tower : public PooledSite<Tower> {
-public:
-    void onConstruction() override;
-    std::string getTypeName() const override { return "watch tower"; }
-    bool isWalkThrough() const override { return false; }
 };
 
 // What the guard of a dwarven lair does each turn.
@@ -149,12 +88,6 @@ public:
     // The saved fields (sites/site_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
-};
-
-class MageTower : public PooledSite<MageTower> {
-public:
-    std::string getTypeName() const override { return "mage tower"; }
-    bool isWalkThrough() const override { return false; }
 };
 
 // The bodies a battlefield or a graveyard holds.
@@ -435,12 +368,6 @@ public:
 // Bandit lairs captured so far in this game (fewer wild lairs are topped up for them).
 extern std::int32_t destroyed_bandit_lairs;
 
-class DwarvenMortar : public PooledSite<DwarvenMortar> {
-public:
-    std::string getTypeName() const override { return "Ancient Dwarven Mortar"; }
-    bool isWalkThrough() const override { return false; }
-};
-
 class SeaPort : public PooledSite<SeaPort> {
 public:
     // Entering the port costs its own 2/2.
@@ -487,39 +414,6 @@ public:
 int broken_bridge_code(int code);
 int intact_bridge_code(int code);
 bool is_bridge_tile(int code);
-
-class Stables : public PooledSite<Stables, 152> {
-public:
-    int reset() override;
-    std::string getTypeName() const override { return "stables"; }
-    bool isWalkThrough() const override { return false; }
-
-    std::int32_t horses = 0;
-    std::int32_t cityId = -1;  // the castle the stables belong to
-
-    // The saved fields (sites/site_archive.h).
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int version);
-};
-
-class TrainingGround : public PooledSite<TrainingGround, 154> {
-public:
-    int reset() override;
-    std::string getTypeName() const override { return "Guardsmen training ground"; }
-    bool isWalkThrough() const override { return false; }
-};
-
-// A griffon's nest. Its cell shows code 114, written by the army that builds it.
-class Gnest : public PooledSite<Gnest> {
-public:
-    static constexpr int kNestTileCode = 114;
-
-    std::string getTypeName() const override { return "griffon's nest"; }
-    bool isWalkThrough() const override { return false; }
-    // A player keeps at most one nest for every two castles: true when the player's nests in
-    // use are at least half the castles it owns (whole-number division). True for null.
-    static bool isNestLimitReached(const Player* player);
-};
 
 // A hidden snare (invisibility 3) that nobody captures; its cell shows code 125. A foreign
 // army that steps on it with units on foot tries to disarm it, else loses one of them.
@@ -660,12 +554,6 @@ public:
 
 private:
     void hideUnits(const UnitList& units);
-};
-
-class StoneHenge : public PooledSite<StoneHenge> {
-public:
-    std::string getTypeName() const override { return "Stonehenge"; }
-    bool isWalkThrough() const override { return false; }
 };
 
 // Nothing creates hideouts and military camps; only saved games bring them. A hideout shows a

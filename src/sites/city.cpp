@@ -246,7 +246,7 @@ void City::growResources() {
     growth -= taken;
     if (mounted != 0 && taken != 0)
         if (Stables* stables = getStables())
-            stables->horses = std::max(stables->horses - taken, 0);
+            stables->takeHorses(taken);
     if (growth > 0)
         addPopulation(growth);
     grow_wealth(*this, record, goldTax);

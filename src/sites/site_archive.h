@@ -154,19 +154,63 @@ void Site::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & rewardGold;
 }
 
-// level, the creatures it releases, its Dark Knight, his resurrections, whether he may rise.
+// level, the creatures it releases, its two chances, its Dark Knight, his resurrections,
+// whether he may rise, its quest.
 template <class Archive>
 void Portal::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
     serialize_level(ar, *this);
     ar & releaseMode;
+    ar & gargoyleChance;
+    ar & darkMageChance;
     ar & darkKnightId;
     ar & resurrections;
     ar & canResurrect;
+    ar & questId;
 }
 
+// level, the healers' pace, the blessings left this turn, its quest.
 template <class Archive>
 void Temple::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    serialize_level(ar, *this);
+    ar & healerSequence;
+    ar & blessingsLeft;
+    ar & questId;
+}
+
+// The guard and recruit modes (their icons are made again after a load).
+template <class Archive>
+void Tower::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & guardMode;
+    ar & recruitMode;
+}
+
+// level (its two mages' paces are the site's turn sequences).
+template <class Archive>
+void MageTower::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    serialize_level(ar, *this);
+}
+
+// The griffons' pace.
+template <class Archive>
+void Gnest::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & griffonSequence;
+}
+
+// Its quest.
+template <class Archive>
+void StoneHenge::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & questId;
+}
+
+// level.
+template <class Archive>
+void DwarvenMortar::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
     serialize_level(ar, *this);
 }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "abilities/skill_logic.h"
 #include "army/army.h"
 #include "army/info_table.h"
 #include "army/unit.h"
+#include "rules/skill.h"
 #include "sites/site_mixins.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
@@ -329,4 +331,17 @@ void update_player_sites_visibility(int playerId) {
     for (StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array)
         if (site->isInUse() && site->owner == playerId)
             site->updateVisibility();
+}
+
+void use_skill_at_site(int skillId, Unit* unit, Army* army, const zul::Point& cell) {
+    const qvx::Skill* skill = find_skill(skillId);
+    if (skill == nullptr)
+        return;
+    SkillUseContext context;
+    context.unit = unit;
+    context.army = army;
+    context.position = cell;
+    context.occasion = 2;
+    SkillUseInfo result(2, false, 0);
+    skill->use(result, context);
 }

@@ -266,6 +266,9 @@ StaticMapObj* get_static_obj_at(int x, int y);
 StaticMapObj* get_static_obj_on(const MapPos* cell);
 // The two cells are the same or neighbours (diagonals included).
 bool is_within_one_cell(int x1, int y1, int x2, int y2);
+// One use of the skill (by its id; nothing when it has no record) by the unit of the army at
+// the cell, as a site makes its visitors use it (occasion 2).
+void use_skill_at_site(int skillId, Unit* unit, Army* army, const zul::Point& cell);
 // updateVisibility of every site in use that the player owns.
 void update_player_sites_visibility(int playerId);
 

@@ -180,16 +180,8 @@ void Village::onEnter(const UnitList& units) {
     if (units.empty() || getArmy() == nullptr || wealth < 2.0f || units.front()->owner != owner || isEnslaved())
         return;
     const UnitList raisers = split_units_by_skill(units, eRaiseMilitiaSkill).first;
-    const qvx::Skill* skill = find_skill(eRaiseMilitiaSkill);
-    if (raisers.empty() || skill == nullptr)
-        return;
-    SkillUseContext context;
-    context.unit = raisers.front();
-    context.army = raisers.front()->getArmy();
-    context.position = getPosition();
-    context.occasion = 2;
-    SkillUseInfo result(2, false, 0);
-    skill->use(result, context);
+    if (!raisers.empty())
+        use_skill_at_site(eRaiseMilitiaSkill, raisers.front(), raisers.front()->getArmy(), getPosition());
 }
 
 bool Village::onCapture(const UnitList& units) {

@@ -159,42 +159,42 @@ TEST_F(SiteBaseTest, StateWordsAndTransitions) {
     for (const auto& w : words)
         EXPECT_EQ(stateName(w.first), w.second) << w.first;
 
-    Tower* tower = Tower::createItemAt(3, 3, nullptr);
-    EXPECT_EQ(tower->state, eInOrder);
-    EXPECT_EQ(tower->hitPoints, 20);
+    MilitaryCamp* camp = MilitaryCamp::createItemAt(3, 3, nullptr);
+    EXPECT_EQ(camp->state, eInOrder);
+    EXPECT_EQ(camp->hitPoints, 20);
 
-    tower->abandon();
-    tower->hitPoints = 7;
-    tower->rebuild();  // not from abandoned
-    EXPECT_EQ(tower->state, eAbandoned);
-    EXPECT_EQ(tower->hitPoints, 7);
+    camp->abandon();
+    camp->hitPoints = 7;
+    camp->rebuild();  // not from abandoned
+    EXPECT_EQ(camp->state, eAbandoned);
+    EXPECT_EQ(camp->hitPoints, 7);
 
-    tower->raze();
-    tower->setInOrder();  // in order, hit points left at 0
-    EXPECT_EQ(tower->state, eInOrder);
-    EXPECT_EQ(tower->hitPoints, 0);
+    camp->raze();
+    camp->setInOrder();  // in order, hit points left at 0
+    EXPECT_EQ(camp->state, eInOrder);
+    EXPECT_EQ(camp->hitPoints, 0);
 
     for (int from : {eRazed, eUnderConstruction, eUnderDestruction}) {
-        tower->state = from;
-        tower->hitPoints = 1;
-        tower->rebuild();
-        EXPECT_EQ(tower->state, eInOrder) << from;
-        EXPECT_EQ(tower->hitPoints, 20) << from;
+        camp->state = from;
+        camp->hitPoints = 1;
+        camp->rebuild();
+        EXPECT_EQ(camp->state, eInOrder) << from;
+        EXPECT_EQ(camp->hitPoints, 20) << from;
     }
 }
 
 TEST_F(SiteBaseTest, HitPointsStayBetweenZeroAndTheMaximum) {
-    Tower* tower = Tower::createItemAt(3, 3, nullptr);
-    tower->demolish(3);  // 2 per level
-    EXPECT_EQ(tower->hitPoints, 14);
-    tower->damage(20);
-    EXPECT_EQ(tower->hitPoints, 0);
-    tower->repair(5);  // 1 per level
-    EXPECT_EQ(tower->hitPoints, 5);
-    tower->repair(100);
-    EXPECT_EQ(tower->hitPoints, 20);
-    tower->demolish(11);
-    EXPECT_EQ(tower->hitPoints, 0);
+    MilitaryCamp* camp = MilitaryCamp::createItemAt(3, 3, nullptr);
+    camp->demolish(3);  // 2 per level
+    EXPECT_EQ(camp->hitPoints, 14);
+    camp->damage(20);
+    EXPECT_EQ(camp->hitPoints, 0);
+    camp->repair(5);  // 1 per level
+    EXPECT_EQ(camp->hitPoints, 5);
+    camp->repair(100);
+    EXPECT_EQ(camp->hitPoints, 20);
+    camp->demolish(11);
+    EXPECT_EQ(camp->hitPoints, 0);
 }
 
 TEST_F(SiteBaseTest, CentreEntryCellsAndEntering) {
@@ -284,13 +284,13 @@ TEST_F(SiteBaseTest, InformationRows) {
                                         "HP (Hit points)|15 of 30|2", "Repaired|1 HP(s) per Builder lvl.|0",
                                         "Razed|3 HP(s) per Demolisher lvl.|0"}));
 
-    Tower* tower = Tower::createItemAt(3, 3, &player(kCurrent));
-    tower->name = "Greywatch";
-    tower->range = 4;
-    tower->detect = 2;
-    InfoTable towerRows;
-    tower->getInfo(towerRows);
-    EXPECT_EQ(row_texts(towerRows), (std::vector<std::string>{"Greywatch||4", "Range/Detect|4/2|0"}));
+    MilitaryCamp* camp = MilitaryCamp::createItemAt(3, 3, &player(kCurrent));
+    camp->name = "Greywatch";
+    camp->range = 4;
+    camp->detect = 2;
+    InfoTable campRows;
+    camp->getInfo(campRows);
+    EXPECT_EQ(row_texts(campRows), (std::vector<std::string>{"Greywatch||4", "Range/Detect|4/2|0"}));
 
     abatis->hitPoints = 30;
     InfoTable full;
@@ -307,9 +307,9 @@ TEST_F(SiteBaseTest, InformationRows) {
                            {"no player", -1, "Neutral"}};
     for (const Case& c : owners) {
         SCOPED_TRACE(c.name);
-        tower->owner = c.owner;
+        camp->owner = c.owner;
         InfoTable rows;
-        tower->getOwnerText(rows);
+        camp->getOwnerText(rows);
         EXPECT_EQ(row_texts(rows), (std::vector<std::string>{"Greywatch||4", std::string(c.row) + "||0"}));
     }
 }

@@ -145,7 +145,7 @@ TEST_F(SiteVisibilityTest, RazedSitesAndBattlefieldsSeeNothing) {
 }
 
 TEST_F(SiteVisibilityTest, ANewOwnerSeesAroundTheSiteAtOnce) {
-    Tower* tower = Tower::createItemAt(50, 50, &player(kEnemy));
+    MilitaryCamp* tower = MilitaryCamp::createItemAt(50, 50, &player(kEnemy));
     tower->range = 2;
     tower->setOwner(&player(kCurrent));
     EXPECT_EQ(get_map_pos(52, 50)->visibility, 1);

@@ -215,7 +215,8 @@ TEST_F(SiteVisitsTest, TheActionsOffered) {
              v->raze();
              std::vector<Unit*> builders = band(1, kMen, 0);
              learn(builders.front(), eBuilderSkill, 1);
-             EXPECT_EQ(actionsOf(*temple, armyAt(10, 6, builders, kMen)), std::vector<std::string>{"Clear ruins"});
+             EXPECT_EQ(actionsOf(*temple, armyAt(10, 6, builders, kMen)),
+                       (std::vector<std::string>{"Clear ruins", "Bless"}));
              std::vector<Unit*> others = band(1, kMen, 0);
              learn(others.front(), eBuilderSkill, 1);
              EXPECT_TRUE(actionsOf(*v, armyAt(v->x, v->y, others, kMen)).empty());

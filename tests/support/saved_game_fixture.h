@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <type_traits>
 #include <string>
 #include <vector>
 
@@ -395,6 +396,44 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
     field->setParasited(true, 2);
     field->idList = {4, 9};
     unitProduceManager.postEvent(new RaiseZombyEvent(field, 2));
+    // The levelled and moded sites with their own fields, apart from their defaults: a temple,
+    // a portal, a watch tower, a mage tower, a griffon's nest, a Stonehenge and a mortar.
+    const auto placed = [](auto* site) {
+        if (site == nullptr)
+            throw std::runtime_error("the fixture could not place a site");
+        return site;
+    };
+    const auto site_on_free_land = [&placed](auto tag, int from) {
+        using Kind = typename decltype(tag)::type;
+        const int cells = map_width * map_height;
+        for (int k = 0; k < cells; ++k) {
+            const int i = (from + k) % cells;
+            if (detail::free_land_cell(i % map_width, i / map_width))
+                return placed(Kind::createItemAt(i % map_width, i / map_width, Player::list.at(2)));
+        }
+        return placed(static_cast<Kind*>(nullptr));
+    };
+    Temple* temple = site_on_free_land(std::common_type<Temple>(), 301);
+    temple->level = 3;
+    temple->blessingsLeft = 2;
+    temple->questId = 5;
+    temple->healerSequence.setCountdown(1);
+    Portal* portal = site_on_free_land(std::common_type<Portal>(), 707);
+    portal->level = 6;
+    portal->releaseMode = Portal::eDarkMages;
+    portal->gargoyleChance.setChance(35);
+    portal->darkMageChance.setBonus(4);
+    portal->darkKnightId = 12;
+    portal->resurrections = 2;
+    portal->canResurrect = true;
+    portal->questId = 8;
+    Tower* tower = site_on_free_land(std::common_type<Tower>(), 1201);
+    tower->guardMode = true;
+    tower->recruitMode = true;
+    site_on_free_land(std::common_type<MageTower>(), 1603)->level = 7;
+    site_on_free_land(std::common_type<Gnest>(), 2011)->griffonSequence.setCountdown(2);
+    site_on_free_land(std::common_type<StoneHenge>(), 2503)->questId = 3;
+    site_on_free_land(std::common_type<DwarvenMortar>(), 3001)->level = 4;
     qvx::game_hook_tracker().addDelayedCancel(2, 7, true);
     achievements["Dark_Lord"] = 1;
     achievements["Dark_Lord_Killed_Dialog"] = 0;

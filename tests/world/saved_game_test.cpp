@@ -216,6 +216,47 @@ TEST_F(SavedGameTest, ACastleComesBackWithItsRecordsAndListensToThemAgain) {
     EXPECT_EQ(castle->knightSequence.getPeriod(), 6);
 }
 
+// The last site in use of a kind (the fixture placed each of these after the map's).
+template <class Kind>
+Kind* last_in_use() {
+    Kind* found = nullptr;
+    for (Kind* site : Kind::list)
+        if (site->isInUse())
+            found = site;
+    return found;
+}
+
+TEST_F(SavedGameTest, TemplesPortalsTowersNestsAndStonehengeComeBackWithTheirFields) {
+    const std::string text = write_game_archive();
+    read_game_archive(text.data(), text.size(), "sites");
+    const Temple* temple = last_in_use<Temple>();
+    ASSERT_NE(temple, nullptr);
+    EXPECT_EQ(temple->level, 3);
+    EXPECT_EQ(temple->blessingsLeft, 2);
+    EXPECT_EQ(temple->questId, 5);
+    EXPECT_EQ(temple->healerSequence.getCountdown(), 1);
+    EXPECT_EQ(temple->healerSequence.getPeriod(), 2);
+    const Portal* portal = last_in_use<Portal>();
+    ASSERT_NE(portal, nullptr);
+    EXPECT_EQ(portal->level, 6);
+    EXPECT_EQ(portal->releaseMode, Portal::eDarkMages);
+    EXPECT_EQ(portal->gargoyleChance.getChance(), 35);
+    EXPECT_EQ(portal->darkMageChance.getBonus(), 4);
+    EXPECT_EQ(portal->darkKnightId, 12);
+    EXPECT_EQ(portal->resurrections, 2);
+    EXPECT_TRUE(portal->canResurrect);
+    EXPECT_EQ(portal->questId, 8);
+    const Tower* tower = last_in_use<Tower>();
+    ASSERT_NE(tower, nullptr);
+    EXPECT_TRUE(tower->guardMode);
+    EXPECT_TRUE(tower->recruitMode);
+    EXPECT_EQ(last_in_use<MageTower>()->level, 7);
+    EXPECT_EQ(last_in_use<Gnest>()->griffonSequence.getCountdown(), 2);
+    EXPECT_TRUE(last_in_use<Gnest>()->griffonSequence.isRandomized());
+    EXPECT_EQ(last_in_use<StoneHenge>()->questId, 3);
+    EXPECT_EQ(last_in_use<DwarvenMortar>()->level, 4);
+}
+
 TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) {
     // Two armies that share one transport record share one again.
     Army* ship = Army::list.at(built().ship);
@@ -443,7 +484,6 @@ TEST_F(RefusedLoadTest, ADamagedBlockHeaderFailsToUncompress) {
         {"raw size past the limit", 3, 0x7f, "Failed to uncompress archive ["},
         {"properties out of range", 4, 0xff, "Failed to uncompress archive ["},
         {"packed size past the end", 11, 0x40, "Failed to uncompress archive ["},
-        {"raw size one byte less", 0, static_cast<unsigned char>(bytes[0] - 1), "Failed to load archive ["},
     };
     for (const Case& c : cases) {
         std::string damaged = bytes;
@@ -451,6 +491,14 @@ TEST_F(RefusedLoadTest, ADamagedBlockHeaderFailsToUncompress) {
         SCOPED_TRACE(c.name);
         expectRefused(dir_.write("damaged.sav", damaged), c.error);
     }
+    // The raw size (little-endian from byte 0) one less, borrowing across its bytes: a low
+    // byte of 0 becomes 255 and the next byte gives one.
+    std::string shorter = bytes;
+    for (std::size_t i = 0; i < 8; ++i)
+        if (static_cast<unsigned char>(shorter[i]--) != 0)
+            break;
+    SCOPED_TRACE("raw size one byte less");
+    expectRefused(dir_.write("damaged.sav", shorter), "Failed to load archive [");
     expectRefused(dir_.file("missing.sav"), "Failed to uncompress archive [");
 }
 
