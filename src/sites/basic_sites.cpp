@@ -39,20 +39,6 @@ int SpiderWeb::reset() {
     return 0;
 }
 
-int BanditLair::reset() {
-    StaticMapObj::reset();
-    range = 4;
-    detect = 2;
-    stealth = 2;
-    canBeRazed = true;
-    discoverable = true;
-    guarded = true;
-    noDeployOnSite = true;
-    capturable = false;
-    kindValue = 10;
-    return 0;
-}
-
 int SeaPort::reset() {
     StaticMapObj::reset();
     useTerrainMoveCost = false;

@@ -355,15 +355,84 @@ public:
 // at once when accepted. Nothing when none could be made.
 void offer_halflings(HalflingHome* home);
 
-// The neutral player's hidden camp of bandits; its cell shows code 151.
-class BanditLair : public PooledSite<BanditLair, 151> {
+// The neutral player's hidden camp of bandits; its cell shows code 151. Its band grows each
+// turn; it keeps a gold stash and perhaps a prisoner taken from a castle near it, offers its
+// full band for hire to the players whose turns begin, and keeps one peace treaty with the
+// player who hired from it last. Captured, it is destroyed and gives up its gold and prisoner.
+class BanditLair : public PooledSite<BanditLair, 151>,
+                   public CanInteractWithPlayerOnNewTurn,
+                   public HasNeutralPlayerActiveBehavior,
+                   public HasPeaceTreatiesWithPlayers {
 public:
     // Vision 4, detection 2, invisibility 2, razable, discoverable, guarded, units placed
-    // around it rather than on it, not capturable.
+    // around it rather than on it, not capturable; the sequences by "NeutralsActivity", an
+    // empty stash under a limit of 340 to 360, no prisoner, treaty or rumour.
     int reset() override;
+    // The base, then its first bandits: once, three times at "NeutralsStrength" 2, never at 0.
+    void onConstruction() override;
     std::string getTypeName() const override { return "bandit lair"; }
     bool isWalkThrough() const override { return false; }
+    // "bandits" while it holds a band.
+    bool getContentName(std::string& name) override;
+    // Older, more bandits, perhaps a prisoner, and 2 gold a bandit (at most 35) to its limit.
+    void evolve() override;
+    // A visitor with a friend of bandits may hire the band on the doorstep (the move then
+    // stops); bandits born here refuse to attack it; a treaty partner is asked to break the
+    // treaty, which sends this lair's bandits in its service away.
+    bool askBeforeEnter(const UnitList& units) override;
+    // Units that are not all small beasts destroy it: deeds, the stash (by "Rewards") and the
+    // prisoner for the captor; it counts as destroyed.
+    bool onCapture(const UnitList& units) override;
+    // "A bandit lair has been revealed!".
+    void onDiscovered(const UnitList& units) override;
+    // The 3 x 3 block around it on the map, without its own cell.
+    std::vector<zul::Point> getDeployCells() const override;
+
+    // The full band (20) offers itself to the player whose turn begins (see the source).
+    void interactOnNewTurn(Player* player) override;
+    // The neutral player's turn: the band attacks weak enemies near it, then walks home.
+    void performActiveBehavior() override;
+    bool hasPeaceTreatyWith(Player* player) override;
+    // The one treaty of this lair is now with the player.
+    void makePeaceTreaty(Player* player) override;
+    bool breakPeaceTreaty(Player* player) override;
+
+    // The band joins the player around the lair, paid for in gold; most of the stash goes with
+    // it as the bandits' own gold; a treaty with the player. False (nothing changed) when the
+    // band could not be placed.
+    bool hireBandits(Player* player);
+    // 3 more bandits (4 from the lair's tenth turn), up to 20 of its own near it.
+    void raiseBandits();
+    // Deletes the player's units born here as bandits; their number.
+    int dismissBandits(Player& player);
+    // A campaign objective of the owner asks to hold the lair's cell.
+    bool isHeldByCampaign() const;
+    // The prisoner held: a unit in use that carries the imprisonment, else null.
+    Unit* getPrisoner() const;
+
+    qvx::ByChanceSequence joinChance;
+    qvx::ByChanceSequence prisonerChance;
+    std::int32_t gold = 0;
+    std::int32_t prisonerId = -1;
+    std::int32_t goldLimit = 0;
+    std::int32_t treatyPlayerId = -1;
+    bool rumourShown = false;
+
+    // The saved fields (sites/site_archive.h).
+    template <class Archive>
+    void serialize(Archive& ar, const unsigned int version);
+
+private:
+    bool isBornHere(const Unit& unit) const;
+    int countOwnUnitsNear(int radius) const;
+    void takePrisoner();
+    void offerBand(Player* player, int price);
+    void releasePrisoner(Unit& prisoner, const Player* captor);
 };
+
+// The unit of the pool id while it is in use; null for a negative id, one past the pool or a
+// free slot.
+Unit* get_live_unit(int id);
 
 // Bandit lairs captured so far in this game (fewer wild lairs are topped up for them).
 extern std::int32_t destroyed_bandit_lairs;

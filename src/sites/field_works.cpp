@@ -30,21 +30,6 @@ constexpr int kOnlyDwarvenGuardInLairMessage = 10;  // eMsg_OnlyDwarvenGuardCanR
 // The bridges' codes, whole and broken, in pairs.
 constexpr int kBridgeCodes[][2] = {{68, 158}, {69, 159}, {70, 160}, {71, 161}, {76, 162}, {77, 163}};
 
-// One use of the unit's skill at the cell, as the skill record runs it (its costs, cooldown and
-// checks); code 2 (refused) when the unit does not hold the skill or the skill has no record.
-SkillUseInfo use_skill_at(Unit* unit, int skillId, const zul::Point& cell, int occasion) {
-    SkillUseInfo result(2, false, 100);
-    const qvx::Skill* skill = find_skill(skillId);
-    if (skill == nullptr || unit == nullptr || !unit->skills.has(skillId))
-        return result;
-    SkillUseContext context;
-    context.unit = unit;
-    context.army = unit->army;
-    context.position = cell;
-    context.occasion = occasion;
-    return skill->use(result, context);
-}
-
 }  // namespace
 
 // --- Bridge ----------------------------------------------------------------------------------
@@ -210,7 +195,7 @@ bool Trap::onCapture(const UnitList& units) {
         if (!unit->skills.has(eDisarmTrapSkill))
             continue;
         ZUL_LOG_INFO("Trap::onCapture") << "trying to disarm...";
-        if (use_skill_at(unit, eDisarmTrapSkill, cell, 2).code == 0) {
+        if (use_skill_at_site(eDisarmTrapSkill, unit, unit->getArmy(), cell).code == 0) {
             qvx::Msg::post("Trap disarmed!");
             return true;
         }
@@ -357,10 +342,10 @@ void Lair::growResources() {
         return;
     const zul::Point cell = getPosition();
     for (Unit* unit : guard->getUnits()) {
-        if (forage)
-            use_skill_at(unit, eForagerSkill, cell, 1);
-        if (traps)
-            use_skill_at(unit, eMakeTrapSkill, cell, 1);
+        if (forage && unit->skills.has(eForagerSkill))
+            use_skill_at_site(eForagerSkill, unit, guard, cell, 1);
+        if (traps && unit->skills.has(eMakeTrapSkill))
+            use_skill_at_site(eMakeTrapSkill, unit, guard, cell, 1);
     }
 }
 

@@ -301,6 +301,20 @@ void Ambush::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & previousObjectCode;
 }
 
+// The join and prisoner chances, the stash, the prisoner, the stash's limit, the treaty
+// partner, whether the rumour was given.
+template <class Archive>
+void BanditLair::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    ar & joinChance;
+    ar & prisonerChance;
+    ar & gold;
+    ar & prisonerId;
+    ar & goldLimit;
+    ar & treatyPlayerId;
+    ar & rumourShown;
+}
+
 // The turns it stood empty, the guard's orders.
 template <class Archive>
 void Lair::serialize(Archive& ar, const unsigned int /*version*/) {

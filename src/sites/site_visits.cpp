@@ -27,6 +27,10 @@ bool can_pillage_now(const Unit* unit) {
 
 }  // namespace
 
+bool can_take_sites(const std::vector<Unit*>& units) {
+    return std::any_of(units.begin(), units.end(), [](const Unit* unit) { return !is_small_beast(unit); });
+}
+
 bool StaticMapObj::askBeforeEnter(const UnitList& units) {
     if (!guarded)
         return true;
@@ -59,8 +63,7 @@ void StaticMapObj::onApproach(Army* army) {
 
 bool StaticMapObj::onCapture(const UnitList& units) {
     bool taken = false;
-    if (capturable && !units.empty() &&
-        std::any_of(units.begin(), units.end(), [](const Unit* unit) { return !is_small_beast(unit); })) {
+    if (capturable && can_take_sites(units)) {
         owner = units.front()->owner;
         taken = true;
     }

@@ -333,15 +333,15 @@ void update_player_sites_visibility(int playerId) {
             site->updateVisibility();
 }
 
-void use_skill_at_site(int skillId, Unit* unit, Army* army, const zul::Point& cell) {
+SkillUseInfo use_skill_at_site(int skillId, Unit* unit, Army* army, const zul::Point& cell, int occasion) {
+    SkillUseInfo result(2, false, 0);
     const qvx::Skill* skill = find_skill(skillId);
     if (skill == nullptr)
-        return;
+        return result;
     SkillUseContext context;
     context.unit = unit;
     context.army = army;
     context.position = cell;
-    context.occasion = 2;
-    SkillUseInfo result(2, false, 0);
-    skill->use(result, context);
+    context.occasion = occasion;
+    return skill->use(result, context);
 }

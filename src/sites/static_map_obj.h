@@ -34,6 +34,7 @@ class InfoTable;
 class Player;
 class Unit;
 struct BombardmentRecord;
+struct SkillUseInfo;
 namespace battle {
 struct StaticDefenses;
 }  // namespace battle
@@ -266,9 +267,13 @@ StaticMapObj* get_static_obj_at(int x, int y);
 StaticMapObj* get_static_obj_on(const MapPos* cell);
 // The two cells are the same or neighbours (diagonals included).
 bool is_within_one_cell(int x1, int y1, int x2, int y2);
-// One use of the skill (by its id; nothing when it has no record) by the unit of the army at
-// the cell, as a site makes its visitors use it (occasion 2).
-void use_skill_at_site(int skillId, Unit* unit, Army* army, const zul::Point& cell);
+// One use of the skill (by its id) by the unit of the army at the cell, as a site makes its
+// visitors use it (occasion 2; the turn's start is 1): the record's costs and checks, its
+// result. Code 2 (refused) and nothing done when the skill has no record.
+SkillUseInfo use_skill_at_site(int skillId, Unit* unit, Army* army, const zul::Point& cell, int occasion = 2);
+// Some unit is not a beast of small or normal size (such units alone take no site); false for
+// none.
+bool can_take_sites(const std::vector<Unit*>& units);
 // updateVisibility of every site in use that the player owns.
 void update_player_sites_visibility(int playerId);
 

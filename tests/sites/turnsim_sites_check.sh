@@ -3,7 +3,7 @@
 # logged as read ("Map...", "...OK") before its cities; the new game's random sites are placed
 # once, so each deployed kind starts with the map's own sites (qv_mapinfo) plus at most what
 # its "Deploying" line asked; each ghost ambush of the start holds the neutral player's ghost
-# (the neutral units rise by their number) and keeps it, so the top-up adds none where enough
+# (the neutral units rise by their number and by the 3 bandits of each lair placed) and keeps it, so the top-up adds none where enough
 # were placed (great_expanse asks 10 and gets 10); the register's turn runs once per player
 # turn and the evolution once per neutral turn; the production queue is counted (and emptied) at
 # the end, holding at most the villages' militia posted in the last evolution for the players
@@ -62,12 +62,14 @@ for map in two_fords four_realms great_expanse; do
     placed=$(sed '/NEUTRAL TURN -> /q' "$log" | grep -c 'Deploying ambush complete at x = [0-9]*,y = [0-9]*$')
     [ "$placed" -eq "$ambushes" ] || fail "$map: $placed ghosts placed for $ambushes ambushes"
     before=$(grep '^neutral units before the random sites: ' "$out" | grep -oE '[0-9]+$')
-    [ "$(neutral_units "$out" head)" -eq $((before + ambushes)) ] ||
-        fail "$map: the neutral units did not rise by the $ambushes ghosts"
+    # Each bandit lair placed raises its first 3 bandits.
+    raised=$((3 * ($(started "$out" BanditLair) - $(own "$work/$map.info" "bandit lair"))))
+    [ "$(neutral_units "$out" head)" -eq $((before + ambushes + raised)) ] ||
+        fail "$map: the neutral units did not rise by the $ambushes ghosts and $raised bandits"
     if [ "$(grep -c 'Deploying 1 ambushes\.' "$log")" -eq 0 ]; then
         [ "$(ended "$out" Ambush)" -eq "$ambushes" ] || fail "$map: ambushes changed without a top-up"
         # The neutral castles' and huts' garrisons and leaders come on top.
-        [ "$(neutral_units "$out" tail)" -ge $((before + ambushes)) ] || fail "$map: a ghost was lost"
+        [ "$(neutral_units "$out" tail)" -ge $((before + ambushes + raised)) ] || fail "$map: a ghost was lost"
     fi
     left=$(grep '^production events at end: ' "$out" | grep -oE '[0-9]+$')
     [ -n "$left" ] || fail "$map: the production queue was not counted at the end"

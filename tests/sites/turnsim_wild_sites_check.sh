@@ -5,7 +5,8 @@
 # without slaves; plants start with one portion and grow one a cycle (22 after 21 neutral
 # turns); halfling homes start empty and reach 12 people and 200 food; every ghost ambush lies
 # in wait armed to strike every enemy; Four Realms' two abatis stand the game through, Two
-# Fords' broken bridge stays razed; the map's empty lairs crumble; a seeded run repeats itself.
+# Fords' broken bridge stays razed; the map's empty lairs crumble; bandit lairs' bands grow to at
+# most 20 and their stashes stay under the limit; a seeded run repeats itself.
 # Usage: turnsim_wild_sites_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -53,6 +54,15 @@ for map in two_fords four_realms great_expanse; do
     [ "$(figure "$out" end people)" -eq $((12 * homes)) ] || fail "$map: halfling homes not full"
     [ "$(figure "$out" end food)" -eq $((200 * homes)) ] || fail "$map: halfling food not at 200"
     [ "$(figure "$out" end lairs)" -eq 0 ] || fail "$map: an empty lair did not crumble"
+    # Bandit lairs: bands of at most 20 that grow, stashes under their limit (360).
+    blairs=$(grep "^wild sites at end:" "$out" | grep -oE "bandit lairs [0-9]+" | grep -oE "[0-9]+$")
+    bandits=$(figure "$out" end bandits)
+    stash=$(figure "$out" end stash)
+    if [ "$blairs" -gt 0 ]; then
+        [ "$bandits" -gt "$(figure "$out" start bandits)" ] || fail "$map: the bands did not grow"
+        [ "$bandits" -le $((20 * blairs)) ] || fail "$map: $bandits bandits in $blairs lairs"
+        [ "$stash" -gt 0 ] && [ "$stash" -le $((360 * blairs)) ] || fail "$map: a stash of $stash in $blairs lairs"
+    fi
 done
 
 [ "$(figure "$work/four_realms.out" start abatis)" -eq 2 ] || fail "four_realms: not 2 abatis"

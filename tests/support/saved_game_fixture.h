@@ -355,6 +355,21 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
         ambush->invisibilityRecords = {{5, 2}, {6, 0}};
         ambush->previousObjectCode = 62;
     }
+    // (Made without bandits: they would take the freed pool entries.)
+    const std::int32_t strength = qvx::GamePlaySettings::instance.neutralsStrength;
+    qvx::GamePlaySettings::instance.neutralsStrength = 0;
+    BanditLair::createItemAtPoint(freeCell(), Player::list.at(0));
+    qvx::GamePlaySettings::instance.neutralsStrength = strength;
+    for (BanditLair* lair : BanditLair::list) {
+        lair->joinChance = qvx::ByChanceSequence(20, 25, 90);
+        lair->joinChance.setChance(45);
+        lair->prisonerChance.setBonus(3);
+        lair->gold = 77;
+        lair->prisonerId = 3;
+        lair->goldLimit = 500;
+        lair->treatyPlayerId = 2;
+        lair->rumourShown = true;
+    }
     for (Lair* lair : Lair::list) {
         lair->emptyTurns = 2;
         lair->orders = eLairTrapsAndForage;

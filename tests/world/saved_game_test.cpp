@@ -386,6 +386,17 @@ TEST_F(SavedGameTest, TheWildSitesComeBackWithTheirFields) {
         EXPECT_EQ(lair->emptyTurns, 2);
         EXPECT_EQ(lair->orders, eLairTrapsAndForage);
     }
+    for (const BanditLair* lair : used(BanditLair::list, "bandit lair")) {
+        EXPECT_EQ(lair->joinChance.getIncrement(), 25);
+        EXPECT_EQ(lair->joinChance.getChance(), 45);
+        EXPECT_EQ(lair->joinChance.getMaxChance(), 90);
+        EXPECT_EQ(lair->prisonerChance.getBonus(), 3);
+        EXPECT_EQ(lair->gold, 77);
+        EXPECT_EQ(lair->prisonerId, 3);
+        EXPECT_EQ(lair->goldLimit, 500);
+        EXPECT_EQ(lair->treatyPlayerId, 2);
+        EXPECT_TRUE(lair->rumourShown);
+    }
     for (const Bridge* bridge : used(Bridge::list, "bridge"))
         EXPECT_EQ(bridge->intactCode, 69);
     used(Hideout::list, "hideout");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "army/army.h"
 #include "sites/basic_sites.h"
 
 namespace turnsim {
@@ -52,6 +53,14 @@ void print_wild_sites(std::ostream& out, const char* when) {
     const auto inUse = [](const auto& pool) {
         return std::count_if(pool.begin(), pool.end(), [](const auto* site) { return site->isInUse(); });
     };
+    int banditLairs = 0, bandits = 0, stash = 0;
+    for (const BanditLair* lair : BanditLair::list)
+        if (lair->isInUse()) {
+            ++banditLairs;
+            const Army* band = lair->getArmy();
+            bandits += band != nullptr ? band->getUnitCount() : 0;
+            stash += lair->gold;
+        }
     int lairs = 0, held = 0;
     for (const Lair* lair : Lair::list)
         if (lair->isInUse()) {
@@ -63,7 +72,8 @@ void print_wild_sites(std::ostream& out, const char* when) {
         << " portions " << portions << " (most " << most << "), halfling homes " << homes << " people " << people
         << " food " << food << ", ambushes " << ambushes << " armed " << armed << " mode 1 " << allEnemies
         << ", bridges " << bridges << " razed " << razed << ", abatis " << inUse(Abatis::list) << ", traps "
-        << inUse(Trap::list) << ", dumps " << inUse(Dump::list) << ", lairs " << lairs << " held " << held << "\n";
+        << inUse(Trap::list) << ", dumps " << inUse(Dump::list) << ", lairs " << lairs << " held " << held << ", bandit lairs " << banditLairs << " bandits " << bandits
+        << " stash " << stash << "\n";
 }
 
 }  // namespace turnsim
