@@ -2,11 +2,13 @@
 // the deployment makes stands in its pool, is found on its cell and shows its picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "sites/basic_sites.h"
+#include "sites/city.h"
 #include "sites/static_object_deployer.h"
 #include "support/rules_data_once.h"
 #include "world/game_play_settings.h"
@@ -14,6 +16,7 @@
 #include "world/map_file.h"
 #include "world/map_header.h"
 #include "world/map_pos.h"
+#include "world/player.h"
 #include "world/object_pools.h"
 #include "zul/log.h"
 #include "zul/random.h"
@@ -147,6 +150,69 @@ TEST_F(MapSitesTest, TwoFordsBrokenBridgeAndEveryWildSite) {
     EXPECT_EQ(broken->intactCode, 68);
     EXPECT_TRUE(broken->useTerrainMoveCost) << "the river's cost";
     EXPECT_EQ(whole, 3) << "the other row still crosses";
+}
+
+// Temples, portals, watch and mage towers, battlefields, mortars and the castles' buildings of
+// a map: each stands in its pool with its picture; portals are the first dark player's; a tower
+// within ten cells of a castle bears the nearest one's name; a battlefield of the map holds 10
+// to 14 warriors.
+void expect_guarded_sites(const std::string& map) {
+    SCOPED_TRACE(map);
+    start_game_on(map);
+    const Player* dark = nullptr;
+    for (const Player* p : Player::list)
+        if (dark == nullptr && p != nullptr && p->isDark())
+            dark = p;
+    expect_standing<Temple>("temple", [](const Temple&, int c) { return c == 78; });
+    const int portals = expect_standing<Portal>("portal", [dark](const Portal& p, int c) {
+        return c == 23 && dark != nullptr && p.owner == dark->getId();
+    });
+    EXPECT_EQ(portals > 0, dark != nullptr);
+    expect_standing<MageTower>("mage tower", [](const MageTower&, int c) { return c == 115; });
+    expect_standing<DwarvenMortar>("mortar", [](const DwarvenMortar&, int c) { return c == 171; });
+    expect_standing<Tower>("watch tower", [](const Tower& t, int c) {
+        const City* nearest = nullptr;
+        for (const City* city : City::list)
+            if (city->isInUse() && zul::distance(city->getPosition(), t.getPosition()) <= 10.0 &&
+                (nearest == nullptr || zul::distance(city->getPosition(), t.getPosition()) <
+                                           zul::distance(nearest->getPosition(), t.getPosition())))
+                nearest = city;
+        const std::string name = nearest != nullptr ? "watch tower of " + nearest->getName() : "";
+        return (c == 110 || (c >= 120 && c <= 122)) && t.name == name;
+    });
+    expect_standing<BattleField>("battlefield", [](const BattleField& f, int c) {
+        return c == 124 && f.warriors >= 10 && f.warriors <= 14 && f.heroes == 0;
+    });
+    expect_standing<Stables>("stables", [](const Stables& s, int c) {
+        const City* city = s.getCity();
+        return c == 152 && city != nullptr && city->stablesId == s.id && city->owner == s.owner;
+    });
+    expect_standing<TrainingGround>("training ground", [](const TrainingGround& t, int c) {
+        return c == 154 && t.owner >= 1;
+    });
+}
+
+TEST_F(MapSitesTest, TemplesPortalsTowersAndBuildingsOfEveryMap) {
+    for (const char* map : {"maps/two_fords.map", "maps/four_realms.map", "maps/border_clash.map",
+                            "maps/great_expanse.map"})
+        expect_guarded_sites(map);
+    // Great Expanse: six castles of the first men's player, stables at the fourth, a training
+    // ground at the sixth; towers of each side's picture on Four Realms.
+    start_game_on("maps/great_expanse.map");
+    int stables = 0, grounds = 0;
+    for (const Stables* s : Stables::list)
+        stables += s->isInUse() && s->owner == 1 ? 1 : 0;
+    for (const TrainingGround* t : TrainingGround::list)
+        grounds += t->isInUse() && t->owner == 1 ? 1 : 0;
+    EXPECT_EQ(stables, 1);
+    EXPECT_EQ(grounds, 1);
+    start_game_on("maps/four_realms.map");
+    std::vector<int> codes;
+    for (const Tower* t : Tower::list)
+        if (t->isInUse())
+            codes.push_back(code_at(*t));
+    for (int code : {110, 120, 121, 122})
+        EXPECT_NE(std::find(codes.begin(), codes.end(), code), codes.end()) << code;
 }
 
 TEST_F(MapSitesTest, GreatExpanseEveryWildSite) {

@@ -1,5 +1,6 @@
 #include "qv_turnsim/turn_sim.h"
 
+#include "qv_turnsim/guarded_sites.h"
 #include "qv_turnsim/order_step.h"
 #include "qv_turnsim/skill_step.h"
 #include "qv_turnsim/spell_step.h"
@@ -381,6 +382,7 @@ bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& ou
         give_skilled_parties(out);
     print_sites(out, "start");
     print_wild_sites(out, "start");
+    print_guarded_sites(out, "start");
     print_players(out);
     current_player_index = 0;
     current_player = Player::list.at(0);
@@ -515,6 +517,7 @@ int run(const Options& options, std::ostream& out) {
             }
             print_sites(out, "end");
             print_wild_sites(out, "end");
+            print_guarded_sites(out, "end");
             // The game ends: its production queue is emptied, as when the program leaves a game
             // (after the save, which keeps it).
             out << "production events at end: " << unitProduceManager.getEventCount() << "\n";
