@@ -9,6 +9,7 @@
 #include "army/info_table.h"
 #include "army/unit_kinds.h"
 #include "rules/effect_state.h"
+#include "rules/effect_template.h"
 #include "rules/skill_enums.h"
 #include "sites/basic_sites.h"
 #include "sites/leader_events.h"
@@ -359,6 +360,25 @@ TEST_F(TemplePortalTest, GuardsCreaturesAndTheDarkKnightWaitForTheDarkLord) {
         if (typeid(*event) == typeid(DarkKnightRessurectEvent))
             longest = std::max(longest, event->countdown);
     EXPECT_EQ(longest, 2);
+}
+
+TEST_F(TemplePortalTest, APortalBuiltOrRemovedRenewsItsOwnersDarkDomain) {
+    // Two dark creatures: one two cells from the portal (inside level 0's radius of 2), one
+    // four cells off; a creature of another player beside it is not the portal's concern.
+    Unit* near = band(1, kDark).front();
+    Unit* far = band(1, kDark).front();
+    Unit* foreign = band(1, kMen).front();
+    for (Unit* u : {near, far, foreign})
+        learn(u, eDarkDomainCreatureSkill, 1);
+    armyAt(5, 3, {near}, kDark);
+    armyAt(7, 3, {far}, kDark);
+    armyAt(3, 4, {foreign}, kMen);
+    Portal* portal = Portal::createItemAt(3, 3, &player(kDark));
+    EXPECT_TRUE(near->effects.has(eDarkDomainEffect));
+    EXPECT_FALSE(far->effects.has(eDarkDomainEffect));
+    EXPECT_FALSE(foreign->effects.has(eDarkDomainEffect));
+    portal->removeFromList();
+    EXPECT_FALSE(near->effects.has(eDarkDomainEffect));
 }
 
 TEST_F(TemplePortalTest, PortalActionsSacrificeAndQuests) {
