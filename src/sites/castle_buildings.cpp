@@ -1,3 +1,5 @@
+// Griffon's nests, stables, training grounds, Stonehenge and the mortar (see
+// sites/castle_buildings.h).
 #include "sites/castle_buildings.h"
 
 #include <algorithm>

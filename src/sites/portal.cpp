@@ -1,3 +1,4 @@
+// The portal's turn, offers, actions, capture and dark domain (see sites/portal.h).
 #include "sites/portal.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The temple's turn, actions, visits and information (see sites/temple.h).
 #include "sites/temple.h"
 
 #include <algorithm>

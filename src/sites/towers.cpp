@@ -1,3 +1,5 @@
+// Watch towers (garrison, modes and their icons, the sally) and mage towers (see
+// sites/towers.h).
 #include "sites/towers.h"
 
 #include <string>
