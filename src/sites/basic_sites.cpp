@@ -39,13 +39,3 @@ int SpiderWeb::reset() {
     return 0;
 }
 
-int SeaPort::reset() {
-    StaticMapObj::reset();
-    useTerrainMoveCost = false;
-    return 0;
-}
-
-SeaPort* SeaPort::createFromMap(const zul::Point& position) {
-    return createItemAtPoint(position, current_player);
-}
-

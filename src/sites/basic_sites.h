@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sites/pooled_site.h"
+#include "sites/sea_port.h"
 #include "sites/site_mixins.h"
 #include "zul/point.h"
 
@@ -436,16 +437,6 @@ Unit* get_live_unit(int id);
 
 // Bandit lairs captured so far in this game (fewer wild lairs are topped up for them).
 extern std::int32_t destroyed_bandit_lairs;
-
-class SeaPort : public PooledSite<SeaPort> {
-public:
-    // Entering the port costs its own 2/2.
-    int reset() override;
-    std::string getTypeName() const override { return "Sea Port"; }
-    bool isWalkThrough() const override { return false; }
-    // A sea port of the current player at the position.
-    static SeaPort* createFromMap(const zul::Point& position);
-};
 
 // The crossing the map draws as a bridge. Whole, every unit crosses it for 1/1; razed, it shows
 // its broken picture and the water's cost applies; rebuilt, both come back.

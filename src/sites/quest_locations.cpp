@@ -1,26 +1,18 @@
 // The quests of temples, portals and Stonehenge. A site keeps the id of the campaign objective
-// its quest made; until the game's campaign holds site quests, no quest can be made ("Quest
-// Unavailable!") and a kept id stays as it is.
-#include <string>
-
-#include "app/common/turn_services.h"
+// its quest made (site_quests.h): the quest runs while its owner's open objectives hold that id,
+// and ends, forced, when the site asks.
 #include "sites/castle_buildings.h"
 #include "sites/portal.h"
+#include "sites/site_quests.h"
 #include "sites/temple.h"
 
-namespace {
+bool Temple::isQuestActive() { return qvx::quest::site_quest_active(*this, questId); }
+void Temple::finishQuest() { qvx::quest::finish_site_quest(*this, questId); }
+void Temple::startQuest(Army* army) { qvx::quest::start_temple_quest(*this, army, questId); }
 
-const char* const kUnavailable = "Quest Unavailable!";
+bool Portal::isQuestActive() { return qvx::quest::site_quest_active(*this, questId); }
+void Portal::finishQuest() { qvx::quest::finish_site_quest(*this, questId); }
+void Portal::startQuest(Army* army) { qvx::quest::start_portal_quest(*this, army, questId); }
 
-}  // namespace
-
-bool Temple::isQuestActive() { return questId >= 0; }
-void Temple::finishQuest() {}
-void Temple::startQuest(Army*) { launch_picture_message("No unexplored ruins nearby...", kUnavailable); }
-
-bool Portal::isQuestActive() { return questId >= 0; }
-void Portal::finishQuest() {}
-void Portal::startQuest(Army*) { launch_picture_message("Try another time...", kUnavailable); }
-
-bool StoneHenge::isQuestActive() { return questId >= 0; }
-void StoneHenge::finishQuest() {}
+bool StoneHenge::isQuestActive() { return qvx::quest::site_quest_active(*this, questId); }
+void StoneHenge::finishQuest() { qvx::quest::finish_site_quest(*this, questId); }

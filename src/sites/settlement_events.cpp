@@ -388,17 +388,21 @@ void MineGuardsEvent::doPostAction() {
     UnitProduceBaseEvent::doPostAction();
 }
 
-LocalGuardsEvent::LocalGuardsEvent(Mill* mill) : UnitProduceBaseEvent(mill, move_walking, true) {
+LocalGuardsEvent::LocalGuardsEvent(StaticMapObj* site) : UnitProduceBaseEvent(site, move_walking, true) {
     if (!form_garrison(*this))
         return;
-    const int n = 3 - live_unit_count(mill->getArmy());
+    const int n = 3 - live_unit_count(site->getArmy());
     if (n > 0)
         addUnitsOfType(kPeasant, n);
     makeFree();
     logConstruction("LocalGuardsEvent::LocalGuardsEvent", "LocalGuardsEvent");
 }
 
-StaticMapObj* LocalGuardsEvent::getSite() const { return siteOfKind<Mill>(); }
+StaticMapObj* LocalGuardsEvent::getSite() const {
+    if (StaticMapObj* mill = siteOfKind<Mill>())
+        return mill;
+    return siteOfKind<SeaPort>();
+}
 
 void LocalGuardsEvent::doPostAction() {
     clearFoodConsumption();

@@ -189,14 +189,14 @@ public:
     void doPostAction() override;
 };
 
-// Up to three peasants guarding the mill, free.
+// Up to three peasants guarding the mill or the sea port, free.
 class LocalGuardsEvent : public UnitProduceBaseEvent {
 public:
     // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).
     LocalGuardsEvent() = default;
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
-    explicit LocalGuardsEvent(Mill* mill);
+    explicit LocalGuardsEvent(StaticMapObj* site);
     StaticMapObj* getSite() const override;
     void doPostAction() override;
 };

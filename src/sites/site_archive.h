@@ -169,6 +169,19 @@ void Portal::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & questId;
 }
 
+// level, the slaves for sale, the extra stock; a stock out of its bounds is refused.
+template <class Archive>
+void SeaPort::serialize(Archive& ar, const unsigned int /*version*/) {
+    ar & boost::serialization::base_object<StaticMapObj>(*this);
+    serialize_level(ar, *this);
+    ar & slavesForSale;
+    ar & extraStock;
+    if constexpr (Archive::is_loading::value) {
+        if (slavesForSale < 0 || slavesForSale > kMaxSlavesForSale || extraStock < 0 || extraStock > kMaxExtraStock)
+            throw qvx::SaveFormatError("a sea port's stock out of its bounds");
+    }
+}
+
 // level, the healers' pace, the blessings left this turn, its quest.
 template <class Archive>
 void Temple::serialize(Archive& ar, const unsigned int /*version*/) {

@@ -8,6 +8,7 @@
 
 #include "army/info_table.h"
 #include "army/unit_kinds.h"
+#include "campaign/campaign.h"
 #include "rules/effect_state.h"
 #include "rules/effect_template.h"
 #include "rules/skill_enums.h"
@@ -261,10 +262,20 @@ TEST_F(TemplePortalTest, GuardsHealersAndWhatAnEvilOwnerIsRefused) {
              Unit* hero = band(1, kMen).front();
              hero->hero = true;
              EXPECT_EQ(actionsOf(*temple, armyAt(3, 3, {hero})), (std::vector<std::string>{"Bless", "Quest"}));
+             // A quest of the owner's still open in the campaign.
+             auto quest = std::make_shared<qvx::campaign::Objective>();
+             quest->id = 4;
+             quest->player = kMen;
+             qvx::game_campaign().addObjective(quest);
              temple->questId = 4;
              EXPECT_EQ(actionsOf(*temple, Army::getItemAt(3, 3)),
                        (std::vector<std::string>{"Bless", "Decline Quest"}));
+             EXPECT_TRUE(has(labels(*temple), "Quest in progress"));
+             qvx::game_campaign().clear();
+             EXPECT_EQ(actionsOf(*temple, Army::getItemAt(3, 3)), (std::vector<std::string>{"Bless", "Quest"}));
+             EXPECT_EQ(temple->questId, -1);
              temple->performAction("Quest", Army::getItemAt(3, 3));
+             EXPECT_EQ(services.screen.messages.back().text, "No unexplored ruins nearby...");
          }},
     });
 }
@@ -389,11 +400,16 @@ TEST_F(TemplePortalTest, PortalActionsSacrificeAndQuests) {
     EXPECT_EQ(actionsOf(*portal, army), std::vector<std::string>{"Sacrifice"});
     portal->level = 2;
     EXPECT_EQ(actionsOf(*portal, army), (std::vector<std::string>{"Sacrifice", "Quest"}));
+    qvx::game_campaign().clear();
+    current_player = &player(kDark);
     portal->performAction("Quest", army);
-    ASSERT_FALSE(services.screen.messages.empty());
-    EXPECT_EQ(services.screen.messages.back().title, "Quest Unavailable!");
-    EXPECT_EQ(services.screen.messages.back().text, "Try another time...");
-    EXPECT_EQ(portal->questId, -1);
+    ASSERT_EQ(qvx::game_campaign().objectives.size(), 1u);
+    EXPECT_EQ(portal->questId, qvx::game_campaign().objectives[0]->getId());
+    EXPECT_EQ(actionsOf(*portal, army), (std::vector<std::string>{"Sacrifice", "Decline Quest"}));
+    portal->performAction("Decline Quest", army);
+    EXPECT_EQ(qvx::game_hook_tracker().getPostedQueue().size(), 1u);
+    qvx::game_campaign().clear();
+    current_player = &player(kMen);
 }
 
 }  // namespace

@@ -283,6 +283,11 @@ public:
         journal_.add("objective: " + name);
         messages.push_back({name, description, 0});
     }
+    qvx::DialogPicture dialogPicture(const std::string& datafile, const std::string& object,
+                                     bool alpha) override {
+        journal_.add("picture: " + datafile + "|" + object + (alpha ? "|alpha" : ""));
+        return qvx::DialogPicture(nullptr, alpha);
+    }
     bool slaveMarketQuestion(int count, int price, bool selling) override {
         journal_.add(std::string(selling ? "Sell " : "Buy ") + std::to_string(count) + " slaves for " +
                      std::to_string(price) + " gold?");

@@ -25,6 +25,7 @@
 #include "app/common/clock_service.h"
 #include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
+#include "campaign/campaign.h"
 #include "app/common/selection.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
@@ -449,7 +450,35 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
     site_on_free_land(std::common_type<Gnest>(), 2011)->griffonSequence.setCountdown(2);
     site_on_free_land(std::common_type<StoneHenge>(), 2503)->questId = 3;
     site_on_free_land(std::common_type<DwarvenMortar>(), 3001)->level = 4;
+    // A sea port with its stock.
+    SeaPort* port = nullptr;
+    for (int i = map_width * map_height - 1; port == nullptr && i >= 0; --i)
+        if (detail::free_land_cell(i % map_width, i / map_width))
+            port = SeaPort::createItemAt(i % map_width, i / map_width, Player::list.at(1));
+    port->setLevel(3);
+    port->slavesForSale = 17;
+    port->extraStock = 2;
     qvx::game_hook_tracker().addDelayedCancel(2, 7, true);
+    // A quest running for player 2 (its ritual half done) and one that has ended.
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    for (int i = 0; i < 2; ++i) {
+        auto objective = std::make_shared<qvx::campaign::Objective>();
+        objective->id = campaign.objectiveIds.take();
+        objective->player = 2;
+        objective->name = i == 0 ? "Blood Demon for Ann" : "Done";
+        objective->hook = qvx::eActionHook_Ritual;
+        objective->hookParams = "<HookParams><ritual><units>40</units></ritual></HookParams>";
+        objective->extraMarkers = {"1|2", "3|4|1"};
+        objective->outcomes.resize(2);
+        objective->outcomes[1].condition = qvx::campaign::eObjOutcomeCond_Success;
+        objective->outcomes[1].actions = "<actions><armies/></actions>";
+        objective->progress = "<progress><val>12</val></progress>";
+        objective->turnLimit.turns = 5;
+        objective->state = i;
+        campaign.addObjective(objective);
+    }
+    campaign.unitIds.next = 100004;
+    campaign.welcomes[2].title = "Welcome";
     achievements["Dark_Lord"] = 1;
     achievements["Dark_Lord_Killed_Dialog"] = 0;
     qvx::GamePlaySettings::instance.creatures = 2;

@@ -27,6 +27,7 @@
 
 #include "abilities/spell_caster.h"
 #include "app/common/turn_services.h"
+#include "campaign/quest.h"
 #include "army/battle/battle_report.h"
 #include "support/game_state_fixture.h"
 #include "support/saved_game_fixture.h"
@@ -322,6 +323,36 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_EQ(qvx::game_logic().gameMode(), game::GameType::kCampaignMission);
     ASSERT_EQ(qvx::game_hook_tracker().getDelayedCancels().size(), 1u);
     EXPECT_EQ(qvx::game_hook_tracker().getDelayedCancels()[0].objectiveId, 7);
+    // The sea port's level and stock.
+    int ports = 0;
+    for (const SeaPort* port : SeaPort::list)
+        if (port->isInUse() && port->slavesForSale == 17) {
+            ++ports;
+            EXPECT_EQ(port->level, 3);
+            EXPECT_EQ(port->extraStock, 2);
+        }
+    EXPECT_EQ(ports, 1);
+    // The campaign's objectives with every field, the one still open listed for its player.
+    const qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    ASSERT_EQ(campaign.objectives.size(), 2u);
+    const qvx::campaign::Objective& quest = *campaign.objectives[0];
+    EXPECT_EQ(quest.getId(), 100000);
+    EXPECT_EQ(quest.player, 2);
+    EXPECT_EQ(quest.name, "Blood Demon for Ann");
+    EXPECT_EQ(quest.hook, qvx::eActionHook_Ritual);
+    EXPECT_EQ(quest.hookParams, "<HookParams><ritual><units>40</units></ritual></HookParams>");
+    EXPECT_EQ(quest.extraMarkers, (std::vector<std::string>{"1|2", "3|4|1"}));
+    ASSERT_EQ(quest.outcomes.size(), 2u);
+    EXPECT_EQ(quest.outcomes[1].condition, qvx::campaign::eObjOutcomeCond_Success);
+    EXPECT_EQ(quest.outcomes[1].actions, "<actions><armies/></actions>");
+    EXPECT_EQ(quest.progress, "<progress><val>12</val></progress>");
+    EXPECT_EQ(quest.turnLimit.turns, 5);
+    EXPECT_EQ(campaign.objectives[1]->state, 1);
+    EXPECT_EQ(campaign.objectiveIds.next, 100002);
+    EXPECT_EQ(campaign.unitIds.next, 100004);
+    EXPECT_EQ(campaign.welcomes.at(2).title, "Welcome");
+    EXPECT_TRUE(qvx::quest::has_quest(2, 100000));
+    EXPECT_FALSE(qvx::quest::has_quest(2, 100001));
     EXPECT_FALSE(qvx::GamePlaySettings::instance.events.produce);
     EXPECT_TRUE(qvx::GamePlaySettings::instance.playerPassword);
     EXPECT_EQ(CenteringInfo.pos, zul::Point(12, 13));
@@ -576,6 +607,17 @@ TEST_F(RefusedLoadTest, ObjectsThatBreakTheWorldsRulesAreRefused) {
     ASSERT_NE(temple, nullptr);
     expectRefused(fileWith("temple.sav", [&] { temple->level = 12; }, [&, level = temple->level] { temple->level = level; }),
                   "a site's level 12 (0 to 9)");
+    // A sea port stocking more than it may; an objective of a listener state no listener has.
+    SeaPort* port = nullptr;
+    for (SeaPort* p : SeaPort::list)
+        if (p->isInUse())
+            port = p;
+    ASSERT_NE(port, nullptr);
+    expectRefused(fileWith("port.sav", [&] { port->slavesForSale = 51; }, [&, n = port->slavesForSale] { port->slavesForSale = n; }),
+                  "a sea port's stock out of its bounds");
+    qvx::campaign::Objective& objective = *qvx::game_campaign().objectives.at(0);
+    expectRefused(fileWith("objective.sav", [&] { objective.state = 2; }, [&, state = objective.state] { objective.state = state; }),
+                  "an objective's listener state is not 0 or 1");
     // A castle of neither level.
     City* castle = City::list.at(built().castle);
     expectRefused(fileWith("castle.sav", [&] { castle->level = 3; }, [&, level = castle->level] { castle->level = level; }),

@@ -5,6 +5,7 @@
 
 #include "app/common/game_logic.h"
 #include "campaign/action_hook_archive.h"
+#include "campaign/campaign_archive.h"
 #include "world/save_archive.h"
 
 namespace boost {

@@ -286,6 +286,10 @@ void PlayScreenService::objectiveMessage(const std::string&, const std::string&,
     nothing_done("qvx::PlayScreenService::objectiveMessage");
 }
 
+DialogPicture PlayScreenService::dialogPicture(const std::string&, const std::string&, bool alpha) {
+    return DialogPicture(nullptr, alpha);
+}
+
 bool PlayScreenService::slaveMarketQuestion(int, int, bool) {
     nothing_done("qvx::PlayScreenService::slaveMarketQuestion");
     return false;

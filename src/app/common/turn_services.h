@@ -213,6 +213,10 @@ public:
     // A campaign objective announced: its name and description with the picture.
     virtual void objectiveMessage(const std::string& name, const std::string& description,
                                   const DialogPicture& picture);
+    // The picture of a datafile's object, as a message dialog shows it (the quiet default has
+    // no bitmap).
+    virtual DialogPicture dialogPicture(const std::string& datafile, const std::string& object,
+                                        bool alpha);
     // "Sell " (selling) or "Buy " + count + " slaves for " + price + " gold?", titled "Slave
     // Market" with the prisoner's portrait; true for yes (the quiet default answers no).
     virtual bool slaveMarketQuestion(int count, int price, bool selling);

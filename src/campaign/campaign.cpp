@@ -1,0 +1,224 @@
+// The campaign's records, their readers and the queries the engine asks today.
+#include "campaign/campaign.h"
+
+#include <sstream>
+
+#include <boost/algorithm/string/predicate.hpp>
+
+#include "app/common/game_logic.h"
+#include "app/common/turn_services.h"
+#include "app/common/xml_util.h"
+#include "army/unit.h"
+#include "rules/skill_enums.h"
+#include "rules/xml_enum_readers.h"
+#include "rules/xml_readers.h"
+#include "world/player.h"
+#include "zul/log.h"
+
+namespace qvx {
+namespace campaign {
+
+const std::map<std::string, std::int32_t> objective_outcome_conditions = {
+    {"eObjOutcomeCond_Fail", eObjOutcomeCond_Fail},
+    {"eObjOutcomeCond_Success", eObjOutcomeCond_Success},
+    {"eObjOutcomeCond_Any", eObjOutcomeCond_Any},
+};
+
+void TurnLimit::readFrom(const zul::xml::XmlElementPtr& element) {
+    if (!element)
+        return;
+    int readTurns = 0;
+    bool readResult = false;
+    read_child_int(element, "turns", readTurns);
+    read_child_bool(element, "result", readResult);
+    turns = readTurns;
+    result = readResult;
+}
+
+void ObjectiveOutcome::readFrom(const zul::xml::XmlElementPtr& element) {
+    if (!element)
+        return;
+    const zul::xml::XmlElementPtr questionElement = element->findChild("question");
+    const std::string actionsText = get_required_xml_child(element, "actions")->toString();
+    int readTarget = target;
+    try_read_child_int(element, "target", readTarget);
+    std::int32_t readCondition = condition;
+    try_read_child_enum(element, "if", objective_outcome_conditions, &readCondition);
+    if (questionElement)
+        question = questionElement->toString();
+    actions = actionsText;
+    target = readTarget;
+    condition = readCondition;
+}
+
+Objective::~Objective() {
+    ZUL_LOG_INFO("qvx::campaign::Objective::~Objective") << "~Objective()";
+}
+
+std::string Objective::getName() const { return name.empty() ? "Unknown objective" : name; }
+
+std::string Objective::toString() const {
+    return getName() + " ( id : " + std::to_string(id) + " )";
+}
+
+bool Objective::isExpired(int turn) {
+    if (turnLimit.turns < 1)
+        return false;
+    return turn - startTurn >= turnLimit.turns;
+}
+
+void Objective::handleActionHook(const std::shared_ptr<ActionHookParams>& /*hook*/) {
+    ZUL_LOG_INFO("qvx::campaign::Objective::handleActionHook")
+        << "Objective::handleActionHook() " << toString() << " is not started";
+}
+
+void Objective::handleExpiration() {
+    ZUL_LOG_INFO("qvx::campaign::Objective::handleExpiration")
+        << " Objective::handleExpiration() " << getName() << " is not started";
+}
+
+Campaign::Campaign() { clear(); }
+
+void Campaign::clear() {
+    objectives.clear();
+    description.clear();
+    map.clear();
+    name.clear();
+    uuid.clear();
+    armies.clear();
+    welcomes.clear();
+    welcomeOutcome = ObjectiveOutcome();
+    phases.clear();
+    for (int player = 0; player <= 5; ++player)
+        phases[player] = -1;
+    preconditionCheck = false;
+    objectiveIds = IdGenerator();
+    unitIds = IdGenerator();
+    aiCommands.clear();
+}
+
+namespace {
+
+void read_optional_text(const zul::xml::XmlElementPtr& element, const char* tag, std::string& out) {
+    try_read_child_string(element, tag, out);
+}
+
+}  // namespace
+
+ObjectivePtr Campaign::readObjective(const zul::xml::XmlElementPtr& element) {
+    if (!element)
+        throw XmlTagNoFoundException("", "Objective");
+    auto objective = std::make_shared<Objective>();
+    Objective& o = *objective;
+    int number = 0;
+    const bool hasId = try_read_child_int(element, "Id", number);
+    if (hasId)
+        o.id = number;
+    if (try_read_child_int(element, "Phase", number))
+        o.phase = number;
+    try_read_child_bool(element, "AddAsGlobal", o.addAsGlobal);
+    try_read_child_bool(element, "Hidden", o.hidden);
+    try_read_child_bool(element, "Winning", o.winning);
+    if (try_read_child_int(element, "BonusScore", number))
+        o.bonusScore = number;
+    if (!try_read_child_bool(element, "ShowAsCompleted", o.showAsCompleted))
+        o.showAsCompleted = !o.hidden || o.bonusScore != 0;
+    if (o.hidden && !o.showAsCompleted)
+        read_optional_text(element, "Name", o.name);
+    else
+        read_child_string(element, "Name", o.name);
+    o.player = current_player != nullptr ? current_player->getId() : 0;
+    if (try_read_child_int(element, "Player", number))
+        o.player = number;
+    o.turnLimit.readFrom(element->findChild("TurnLimit"));
+    o.difficulty.readFrom(element);
+    read_child_string(element, "SuccessMessage", o.successMessage);
+    read_optional_text(element, "Description", o.description);
+    read_optional_text(element, "SuccessMessagePic", o.successMessagePic);
+    read_optional_text(element, "SuccessDialogConfig", o.successDialogConfig);
+    read_optional_text(element, "FailMessage", o.failMessage);
+    read_optional_text(element, "FailMessagePic", o.failMessagePic);
+    read_optional_text(element, "FailDialogConfig", o.failDialogConfig);
+    read_child_enum(element, "Hook", action_hook_names, &o.hook);
+    o.hookParams = get_required_xml_child(element, "HookParams")->toString();
+    read_optional_text(element, "Marker", o.marker);
+    std::string markers;
+    if (try_read_child_string(element, "ExtraMarkers", markers) && !markers.empty()) {
+        std::istringstream words(markers);
+        std::string word;
+        while (words >> word)
+            o.extraMarkers.push_back(word);
+    }
+    if (!try_read_child_string(element, "SuccessTitle", o.successTitle))
+        o.successTitle = o.getName() + " succeeded!";
+    if (!try_read_child_string(element, "FailTitle", o.failTitle))
+        o.failTitle = o.getName() + " failed!";
+    readOutcome(element, o);
+    // The id last: an element refused above takes none.
+    if (!hasId)
+        o.id = objectiveIds.take();
+    return objective;
+}
+
+ObjectivePtr Campaign::readObjectiveFromText(const std::string& text) {
+    const zul::xml::XmlElementPtr root = parse_xml_text(text);
+    if (!root)
+        return nullptr;
+    return readObjective(root);
+}
+
+void Campaign::readOutcome(const zul::xml::XmlElementPtr& element, Objective& objective) {
+    std::vector<ObjectiveOutcome> read;
+    for (const zul::xml::XmlElementPtr& child : element->find_children("Outcome")) {
+        read.emplace_back();
+        read.back().readFrom(child);
+    }
+    objective.outcomes.insert(objective.outcomes.end(), read.begin(), read.end());
+    ZUL_LOG_INFO("qvx::campaign::Campaign::readOutcome")
+        << "Campaign::readOutcome() for " << objective.getName() << " "
+        << objective.outcomes.size();
+}
+
+void Campaign::addObjective(const ObjectivePtr& objective) {
+    if (objective)
+        objectives.push_back(objective);
+}
+
+void Campaign::getPlayerObjectives(int player, std::vector<ObjectivePtr>& out) const {
+    const auto found = phases.find(player);
+    if (found == phases.end())
+        return;
+    for (const ObjectivePtr& objective : objectives)
+        if (objective->player == player &&
+            (objective->phase == found->second || objective->phase == -2) &&
+            objective->state != 1)
+            out.push_back(objective);
+}
+
+int Campaign::assignUnitId(Unit& unit) {
+    if (!unit.skills.has(eUnitIdSkill))
+        unit.addSkill(eUnitIdSkill, unitIds.take(), false, "");
+    return unit.getUnitId();
+}
+
+DialogPicture parse_dialog_picture(const std::string& text) {
+    std::vector<std::string> parts;
+    std::string::size_type start = 0;
+    for (;;) {
+        const std::string::size_type bar = text.find('|', start);
+        parts.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            break;
+        start = bar + 1;
+    }
+    if (parts.size() < 2)
+        return DialogPicture();
+    const bool alpha = parts.size() >= 3 && boost::algorithm::iequals(parts[2], "alpha");
+    return play_screen().dialogPicture(parts[0], parts[1], alpha);
+}
+
+}  // namespace campaign
+
+campaign::Campaign& game_campaign() { return game::current_game_logic().campaign; }
+
+}  // namespace qvx
