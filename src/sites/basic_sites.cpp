@@ -18,24 +18,5 @@ const qvx::GameStateReset destroyed_bandit_lairs_reset(qvx::GameStage::kMap, "de
                                                        qvx::keep_aside(destroyed_bandit_lairs));
 }  // namespace
 
-int Site::reset() {
-    StaticMapObj::reset();
-    treasureGold = 0;
-    rewardGold = 0;
-    energyMana = 0;
-    return 0;
-}
 
-int SpiderWeb::reset() {
-    StaticMapObj::reset();
-    range = 1;
-    detect = 0;
-    stealth = 0;
-    useTerrainMoveCost = false;
-    canBeRazed = true;
-    capturable = false;
-    coversArmies = false;
-    needsProtection = true;
-    return 0;
-}
 

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "sites/pooled_site.h"
+#include "sites/ruin.h"
 #include "sites/sea_port.h"
+#include "sites/spider_web.h"
 #include "sites/site_mixins.h"
 #include "zul/point.h"
 
@@ -30,23 +32,6 @@ struct BattleOutcome;
 namespace zul {
 struct Rect;
 }  // namespace zul
-
-// A ruin. Its creatures and the three treasures come with its population event.
-class Site : public PooledSite<Site> {
-public:
-    // The treasures at 0.
-    int reset() override;
-    std::string getTypeName() const override { return "ruin"; }
-    bool isWalkThrough() const override { return false; }
-
-    std::int32_t treasureGold = 0;  // found by the searching hero
-    std::int32_t rewardGold = 0;    // paid for the killed creatures
-    std::int32_t energyMana = 0;    // found by a dark hero
-
-    // The saved fields (sites/site_archive.h).
-    template <class Archive>
-    void serialize(Archive& ar, const unsigned int version);
-};
 
 // What the guard of a dwarven lair does each turn.
 enum LairOrders { eLairIdle = 0, eLairForage = 1, eLairTraps = 2, eLairTrapsAndForage = 3 };
@@ -192,17 +177,6 @@ public:
     // The saved fields (sites/site_archive.h).
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
-};
-
-// Its cell shows code 128.
-class SpiderWeb : public PooledSite<SpiderWeb, 128> {
-public:
-    // Seen from one cell away, razable, not capturable; its own cost applies.
-    int reset() override;
-    std::string getTypeName() const override { return "spider web"; }
-    bool isWalkThrough() const override { return false; }
-    // Entering the web costs 1/1 instead of the terrain's cost.
-    MoveCost getMoveCost() const override { return MoveCost(1, 1); }
 };
 
 // A barrier of felled trees (its cell shows code 138). Finished, it blocks its cell: an army

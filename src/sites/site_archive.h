@@ -145,13 +145,15 @@ void Hut::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & wolfpackSequence;
 }
 
-// The ruin: the treasure gold, the mana reward, the gold for the killed creatures.
+// The ruin: the treasure gold, the mana reward, the gold for the killed creatures, the chance
+// of its repopulation.
 template <class Archive>
 void Site::serialize(Archive& ar, const unsigned int /*version*/) {
     ar & boost::serialization::base_object<StaticMapObj>(*this);
     ar & treasureGold;
     ar & energyMana;
     ar & rewardGold;
+    ar & repopulation;
 }
 
 // level, the creatures it releases, its two chances, its Dark Knight, his resurrections,

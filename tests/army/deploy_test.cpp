@@ -441,6 +441,7 @@ TEST_F(DeployTest, SeededRandomRunKeepsEveryUnitInOneSlotAndEveryArmyInOnePlace)
     Army* ship = armyAt(9, 7, {unit()});
     std::shared_ptr<TransportArmy> longship = make_longship_transport(ship);
     Site* ruin = Site::createItemAt(3, 3, Player::list.at(kMen));
+    ruin->destroyArmy();  // the creatures it was populated with make way for the test's
     cell(3, 3).overlay_code = 1;
     ruin->setArmy(armyAt(3, 3, units(4)));
     check_world("start");

@@ -450,6 +450,15 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
     site_on_free_land(std::common_type<Gnest>(), 2011)->griffonSequence.setCountdown(2);
     site_on_free_land(std::common_type<StoneHenge>(), 2503)->questId = 3;
     site_on_free_land(std::common_type<DwarvenMortar>(), 3001)->level = 4;
+    // The map's last ruin emptied, its repopulation chance grown; a web grown old.
+    Site* ruin = nullptr;
+    for (Site* r : Site::list)
+        if (r->isInUse())
+            ruin = r;
+    placed(ruin)->abandon();
+    ruin->repopulation.setChance(15);
+    ruin->repopulation.setBonus(3);
+    site_on_free_land(std::common_type<SpiderWeb>(), 3203)->turnCount = 6;
     // A sea port with its stock.
     SeaPort* port = nullptr;
     for (int i = map_width * map_height - 1; port == nullptr && i >= 0; --i)

@@ -323,6 +323,14 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_EQ(qvx::game_logic().gameMode(), game::GameType::kCampaignMission);
     ASSERT_EQ(qvx::game_hook_tracker().getDelayedCancels().size(), 1u);
     EXPECT_EQ(qvx::game_hook_tracker().getDelayedCancels()[0].objectiveId, 7);
+    // The abandoned ruin with its repopulation chance.
+    const Site* ruin = last_in_use<Site>();
+    ASSERT_NE(ruin, nullptr);
+    EXPECT_EQ(ruin->state, eAbandoned);
+    EXPECT_EQ(ruin->repopulation.getChance(), 15);
+    EXPECT_EQ(ruin->repopulation.getBonus(), 3);
+    EXPECT_EQ(ruin->repopulation.getMaxChance(), 50);
+    EXPECT_EQ(last_in_use<SpiderWeb>()->turnCount, 6);
     // The sea port's level and stock.
     int ports = 0;
     for (const SeaPort* port : SeaPort::list)

@@ -2,6 +2,7 @@
 
 #include "qv_turnsim/guarded_sites.h"
 #include "qv_turnsim/order_step.h"
+#include "qv_turnsim/site_step.h"
 #include "qv_turnsim/skill_step.h"
 #include "qv_turnsim/spell_step.h"
 #include "qv_turnsim/wild_sites.h"
@@ -384,6 +385,8 @@ bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& ou
     print_wild_sites(out, "start");
     print_guarded_sites(out, "start");
     print_players(out);
+    quest_trials(out);
+    print_quest_sites(out);
     current_player_index = 0;
     current_player = Player::list.at(0);
     game.computersOnly = PlayerUtil::countActiveHumanPlayers() == 0;
@@ -513,6 +516,7 @@ int run(const Options& options, std::ostream& out) {
                 if (game.computersOnly && !game.over)
                     game.over = retire_defeated(out);
                 print_players(out, &world);
+                print_quest_sites(out);
                 print_sight(out);
             }
             print_sites(out, "end");
