@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "army/army.h"
+#include "great_expanse_map.h"
 #include "campaign/action_hook.h"
 #include "qv_mapmake/map_text.h"
 #include "qv_mapmake/map_writer.h"
@@ -78,17 +79,7 @@ BENCHMARK(BM_SiteTurnAndEvolution)->Unit(benchmark::kMicrosecond);
 
 // "Great Expanse" loaded as a new game, with 300 armies on free land cells.
 void load_great_expanse(bool withoutPlantTile) {
-    zul::get_log().enabled = false;
-    std::ifstream description(std::string(QV_SOURCE_DIR) + "/maps/great_expanse.txt");
-    const MapFileContents contents = mapmake::parse_map_description(description);
-    const std::string path = std::string(QV_BINARY_DIR) + "/bench_sites_great_expanse.map";
-    mapmake::write_map_file(contents, path);
-    player_count = 5;
-    init_all_obj_lists();
-    current_player = Player::list[1];
-    const bool loaded = load_map(path, MapHeader());
-    std::remove(path.c_str());
-    if (!loaded)
+    if (!benchsites::load_great_expanse_map("bench_sites_great_expanse.map"))
         return;
     zul::srand(5);
     int armies = 0;

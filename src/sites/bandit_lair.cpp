@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "ai/army_moves.h"
+#include "ai/attack_context.h"
+#include "ai/disposition.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
 #include "army/army.h"
@@ -23,6 +26,7 @@
 #include "world/message_log.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "world/terrain.h"
 #include "world/reputation.h"
 #include "zul/geometry.h"
 #include "zul/log.h"
@@ -170,7 +174,19 @@ bool BanditLair::isBornHere(const Unit& unit) const {
 }
 
 void BanditLair::raiseBandits() {
-    const int own = countOwnUnitsNear(6);
+    const Army* inside = getArmy();
+    // A full band takes no more (the raise would add none): no need to look around.
+    if (inside != nullptr && inside->getUnitCount() >= Army::kMaxUnits)
+        return;
+    int own = 0;
+    if (isQuietAround(6)) {
+        // Only the band inside: its units born here are all the lair's own.
+        if (const Army* band = getArmy())
+            for (const Unit* unit : band->getUnits())
+                own += unit->birthplace == getPosition() ? 1 : 0;
+    } else {
+        own = makeDisposition(6)->getUnitCount(ai::kOwnUnits);
+    }
     const int n = std::min(turnCount >= 10 ? 4 : 3, Army::kMaxUnits - own);
     if (n <= 0)
         return;
@@ -419,17 +435,92 @@ void BanditLair::releasePrisoner(Unit& prisoner, const Player* captor) {
 
 bool BanditLair::isHeldByCampaign() const { return false; }
 
-int BanditLair::countOwnUnitsNear(int radius) const {
+std::shared_ptr<ai::Disposition> BanditLair::makeDisposition(int radius) {
+    auto area = std::make_shared<ai::Disposition>(getPosition(), radius, PlayerUtil::getPlayerById(owner));
     const zul::Point home = getPosition();
-    int own = 0;
-    for (const Army* army : Army::list) {
-        if (army == nullptr || !army->isInUse() || army->owner != owner || army->getMapPos() == nullptr ||
-            zul::distance(army->getPosition(), home) > radius)
-            continue;
-        for (const Unit* unit : army->getUnits())
-            own += unit->birthplace == home ? 1 : 0;
-    }
-    return own;
+    const std::int32_t keeper = owner;
+    area->setOwnTest([home, keeper](const Army* army, const Unit* unit) {
+        return army != nullptr && unit != nullptr && army->owner == keeper && unit->birthplace == home;
+    });
+    HasPeaceTreatiesWithPlayers* treaties = this;
+    area->setAlliedTest([treaties](const Army* army, const Unit* unit) {
+        if (army != nullptr && treaties->hasPeaceTreatyWith(PlayerUtil::getPlayerById(army->owner)))
+            return true;
+        const Player* side = unit != nullptr ? PlayerUtil::getPlayerById(unit->owner) : nullptr;
+        return side != nullptr && side->isNeutral() && unit->hasTemplateFlags(kBanditFlag);
+    });
+    area->scan();
+    return area;
 }
 
-void BanditLair::performActiveBehavior() {}
+std::vector<Army*> BanditLair::enemyTargets(const ai::Disposition& area) const {
+    std::vector<Army*> enemies;
+    area.getArmies(enemies, ai::kEnemyUnits);
+    const bool lively = qvx::GamePlaySettings::instance.neutralsActivity == 2;
+    const bool held = isHeldByCampaign();
+    std::vector<std::pair<int, Army*>> targets;
+    for (Army* army : enemies) {
+        const MapPos* cell = army->getMapPos();
+        const Terrain* terrain = cell != nullptr ? cell->getTerrain() : nullptr;
+        if (!lively && (terrain == nullptr || terrain->getKind() != Terrain::kForest))
+            continue;
+        const Player* side = PlayerUtil::getPlayerById(army->owner);
+        if (side == nullptr || side->isNeutral())
+            continue;
+        const UnitList units = army->getUnits();
+        if (!held && std::any_of(units.begin(), units.end(),
+                                 [](const Unit* u) { return u->skills.has(eBanditFriendSkill); }))
+            continue;
+        targets.emplace_back(sum_unit_stat(units, 8, 0), army);
+    }
+    std::stable_sort(targets.begin(), targets.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Army*> ordered;
+    for (const auto& entry : targets)
+        ordered.push_back(entry.second);
+    return ordered;
+}
+
+bool BanditLair::isQuietAround(int radius) const {
+    const Army* band = getArmy();
+    std::vector<zul::Point> cells;
+    ai::circle_cells_on_map(getPosition(), radius, cells);
+    for (const zul::Point& p : cells) {
+        const MapPos* cell = get_map_pos(p);
+        const Army* army = cell != nullptr ? cell->getAnyArmy() : nullptr;
+        if (army != nullptr && army != band)
+            return false;
+    }
+    return true;
+}
+
+void BanditLair::performActiveBehavior() {
+    const int activity = qvx::GamePlaySettings::instance.neutralsActivity;
+    if (activity == 0)
+        return;
+    // With no army around but the band inside there is nothing to attack and nobody to call
+    // home (the scan would find targets in foreign sites at most, which the band never attacks).
+    if (isQuietAround(6))
+        return;
+    const int threshold = activity == 2 ? 5 : 6;
+    const float weight = activity == 2 ? 0.2f : 0.5f;
+    std::shared_ptr<ai::Disposition> area = makeDisposition(6);
+    if (area->getBalance(ai::kOwnAndAlliedUnits, 1) >= threshold && area->hasTargets()) {
+        area->setRadius(4);
+        area->scan();
+        ai::AttackContext attack(area.get());
+        attack.setAttackFactor(weight);
+        attack.attackTargets([this](const ai::Disposition& around) { return enemyTargets(around); });
+    }
+    sendBanditsHome(*area);
+}
+
+void BanditLair::sendBanditsHome(ai::Disposition& area) {
+    // The band inside the lair is home already.
+    const Army* band = getArmy();
+    std::vector<Unit*> own;
+    area.getUnits(own, ai::kOwnUnits);
+    own.erase(std::remove_if(own.begin(), own.end(), [band](const Unit* u) { return band != nullptr && u->army == band; }),
+              own.end());
+    if (!own.empty())
+        ai::gatherUnits(getPosition(), area, own);
+}

@@ -7,6 +7,7 @@
 #define QV_SITES_BASIC_SITES_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,9 @@
 
 class MapPos;
 class Player;
+namespace ai {
+class Disposition;
+}  // namespace ai
 namespace battle {
 struct BattleOutcome;
 }  // namespace battle
@@ -245,8 +249,9 @@ public:
     void evolve() override;
     // Guards for the owner each turn while anyone works.
     void startProduction() override;
-    // A garrison of bandits that sees twice its number coming, with no help near, offers to
-    // surrender to them (and the mine with it); otherwise as every guarded site.
+    // A garrison of bandits that sees twice its number coming, with no army on the mine and no
+    // allied army of its owner around it, offers to surrender to them (and the mine with it);
+    // otherwise as every guarded site.
     bool askBeforeEnter(const UnitList& units) override;
     // The captor is told that the bandits keep the mine for it.
     bool onCapture(const UnitList& units) override;
@@ -384,6 +389,14 @@ public:
     bool isHeldByCampaign() const;
     // The prisoner held: a unit in use that carries the imprisonment, else null.
     Unit* getPrisoner() const;
+    // The area around the lair for its owner: units born here of the owner are its own; the
+    // neutral player's bandits and the treaty partner's armies its allies; scanned.
+    std::shared_ptr<ai::Disposition> makeDisposition(int radius);
+    // The enemy armies the band attacks: on forest only (anywhere at "NeutralsActivity" 2), of
+    // no friend of bandits unless a campaign holds the lair; strongest first.
+    std::vector<Army*> enemyTargets(const ai::Disposition& area) const;
+    // Every own unit of the area walks back to the lair.
+    void sendBanditsHome(ai::Disposition& area);
 
     qvx::ByChanceSequence joinChance;
     qvx::ByChanceSequence prisonerChance;
@@ -399,7 +412,9 @@ public:
 
 private:
     bool isBornHere(const Unit& unit) const;
-    int countOwnUnitsNear(int radius) const;
+    // No army but its own band within the radius: the area holds neither armies to attack nor
+    // bandits to call home.
+    bool isQuietAround(int radius) const;
     void takePrisoner();
     void offerBand(Player* player, int price);
     void releasePrisoner(Unit& prisoner, const Player* captor);

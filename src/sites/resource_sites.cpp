@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "app/common/army_move.h"
 #include "app/common/selection.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
@@ -119,6 +120,7 @@ bool Mine::askBeforeEnter(const UnitList& units) {
         return true;
     Army* garrison = getArmy();
     const bool overwhelmed = garrison != nullptr && getArmyAtPosition() == nullptr &&
+                             find_strongest_allied_army(units.front()->getArmy(), this) == nullptr &&
                              static_cast<int>(units.size()) >= 2 * garrison->getUnitCount();
     if (!overwhelmed)
         return StaticMapObj::askBeforeEnter(units);

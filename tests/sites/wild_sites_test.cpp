@@ -121,15 +121,24 @@ TEST_F(WildSitesTest, MineSlavesDeployedAndFreed) {
 
 TEST_F(WildSitesTest, MineGuardsSurrenderToTwiceTheirNumberAndCaptures) {
     struct Row {
+        const char* name;
         int entering;
+        bool helpNear;  // an army of the mine's owner beside it
         bool asked;
     };
-    for (const Row r : {Row{6, true}, Row{5, false}}) {
-        SCOPED_TRACE(r.entering);
+    const Row rows[] = {
+        {"6 against 3", 6, false, true},
+        {"5 against 3", 5, false, false},
+        {"6 against 3 with help beside the mine", 6, true, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
         freshWorld();
         Mine* mine = Mine::createItemAt(5, 3, &player(kNeutral));
         Army* bandits = armyAt(0, 7, band(3, kNeutral), kNeutral);
         mine->setArmy(bandits);
+        if (r.helpNear)
+            armyAt(6, 4, band(2, kNeutral), kNeutral);
         services.screen.surrenderAnswer = true;
         mine->askBeforeEnter(band(r.entering, kMen));
         EXPECT_EQ(services.journal.contains("surrender: Bandits 3"), r.asked);
