@@ -11,6 +11,9 @@
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
 #include "army/army.h"
+#include "campaign/action_hook.h"
+#include "campaign/campaign.h"
+#include "campaign/hook_params.h"
 #include "army/unit.h"
 #include "army/unit_deployer.h"
 #include "army/unit_lists.h"
@@ -31,6 +34,7 @@
 #include "zul/geometry.h"
 #include "zul/log.h"
 #include "zul/random.h"
+#include "zul/xml.h"
 
 namespace {
 
@@ -433,7 +437,21 @@ void BanditLair::releasePrisoner(Unit& prisoner, const Player* captor) {
             prisoner.armour[part] = zul::rand15() % 2;
 }
 
-bool BanditLair::isHeldByCampaign() const { return false; }
+bool BanditLair::isHeldByCampaign() const {
+    std::vector<qvx::campaign::ObjectivePtr> objectives;
+    qvx::game_campaign().getPlayerObjectives(owner, objectives);
+    for (const qvx::campaign::ObjectivePtr& objective : objectives) {
+        if (objective == nullptr || objective->getHook() != qvx::eActionHook_HoldCastle)
+            continue;
+        zul::xml::SimpleXmlParser parser;
+        parser.parse(objective->getHookParams());
+        zul::Point cell;
+        const zul::xml::XmlElementPtr root = parser.getRoot();
+        if (root && qvx::actionhook::read_position_from(root, cell) && cell == getPosition())
+            return true;
+    }
+    return false;
+}
 
 std::shared_ptr<ai::Disposition> BanditLair::makeDisposition(int radius) {
     auto area = std::make_shared<ai::Disposition>(getPosition(), radius, PlayerUtil::getPlayerById(owner));

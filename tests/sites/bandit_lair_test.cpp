@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "army/unit_kinds.h"
+#include "campaign/campaign.h"
 #include "rules/effect_state.h"
 #include "rules/skill_enums.h"
 #include "rules/unit_template.h"
@@ -310,6 +311,37 @@ TEST_F(BanditLairTest, CaptureRewardsAndThePrisoner) {
     lair = lairWith(0);
     EXPECT_FALSE(lair->onCapture(wolves));
     EXPECT_TRUE(lair->isInUse());
+}
+
+TEST_F(BanditLairTest, ACampaignHoldingTheLairKeepsItsBandFromHire) {
+    BanditLair* lair = lairWith(20);
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    campaign.phases[kNeutral] = 0;
+    const qvx::campaign::ObjectivePtr hold = campaign.readObjectiveFromText(
+        "<Objective><Name>Hold</Name><SuccessMessage>S</SuccessMessage><Player>0</Player>"
+        "<Hook>eActionHook_HoldCastle</Hook><HookParams><pos><x>5</x><y>3</y></pos></HookParams></Objective>");
+    ASSERT_TRUE(hold);
+    campaign.addObjective(hold);
+    EXPECT_TRUE(lair->isHeldByCampaign());
+
+    // A friend of bandits with the gold is not offered the band.
+    std::vector<Unit*> friends = band(1, kDwarves);
+    learn(friends.front(), eBanditFriendSkill, 1);
+    armyAt(6, 3, friends, kDwarves);
+    player(kDwarves).setGold(500.0f);
+    services.screen.banditsJoinAnswer = true;
+    lair->askBeforeEnter(friends);
+    EXPECT_FALSE(mentions("bandits join:"));
+    EXPECT_EQ(lair->treatyPlayerId, -1);
+
+    // Another cell, or the objective of another player: not held.
+    hold->hookParams = "<HookParams><pos><x>6</x><y>3</y></pos></HookParams>";
+    EXPECT_FALSE(lair->isHeldByCampaign());
+    hold->hookParams = "<HookParams><pos><x>5</x><y>3</y></pos></HookParams>";
+    hold->player = kMen;
+    EXPECT_FALSE(lair->isHeldByCampaign());
+    campaign.objectives.clear();
+    campaign.phases.clear();
 }
 
 TEST_F(BanditLairTest, NewLairsRaiseBanditsByNeutralsStrength) {
