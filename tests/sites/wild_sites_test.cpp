@@ -4,13 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
+#include "abilities/skill_logic.h"
 #include "app/common/selection.h"
 #include "army/unit_kinds.h"
 #include "rules/effect_state.h"
 #include "rules/effect_template.h"
+#include "rules/skill.h"
 #include "rules/skill_enums.h"
 #include "sites/basic_sites.h"
 #include "sites/settlement_fixture.h"
@@ -286,6 +289,57 @@ TEST_F(WildSitesTest, ATrapTakesOneWalkerOrALoneWalkersArmy) {
             EXPECT_EQ(inUse(walkers), r.walkersLeft);
         }
     }
+}
+
+// A disarming logic that answers the scripted codes in turn (none left: 1, failed) and notes
+// who tried.
+class ScriptedDisarm : public qvx::SkillLogic {
+public:
+    SkillUseInfo use(const SkillUseContext& context, qvx::SkillState&) override {
+        tried.push_back(context.unit);
+        const int code = codes.empty() ? 1 : codes.front();
+        if (!codes.empty())
+            codes.pop_front();
+        return SkillUseInfo(code, false, 0);
+    }
+    std::deque<int> codes;
+    std::vector<Unit*> tried;
+};
+
+TEST_F(WildSitesTest, DisarmersTryInTurnUntilOneSucceeds) {
+    auto* record = const_cast<qvx::Skill*>(find_skill(eDisarmTrapSkill));
+    ASSERT_NE(record, nullptr);
+    qvx::SkillLogic* const ours = record->impl;
+    ScriptedDisarm disarm;
+    record->impl = &disarm;
+    struct Row {
+        const char* name;
+        std::deque<int> codes;
+        int tries;
+        bool disarmed;
+    };
+    const Row rows[] = {
+        {"the first fails, the second disarms", {1, 0}, 2, true},
+        {"both fail: sprung", {1, 1}, 2, false},
+        {"the first disarms: the second never tries", {0}, 1, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        freshWorld();
+        disarm.codes = r.codes;
+        disarm.tried.clear();
+        Trap* trap = Trap::createItemAt(4, 4, &player(kDwarves));
+        std::vector<Unit*> members = withSkill(band(2, kMen), eDisarmTrapSkill);
+        members.push_back(band(1, kMen).front());
+        Army* army = armyAt(4, 4, members, kMen);
+        EXPECT_EQ(trap->onCapture(army->getUnits()), r.disarmed);
+        EXPECT_FALSE(trap->isInUse());
+        ASSERT_EQ(static_cast<int>(disarm.tried.size()), r.tries);
+        EXPECT_EQ(disarm.tried[0], members[0]);
+        EXPECT_EQ(said("Trap disarmed!"), r.disarmed);
+        EXPECT_EQ(inUse(members), r.disarmed ? 3 : 2);
+    }
+    record->impl = ours;
 }
 
 // --- Dump, plant, halfling home, dwarven lair ------------------------------------------------
