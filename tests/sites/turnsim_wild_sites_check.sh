@@ -1,12 +1,13 @@
 #!/bin/bash
-# The wild map's sites in qv_turnsim on each of our maps, 20 seeded rounds with one human slot:
+# The wild map's sites in qv_turnsim on each shipped map, 20 seeded rounds with one human slot:
 # the game ends cleanly (exit 0, no exception, no Error line); every mill's cell shows a mill's
 # code and its income follows it (10 a water mill, 30 a wind mill); mines pay 9 to 11 a mine
 # without slaves; plants start with one portion and grow one a cycle (22 after 21 neutral
 # turns); halfling homes start empty and reach 12 people and 200 food; every ghost ambush lies
-# in wait armed to strike every enemy; Four Realms' two abatis stand the game through, Two
-# Fords' broken bridge stays razed; the map's empty lairs crumble; bandit lairs' bands grow to at
-# most 20 and their stashes stay under the limit; a seeded run repeats itself.
+# in wait armed to strike every enemy (Four Realms and Great Expanse have some); Four Realms'
+# two abatis stand the game through, Two Fords' broken bridge stays razed; the map's empty
+# lairs crumble; bandit lairs' bands grow to at most 20 and their stashes stay under the limit;
+# a seeded run repeats itself.
 # Usage: turnsim_wild_sites_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -22,7 +23,8 @@ run() {
     timeout 120 "$sim" "$root" --map "maps/$1.map" --control human,ai --rounds 20 --seed 11 --log "$3" > "$2"
 }
 
-for map in two_fords four_realms great_expanse; do
+for file in "$root"/maps/*.map; do
+    map=$(basename "$file" .map)
     out="$work/$map.out"
     log="$work/$map.log"
     run "$map" "$out" "$log"
@@ -42,7 +44,6 @@ for map in two_fords four_realms great_expanse; do
         paid=$(figure "$out" $when income)
         [ "$paid" -ge $((9 * mines)) ] && [ "$paid" -le $((11 * mines)) ] || fail "$map: $mines mines pay $paid"
         ambushes=$(figure "$out" $when ambushes)
-        [ "$ambushes" -gt 0 ] || fail "$map: no ghost ambush at $when"
         [ "$(figure "$out" $when armed)" -eq "$ambushes" ] || fail "$map: an ambush not armed at $when"
         [ "$(figure "$out" $when 'mode 1')" -eq "$ambushes" ] || fail "$map: an ambush not striking all at $when"
     done
@@ -65,6 +66,8 @@ for map in two_fords four_realms great_expanse; do
     fi
 done
 
+[ "$(figure "$work/four_realms.out" start ambushes)" -gt 0 ] || fail "four_realms: no ghost ambush"
+[ "$(figure "$work/great_expanse.out" start ambushes)" -gt 0 ] || fail "great_expanse: no ghost ambush"
 [ "$(figure "$work/four_realms.out" start abatis)" -eq 2 ] || fail "four_realms: not 2 abatis"
 [ "$(figure "$work/four_realms.out" end abatis)" -eq 2 ] || fail "four_realms: an abatis went"
 [ "$(figure "$work/four_realms.out" start wind)" -ge 3 ] || fail "four_realms: its three wind mills"
