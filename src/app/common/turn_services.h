@@ -227,11 +227,13 @@ public:
     virtual void offerDarkKnight(Portal& portal);
     virtual void offerPortalCreatures(Portal& portal, UnitProduceBaseEvent& event);
     // The wild sites' questions; the quiet defaults answer no.
-    // "Surrender!": the units (of the name given) wish to surrender; true when accepted.
+    // "Surrender!": "Overwhelmed by your power" and the name followed by " wish(es) to
+    // surrender to your command!", with the units; true when accepted.
     virtual bool surrenderDialog(const std::string& name, const std::vector<Unit*>& units);
     // "Bandits!": "Bandits wish to join for <price> gold + <upkeep> upkeep."; true when accepted.
     virtual bool banditsJoinDialog(int price, int upkeep);
-    // "Halfling merchant": a food cart for the price in gold; true when bought.
+    // "Halfling merchant": "Halflings merchants are greedy. They ask <price> gold for a food
+    // cart."; true when bought.
     virtual bool buyFoodCartDialog(int price);
     // "Halflings!": the home's halflings that the event would make, with their cost, offered
     // for hire (the view centred on the home); true when the player hires them.
