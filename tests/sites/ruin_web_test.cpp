@@ -145,6 +145,20 @@ TEST_F(RuinTest, OnlyAHeroEntersAndTheCreaturesMayJoinHim) {
     EXPECT_EQ(r->state, eAbandoned);
     EXPECT_FALSE(r->hasMonsters());
 
+    // A pegasus master of a good player is offered the pegasus; taken, the ruin is emptied.
+    freshWorld();
+    Unit* pegasus = unit(kPegasus, 0, kNeutral);
+    r = ruin({pegasus});
+    hero = heroOf(kMen);
+    hero->addSkill(ePegasusMasterSkill, 1, true, "");
+    services.screen.joinAnswer = true;
+    EXPECT_TRUE(r->askBeforeEnter({hero}));
+    EXPECT_TRUE(screen().contains("join: Pegasus! Pegasus"));
+    EXPECT_EQ(pegasus->owner, kMen);
+    ASSERT_NE(pegasus->getArmy(), nullptr);
+    EXPECT_EQ(pegasus->getArmy()->owner, kMen);
+    EXPECT_EQ(r->state, eAbandoned);
+
     // A necromancer: offered to a men's hero (an evil deed of 20 when taken), never to a
     // dwarven one.
     freshWorld();

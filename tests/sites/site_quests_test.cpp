@@ -16,6 +16,7 @@
 #include "sites/site_quests.h"
 #include "support/temp_dir.h"
 #include "world/map_pos.h"
+#include "world/object_pools.h"
 #include "zul/log_capture.h"
 
 namespace qvtest {
@@ -113,6 +114,31 @@ TEST_F(SiteQuestTest, ATempleSendsTheHeroToAGuardedRuinAndKeepsTheQuestWhileItRu
     EXPECT_EQ(questId, -1);
     qvx::quest::finish_site_quest(*temple, questId);
     EXPECT_EQ(qvx::game_hook_tracker().getDelayedCancels().size(), 1u);
+}
+
+TEST_F(SiteQuestTest, ATempleTakenInAnotherPlayersTurnEndsItsQuestAtTheFormerOwnersTurn) {
+    Temple* temple = Temple::createItemAt(1, 4, &player(kMen));
+    temple->level = 2;
+    guardedRuin(8, 4);
+    Army* army = heroArmy(1, 4);
+    temple->performAction("Quest", army);
+    const std::int32_t questId = temple->questId;
+    ASSERT_GE(questId, 0);
+    EXPECT_TRUE(temple->isQuestActive());
+    del_army(army->id, true);
+    current_player = &player(kDwarves);
+    Army* captors = Army::createItemAt(1, 4, &player(kDwarves));
+    captors->addUnits(band(2, kDwarves, 1));
+    temple->onCapture(captors->getUnits());
+    EXPECT_EQ(temple->owner, kDwarves);
+    for (const auto& posted : qvx::game_hook_tracker().getPostedQueue())
+        EXPECT_NE(posted.first, qvx::eActionHook_ObjectiveForceComplete) << "not in the captor's turn";
+    ASSERT_EQ(qvx::game_hook_tracker().getDelayedCancels().size(), 1u);
+    EXPECT_EQ(qvx::game_hook_tracker().getDelayedCancels()[0].player, kMen);
+    EXPECT_EQ(qvx::game_hook_tracker().getDelayedCancels()[0].objectiveId, questId);
+    // The new owner has no such quest: the temple forgets it.
+    EXPECT_FALSE(temple->isQuestActive());
+    EXPECT_EQ(temple->questId, -1);
 }
 
 TEST_F(SiteQuestTest, OneHeroKeepsOneIdOverTwoQuestsAndAnotherHeroTakesTheNext) {

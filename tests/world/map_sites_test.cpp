@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "sites/basic_sites.h"
+#include "army/army.h"
 #include "sites/city.h"
 #include "sites/static_object_deployer.h"
 #include "support/rules_data_once.h"
@@ -218,6 +219,29 @@ TEST_F(MapSitesTest, TemplesPortalsTowersAndBuildingsOfEveryMap) {
 TEST_F(MapSitesTest, GreatExpanseEveryWildSite) {
     start_game_on("maps/great_expanse.map");
     expectEveryWildSiteStanding();
+}
+
+// Ruins, spider webs and sea ports of every map: each stands in its pool with its picture; a
+// ruin holds its creatures, a map's sea port is the men's castle's that records it.
+TEST_F(MapSitesTest, RuinsWebsAndSeaPortsOfEveryMap) {
+    for (const char* map : {"maps/two_fords.map", "maps/four_realms.map", "maps/border_clash.map",
+                            "maps/great_expanse.map"}) {
+        SCOPED_TRACE(map);
+        start_game_on(map);
+        expect_standing<Site>("ruin", [](const Site& r, int c) {
+            return c == Site::kPopulatedTileCode && r.state == eInOrder && r.getArmy() != nullptr &&
+                   r.getArmy()->getUnitCount() > 0;
+        });
+        expect_standing<SpiderWeb>("spider web", [](const SpiderWeb&, int c) { return c == 128; });
+        const int ports = expect_standing<SeaPort>("sea port", [](const SeaPort& p, int c) {
+            const City* castle = nullptr;
+            for (const City* city : City::list)
+                if (city->isInUse() && city->getSeaPort() == &p)
+                    castle = city;
+            return c == 174 && castle != nullptr && castle->isMen() && p.owner == castle->owner && p.owner >= 1;
+        });
+        EXPECT_EQ(ports, std::string(map) == "maps/border_clash.map" ? 0 : 1);
+    }
 }
 
 }  // namespace
