@@ -828,14 +828,26 @@ TEST_F(InterruptedSaveTest, ASaveCutAtAnyFileSizeLeavesTheOldGame) {
 }
 
 TEST_F(InterruptedSaveTest, ASaveKilledAtAnyMomentLeavesTheOldGameOrTheNew) {
-    // How long a save takes here, to spread the kills over it.
-    const auto start = std::chrono::steady_clock::now();
-    save_game(path_);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
-    const int window = static_cast<int>(std::max<long long>(took.count() * 3 / 2, 1000));
+    // How long a whole save by a child takes now (fork and exit included), to spread the kills
+    // over one and a half times it. Measured again every 20 kills: a machine whose load
+    // changes would otherwise kill every save early, or none.
+    int window = 1000;
+    const auto calibrate = [&] {
+        const auto start = std::chrono::steady_clock::now();
+        const pid_t child = startNewSave([] {});
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const auto took =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+        EXPECT_TRUE(loadsAsOldOrNew()) << "a save let run to its end leaves the new game";
+        removeLeftovers();
+        window = static_cast<int>(std::max<long long>(took.count() * 3 / 2, 1000));
+    };
     zul::srand(26);
     int news = 0;
     for (int i = 0; i < 100; ++i) {
+        if (i % 20 == 0)
+            calibrate();
         const pid_t child = startNewSave([] {});
         ::usleep(static_cast<useconds_t>(zul::random_range(0, 32767) * static_cast<long long>(window) / 32767));
         ::kill(child, SIGKILL);
