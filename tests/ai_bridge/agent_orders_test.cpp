@@ -3,6 +3,7 @@
 // turn on its own thread with the agents library.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <utility>
 
@@ -234,6 +235,31 @@ TEST_F(AgentOrdersTest, AComputerTurnOfTheAgentsAssignsMarchesAndEnds) {
     while (is_ai_turn_running())
         run_next_ai_order();
     EXPECT_EQ(units[0]->army->getPosition(), zul::Point(8, 4));
+}
+
+// The render thread begins the next player's turn as soon as the agents answered "EndTurn";
+// the ended turn's thread may leave its body (and end its turn once more) only afterwards, on
+// a loaded machine. That late end must not end the next turn: it did, and a seeded game then
+// played differently (or hung) under load.
+TEST(AgentTurnFlagTest, ATurnEndsOnlyItselfEvenWhenItsThreadEndsLate) {
+    ai::AgentTurnFlag flag;
+    EXPECT_FALSE(flag.running());
+    const std::uint64_t first = flag.begin();
+    EXPECT_TRUE(flag.running());
+    flag.end(first);  // "EndTurn"
+    EXPECT_FALSE(flag.running());
+    const std::uint64_t second = flag.begin();
+    EXPECT_NE(second, first);
+    flag.end(first);  // the first turn's thread leaves its body now
+    EXPECT_TRUE(flag.running());
+    // A turn begun while another runs takes over; the older one cannot end it either.
+    const std::uint64_t third = flag.begin();
+    flag.end(second);
+    EXPECT_TRUE(flag.running());
+    flag.end(third);
+    EXPECT_FALSE(flag.running());
+    flag.end(third);  // ending twice changes nothing
+    EXPECT_FALSE(flag.running());
 }
 
 }  // namespace

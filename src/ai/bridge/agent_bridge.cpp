@@ -17,9 +17,8 @@
 
 namespace {
 
-// True while a computer player's agents play their turn.
-std::mutex ai_turn_mutex;
-bool ai_turn_running = false;
+// Set while a computer player's agents play their turn.
+ai::AgentTurnFlag ai_turn;
 
 // One thread object per computer player, made on its first computer turn and reused.
 std::map<int, std::shared_ptr<zul::Thread>> ai_threads;
@@ -36,11 +35,6 @@ std::set<int> agents_of_this_game;
 const qvx::GameStateReset agents_of_this_game_reset(qvx::GameStage::kWorld, "ai agents of this game",
                                                     [] { agents_of_this_game.clear(); },
                                                     qvx::keep_aside(agents_of_this_game));
-
-void set_turn_running(bool running) {
-    const std::lock_guard<std::mutex> lock(ai_turn_mutex);
-    ai_turn_running = running;
-}
 
 // The orders as the queue runs them: each answers the message for the agents' next update.
 boost::any produce_order(const AgentResponse& response, boost::any payload) {
@@ -61,16 +55,17 @@ namespace {
 // The body of one agent turn of one player.
 class ThreadRunner : public zul::ThreadTask {
 public:
-    ThreadRunner(int playerId, bool freshAgents) : id_(playerId), freshAgents_(freshAgents) {
-        set_turn_running(true);
-    }
+    ThreadRunner(int playerId, bool freshAgents)
+        : id_(playerId), freshAgents_(freshAgents), turn_(ai_turn.begin()) {}
 
     void start() override {
         // The turn is over on every way out of the body, whether the agents answered "EndTurn"
-        // or not: the render thread's loop waits for nothing else.
+        // or not: the render thread's loop waits for nothing else. Only this runner's own turn
+        // ends: by now the render thread may have begun the next player's turn.
         struct TurnEnds {
-            ~TurnEnds() { set_turn_running(false); }
-        } turnEnds;
+            std::uint64_t turn;
+            ~TurnEnds() { ai_turn.end(turn); }
+        } turnEnds{turn_};
         try {
             play();
         } catch (const std::exception& e) {
@@ -110,7 +105,7 @@ private:
         next = boost::any();
         const std::string& name = response.first;
         if (boost::iequals(name, "EndTurn")) {
-            set_turn_running(false);
+            ai_turn.end(turn_);
             return false;
         }
         if (boost::iequals(name, "ProduceUnits"))
@@ -132,9 +127,31 @@ private:
 
     const int id_;
     const bool freshAgents_;
+    const std::uint64_t turn_;
 };
 
 }  // namespace
+}  // namespace ai
+
+namespace ai {
+
+std::uint64_t AgentTurnFlag::begin() {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    running_ = ++last_;
+    return running_;
+}
+
+void AgentTurnFlag::end(std::uint64_t turn) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (running_ == turn)
+        running_ = 0;
+}
+
+bool AgentTurnFlag::running() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return running_ != 0;
+}
+
 }  // namespace ai
 
 AiOrder::AiOrder(zul::NotifyEvent* event, OrderFunction order, AgentResponse response, boost::any* answer)
@@ -163,10 +180,7 @@ void start_agent_thread(int playerId) {
     thread->start(std::make_shared<ai::ThreadRunner>(playerId, fresh));
 }
 
-bool is_ai_turn_running() {
-    const std::lock_guard<std::mutex> lock(ai_turn_mutex);
-    return ai_turn_running;
-}
+bool is_ai_turn_running() { return ai_turn.running(); }
 
 void run_next_ai_order() {
     const std::lock_guard<std::mutex> lock(ai_orders_mutex);

@@ -18,10 +18,16 @@
 // changed on the render thread, in the order the agents answered. Agents that never answer
 // "EndTurn" end the turn after kMaxAgentPasses passes, with a Warning line; whatever way the
 // thread body ends, the turn is no longer running afterwards.
+//
+// The render thread goes on to the next player's turn as soon as a turn is no longer running,
+// while the ended turn's thread may still be unwinding; that thread can only end its own turn
+// (ai::AgentTurnFlag), never the next one, so a loaded machine plays the same game as an idle one.
 #ifndef QV_AI_BRIDGE_AGENT_BRIDGE_H
 #define QV_AI_BRIDGE_AGENT_BRIDGE_H
 
+#include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "qv_ai_agents"
 
@@ -58,6 +64,25 @@ namespace ai {
 
 // Passes of one agent turn after which the turn ends without "EndTurn".
 constexpr int kMaxAgentPasses = 10000;
+
+// Whether an agent turn is running, and which. Each turn takes a new number when it begins;
+// ending a turn clears the flag only while that turn is still the running one. The thread of
+// an earlier turn that ends late (it answered "EndTurn", the render thread has begun the next
+// player's turn, and only then does the thread leave its body) thus never ends a later turn.
+// All members may be called from any thread.
+class AgentTurnFlag {
+public:
+    // The new turn is running (whatever ran before); its number, never 0.
+    std::uint64_t begin();
+    // No turn is running any more, if turn is the running one; else nothing changes.
+    void end(std::uint64_t turn);
+    bool running() const;
+
+private:
+    mutable std::mutex mutex_;
+    std::uint64_t last_ = 0;     // the number the latest turn took
+    std::uint64_t running_ = 0;  // the running turn's number, 0 for none
+};
 
 }  // namespace ai
 
