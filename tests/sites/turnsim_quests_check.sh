@@ -10,9 +10,7 @@ set -u
 sim=$1
 mapinfo=$2
 root=$3
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$root/tests/support/turnsim_checks.sh"
 
 # The map's own sites of a kind word in qv_mapinfo's report.
 own() { awk -v word="$2" -F': ' '$1 ~ "^  "word"$" { n += $2 } END { print n + 0 }' "$1"; }
@@ -20,9 +18,8 @@ own() { awk -v word="$2" -F': ' '$1 ~ "^  "word"$" { n += $2 } END { print n + 0
 for file in "$root"/maps/*.map; do
     map=$(basename "$file" .map)
     run() { timeout 120 "$sim" "$root" --map "maps/$map.map" --control human,ai --rounds 20 --seed 11 "$@"; }
-    run --log "$work/$map.log" > "$work/$map.out" || { cat "$work/$map.out"; fail "$map: exit code"; }
-    grep -q '\[Error\]' "$work/$map.log" && fail "$map: an Error line in the log"
-    grep -q "exception" "$work/$map.out" && fail "$map: an exception was printed"
+    run --log "$work/$map.log" > "$work/$map.out"
+    ended_cleanly "$map" $? "$work/$map.out" "$work/$map.log"
     "$mapinfo" "$file" > "$work/$map.info" || fail "$map: qv_mapinfo failed"
 
     first=$(grep -m1 '^  ruins ' "$work/$map.out")

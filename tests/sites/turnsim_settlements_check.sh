@@ -18,9 +18,7 @@ for map in two_fords four_realms great_expanse; do
     out="$work/$map.out"
     log="$work/$map.log"
     play "$map" --log "$log" > "$out"
-    rc=$?
-    [ $rc -eq 0 ] || { cat "$out"; fail "$map: exit code $rc"; }
-    grep -q "\[Error\]" "$log" && { grep "\[Error\]" "$log" | head; fail "$map: an Error line was logged"; }
+    ended_cleanly "$map" $? "$out" "$log"
 
     # Per round (from the second: the first round holds two turns of the human player) and per
     # men's or dwarven player: gold now = gold before + income - wages - production.

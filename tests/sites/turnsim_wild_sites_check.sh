@@ -12,9 +12,7 @@
 set -u
 sim=$1
 root=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$root/tests/support/turnsim_checks.sh"
 
 # The number after a word on the "wild sites at start/end:" line.
 figure() { grep "^wild sites at $2:" "$1" | grep -oE "$3 [0-9]+" | head -1 | grep -oE '[0-9]+$'; }
@@ -28,10 +26,7 @@ for file in "$root"/maps/*.map; do
     out="$work/$map.out"
     log="$work/$map.log"
     run "$map" "$out" "$log"
-    rc=$?
-    [ $rc -eq 0 ] || { cat "$out"; fail "$map: exit code $rc"; }
-    grep -q "exception" "$out" && fail "$map: an exception was printed"
-    grep -q "\[Error\]" "$log" && { grep "\[Error\]" "$log" | head; fail "$map: an Error line was logged"; }
+    ended_cleanly "$map" $? "$out" "$log"
     for when in start end; do
         grep -q "^wild sites at $when:" "$out" || fail "$map: no wild sites at $when"
         mills=$(figure "$out" $when mills)

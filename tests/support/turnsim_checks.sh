@@ -1,5 +1,5 @@
-# Shared steps of the qv_turnsim checks that play every shipped map with every slot human and
-# one option: source it after setting sim and root (and seed, 5 by default); it makes a work
+# Shared steps of the qv_turnsim checks (the steps named "turnsim" play every slot human with
+# one option): source it after setting sim and root (and seed, 5 by default); it makes a work
 # folder (removed at exit) and defines fail and the steps below.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -13,16 +13,22 @@ turnsim() {
         --rounds "$rounds" --seed "${seed:-5}" "$@"
 }
 
+# ended_cleanly NAME RC OUT LOG: the game that printed OUT and logged LOG exited with RC 0,
+# printed no exception and logged no Error line.
+ended_cleanly() {
+    local name=$1 rc=$2 out=$3 log=$4
+    [ "$rc" -eq 0 ] || { cat "$out"; fail "$name: exit code $rc"; }
+    grep -q "exception" "$out" && fail "$name: an exception was printed"
+    grep -q "\[Error\]" "$log" && { grep "\[Error\]" "$log" | head; fail "$name: an Error line was logged"; }
+    return 0
+}
+
 # clean_run MAP OUT LOG ARGS...: the game exits 0, prints no exception and logs no Error line.
 clean_run() {
     local map=$1 out=$2 log=$3
     shift 3
     turnsim "$map" 10 "$@" --log "$log" > "$out"
-    local rc=$?
-    [ $rc -eq 0 ] || { cat "$out"; fail "$map: exit code $rc"; }
-    grep -q "exception" "$out" && fail "$map: an exception was printed"
-    grep -q "\[Error\]" "$log" && { grep "\[Error\]" "$log" | head; fail "$map: an Error line was logged"; }
-    return 0
+    ended_cleanly "$map" $? "$out" "$log"
 }
 
 # repeats MAP OUT ARGS...: the same seeded game prints the same, byte for byte.
