@@ -15,6 +15,7 @@
 #include "world/game_play_settings.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
+#include "world/object_pools.h"
 #include "zul/log.h"
 #include "zul/system.h"
 
@@ -169,6 +170,8 @@ void QuorVane::onStopGame() {
     gameLogic_.tracker.reset();
     gameLogic_.identity = kept;
     qvx::reset_game_state();
+    // The pools were emptied with the rest: the next game, new or loaded, needs them made.
+    init_all_obj_lists();
     resumable_ = false;
 }
 

@@ -129,8 +129,15 @@ bool load_army_templates_from_root(const zul::xml::XmlElementPtr& root,
         ZUL_LOG_ERROR(where) << "army templates not loaded: " << fault.what();
         return false;
     }
-    for (const ArmyTemplate& record : templates)
+    for (const ArmyTemplate& record : templates) {
+        // A slot left out of the game ("None") gets no army: its castles went neutral.
+        const Player* owner = PlayerUtil::getPlayerById(record.player);
+        if (owner != nullptr && !owner->isNeutral() && !owner->isActive()) {
+            ZUL_LOG_INFO(where) << "army template of inactive player " << record.player << ": skipped";
+            continue;
+        }
         produce_army_templates(record);
+    }
     return true;
 }
 

@@ -5,6 +5,8 @@
 // view of blocking dialogs; Quit through the main loop, and the scene's shut-down.
 #include <gtest/gtest.h>
 
+#include <allegro.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -22,12 +24,14 @@
 #include "app/application.h"
 #include "app/crash.h"
 #include "app/game_states.h"
+#include "app/minimap.h"
 #include "app/scene.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
 #include "app_shell/game_process.h"
 #include "army/unit.h"
 #include "sites/unit_produce_manager.h"
+#include "world/player.h"
 #include "zul/event_poster.h"
 #include "zul/log_capture.h"
 #include "zul/ticker.h"
@@ -228,6 +232,48 @@ TEST_F(Application, QuitEndsTheMainLoopTearsTheMenuDownOnceAndTheSceneClosesEmpt
     EXPECT_NE(std::string::npos, lines[at + 1].find("Events to delete = 0")) << lines[at + 1];
     EXPECT_TRUE(log.contains("[game::QuorvaneSceneManager::~QuorvaneSceneManager] ~QuorvaneSceneManager()"));
     deinit_game();
+}
+
+// A stopped game leaves a new game's world: the pools made again (players, the castle's unit
+// 0), the login and the player name kept, the game id and the resumable flag gone.
+TEST_F(Application, AStoppedGameLeavesTheWorldReadyForTheNextGame) {
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    game::QuorvaneLogic& logic = app_->getGameLogic();
+    logic.identity.token = "t-1";
+    logic.identity.gameId = "g-1";
+    logic.identity.playerName = "Ria";
+    logic.gameType.network = true;
+    app_->setResumable(true);
+    app_->onStopGame();
+    EXPECT_FALSE(app_->isResumable());
+    EXPECT_EQ(logic.identity.token, "t-1");
+    EXPECT_EQ(logic.identity.playerName, "Ria");
+    EXPECT_EQ(logic.identity.gameId, "");
+    EXPECT_FALSE(logic.gameType.network);
+    EXPECT_EQ(Player::list.size(), 5u);
+    EXPECT_TRUE(Unit::getItem(0)) << "the castle's crossbowman";
+}
+
+// The minimap of a map file: one pixel per cell in the terrain's colour; a file that is no
+// map gives an empty picture.
+TEST_F(Application, AMinimapHasOnePixelPerCell) {
+    const alw::albitmap minimap = game::load_minimap_bitmap("maps/four_realms.map");
+    ASSERT_FALSE(minimap.empty());
+    EXPECT_EQ(minimap.getWidth(), 48);
+    EXPECT_EQ(minimap.getHeight(), 40);
+    int coloured = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 48; ++x)
+            coloured += (getpixel(minimap.get(), x, y) & 0xffffff) != 0;
+    EXPECT_EQ(coloured, 48 * 40) << "every cell has its terrain's colour";
+    EXPECT_EQ(bitmap_color_depth(minimap.get()), 32);
+    folder_.write("not_a_map.map", "QVMAX and then some bytes");
+    {
+        qvtest::LogCapture log;
+        EXPECT_TRUE(game::load_minimap_bitmap(folder_.path("not_a_map.map")).empty());
+        EXPECT_TRUE(game::load_minimap_bitmap("maps/missing.map").empty());
+        EXPECT_TRUE(log.contains("[Warning]"));
+    }
 }
 
 }  // namespace

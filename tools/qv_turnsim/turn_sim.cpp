@@ -27,6 +27,7 @@
 #include "sites/city.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
+#include "rules/army_template.h"
 #include "rules/rules_block.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
@@ -250,6 +251,8 @@ bool load_map_game(const Options& options, std::ostream& out) {
         out << "qv_turnsim: the map " << options.map << " was refused\n";
         return false;
     }
+    // The map's starting armies, as a new game places them.
+    qvx::load_army_templates_for_map(options.map);
     // A slot whose alternatives do not offer the control asked for is set directly.
     for (std::size_t slot = 0; slot < options.controls.size(); ++slot) {
         Player* player = PlayerUtil::getPlayerById(static_cast<std::int32_t>(slot) + 1);

@@ -32,4 +32,10 @@ struct NetworkGameParams {
     std::int32_t turnLimit = 0;
 };
 
+// The game the main menu chose last, kept for the whole run: "Hotseat" stores a row without a
+// game id, "Network" the chosen online game and its parameters; the "New Game" and "Load Game"
+// states read it when they are made.
+void set_pending_network_game(const NetworkGameInfo& info, const NetworkGameParams& params);
+void get_pending_network_game(NetworkGameInfo& info, NetworkGameParams& params);
+
 #endif

@@ -1,0 +1,23 @@
+<!-- Border Clash: the starting army of each player, in its capital. -->
+<armies>
+  <!-- player 1: men -->
+  <army>
+    <player>1</player>
+    <x>2</x>
+    <y>4</y>
+    <unit><type>HUMANHERO</type><num>1</num></unit>
+    <unit><type>SWORDSMAN</type><num>2</num></unit>
+    <unit><type>ARCHER</type><num>2</num></unit>
+    <unit><type>PIKEMAN</type><num>1</num></unit>
+  </army>
+  <!-- player 2: dwarves -->
+  <army>
+    <player>2</player>
+    <x>11</x>
+    <y>4</y>
+    <unit><type>DWARFHERO</type><num>1</num></unit>
+    <unit><type>AXEMAN</type><num>2</num></unit>
+    <unit><type>PIKEDWARF</type><num>2</num></unit>
+    <unit><type>PIKEDWARF_HEAVY</type><num>1</num></unit>
+  </army>
+</armies>
