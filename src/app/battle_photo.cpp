@@ -28,12 +28,12 @@ void BattlePhotoReporter::startNewSession(BITMAP* target, const std::string& set
     ZUL_LOG_INFO("BattlePhotoReporter::startNewSession") << "BattlePhotoReporter::startNewSession()";
     target_ = target;
     try {
-        zul::Config settings(settingsPath, "WORK=true\nEXT=tga\n", true);
+        zul::Config settings(settingsPath, "WORK=false\nEXT=tga\n", true);
         enabled_ = settings.findProperty("WORK") == "true";
         extension_ = settings.findProperty("EXT");
     } catch (const zul::BasicException& e) {
         ZUL_LOG_INFO("BattlePhotoReporter::startNewSession") << e.what();
-        enabled_ = true;
+        enabled_ = false;
         extension_ = "tga";
     }
     if (!plain_extension(extension_)) {

@@ -1,7 +1,8 @@
 // Photos of a battle fought on screen: a session folder under "replay/" named after the local
 // time (day-month-year-hour-minute-second), and the battle's 400 x 280 field saved as scr1,
-// scr2, ... in it. "replay/replay.ini" switches it (WORK=true) and picks the file type by its
-// extension (EXT=tga; Allegro's save_bitmap chooses the format from it).
+// scr2, ... in it. "replay/replay.ini" switches it (WORK=true; off unless asked for: a missing
+// file is made reading WORK=false) and picks the file type by its extension (EXT=tga; Allegro's
+// save_bitmap chooses the format from it).
 #ifndef QV_APP_BATTLE_PHOTO_H
 #define QV_APP_BATTLE_PHOTO_H
 
@@ -17,7 +18,7 @@ public:
     static constexpr std::size_t kMaxPathLength = 63;
 
     // Reads the settings (the file is made from the defaults when missing; an unreadable one
-    // leaves photos on with "tga"; an extension that is not letters and digits only becomes
+    // leaves photos off; an extension that is not letters and digits only becomes
     // "tga"), and when photos are on takes the 400 x 280 top-left part of target as the view,
     // names the session folder and creates it.
     void startNewSession(BITMAP* target, const std::string& settingsPath = "replay/replay.ini");

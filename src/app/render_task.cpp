@@ -2,6 +2,7 @@
 
 #include "alw/clock.h"
 #include "app/application.h"
+#include "app/battle_view.h"
 #include "app/scene.h"
 #include "app/startup.h"
 #include "world/turn_cycle.h"
@@ -43,7 +44,8 @@ void RenderTask::start() {
             std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
             application_.dispatchPendingEvent();
             const std::int64_t window = clock_->windowStart;
-            if (clock_->beginFrame(alw::clock_ms())) {
+            // A watched battle draws its own frames meanwhile.
+            if (!battle_holds_screen() && clock_->beginFrame(alw::clock_ms())) {
                 if (clock_->windowStart != window)
                     ZUL_LOG_DEBUG("game::tasks::RenderTask::start") << "fps: " << clock_->measuredFps;
                 application_.getSceneManager().doUpdate();

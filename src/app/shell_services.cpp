@@ -88,6 +88,7 @@ ShellServices::ShellServices() {
     qvx::install_display_service(&display_);
     qvx::install_game_logic_service(&gameLogic_);
     qvx::install_sound_service(&sound_);
+    qvx::install_battle_screen_service(&battleScreen_);
     qvx::install_army_order_service(&mover_);
     qvx::install_computer_player_service(&computers_);
 }
@@ -95,6 +96,7 @@ ShellServices::ShellServices() {
 ShellServices::~ShellServices() {
     qvx::install_computer_player_service(nullptr);
     qvx::install_army_order_service(nullptr);
+    qvx::install_battle_screen_service(nullptr);
     qvx::install_sound_service(nullptr);
     qvx::install_game_logic_service(nullptr);
     qvx::install_display_service(nullptr);

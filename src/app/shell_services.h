@@ -10,6 +10,7 @@
 #define QV_APP_SHELL_SERVICES_H
 
 #include "ai/bridge/computer_players.h"
+#include "app/battle_view.h"
 #include "app/common/army_move.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
@@ -57,6 +58,7 @@ private:
     ShellDisplayService display_;
     ShellGameLogicService gameLogic_;
     qvsound::GameSoundService sound_;
+    ShellBattleScreenService battleScreen_;
     qvx::ArmyMover mover_;
     ai::AgentComputerPlayers computers_;
 };

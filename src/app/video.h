@@ -27,8 +27,8 @@ extern DATAFILE* tiles_datafile;
 extern DATAFILE* weapons_datafile;
 extern PictureTable tile_pictures;        // 175, the city management dialog's
 extern PictureTable map_object_pictures;  // 175 more copies, the map view's
-extern PictureTable siege_pictures;       // 13
-extern PictureTable unit_pictures;        // 184
+extern PictureTable siege_pictures;       // 13: the battlefield's ground (0) and wall pieces
+extern PictureTable unit_pictures;        // 184; 6 and 152 the carts, 7 the siege engine
 extern PictureTable weapon_pictures;      // 59
 // (tiles across + 2) x 40 by (tiles down + 2) x 40: the layout's map view with a spare cell
 // on every side.

@@ -174,12 +174,13 @@ using BattlePhotos = InDataFolder;
 TEST_F(BattlePhotos, ThreePhotosOfASessionAreNumberedInItsFolder) {
     const struct {
         const char* name;
-        const char* settings;  // nullptr: no file (made from the defaults)
+        const char* settings;  // nullptr: no file (made from the defaults); "/": a folder there
         int photos;            // files written
         const char* extension;
     } cases[] = {
         {"pcx", "WORK=true\nEXT=pcx\n", 3, "pcx"},
-        {"defaults", nullptr, 3, "tga"},
+        {"defaults: off", nullptr, 0, ""},
+        {"unreadable: off", "/", 0, ""},
         {"off", "WORK=false\nEXT=pcx\n", 0, ""},
         {"path as extension", "WORK=true\nEXT=../x\n", 3, "tga"},
         {"long extension", "WORK=true\nEXT=abcdefghijabcdefghijabcdefghijabcdefghij\n", 0, ""},
@@ -189,7 +190,9 @@ TEST_F(BattlePhotos, ThreePhotosOfASessionAreNumberedInItsFolder) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all("replay");
         std::filesystem::create_directories("replay");
-        if (c.settings)
+        if (c.settings && std::string(c.settings) == "/")
+            std::filesystem::create_directories("replay/replay.ini");
+        else if (c.settings)
             dir_.write("replay/replay.ini", c.settings);
         BattlePhotoReporter reporter;
         reporter.startNewSession(field.get());
@@ -199,7 +202,8 @@ TEST_F(BattlePhotos, ThreePhotosOfASessionAreNumberedInItsFolder) {
         reporter.takePhoto();  // after the session: nothing
         int files = 0;
         for (const auto& entry : std::filesystem::recursive_directory_iterator("replay")) {
-            if (entry.path().filename() == "replay.ini" || entry.is_directory())
+            if (entry.path().filename() == "replay.ini" || entry.is_directory() ||
+                entry.path().parent_path().filename() == "replay.ini")
                 continue;
             ++files;
             EXPECT_TRUE(std::regex_match(entry.path().string(),
@@ -208,10 +212,13 @@ TEST_F(BattlePhotos, ThreePhotosOfASessionAreNumberedInItsFolder) {
                 << entry.path();
         }
         EXPECT_EQ(c.photos, files);
-        if (c.photos == 0 && std::string(c.name) == "off")
+        if (std::string(c.name).find("off") != std::string::npos) {
             EXPECT_EQ(0, reporter.counter());
-        if (!c.settings)
-            EXPECT_EQ("WORK=true\nEXT=tga\n", qvtest::TempDir::read("replay/replay.ini"));
+            EXPECT_FALSE(reporter.enabled());
+        }
+        if (!c.settings) {
+            EXPECT_EQ("WORK=false\nEXT=tga\n", qvtest::TempDir::read("replay/replay.ini"));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -273,6 +274,63 @@ void draw_overlay(BITMAP* bmp, const PictureSpec& pic) {
                       -1);
 }
 
+// A piece of a castle's wall for the battlefield, on the mask colour: stone courses with
+// staggered joints and battlements. The name's number picks the piece, two levels in pairs
+// (odd: level 1, even: level 2, the stronger and darker): 1/2 the front, 3/4 the left corner,
+// 5/6 the right corner, 7/8 the left tower, 9/10 the right tower, 11/12 the top. Every piece
+// covers the picture's middle.
+void draw_wall(BITMAP* bmp, const PictureSpec& pic) {
+    const int w = bmp->w, h = bmp->h;
+    int number = 0;
+    for (char c : pic.name)
+        number = std::isdigit(static_cast<unsigned char>(c)) ? number * 10 + (c - '0') : 0;
+    const int piece = std::max(0, number - 1) / 2;
+    const bool strong = number > 0 && number % 2 == 0;
+    const Rgb stone = strong ? Rgb{118, 116, 128} : Rgb{160, 156, 146};
+    int x1 = 0, y1 = h * 3 / 10, x2 = w - 1, y2 = h - 1;  // the front
+    bool merlons = true;
+    switch (piece) {
+    case 1:  // left corner
+        x1 = w * 3 / 10;
+        break;
+    case 2:  // right corner
+        x2 = w - 1 - w * 3 / 10;
+        break;
+    case 3:  // towers
+    case 4:
+        x1 = w / 6;
+        x2 = w - 1 - w / 6;
+        y1 = 0;
+        merlons = false;
+        break;
+    case 5:  // the top: the wall walk seen from above
+        y1 = h / 4;
+        y2 = h - 1 - h / 4;
+        merlons = false;
+        break;
+    default:
+        break;
+    }
+    rectfill(bmp, x1, y1, x2, y2, col(stone));
+    const int joint = col(shade(stone, 0.6));
+    const int course = strong ? 5 : 7;
+    for (int y = y1 + course, row = 0; y < y2; y += course, ++row) {
+        hline(bmp, x1, y, x2, joint);
+        for (int x = x1 + (row % 2 ? course : 0) + 4; x < x2; x += 2 * course)
+            vline(bmp, x, y - course + 1, y - 1, joint);
+    }
+    if (piece == 3 || piece == 4) {
+        const int slit = piece == 3 ? x2 - w / 5 : x1 + w / 5;
+        rectfill(bmp, slit - 1, h / 3, slit + 1, h / 3 + h / 5, col({30, 30, 30}));
+    }
+    if (merlons) {
+        const int top = std::max(0, y1 - h / 6);
+        for (int x = x1; x <= x2; x += w / 4)
+            rectfill(bmp, x, top, std::min(x2, x + w / 8), y1, col(stone));
+    }
+    rect(bmp, x1, y1, x2, y2, col(shade(stone, 0.45)));
+}
+
 // A standing figure: shadow, body, head; the rear view has no face.
 void draw_figure(BITMAP* bmp, const PictureSpec& pic, bool alpha) {
     const int w = bmp->w, h = bmp->h;
@@ -413,7 +471,7 @@ bool is_known_kind(const std::string& kind) {
     const auto parts = kind_parts(kind);
     static const char* kinds[] = {"panel", "button", "arrow", "tile",  "overlay", "figure",
                                   "army",  "icon",   "cursor", "banner", "picture", "avatar",
-                                  "frame"};
+                                  "frame", "wall"};
     return std::any_of(std::begin(kinds), std::end(kinds),
                        [&](const char* k) { return parts[0] == k; });
 }
@@ -469,6 +527,8 @@ BITMAP* draw_picture(const PictureSpec& pic) {
         draw_avatar(bmp, pic);
     else if (kind == "frame")
         draw_frame(bmp, pic);
+    else if (kind == "wall")
+        draw_wall(bmp, pic);
     return bmp;
 }
 

@@ -36,6 +36,8 @@ void BattleScreenService::setMouseVisible(bool) {}
 
 std::string BattleScreenService::saveReplayDialog() { return std::string(); }
 
+void BattleScreenService::endBattle() {}
+
 namespace {
 BattleScreenService g_default_battle_screen;
 BattleScreenService* g_battle_screen = &g_default_battle_screen;

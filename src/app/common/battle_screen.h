@@ -62,6 +62,9 @@ public:
     // The save-replay dialog over "replay/" and "*.rep": the path the player chose, empty when
     // cancelled (the quiet default).
     virtual std::string saveReplayDialog();
+    // A shown fight (or replay) is over: the keys typed during it are dropped, the pointer is
+    // shown and the screen goes back to the game's frames.
+    virtual void endBattle();
 };
 
 BattleScreenService& battle_screen();

@@ -176,7 +176,8 @@ public:
     // detailed mode, F1 saves a screenshot, any other key sets skipMinor to whether it is
     // Enter. Returns Allegro's key value.
     int readKey();
-    // A photo session of the fought battle (none for simulations and replays).
+    // A photo session of a shown fight from the map (none for unseen fights, simulations and
+    // replays).
     void startPhotoSession();
     void endPhotoSession();
 

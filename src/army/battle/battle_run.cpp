@@ -107,7 +107,6 @@ bool Battle::run_battle(Army* attacker, Army* defender, Army* defender2) {
     prepareUnits();
     prepareUnitsForBattle();
     chooseStartingWeapons();
-    startPhotoSession();
 
     const ReportData report = takeReportData(*attacker);
     replay = std::make_unique<BattleReplay>(attackerUnits, defenderUnits, defender2Units, seed, defenses);
@@ -119,9 +118,14 @@ bool Battle::run_battle(Army* attacker, Army* defender, Army* defender2) {
         settings.display = false;
         settings.delay = 0;
     }
+    const bool shown = settings.display;
+    if (shown)
+        startPhotoSession();
 
     mainLoop();
     const bool won = shutdown_run_battle(attacker);
+    if (shown)
+        qvx::battle_screen().endBattle();
 
     if (reader != nullptr && !reader->isComputer()) {
         update_fog_of_war(player_of(report.reader));
@@ -385,6 +389,8 @@ void Battle::replay_battle(BattleReplay& record) {
     chooseStartingWeapons();
     settings.simulation = true;
     mainLoop();
+    if (settings.display)
+        qvx::battle_screen().endBattle();
     mouse_visible(true);
 }
 
