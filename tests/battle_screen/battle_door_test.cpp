@@ -347,6 +347,82 @@ TEST_F(ShellBattle, AWatchedCastleFightIsDrawnAnsweredKeyByKeyAndEndsAsTheQuietO
     EXPECT_FALSE(game::battle_holds_screen()) << "the screen is given back";
 }
 
+TEST_F(ShellBattle, TheFieldIsGroundOrWaterWithTheDefendersMachineAndTheCastlesWalls) {
+    // Our pieces: an opaque ground, walls that cover their middle.
+    ASSERT_GE(siege_pictures.size(), 13u);
+    BITMAP* ground = siege_pictures[0]->get();
+    const Rgb mask{255, 0, 255};
+    EXPECT_FALSE(any_pixel(ground, 0, 0, 40, 40, mask)) << "a masked ground leaves the field unpainted";
+    for (int i = 1; i <= 12; ++i)
+        EXPECT_NE(mask, rgb_at(siege_pictures[i]->get(), 20, 20)) << "siege_" << i;
+    const alw::albitmap water(qvx::pictures().getResourcePicture("terrain_v1", "water-009")->clone());
+
+    const struct {
+        const char* name;
+        bool onWater;
+        int armyKind;
+        int wallLevel;  // 0, or the castle's level
+        int machine;    // the picture of units.dat at (140, 10), or -1
+    } cases[] = {
+        {"plain ground", false, Army::kOrdinary, 0, -1},
+        {"water", true, Army::kOrdinary, 0, -1},
+        {"a cart", false, Army::kCart, 0, 6},
+        {"the second cart", false, Army::kSecondCart, 0, 152},
+        {"a siege engine", false, Army::kSiegeEngine, 0, 7},
+        {"a longship's crew", true, Army::kLongship, 0, -1},
+        {"a level-1 castle", false, Army::kOrdinary, 1, -1},
+        {"a level-2 castle", false, Army::kOrdinary, 2, -1},
+    };
+    game::ShellBattleScreenService door;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newWorld();
+        Army* defender = levy(3, 2, 10);
+        defender->kind = c.armyKind;
+        battle::Battle fight = {};
+        fight.defenderArmyId = defender->id;
+        fight.defenses.onWater = c.onWater;
+        if (c.wallLevel == 1)
+            fight.defenses.wallTiles = {11, 1, 3, 5, 7, 9};
+        if (c.wallLevel == 2)
+            fight.defenses.wallTiles = {12, 2, 4, 6, 8, 10};
+        fight.defenses.wallLevel = c.wallLevel == 0 ? 0 : c.wallLevel + 2;
+        fight.fieldPicture = door.createFieldPicture();
+        door.drawBackground(fight);
+        BITMAP* field = fight.fieldPicture->get();
+        BITMAP* floor = c.onWater ? water.get() : ground;
+        // The corners of the field and its lower half are ground (or water) tiles.
+        for (const auto& at : {std::pair<int, int>{5, 5}, {395, 275}, {20, 135}, {380, 200}})
+            EXPECT_EQ(rgb_at(floor, at.first % 40, at.second % 40), rgb_at(field, at.first, at.second))
+                << at.first << "," << at.second;
+        if (c.machine >= 0) {
+            BITMAP* machine = unit_pictures[static_cast<std::size_t>(c.machine)]->get();
+            for (int y = 0; y < 40; ++y) {
+                for (int x = 0; x < 40; ++x) {
+                    if (rgb_at(machine, x, y) != mask) {
+                        ASSERT_EQ(rgb_at(machine, x, y), rgb_at(field, 140 + x, 10 + y)) << x << "," << y;
+                    }
+                }
+            }
+        } else if (c.wallLevel == 0) {
+            EXPECT_EQ(rgb_at(floor, 0, 30), rgb_at(field, 160, 30)) << "nothing at (140, 10)";
+        }
+        if (c.wallLevel != 0) {
+            const int level = c.wallLevel - 1;  // 0 or 1: the odd or even pieces
+            const auto piece = [&](int first) { return siege_pictures[static_cast<std::size_t>(first + level)]->get(); };
+            EXPECT_EQ(rgb_at(piece(1), 20, 20), rgb_at(field, 100, 120)) << "the front";
+            EXPECT_EQ(rgb_at(piece(3), 20, 20), rgb_at(field, 60, 120)) << "the left corner";
+            EXPECT_EQ(rgb_at(piece(5), 20, 20), rgb_at(field, 340, 120)) << "the right corner";
+            EXPECT_EQ(rgb_at(piece(7), 20, 20), rgb_at(field, 60, 20)) << "the left tower";
+            EXPECT_EQ(rgb_at(piece(9), 20, 20), rgb_at(field, 340, 80)) << "the right tower";
+            EXPECT_EQ(rgb_at(piece(11), 20, 20), rgb_at(field, 220, 80)) << "the top";
+        } else {
+            EXPECT_EQ(rgb_at(floor, 20, 0), rgb_at(field, 100, 120)) << "no walls";
+        }
+    }
+    door.endBattle();
+}
+
 TEST_F(ShellBattle, PhotosAreTakenOfShownFightsWhenAskedForTwoARound) {
     folder_.write("replay/replay.ini", "WORK=true\nEXT=pcx\n");
     WatchedScreen watched(WatchedScreen::Plan::kHurry);
