@@ -157,6 +157,8 @@ TEST_F(FightFromTheMap, AReplayRepeatsItsBattleBitForBit) {
         battle::Battle again;
         again.replay_battle(record);
         EXPECT_EQ(world_snapshot(), before) << "a replay changes nothing of the game";
+        EXPECT_EQ(0, screen.count("photos: start")) << "no photos of a replay";
+        EXPECT_EQ(1, screen.count("end")) << "the screen is given back";
         EXPECT_EQ(screen.lines, fight);
         EXPECT_EQ(again.outcome.attackers.remainingHitPoints, b.outcome.attackers.remainingHitPoints);
         EXPECT_EQ(again.outcome.defenders.remainingHitPoints, b.outcome.defenders.remainingHitPoints);

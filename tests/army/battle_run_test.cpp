@@ -3,6 +3,7 @@
 // the map when a dark lord falls, a ship's cargo is wiped out or the attacker could not split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -164,6 +165,16 @@ TEST_F(RunBattle, WhoWatchesTheFight) {
         EXPECT_TRUE(b.run_battle(attacker, defender, nullptr));
         EXPECT_EQ(screen.count("sleep 50") > 0, c.shown);
         EXPECT_EQ(screen.count("compose") > 0, c.shown);
+        // Photos of a shown fight only; a shown fight gives the screen back after its last
+        // redraw and its closing question.
+        EXPECT_EQ(screen.count("photos: start"), c.shown ? 1 : 0);
+        EXPECT_EQ(screen.count("photos: end"), c.shown ? 1 : 0);
+        EXPECT_EQ(screen.count("end"), c.shown ? 1 : 0);
+        if (c.shown) {
+            const auto end = std::find(screen.journal.begin(), screen.journal.end(), "end");
+            EXPECT_EQ(std::find(end, screen.journal.end(), "compose"), screen.journal.end());
+            EXPECT_EQ(std::find(end, screen.journal.end(), "key 0"), screen.journal.end());
+        }
         clearArmies();
     }
 }

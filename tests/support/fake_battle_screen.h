@@ -1,6 +1,6 @@
 // A recording battle screen (app/common/battle_screen.h) for battle tests. Every call is one
 // short line of a journal ("text 20,405: Killed!", "circle 160,330 r15 ffffff", "sleep 50",
-// "key 4864"), in order; the message lines alone are also kept in `lines`. Keys come from
+// "key 4864", "end"), in order; the message lines alone are also kept in `lines`. Keys come from
 // `keys` in order (0 once it is empty); `waiting` keys are reported as pressed by the main
 // loop's key test. The line height is 17 pixels and the field picture a token; the save-replay
 // dialog answers `replayPath`.
@@ -69,6 +69,7 @@ public:
         add("dialog: save replay");
         return replayPath;
     }
+    void endBattle() override { add("end"); }
 
     int count(const std::string& line) const {
         int n = 0;
