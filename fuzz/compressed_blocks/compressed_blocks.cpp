@@ -1,7 +1,9 @@
 // A file of compressed blocks (the container of saved games and crash reports) read block by
 // block as a saved game is, with the LZMA library loaded from the program's folder by its
 // absolute path. Seeds (corpus/, written by our own writer): three blocks (LZMA, raw, empty),
-// one LZMA block of XML, and 100000 zero bytes packed into 84.
+// one LZMA block of XML, 100000 zero bytes packed into 84, and those 84 bytes under a header
+// that claims 268,535,456 raw bytes (refused unread; run with -malloc_limit_mb=64 it shows that
+// no reader allocates what a header merely claims).
 #include <cstdint>
 #include <cstdlib>
 #include <string>

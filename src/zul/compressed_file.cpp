@@ -137,6 +137,9 @@ bool CompressedFile::read(int* position) {
     const std::uint32_t packed_size = get_u32(header + 9);
     if (raw_size > kMaxBlockRawSize)
         return false;
+    // Stored data is bounded by the file below; packed data by what LZMA can expand it to.
+    if (packed_size != 0 && raw_size > static_cast<std::uint64_t>(packed_size) * kMaxExpansion)
+        return false;
     const std::uint32_t body_size = packed_size == 0 ? raw_size : packed_size;
     if (body_size > left - kHeaderSize)
         return false;

@@ -3,7 +3,8 @@
 // A block, all numbers unsigned 32-bit little-endian:
 //
 //   offset  size  field
-//   0       4     raw size: bytes of the uncompressed data (at most kMaxBlockRawSize)
+//   0       4     raw size: bytes of the uncompressed data (at most kMaxBlockRawSize, and
+//                 for LZMA data at most kMaxExpansion times the packed size)
 //   4       5     LZMA properties as LzmaCompress wrote them (first byte 93 = lc 3, lp 0, pb 2,
 //                 then the dictionary size); five zero bytes when the data is stored raw
 //   9       4     packed size: LZMA bytes that follow; 0 when the data is stored raw
@@ -25,6 +26,11 @@ public:
     // The largest raw size a block may have: bigger ones are neither written nor read.
     static constexpr std::uint32_t kMaxBlockRawSize = 512u * 1024u * 1024u;
     static constexpr std::uint32_t kHeaderSize = 13;
+    // The most raw bytes one packed LZMA byte may stand for. LZMA's best case, a long run of
+    // one byte, gives about 7,100 raw bytes a packed byte (64 MiB of zeros pack into 9,542
+    // bytes); twice that and more is kept as margin. A block that claims more is refused
+    // before anything is allocated, so a small file cannot make a reader take hundreds of MB.
+    static constexpr std::uint32_t kMaxExpansion = 16384;
 
     explicit CompressedFile(const std::string& path);
 
@@ -41,9 +47,9 @@ public:
     // start. On success the block's bytes are in getData() / getSize(), and *position (when
     // given) holds the offset just past the block, ready for the next read. False when the
     // file cannot be opened, when there is no block at the position (at or past the end), when
-    // the header or the data is cut short, when the raw size exceeds kMaxBlockRawSize, when the
-    // library is needed but not bound, or when the LZMA data does not decode to exactly the
-    // raw size. A block of raw size 0 reads as true with size 0.
+    // the header or the data is cut short, when the raw size exceeds kMaxBlockRawSize or (LZMA
+    // data) kMaxExpansion times the packed size, when the library is needed but not bound, or
+    // when the LZMA data does not decode to exactly the raw size. A block of raw size 0 reads as true with size 0.
     bool read(int* position);
 
     // The data of the last block read. Shared with this object: a later read may reuse the

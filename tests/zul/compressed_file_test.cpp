@@ -22,6 +22,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes read_file(const fs::path& path) {
@@ -245,6 +257,9 @@ TEST_F(CompressedFileTest, BrokenBlocksDoNotRead) {
     put_u32(b, 0, 20000 + 500);
     cases.push_back({"raw size larger than the stream", b});
     b = good;
+    put_u32(b, 0, packed * CompressedFile::kMaxExpansion + 1);
+    cases.push_back({"raw size more than the packed bytes can give", b});
+    b = good;
     b[4] = 225;
     cases.push_back({"impossible properties", b});
     b = good;
@@ -266,6 +281,63 @@ TEST_F(CompressedFileTest, BrokenBlocksDoNotRead) {
         EXPECT_FALSE(file.read(&position));
         EXPECT_FALSE(file.read(nullptr));
     }
+}
+
+// Runs body in a child process that may map at most room bytes more than it has now; true
+// when the body answered true. A body that allocates more fails (bad_alloc) and answers false.
+bool with_address_space_room(rlim_t room, const std::function<bool()>& body) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::ifstream statm("/proc/self/statm");
+        rlim_t pages = 0;
+        if (!(statm >> pages))
+            _exit(3);
+        const rlim_t limit = pages * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + room;
+        rlimit rl{limit, limit};
+        if (setrlimit(RLIMIT_AS, &rl) != 0)
+            _exit(3);
+        try {
+            _exit(body() ? 1 : 0);
+        } catch (...) {
+            _exit(2);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
+}
+
+// A block of 100 bytes whose header claims 268,535,456 raw bytes (a fuzzer's find: the packed
+// stream is 100,000 zeros): refused from its header, before anything of that size is taken.
+// The sanitizer builds reserve their memory up front, where an address-space limit tells
+// nothing; there ASAN_OPTIONS=max_allocation_size_mb=64 does the same check.
+TEST_F(CompressedFileTest, BlockClaimingMoreThanItsBytesCanGiveIsRefusedUnread) {
+    const std::string fixture = std::string(QV_TEST_DATA_DIR) + "/blocks/claims_268mb.bin";
+    const Bytes bytes = read_file(fixture);
+    ASSERT_EQ(bytes.size(), 97u);
+    ASSERT_EQ(u32_at(bytes, 0), 268535456u);
+    write_file(path("claims.bin"), bytes);
+    CompressedFile file(path("claims.bin"));
+    int position = 0;
+    EXPECT_FALSE(file.read(&position));
+    EXPECT_EQ(position, 0);
+    EXPECT_FALSE(file.read(nullptr));
+    if (!kSanitized) {
+        EXPECT_TRUE(with_address_space_room(64u << 20, [&] {
+            CompressedFile child(path("claims.bin"));
+            return !child.read(nullptr);
+        })) << "the read took more than 64 MB or did not refuse the block";
+    }
+
+    // The densest blocks LZMA writes stay well inside the bound: 16 MiB of zeros.
+    const Bytes zeros(16u << 20, 0);
+    ASSERT_TRUE(write("zeros.bin", zeros, false));
+    const Bytes packed = read_file(path("zeros.bin"));
+    EXPECT_GT(u32_at(packed, 0) / u32_at(packed, 9), CompressedFile::kMaxExpansion / 4);
+    CompressedFile reader(path("zeros.bin"));
+    ASSERT_TRUE(reader.read(nullptr));
+    EXPECT_EQ(data_of(reader), zeros);
 }
 
 TEST_F(CompressedFileTest, FailedDecodeShowsNoStaleData) {
