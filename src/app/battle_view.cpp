@@ -227,6 +227,8 @@ ShellBattleScreenService::~ShellBattleScreenService() { g_battle_on_screen = fal
 
 std::shared_ptr<alw::albitmap> ShellBattleScreenService::createFieldPicture() {
     // One background for every battle: a shown fight paints it whole, unseen ones never touch it.
+    // Battles may be made on other threads than the screen's (the computer players').
+    std::lock_guard<std::mutex> guard(backgroundMutex_);
     if (!background_)
         background_ = std::make_shared<alw::albitmap>(kFieldWidth, kFieldHeight);
     return background_;

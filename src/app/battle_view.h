@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <tuple>
@@ -99,6 +100,7 @@ public:
 
 private:
     std::unique_ptr<BattleCanvas> canvas_;
+    std::mutex backgroundMutex_;
     std::shared_ptr<alw::albitmap> background_;
     BattlePictures pictures_;
     BattlePhotoReporter photos_;

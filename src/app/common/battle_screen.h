@@ -28,11 +28,12 @@ public:
 
     virtual ~BattleScreenService() = default;
 
-    // A new battle: the back buffer is cleared and a 400 x 280 picture is made that the
-    // battlefield is drawn into; null when nothing is drawn.
+    // A new battle: the 400 x 280 picture the battlefield is drawn into (the program hands
+    // every battle the same one and clears nothing: only a shown fight paints it); null when
+    // nothing is drawn.
     virtual std::shared_ptr<alw::albitmap> createFieldPicture();
-    // The ground (or water), a defending machine's picture and the walls into the battle's
-    // field picture, once at the start of the fight.
+    // A shown fight begins: the back buffer is cleared, and the ground (or water), a defending
+    // machine's picture and the walls go into the battle's field picture.
     virtual void drawBackground(const battle::Battle& battle);
     // One redraw of a watched battle, in two halves around the pause: the battlefield with its
     // units is composed, then (after the pause) shown with the side panels and the help lines.
