@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,28 @@ TEST_F(RunBattle, WhoWatchesTheFight) {
         }
         clearArmies();
     }
+}
+
+TEST_F(RunBattle, AShownFightLeftByAnExceptionStillGivesTheScreenBack) {
+    // A screen whose redraw fails (the display went away).
+    struct FailingScreen : qvtest::FakeBattleScreen {
+        void showField(const battle::Battle& fight) override {
+            FakeBattleScreen::showField(fight);
+            throw std::runtime_error("no display");
+        }
+    };
+    FailingScreen failing;
+    qvx::ScopedBattleScreenService installed(failing);
+    control(1, Player::kHuman);
+    control(2, Player::kComputer);
+    makeCurrent(kMen);
+    Army* attacker = armyAt(5, 4, sideOf(3, kMen, 30), kMen);
+    Army* defender = armyAt(5, 3, sideOf(1, kDwarves, 1), kDwarves);
+    {
+        Battle b;
+        EXPECT_THROW(b.run_battle(attacker, defender, nullptr), std::runtime_error);
+    }
+    EXPECT_EQ(1, failing.count("end"));
 }
 
 TEST_F(RunBattle, ADarkLordWhoFellTakesHisCreaturesAtTheEnd) {

@@ -51,6 +51,21 @@ std::uint32_t clock_seed() { return static_cast<std::uint32_t>(qvx::clock().seco
 
 void mouse_visible(bool visible) { qvx::battle_screen().setMouseVisible(visible); }
 
+// A shown fight gives the screen back however it is left, an exception included.
+class ScreenGivenBack {
+public:
+    explicit ScreenGivenBack(bool shown) : shown_(shown) {}
+    ~ScreenGivenBack() {
+        if (shown_)
+            qvx::battle_screen().endBattle();
+    }
+    ScreenGivenBack(const ScreenGivenBack&) = delete;
+    ScreenGivenBack& operator=(const ScreenGivenBack&) = delete;
+
+private:
+    bool shown_;
+};
+
 // The unit's battle-only effects (Berserk Rage, Terrified, ...) end with the battle.
 void purge_battle_effects(Unit& unit) {
     std::vector<const qvx::EffectTemplate*> battleOnly;
@@ -122,10 +137,12 @@ bool Battle::run_battle(Army* attacker, Army* defender, Army* defender2) {
     if (shown)
         startPhotoSession();
 
-    mainLoop();
-    const bool won = shutdown_run_battle(attacker);
-    if (shown)
-        qvx::battle_screen().endBattle();
+    bool won = false;
+    {
+        const ScreenGivenBack screen(shown);
+        mainLoop();
+        won = shutdown_run_battle(attacker);
+    }
 
     if (reader != nullptr && !reader->isComputer()) {
         update_fog_of_war(player_of(report.reader));
@@ -388,9 +405,10 @@ void Battle::replay_battle(BattleReplay& record) {
     prepareUnits();
     chooseStartingWeapons();
     settings.simulation = true;
-    mainLoop();
-    if (settings.display)
-        qvx::battle_screen().endBattle();
+    {
+        const ScreenGivenBack screen(settings.display);
+        mainLoop();
+    }
     mouse_visible(true);
 }
 
