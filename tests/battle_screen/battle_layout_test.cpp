@@ -147,16 +147,20 @@ TEST_F(BattleLayout, PanelsCountTheirUnitsSumTheirValuesAndAnEmptySideHasNone) {
         bool tireless;            // every attacker
         const char* countLine;    // the attacker's
         bool defenderPanel;
+        int defenderPlayer;       // 3 is black: his panel is grey
+        std::int32_t defenderColour;
     } cases[] = {
-        {"one unit", 1, 1, false, "1  unit", true},
-        {"two units", 2, 1, false, "2  units", true},
-        {"tireless side", 2, 2, true, "2  units", true},
-        {"no defenders", 3, 0, false, "3  units", false},
+        {"one unit", 1, 1, false, "1  unit", true, 2, Player::list[2]->getColour()},
+        {"two units", 2, 1, false, "2  units", true, 2, Player::list[2]->getColour()},
+        {"tireless side", 2, 2, true, "2  units", true, 2, Player::list[2]->getColour()},
+        {"no defenders", 3, 0, false, "3  units", false, 2, 0},
+        {"a black player's defenders", 1, 2, false, "1  unit", true, 3, game::kBattleGrey},
     };
+    ASSERT_EQ(0, Player::list[3]->getColour());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<Unit*> attackers = side(c.attackers, kSwordsman, 1);
-        std::vector<Unit*> defenders = side(c.defenders, kOrcWarrior, 2);
+        std::vector<Unit*> defenders = side(c.defenders, kOrcWarrior, c.defenderPlayer);
         long hitPoints = 0, energy = 0, armour = 0, arrows = 0;
         for (Unit* unit : attackers) {
             if (c.tireless)
@@ -190,7 +194,9 @@ TEST_F(BattleLayout, PanelsCountTheirUnitsSumTheirValuesAndAnEmptySideHasNone) {
         const std::vector<std::string> defenderLines = textsAt(40);
         if (c.defenderPanel) {
             ASSERT_EQ(7u, defenderLines.size());
-            EXPECT_EQ("Player 2", defenderLines[0]);
+            std::snprintf(first, sizeof first, "text 40,230 %06x: Player %d",
+                          static_cast<unsigned>(c.defenderColour), c.defenderPlayer);
+            EXPECT_NE(std::find(canvas.calls.begin(), canvas.calls.end(), first), canvas.calls.end()) << first;
             EXPECT_EQ(c.defenders == 1 ? "1  unit" : "2  units", defenderLines[2]);
             EXPECT_EQ(0u, defenderLines[5].rfind("arm  ", 0));
             EXPECT_EQ(0u, defenderLines[6].rfind("arr  ", 0));
