@@ -15,6 +15,7 @@
 #include "world/list_obj.h"
 #include "world/map_pos.h"
 #include "world/mount_relation.h"
+#include "world/password.h"
 #include "world/player.h"
 #include "world/reputation.h"
 #include "world/save_archive.h"
@@ -226,13 +227,19 @@ void PlayerSecurity::serialize(Archive& ar, const unsigned int /*version*/) {
     std::int32_t length = static_cast<std::int32_t>(bytes_.size());
     ar & length;
     if constexpr (Archive::is_loading::value) {
-        if (length < 0)
-            throw qvx::SaveFormatError("a password of " + std::to_string(length) + " bytes");
+        // Only our own records are taken: none, or a salted hash (world/password.h).
+        if (length != 0 && length != static_cast<std::int32_t>(qvx::kPasswordRecordSize))
+            throw qvx::SaveFormatError("a password record of " + std::to_string(length) + " bytes");
         qvx::check_count(ar, static_cast<std::uint64_t>(length), "a password length");
         bytes_.assign(static_cast<std::size_t>(length), 0);
     }
     for (std::uint8_t& byte : bytes_)
         ar & byte;
+    if constexpr (Archive::is_loading::value) {
+        const std::string fault = qvx::password_record_fault(bytes_);
+        if (!fault.empty())
+            throw qvx::SaveFormatError(fault);
+    }
 }
 
 // In the saved order: the mercenary chance before the hero chance.

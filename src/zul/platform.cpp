@@ -314,7 +314,7 @@ bool ask_yes_no(const std::string& title, const std::string& text) {
     return status == kMessageYes;
 }
 
-bool replace_file(const std::string& path, const std::string& data) {
+bool replace_file(const std::string& path, const std::string& data, int mode) {
     namespace fs = std::filesystem;
     std::error_code ec;
     std::string target = path;
@@ -341,7 +341,9 @@ bool replace_file(const std::string& path, const std::string& data) {
         return false;
 
     bool ok = true;
-    if (existed)
+    if (mode >= 0)
+        ok = ::fchmod(fd, static_cast<mode_t>(mode) & 07777) == 0;
+    else if (existed)
         ok = ::fchmod(fd, old.st_mode & 07777) == 0;
     ok = ok && write_all(fd, data) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;

@@ -64,8 +64,10 @@ bool ask_yes_no(const std::string& title, const std::string& text);
 // Replaces the file at path by data without ever leaving a half-written file there: the data
 // goes to a new file beside it, is flushed to disk and then renamed over the old one. A
 // symbolic link at path is followed and its target replaced. On failure the old file is
-// untouched, nothing stays behind, and the answer is false.
-bool replace_file(const std::string& path, const std::string& data);
+// untouched, nothing stays behind, and the answer is false. A mode (such as 0600 for a file
+// that holds a login) is given to the new file before its bytes go in, whether it replaces a
+// file or not; without one a replaced file keeps its mode and a new one gets the usual.
+bool replace_file(const std::string& path, const std::string& data, int mode = -1);
 
 }  // namespace platform
 }  // namespace zul

@@ -55,6 +55,7 @@
 #include "world/map_file.h"
 #include "world/map_header.h"
 #include "world/map_pos.h"
+#include "world/password.h"
 #include "world/mount_relation.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -164,7 +165,7 @@ inline BuiltGame build_saved_game_fixture(const GameSize& size = GameSize()) {
         player->getLastTurnStatistics().setReport("turn report of " + std::to_string(id));
         player->setNewTurnActionDone(id % 2 == 0);
         if (id == 2)
-            player->getSecurity().set({1, 2, 250, 0, 77});
+            qvx::configure_password(player->getSecurity(), "abc");
         if (id > 1)
             player->sendDiplomaticMessage(*Player::list.at(1), DiplomaticMessage::kGoldGift, "100");
     }

@@ -36,9 +36,11 @@
 #include "sites/leader_events.h"
 #include "sites/production_events.h"
 #include "sites/settlement_events.h"
+#include "world/password.h"
 #include "world/saved_game.h"
 #include "world/saved_pools.h"
 #include "zul/compressed_file.h"
+#include "zul/log_capture.h"
 #include "zul/random.h"
 
 namespace {
@@ -283,7 +285,9 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
         EXPECT_EQ(read.resistances[i], 10 + i) << i;
     EXPECT_TRUE(Player::list.at(3)->getSecurity().isSet());
     EXPECT_TRUE(Player::list.at(3)->getSecurity().getBytes().empty());
-    EXPECT_EQ(Player::list.at(2)->getSecurity().getBytes(), (std::vector<std::uint8_t>{1, 2, 250, 0, 77}));
+    EXPECT_EQ(qvx::kPasswordRecordSize, Player::list.at(2)->getSecurity().getBytes().size());
+    EXPECT_TRUE(qvx::password_admits(Player::list.at(2)->getSecurity(), "abc"));
+    EXPECT_FALSE(qvx::password_admits(Player::list.at(2)->getSecurity(), "abd"));
     EXPECT_TRUE(std::isnan(Player::list.at(4)->getGold()));
     // Each player's banner colour is known again (its row of the colour table).
     for (const Player* player : Player::list) {
@@ -637,6 +641,33 @@ TEST_F(RefusedLoadTest, ObjectsThatBreakTheWorldsRulesAreRefused) {
     expectRefused(fileWith("third.sav", [&] { third->x = shared.x, third->y = shared.y; },
                            [&] { third->x = home.x, third->y = home.y; }),
                   "a third army");
+}
+
+// A password record is read only when it is ours (none, or a salted hash of version 1); the
+// record and its text never reach the log.
+TEST_F(RefusedLoadTest, PasswordRecordsThatAreNotOursAreRefused) {
+    qvtest::LogCapture log(zul::eLogDebug);
+    PlayerSecurity& security = Player::list.at(2)->getSecurity();
+    const std::vector<std::uint8_t> kept = security.getBytes();
+    std::vector<std::uint8_t> version2 = kept;
+    version2[0] = 2;
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> record;
+        const char* cause;
+    } cases[] = {
+        {"20 bytes", std::vector<std::uint8_t>(20, 1), "a password record of 20 bytes"},
+        {"version 2", version2, "a password record of version 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        expectRefused(fileWith("password.sav", [&] { security.set(c.record); }, [&] { security.set(kept); }),
+                      c.cause);
+    }
+    EXPECT_TRUE(qvx::password_admits(security, "abc"));
+    const std::string text = log.text();
+    EXPECT_EQ(std::string::npos, text.find("abc")) << text;
+    EXPECT_EQ(std::string::npos, text.find(std::string(kept.begin() + 1, kept.begin() + 9)));
 }
 
 // Archive texts that broke the reader once (found by the fuzz target): each is refused and
