@@ -3,6 +3,7 @@
 #include "alw/clock.h"
 #include "alw/display_event.h"
 #include "app/common/end_turn.h"
+#include "app/common/profile_account.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/quorvane_options.h"
 #include "app/game_states.h"
@@ -13,6 +14,7 @@
 #include "sound/game_sounds.h"
 #include "sound/sound_player.h"
 #include "world/game_play_settings.h"
+#include "world/exceptions.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/object_pools.h"
@@ -57,7 +59,22 @@ QuorVane::QuorVane(std::shared_ptr<QuorvaneOptions> options)
       soundPlayer_(std::make_unique<FModSoundPlayer>()),
       scene_(std::make_unique<QuorvaneSceneManager>()),
       secondsClock_(std::make_unique<SecondsClock>(0)),
-      options_(std::move(options)) {
+      options_(std::move(options)),
+      account_(std::make_unique<ProfileAccount>(profile_, gameLogic_)) {
+    // The remembered profile, else the Guest profile, which is written when it is missing. A
+    // remembered name is only ever a file name under "profile/".
+    if (!is_profile_name(options_->profile)) {
+        ZUL_LOG_WARNING("game::QuorVane::QuorVane")
+            << "the options' profile is no profile name: the Guest profile is used";
+        options_->profile = kGuestProfileName;
+    } else if (!profile_exists(options_->profile)) {
+        ZUL_LOG_INFO("game::QuorVane::QuorVane")
+            << "no file for the profile " << options_->profile << ": the Guest profile is used";
+        options_->profile = kGuestProfileName;
+    }
+    if (!profile_exists(kGuestProfileName))
+        write_guest_profile();
+    loadProfile("");
     qvx::set_game_hook_tracker(&gameLogic_.tracker);
     install_game_logic(&gameLogic_);
     qvsound::set_sound_player(soundPlayer_.get());
@@ -110,6 +127,27 @@ int QuorVane::measuredFps() const {
 }
 
 void QuorVane::saveOptions() { options_->save(kOptionsPath); }
+
+void QuorVane::loadProfile(const std::string& name) {
+    const std::string chosen = name.empty() ? options_->profile : name;
+    if (!is_profile_name(chosen))
+        throw qvx::QuorvaneExceptionBase("\"" + chosen + "\" is not a profile name");
+    std::string path = find_profile_file(chosen);
+    if (path.empty())
+        path = profile_path(chosen);
+    PlayerProfile loaded;
+    loaded.setPath(path);
+    loaded.load();
+    std::lock_guard<std::recursive_mutex> guard(account_->mutex());
+    profile_ = std::move(loaded);
+    if (!name.empty())
+        options_->profile = name;
+}
+
+bool QuorVane::saveProfile() {
+    std::lock_guard<std::recursive_mutex> guard(account_->mutex());
+    return profile_.save();
+}
 
 void QuorVane::run() {
     std::lock_guard<std::recursive_mutex> running(g_application_run_mutex);

@@ -11,12 +11,14 @@
 
 #include "app/common/game_logic.h"
 #include "app/common/game_mutex.h"
+#include "app/common/player_profile.h"
 #include "zul/fsm.h"
 
 class FModSoundPlayer;
 
 namespace game {
 
+class ProfileAccount;
 class QuorvaneOptions;
 class QuorvaneSceneManager;
 class SecondsClock;
@@ -49,6 +51,10 @@ public:
     void run();
 
     QuorvaneLogic& getGameLogic() { return gameLogic_; }
+    // The current player profile. Threads other than the render thread (the online dialogs'
+    // workers) reach it through getOnlineAccount, whose mutex guards it.
+    PlayerProfile& getProfile() { return profile_; }
+    ProfileAccount& getOnlineAccount() { return *account_; }
     std::shared_ptr<QuorvaneOptions> getOptions() const { return options_; }
     QuorvaneSceneManager& getSceneManager() { return *scene_; }
     FModSoundPlayer& getSoundPlayer() { return *soundPlayer_; }
@@ -59,6 +65,14 @@ public:
     void setFinished();
     bool isFinished() const;
     void saveOptions();
+    // Makes the profile called name (when not empty; else the options' profile) current and,
+    // for a name, the options' profile: its file "profile/<name>.qvp", as spelled on disk,
+    // read whole. All or nothing: a name that is no profile name, a missing or broken file
+    // throws, and the profile, the options and the files stay as they were.
+    void loadProfile(const std::string& name);
+    // Writes the profile to its file; false (an Error line) when it could not, the old file
+    // kept.
+    bool saveProfile();
 
     void onResumeGame();
     void onSuspendGame();
@@ -85,6 +99,8 @@ private:
     bool finished_ = false;
     QuorvaneLogic gameLogic_;
     std::shared_ptr<QuorvaneOptions> options_;
+    PlayerProfile profile_;
+    std::unique_ptr<ProfileAccount> account_;
     FrameClock* frameClock_ = nullptr;
     bool quitDispatched_ = false;
     // The engine's doors to the screen and the game logic: made by create_application before

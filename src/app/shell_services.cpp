@@ -10,6 +10,7 @@
 #include "alw/resource_manager.h"
 #include "alw/ui_manager.h"
 #include "app/application.h"
+#include "app/common/profile_account.h"
 #include "app/game_fonts.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
@@ -74,6 +75,26 @@ bool ShellDisplayService::hasBlockingDialog() {
     std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
     const std::shared_ptr<alw::UIManager> top = application->getSceneManager().getUIManager();
     return top && top->hasBlockingDialog();
+}
+
+qvx::ProfileInfo ShellGameLogicService::profile() {
+    if (!application)
+        return qvx::GameLogicService::profile();
+    std::lock_guard<std::recursive_mutex> guard(application->getOnlineAccount().mutex());
+    const PlayerProfile& current = application->getProfile();
+    qvx::ProfileInfo info;
+    info.name = current.getName();
+    info.title = current.getTitle();
+    info.smallAvatar = current.getAvatar().pictureName;
+    return info;
+}
+
+void ShellGameLogicService::addCompletedMission(const std::string& uuid) {
+    if (!application)
+        return qvx::GameLogicService::addCompletedMission(uuid);
+    std::lock_guard<std::recursive_mutex> guard(application->getOnlineAccount().mutex());
+    application->getProfile().addCompletedMission(uuid);
+    application->saveProfile();
 }
 
 void ShellGameLogicService::goToGameMenu(bool resumable) {

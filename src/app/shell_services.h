@@ -39,9 +39,13 @@ public:
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's
-// per-game data (installed by the application object).
+// per-game data (installed by the application object); the profile is the application's.
 class ShellGameLogicService : public qvx::GameLogicService {
 public:
+    // The application's current profile (the quiet default's before it exists).
+    qvx::ProfileInfo profile() override;
+    // Saved at once; a failed save is logged and the old file kept.
+    void addCompletedMission(const std::string& uuid) override;
     void goToGameMenu(bool resumable) override;
 };
 

@@ -50,7 +50,10 @@ TEST(CrashReport, NoSendsNothingAndTheLockHoldsWhileAsking) {
 
 TEST(CrashReport, YesPacksTheFilesBlockByBlockAndNeverAProfile) {
     qvtest::GameFolder folder;
-    folder.write("profile/Guest.qvp", std::string("<profile><token>") + kToken + "</token></profile>");
+    folder.write("profile/Guest.qvp",
+                 std::string("<Profile><Personal><SmallAvatar>guest_small_avatar</SmallAvatar><Name>Guest</Name>"
+                             "<Title>Lord</Title><KeepToken>1</KeepToken><Token>") +
+                     kToken + "</Token></Personal></Profile>");
     folder.write("saves/autosave.sav", "autosave bytes");
     folder.write("saves/other.sav", "not the current save");
     qvtest::GameProcess game(folder);

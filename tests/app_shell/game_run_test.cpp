@@ -156,4 +156,53 @@ TEST(GameRun, BadConfigurationOrDataIsShownAndNothingIsWritten) {
     }
 }
 
+// A broken options file or remembered profile ends the start with its text in the Error box;
+// neither file is touched.
+TEST(GameRun, ABrokenOptionsFileOrProfileIsShownAndKept) {
+    const std::string options =
+        "<options><sounds><music><on>0</on><volume>100</volume></music>"
+        "<sound><on>0</on><volume>100</volume></sound></sounds>"
+        "<video><use_defaults>1</use_defaults><fullscreen>0</fullscreen><resolution>1</resolution></video>"
+        "<game><profile>Alice</profile><cheat>0</cheat>LOGGING<log_level>0</log_level></game></options>";
+    const auto with_logging = [&](const std::string& logging) {
+        return options.substr(0, options.find("LOGGING")) + logging + options.substr(options.find("LOGGING") + 7);
+    };
+    const std::string profile =
+        "<Profile><Version>1</Version><Personal><Name>Alice</Name><Title>Lady</Title></Personal>"
+        "<Campaign></Campaign></Profile>";
+    const struct {
+        const char* name;
+        std::string options;
+        const char* text;
+    } cases[] = {
+        {"options without logging", with_logging(""), "<logging> not found in <game>"},
+        {"a profile without SmallAvatar", with_logging("<logging>1</logging>"),
+         "<SmallAvatar> not found in <Personal>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::GameFolder folder;
+        folder.write("config/options.xml", c.options);
+        folder.write("profile/Alice.qvp", profile);
+        qvtest::GameProcess game(folder);
+        // The Error box, then the crash question when one comes (answered No).
+        int status = -1;
+        for (int i = 0; i < 240 && status == -1; ++i) {
+            if (folder.boxes().find("Error! Send report to") != std::string::npos) {
+                folder.answer(102);
+                status = game.wait();
+            } else {
+                status = game.wait(1);
+            }
+        }
+        EXPECT_EQ(128 + SIGABRT, status);
+        const std::string boxes = folder.boxes();
+        const std::size_t error = boxes.find("-title\nError\n");
+        ASSERT_NE(std::string::npos, error) << boxes;
+        EXPECT_NE(std::string::npos, boxes.find(c.text, error)) << boxes;
+        EXPECT_EQ(c.options, folder.read("config/options.xml"));
+        EXPECT_EQ(profile, folder.read("profile/Alice.qvp"));
+    }
+}
+
 }  // namespace

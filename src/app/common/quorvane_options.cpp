@@ -30,16 +30,6 @@ bool file_exists(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0;
 }
 
-// The child called tag, made empty ("<tag></tag>") when the element lacks it.
-zul::xml::XmlElementPtr child_made(const zul::xml::XmlElementPtr& parent, const std::string& tag) {
-    zul::xml::XmlElementPtr child = parent->findChild(tag);
-    if (!child) {
-        qvx::write_xml_value(parent, tag, "");
-        child = parent->findChild(tag);
-    }
-    return child;
-}
-
 const char* bool_text(bool value) { return value ? "1" : "0"; }
 
 }  // namespace
@@ -94,18 +84,18 @@ void QuorvaneOptions::save(const std::string& path) {
     const zul::xml::XmlElementPtr root = document.getRoot();
     if (!root)
         return;
-    const zul::xml::XmlElementPtr sounds = child_made(root, "sounds");
-    const zul::xml::XmlElementPtr music = child_made(sounds, "music");
+    const zul::xml::XmlElementPtr sounds = get_or_add_xml_child(root, "sounds");
+    const zul::xml::XmlElementPtr music = get_or_add_xml_child(sounds, "music");
     qvx::write_xml_value(music, "on", bool_text(musicOn));
     qvx::write_xml_value(music, "volume", std::to_string(musicVolume));
-    const zul::xml::XmlElementPtr sound = child_made(sounds, "sound");
+    const zul::xml::XmlElementPtr sound = get_or_add_xml_child(sounds, "sound");
     qvx::write_xml_value(sound, "on", bool_text(soundOn));
     qvx::write_xml_value(sound, "volume", std::to_string(soundVolume));
-    const zul::xml::XmlElementPtr video = child_made(root, "video");
+    const zul::xml::XmlElementPtr video = get_or_add_xml_child(root, "video");
     qvx::write_xml_value(video, "fullscreen", bool_text(fullscreen));
     qvx::write_xml_value(video, "resolution", std::to_string(resolution));
     qvx::write_xml_value(video, "use_defaults", bool_text(useDefaults));
-    const zul::xml::XmlElementPtr gameElement = child_made(root, "game");
+    const zul::xml::XmlElementPtr gameElement = get_or_add_xml_child(root, "game");
     qvx::write_xml_value(gameElement, "profile", profile);
     qvx::write_xml_value(gameElement, "logging", bool_text(logging));
     if (!zul::platform::replace_file(path, document.toString()))

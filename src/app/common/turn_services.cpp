@@ -324,6 +324,10 @@ ProfileInfo GameLogicService::profile() {
     return ProfileInfo();
 }
 
+void GameLogicService::addCompletedMission(const std::string&) {
+    nothing_done("qvx::GameLogicService::addCompletedMission");
+}
+
 void GameLogicService::goToGameMenu(bool) {
     nothing_done("qvx::GameLogicService::goToGameMenu");
 }

@@ -264,6 +264,9 @@ public:
     virtual int gameMode();
     virtual bool isNetworkGame();
     virtual ProfileInfo profile();
+    // A campaign mission completed under the current profile: its Uuid joins the profile's
+    // missions (once) and the profile is saved.
+    virtual void addCompletedMission(const std::string& uuid);
     // Back to the game menu; resumable is the application's resumable flag.
     virtual void goToGameMenu(bool resumable);
     // No active human player is left (or no active player at all): the game is over.

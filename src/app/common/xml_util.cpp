@@ -47,6 +47,16 @@ zul::xml::XmlElementPtr parse_xml_text(const std::string& text) {
     return parser.getRoot();
 }
 
+zul::xml::XmlElementPtr get_or_add_xml_child(const zul::xml::XmlElementPtr& parent,
+                                             const std::string& tag) {
+    zul::xml::XmlElementPtr child = parent->findChild(tag);
+    if (!child) {
+        qvx::write_xml_value(parent, tag, "");
+        child = parent->findChild(tag);
+    }
+    return child;
+}
+
 zul::xml::XmlElementPtr get_required_xml_child(const zul::xml::XmlElementPtr& parent,
                                                const std::string& tag) {
     if (!parent)

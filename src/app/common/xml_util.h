@@ -32,6 +32,11 @@ zul::xml::XmlElementPtr parse_xml_text(const std::string& text);
 zul::xml::XmlElementPtr get_required_xml_child(const zul::xml::XmlElementPtr& parent,
                                                const std::string& tag);
 
+// The first child of parent called tag (without regard to case), appended empty
+// ("<tag></tag>") when there is none. For the files the game saves into the document it read.
+zul::xml::XmlElementPtr get_or_add_xml_child(const zul::xml::XmlElementPtr& parent,
+                                             const std::string& tag);
+
 // Whether element is there and has a child called tag (without regard to case).
 bool xml_has_child(const zul::xml::XmlElementPtr& element, const std::string& tag);
 
