@@ -118,7 +118,7 @@ void TextInputProc::deleteAtCaret() {
 }
 
 std::string TextInputProc::getVisibleText(int width) const {
-    const std::string text = getText();
+    const std::string text = masked_ ? std::string(static_cast<std::size_t>(getTextLength()), '*') : getText();
     if (!font_ || view_ >= static_cast<int>(text.size()))
         return std::string();
     std::size_t n = 0;

@@ -40,6 +40,12 @@ public:
         onKey_ = handler;
         return this;
     }
+    // Masked: the field shows one "*" per character (a password), never the text.
+    TextInputProc* setMasked(bool masked) {
+        masked_ = masked;
+        return this;
+    }
+    bool isMasked() const { return masked_; }
     // Replaces the text (cut at the maximum length); caret and view stay.
     void setText(const std::string& text);
     std::string getText() const;
@@ -61,7 +67,8 @@ public:
     void moveCaretEnd();
     void backspace();
     void deleteAtCaret();
-    // From the view, the longest run of characters narrower than the width.
+    // From the view, the longest run of characters narrower than the width, as shown (stars
+    // when masked).
     std::string getVisibleText(int width) const;
     // The caret under the pointer (on a mouse press inside the field).
     void placeCaretAtMouse();
@@ -91,6 +98,7 @@ private:
     zul::Rect rect_;
     int filter_;
     KeyHandler onKey_ = nullptr;
+    bool masked_ = false;
 };
 
 }  // namespace alw

@@ -192,6 +192,25 @@ TEST_F(TextInputLogicTest, VisibleTextIsEmptyWhenNotOneCharacterFits) {
     EXPECT_EQ(input->getVisibleText(1000), "Wide");
 }
 
+// A masked field shows a star per character, scrolls as the stars do, and keeps its text.
+TEST_F(TextInputLogicTest, AMaskedFieldShowsOneStarPerCharacter) {
+    auto input = field(40, alw::TextInputProc::ePrintable, 60, "");
+    input->setMasked(true);
+    for (const auto& k : {std::make_pair(KEY_A, 'a'), std::make_pair(KEY_B, 'b'), std::make_pair(KEY_C, 'c')})
+        key(*input, k.first, k.second);
+    EXPECT_EQ(input->getText(), "abc");
+    EXPECT_EQ(input->getVisibleText(1000), "***");
+    key(*input, KEY_BACKSPACE, 8);
+    EXPECT_EQ(input->getVisibleText(1000), "**");
+    input->setText(std::string(30, 'w'));
+    key(*input, KEY_END, 0);
+    const std::string shown = input->getVisibleText(60 - 8);
+    EXPECT_EQ(shown, std::string(shown.size(), '*'));
+    EXPECT_LT(shown.size(), 30u);
+    input->setMasked(false);
+    EXPECT_EQ(input->getVisibleText(1000), std::string(30 - input->getView(), 'w'));
+}
+
 // ---- Paged text
 
 int g_next_pages = 0;
