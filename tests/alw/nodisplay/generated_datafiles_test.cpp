@@ -143,7 +143,7 @@ TEST(GeneratedDatafiles, SmallAndLargeAvatarsPairUpInOrder) {
         }
     }
     EXPECT_EQ(small, large);
-    for (const char* group : {"human", "dwarf", "orc"})
+    for (const char* group : {"human", "dwarf", "dark"})
         for (const char* sex : {"male", "female"})
             EXPECT_NE(std::find(small.begin(), small.end(),
                                 std::string(group) + "_" + sex + "_a_0"),
