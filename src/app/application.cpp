@@ -149,6 +149,18 @@ bool QuorVane::saveProfile() {
     return profile_.save();
 }
 
+bool QuorVane::applyProfile(const std::string& name, const std::string& title, const AvatarInfo& avatar) {
+    std::lock_guard<std::recursive_mutex> guard(account_->mutex());
+    bool renamed = false;
+    if (!apply_profile_changes(profile_, name, title, avatar, renamed))
+        return false;
+    if (renamed) {
+        options_->profile = name;
+        saveOptions();
+    }
+    return true;
+}
+
 void QuorVane::run() {
     std::lock_guard<std::recursive_mutex> running(g_application_run_mutex);
     frameClock_ = new FrameClock(get_config_fps(), alw::clock_ms());

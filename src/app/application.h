@@ -73,6 +73,9 @@ public:
     // Writes the profile to its file; false (an Error line) when it could not, the old file
     // kept.
     bool saveProfile();
+    // The profile screen's Apply (apply_profile_changes): on success a renamed profile becomes
+    // the options' profile and the options are saved; on failure nothing changes.
+    bool applyProfile(const std::string& name, const std::string& title, const AvatarInfo& avatar);
 
     void onResumeGame();
     void onSuspendGame();

@@ -279,6 +279,50 @@ TEST_F(ProfileFolder, ProfilesAreFoundByNameWithoutRegardToCase) {
     EXPECT_EQ("profile/Alice.qvp", game::profile_path("Alice"));
 }
 
+// Apply of the profile screen: a new profile made from Guest leaves the Guest file; a rename
+// moves the file only once the new one is written; a failed write changes nothing.
+TEST_F(ProfileFolder, ApplyingMovesTheFileOnlyOnceTheNewOneIsWritten) {
+    ASSERT_TRUE(game::write_guest_profile());
+    game::PlayerProfile profile = loaded("profile/Guest.qvp");
+    const game::AvatarInfo lady = game::make_avatar_info("dark_small_female_a_2");
+    bool renamed = false;
+    ASSERT_TRUE(game::apply_profile_changes(profile, "Alice", "Lady", lady, renamed));
+    EXPECT_TRUE(renamed);
+    EXPECT_EQ(game::kGuestProfileText, read("profile/Guest.qvp"));
+    EXPECT_EQ(0600, mode_of("profile/Alice.qvp"));
+    game::PlayerProfile alice = loaded("profile/Alice.qvp");
+    EXPECT_EQ("Alice", alice.getName());
+    EXPECT_EQ("Lady", alice.getTitle());
+    EXPECT_EQ(lady, alice.getAvatar());
+
+    ASSERT_TRUE(game::apply_profile_changes(profile, "Carol", "Lady", lady, renamed));
+    EXPECT_TRUE(renamed);
+    EXPECT_FALSE(fs::exists("profile/Alice.qvp"));
+    EXPECT_EQ("Carol", loaded("profile/Carol.qvp").getName());
+    // The same name again rewrites the same file.
+    ASSERT_TRUE(game::apply_profile_changes(profile, "Carol", "Lord", lady, renamed));
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ("Lord", loaded("profile/Carol.qvp").getTitle());
+
+    // A file that cannot be written: the profile, its path and every file stay.
+    fs::create_directories("profile/Dave.qvp");
+    const std::string carol = read("profile/Carol.qvp");
+    EXPECT_FALSE(game::apply_profile_changes(profile, "Dave", "Lady", game::make_avatar_info("human_small_male_a_1"),
+                                             renamed));
+    EXPECT_FALSE(renamed);
+    EXPECT_EQ("Carol", profile.getName());
+    EXPECT_EQ("Lord", profile.getTitle());
+    EXPECT_EQ(lady, profile.getAvatar());
+    EXPECT_EQ("profile/Carol.qvp", profile.getPath());
+    EXPECT_EQ(carol, read("profile/Carol.qvp"));
+    EXPECT_TRUE(fs::is_directory("profile/Dave.qvp"));
+    // A rename in letter case only keeps one file.
+    ASSERT_TRUE(game::apply_profile_changes(profile, "carol", "Lord", lady, renamed));
+    EXPECT_TRUE(renamed);
+    EXPECT_FALSE(fs::exists("profile/Carol.qvp"));
+    EXPECT_TRUE(fs::exists("profile/carol.qvp"));
+}
+
 TEST(ProfileNames, ALetterThenTwoToTwentyFourOfTheAllowedCharacters) {
     const struct {
         std::string name;

@@ -175,4 +175,38 @@ TEST_F(ProfileStart, SwitchingToABadProfileAtRunTimeChangesNothing) {
     EXPECT_EQ("guest", game::application->getOptions()->profile);
 }
 
+// The profile screen's Apply: a profile made from Guest, then renamed; a rename whose file
+// cannot be written leaves the file, the options and the profile in memory as they were.
+TEST_F(ProfileStart, ApplyMakesAndRenamesProfilesAndAFailedOneChangesNothing) {
+    start();
+    game::QuorVane& app = *game::application;
+    const game::AvatarInfo lady = game::make_avatar_info("dark_small_female_a_2");
+    ASSERT_TRUE(app.applyProfile("Alice", "Lady", lady));
+    EXPECT_EQ(game::kGuestProfileText, read("profile/Guest.qvp"));
+    EXPECT_EQ(0600, mode_of("profile/Alice.qvp"));
+    EXPECT_EQ("Alice", app.getOptions()->profile);
+    EXPECT_NE(std::string::npos, read("config/options.xml").find("<profile>Alice</profile>"));
+    qvx::ProfileInfo door = qvx::game_logic().profile();
+    EXPECT_EQ("Alice", door.name);
+    EXPECT_EQ("Lady", door.title);
+    EXPECT_EQ("dark_small_female_a_2", door.smallAvatar);
+
+    ASSERT_TRUE(app.applyProfile("Carol", "Lady", lady));
+    EXPECT_FALSE(fs::exists("profile/Alice.qvp"));
+    EXPECT_TRUE(fs::exists("profile/Carol.qvp"));
+    EXPECT_NE(std::string::npos, read("config/options.xml").find("<profile>Carol</profile>"));
+
+    fs::create_directories("profile/Dave.qvp");
+    const std::string carol = read("profile/Carol.qvp");
+    const std::string options = read("config/options.xml");
+    EXPECT_FALSE(app.applyProfile("Dave", "Lord", game::make_avatar_info("human_small_male_a_0")));
+    EXPECT_EQ(carol, read("profile/Carol.qvp"));
+    EXPECT_EQ(options, read("config/options.xml"));
+    EXPECT_EQ("Carol", app.getOptions()->profile);
+    door = qvx::game_logic().profile();
+    EXPECT_EQ("Carol", door.name);
+    EXPECT_EQ("Lady", door.title);
+    EXPECT_EQ("profile/Carol.qvp", app.getProfile().getPath());
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <limits>
 
 #include "app/common/xml_util.h"
@@ -254,6 +255,29 @@ std::string find_profile_file(const std::string& name) {
 }
 
 bool profile_exists(const std::string& name) { return !find_profile_file(name).empty(); }
+
+bool apply_profile_changes(PlayerProfile& profile, const std::string& name, const std::string& title,
+                           const AvatarInfo& avatar, bool& renamed) {
+    renamed = false;
+    const PlayerProfile before = profile;
+    const std::string oldPath = profile.getPath();
+    const std::string newPath = profile_path(name);
+    profile.setAvatar(avatar);
+    profile.setName(name);
+    profile.setTitle(title);
+    profile.setPath(newPath);
+    if (!profile.save()) {
+        profile = before;
+        return false;
+    }
+    renamed = oldPath != newPath;
+    struct stat oldFile, newFile;
+    const bool sameFile = ::stat(oldPath.c_str(), &oldFile) == 0 && ::stat(newPath.c_str(), &newFile) == 0 &&
+                          oldFile.st_dev == newFile.st_dev && oldFile.st_ino == newFile.st_ino;
+    if (renamed && !sameFile && !equal_ignoring_case(oldPath, profile_path(kGuestProfileName)))
+        std::remove(oldPath.c_str());
+    return true;
+}
 
 bool write_guest_profile() {
     ::mkdir(kProfileFolder, 0700);

@@ -130,6 +130,13 @@ bool profile_exists(const std::string& name);
 // The file of the profile called name as it is spelled on disk (case ignored when comparing),
 // the first in byte order; "" when there is none or the name is no profile name.
 std::string find_profile_file(const std::string& name);
+// Apply of the profile screen: the profile takes the name, title and avatar and is saved to
+// profile_path(name). Only once that file is written is a renamed profile's old file deleted
+// (never the Guest file, whose profile stays for the next player); renamed then says whether
+// the options' profile must follow. A failed save puts the profile back as it was, path
+// included, and answers false: no file changes.
+bool apply_profile_changes(PlayerProfile& profile, const std::string& name, const std::string& title,
+                           const AvatarInfo& avatar, bool& renamed);
 // Writes the Guest text to "profile/Guest.qvp" (mode 0600), making the folder when needed;
 // false, with an Error line, when it cannot.
 bool write_guest_profile();
