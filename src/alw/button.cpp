@@ -10,6 +10,8 @@
 #include "alw/resource_manager.h"
 #include "alw/ttf_layer.h"
 #include "alw/widgets.h"
+#include "zul/format.h"
+#include "zul/log.h"
 
 namespace alw {
 
@@ -45,12 +47,57 @@ BITMAP* ButtonSkin::getImage(int state) const {
     return state >= 0 && state < eImages ? images_[state].get() : nullptr;
 }
 
+// ---- Styles
+
+const ButtonStyle& button_style(int style) {
+    static const ButtonStyle kStyles[] = {
+        {"gui/buttons", "button70x30_idle", "button70x30_focus", "button70x30_press", 70, 30},
+        {"gui/buttons", "button70x15_idle", "button70x15_focus", "button70x15_press", 70, 15},
+        {"gui/buttons", "button48x48_idle", "button48x48_focus", "button48x48_press", 48, 48},
+        {"gui/arrows", "arrow_left_idle30x30", "arrow_left_focus30x30", "arrow_left_press30x30", 30, 30},
+        {"gui/arrows", "arrow_right_idle30x30", "arrow_right_focus30x30", "arrow_right_press30x30", 30, 30},
+        {"gui/buttons", "button_idle30x30", "button_focus30x30", "button_press30x30", 30, 30},
+    };
+    constexpr int kCount = static_cast<int>(sizeof kStyles / sizeof kStyles[0]);
+    return style >= 1 && style <= kCount ? kStyles[style - 1] : kStyles[0];
+}
+
+void load_button_style(int style, BITMAP*& idle, BITMAP*& focus, BITMAP*& press) {
+    const ButtonStyle& look = button_style(style);
+    const auto load = [&look](const char* object) {
+        if (BITMAP* copy = ResourceManager::getInstance()->getBitmapCopy(look.datafile, object))
+            return copy;
+        ZUL_LOG_WARNING("alw::load_button_style")
+            << zul::Format("picture %1% missing from %2%: the button is drawn without it") % object % look.datafile;
+        BITMAP* blank = create_bitmap32(look.width, look.height);
+        clear_to_color(blank, color_mask);
+        return blank;
+    };
+    idle = load(look.idle);
+    focus = load(look.focus);
+    press = load(look.press);
+}
+
 // ---- Buttons
 
 ButtonBase::ButtonBase(Font* font, int mode, bool cancel, BITMAP* idle, BITMAP* hover, BITMAP* pressed,
                        const zul::Point& position, const std::string& caption, const std::string& name, int key)
     : cancel_(cancel), mode_(mode), key_(key), caption_(caption), font_(font) {
     setPictures(idle, hover, pressed, position, name);
+}
+
+ButtonBase::ButtonBase(Font* font, int mode, bool cancel, int style, const zul::Point& position,
+                       const std::string& caption, const std::string& name, int key)
+    : cancel_(cancel), mode_(mode), key_(key), caption_(caption), font_(font) {
+    setStyle(style, position, name);
+}
+
+void ButtonBase::setStyle(int style, const zul::Point& position, const std::string& name) {
+    BITMAP* idle = nullptr;
+    BITMAP* focus = nullptr;
+    BITMAP* press = nullptr;
+    load_button_style(style, idle, focus, press);
+    setPictures(idle, focus, press, position, name);
 }
 
 void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn, const zul::Point& position,

@@ -46,6 +46,24 @@ private:
     std::string name_;
 };
 
+// The standard looks of the game's buttons, by number: three pictures (idle, focus, press) of
+// one datafile of the resource manager and the size they have. Style 1 and every number
+// without a look of its own are the 70 x 30 faces; 2 the 70 x 15 ones, 3 the 48 x 48 ones, 4
+// and 5 the left and right arrows, 6 the 30 x 30 faces.
+struct ButtonStyle {
+    const char* datafile;
+    const char* idle;
+    const char* focus;
+    const char* press;
+    int width;
+    int height;
+};
+const ButtonStyle& button_style(int style);
+// Fresh copies of the style's three pictures, owned by the caller. A picture missing from its
+// datafile comes as a blank of the style's size (drawn as nothing) and a Warning names the
+// datafile and the object.
+void load_button_style(int style, BITMAP*& idle, BITMAP*& focus, BITMAP*& press);
+
 // What every ButtonProc<T> does; the template adds only the call of T's member function.
 class ButtonBase : public DialogComponent {
 public:
@@ -54,6 +72,9 @@ public:
     // Takes the three pictures over (see setPictures). key: an Allegro scancode, -1 for none.
     ButtonBase(Font* font, int mode, bool cancel, BITMAP* idle, BITMAP* hover, BITMAP* pressed,
                const zul::Point& position, const std::string& caption, const std::string& name, int key);
+    // A button of a standard look (setStyle).
+    ButtonBase(Font* font, int mode, bool cancel, int style, const zul::Point& position, const std::string& caption,
+               const std::string& name, int key);
 
     // Builds the skin from the three pictures, which the button takes over and destroys: a
     // darkened copy of the idle one for the disabled state, the caption drawn centred onto
@@ -61,6 +82,8 @@ public:
     // and D_EXIT for an exit button.
     void setPictures(BITMAP* idle, BITMAP* hover, BITMAP* pressed, const zul::Point& position,
                      const std::string& name);
+    // setPictures with fresh copies of a standard look's pictures (button_style).
+    void setStyle(int style, const zul::Point& position, const std::string& name);
 
     // Enabled: idle; disabled: the darkened picture, no mouse, no key.
     bool setEnabled(bool enabled) override;
@@ -110,6 +133,10 @@ public:
         : ButtonBase(font, mode, cancel, idle, hover, pressed, position, caption, name, key),
           target_(target),
           onClick_(onClick) {}
+    // A button of a standard look (button_style).
+    ButtonProc(Font* font, int mode, bool cancel, int style, const zul::Point& position, T* target,
+               ClickFunction onClick, const std::string& caption, const std::string& name, int key)
+        : ButtonBase(font, mode, cancel, style, position, caption, name, key), target_(target), onClick_(onClick) {}
 
     T* getTarget() const { return target_; }
 

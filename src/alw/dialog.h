@@ -149,6 +149,12 @@ public:
     std::shared_ptr<SpriteManager> getSpriteManager() const { return spriteManager_; }
     // The widgets' tooltips go here (the shared pointer need not be copied).
     SpriteManager* spriteManager() const { return spriteManager_.get(); }
+    // Places the dialog on the screen; only before construct, which adds the position to the
+    // widgets' own.
+    void setPosition(int x, int y) {
+        x_ = x;
+        y_ = y;
+    }
     int getX() const { return x_; }
     int getY() const { return y_; }
     bool isConstructed() const { return constructed_; }

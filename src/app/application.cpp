@@ -7,6 +7,8 @@
 #include "app/common/quorvane_config.h"
 #include "app/common/quorvane_options.h"
 #include "app/game_states.h"
+#include "app/load_states.h"
+#include "app/options_states.h"
 #include "app/render_task.h"
 #include "app/scene.h"
 #include "app/shell_services.h"
@@ -194,6 +196,20 @@ bool QuorVane::respondToEvent(zul::fsm::FSMEvent* event) {
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createGameMenuState() {
     return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateGameMenu>(this, scene_.get()));
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createOptionsState() {
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateOptions>(this, scene_.get()));
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createLoadGameState() {
+    // The pending network game's id comes with the new-game screens; until then a load is
+    // always one of this computer.
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateLoadGame>(this, scene_.get(), std::string()));
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createLoadReplayState() {
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateLoadReplay>(this, scene_.get()));
 }
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::quit() {

@@ -89,6 +89,10 @@ public:
 
     // The factories of the states' actions.
     std::shared_ptr<zul::fsm::FSMEvent> createGameMenuState();
+    std::shared_ptr<zul::fsm::FSMEvent> createOptionsState();
+    // With the pending network game's id (empty for a game of this computer).
+    std::shared_ptr<zul::fsm::FSMEvent> createLoadGameState();
+    std::shared_ptr<zul::fsm::FSMEvent> createLoadReplayState();
     std::shared_ptr<zul::fsm::FSMEvent> quit();
 
     // The frames counted in the last window of the render loop (0 before it runs).

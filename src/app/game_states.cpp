@@ -9,6 +9,7 @@
 #include "app/application.h"
 #include "app/common/version.h"
 #include "app/game_fonts.h"
+#include "app/game_menu.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
 #include "sound/game_sounds.h"
@@ -134,6 +135,10 @@ void GameStateCredits::tearDown() {
 
 StateGameMenu::StateGameMenu(QuorVane* owner, QuorvaneSceneManager* scene)
     : GameStateCredits(kStateGameMenu, owner, scene) {
+    // The screens still to come (New Game, Tutorials, Campaign, Profile, Play Game) join when
+    // they exist; their buttons stay disabled until then. So do Load and Replay until the
+    // play screen's loading exists.
+    addApplicationAction(kStateOptions, &QuorVane::createOptionsState);
     addApplicationAction(kStateQuit, &QuorVane::quit);
 }
 
@@ -141,6 +146,13 @@ void StateGameMenu::setUp() {
     ZUL_LOG_INFO("game::StateGameMenu::setUp") << "StateGameMenu::setUp()";
     GameStateCredits::setUp();
     qvsound::apply_sound_options();
+    if (uiManager_)
+        uiManager_->postEvent(new alw::UIEvent(new GameMenuDialog(application().isResumable()), true));
+}
+
+void StateGameMenu::tearDown() {
+    ZUL_LOG_INFO("game::StateGameMenu::tearDown") << "StateGameMenu::tearDown()";
+    GameStateCredits::tearDown();
 }
 
 }  // namespace game

@@ -106,12 +106,14 @@ public:
     void tearDown() override;
 };
 
-// The main menu. Until the other screens exist it offers only "Quit".
+// The main menu: the screens it leads to are its actions ("Play Game" only while a game can
+// be resumed), its dialog is the GameMenuDialog.
 class StateGameMenu : public GameStateCredits {
 public:
     StateGameMenu(QuorVane* owner, QuorvaneSceneManager* scene);
-    // Starts the theme music as the options say.
+    // Starts the theme music and applies the sound options, then shows the menu.
     void setUp() override;
+    void tearDown() override;
 };
 
 // "Quorvane Project\nBuild : <full version>\n<compiler>".

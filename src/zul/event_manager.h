@@ -156,6 +156,8 @@ public:
     }
 
     std::string getName() const { return name_; }
+    // The events queued and posted.
+    std::size_t eventCount() const { return queue_.size() + incoming_.size(); }
 
     // When set, each pass first sorts the queue by priority, then by id, both ascending.
     void setSorted(bool sorted) { sorted_ = sorted; }

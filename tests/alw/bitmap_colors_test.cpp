@@ -3,6 +3,7 @@
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
+#include "pixels.h"
 #include "screen.h"
 
 namespace {
@@ -19,16 +20,6 @@ BITMAP* numbered_bitmap(int w, int h) {
         for (int x = 0; x < w; ++x)
             putpixel(bmp, x, y, makecol32(x * 20, y * 20, 100));
     return bmp;
-}
-
-bool same_pixels(BITMAP* a, BITMAP* b) {
-    if (!a || !b || a->w != b->w || a->h != b->h)
-        return false;
-    for (int y = 0; y < a->h; ++y)
-        for (int x = 0; x < a->w; ++x)
-            if (getpixel(a, x, y) != getpixel(b, x, y))
-                return false;
-    return true;
 }
 
 TEST_F(BitmapTest, NewPicturesHave32BitsWhateverTheSource) {
@@ -58,7 +49,7 @@ TEST_F(BitmapTest, CopiesAreDeepAndSelfAssignmentKeepsThePicture) {
     alw::albitmap original(numbered_bitmap(4, 3));
     alw::albitmap copy(original);
     EXPECT_NE(copy.get(), original.get());
-    EXPECT_TRUE(same_pixels(copy.get(), original.get()));
+    EXPECT_TRUE(qvtest::same_pixels(copy.get(), original.get()));
     putpixel(copy.get(), 0, 0, makecol32(1, 2, 3));
     EXPECT_NE(getpixel(original.get(), 0, 0), makecol32(1, 2, 3));
 
@@ -70,7 +61,7 @@ TEST_F(BitmapTest, CopiesAreDeepAndSelfAssignmentKeepsThePicture) {
 
     alw::albitmap other(2, 2);
     other = original;
-    EXPECT_TRUE(same_pixels(other.get(), original.get()));
+    EXPECT_TRUE(qvtest::same_pixels(other.get(), original.get()));
 }
 
 TEST_F(BitmapTest, ReleasedPictureOutlivesTheHandle) {

@@ -24,6 +24,17 @@ inline int count_other_than(BITMAP* picture, int x1, int y1, int x2, int y2, int
     return n;
 }
 
+// Both pictures exist, have one size and the same pixels.
+inline bool same_pixels(BITMAP* a, BITMAP* b) {
+    if (!a || !b || a->w != b->w || a->h != b->h)
+        return false;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x)
+            if (getpixel(a, x, y) != getpixel(b, x, y))
+                return false;
+    return true;
+}
+
 // The screen as a 24-bit picture, also saved as <name>.png in the test output folder for a
 // person to look at.
 inline alw::albitmap screenshot(const std::string& name) {

@@ -28,7 +28,7 @@
 #include "app/scene.h"
 #include "app/shell_services.h"
 #include "app/startup.h"
-#include "app_shell/game_process.h"
+#include "application_fixture.h"
 #include "army/unit.h"
 #include "sites/unit_produce_manager.h"
 #include "world/player.h"
@@ -38,52 +38,9 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class PlainDialog : public alw::AllegroDialogBase {
-public:
-    PlainDialog() : alw::AllegroDialogBase("plain", 10, 10, alw::DoubleBuffer::getBuffer()) {}
-};
-
-// Counts the frames of the scene it is added to.
-class FrameCounter : public zul::Ticker {
-public:
-    void tick() override { ++frames; }
-    std::atomic<int> frames{0};
-};
-
-class Application : public ::testing::Test {
-protected:
-    void SetUp() override {
-        here_ = fs::current_path();
-        fs::current_path(folder_.dir.path());
-        for (const char* name : {"logs", "config", "saves", "replay"})
-            fs::create_directories(name);
-        app_ = game::create_application();
-        ASSERT_TRUE(app_);
-    }
-    void TearDown() override {
-        if (game::application) {
-            // As the entry does it: no frame runs any more, so no scene mutex is taken.
-            delete game::application;
-            game::application = nullptr;
-            deinit_game();
-        }
-        fs::current_path(here_);
-    }
-
-    game::QuorvaneSceneManager& scene() { return app_->getSceneManager(); }
-    game::GameState* current() { return dynamic_cast<game::GameState*>(app_->getCurrentState().get()); }
-    // One frame, as the render thread runs it.
-    void frame() {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        scene().doUpdate();
-    }
-
-    qvtest::GameFolder folder_;
-    fs::path here_;
-    game::QuorVane* app_ = nullptr;
-};
+using qvtest::Application;
+using qvtest::FrameCounter;
+using qvtest::PlainDialog;
 
 TEST_F(Application, IsMadeOnceWithTheMenuCurrentAndTheShellsDoorsOpenFromStartUp) {
     {
@@ -142,7 +99,7 @@ TEST_F(Application, AStateChangeClosesTheOldStatesDialogsAndEventsAndKeepsOnlyTh
     EXPECT_FALSE(oldState->getUIManager());
     EXPECT_TRUE(oldState->displayEventIds().empty());
     EXPECT_TRUE(closed->isSet()) << "the old state's dialog is deleted with it";
-    EXPECT_FALSE(scene().getUIManager()->hasEvents());
+    EXPECT_EQ(1u, scene().getUIManager()->eventCount()) << "only the new menu's dialog";
     EXPECT_TRUE(current()->isSetUp());
     EXPECT_NE(oldSkin.lock(), scene().getSkin());
 
@@ -179,6 +136,8 @@ TEST_F(Application, AStateDestroyedWhileSetUpSaysSoOnceAndLeavesItsEvents) {
 TEST_F(Application, TheDisplayServiceSeesABlockingDialogOnTheTopLayerOnly) {
     std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
     const std::shared_ptr<alw::UIManager> bottom = scene().getUIManager();
+    EXPECT_TRUE(qvx::display().hasBlockingDialog()) << "the menu's own";
+    bottom->deleteAllEvents();
     EXPECT_FALSE(qvx::display().hasBlockingDialog()) << "none queued";
     bottom->postEvent(new alw::UIEvent(new PlainDialog(), false));
     frame();

@@ -1,0 +1,23 @@
+#include "play/small_dialogs.h"
+
+#include "alw/button.h"
+#include "alw/colors.h"
+#include "alw/font.h"
+#include "app/game_fonts.h"
+
+namespace {
+
+constexpr int kTextWidth = 230;
+
+}  // namespace
+
+SmallOkDialog::SmallOkDialog(const std::string& message, BITMAP* canvas)
+    : CustomBitmapsDialogBase(message, -1, -1, canvas) {
+    addBackground(dialogPicture("dialog250x150"));
+    alw::Font* font = get_font_sylfaen15();
+    const int width = font->getTextWidth(message);
+    const int x = width < kTextWidth ? (kTextWidth - width) / 2 + 10 : 10;
+    addComponent(new alw::StaticText(font, message, alw::color_dark_gray, zul::Point(x, 40), kTextWidth, 0, nullptr,
+                                     nullptr));
+    addOkButton(95, 95, "Ok", true);
+}

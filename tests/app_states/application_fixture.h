@@ -1,0 +1,76 @@
+// Test helper: the application object made in this process as the program makes it, in a data
+// folder of its own (the test's working directory while it runs), with a window.
+#ifndef QV_TESTS_APP_STATES_APPLICATION_FIXTURE_H
+#define QV_TESTS_APP_STATES_APPLICATION_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+
+#include "alw/dialog.h"
+#include "alw/double_buffer.h"
+#include "app/application.h"
+#include "app/game_states.h"
+#include "app/scene.h"
+#include "app/startup.h"
+#include "app_shell/game_process.h"
+#include "zul/ticker.h"
+
+namespace qvtest {
+
+namespace fs = std::filesystem;
+
+class PlainDialog : public alw::AllegroDialogBase {
+public:
+    PlainDialog() : alw::AllegroDialogBase("plain", 10, 10, alw::DoubleBuffer::getBuffer()) {}
+};
+
+// Counts the frames of the scene it is added to.
+class FrameCounter : public zul::Ticker {
+public:
+    void tick() override { ++frames; }
+    std::atomic<int> frames{0};
+};
+
+class Application : public ::testing::Test {
+protected:
+    void SetUp() override {
+        here_ = fs::current_path();
+        fs::current_path(folder_.dir.path());
+        for (const char* name : {"logs", "config", "saves", "replay"})
+            fs::create_directories(name);
+        prepare();
+        app_ = game::create_application();
+        ASSERT_TRUE(app_);
+    }
+    // Runs in the data folder before the application is made (files of a test's own).
+    virtual void prepare() {}
+    void TearDown() override {
+        if (game::application) {
+            // As the entry does it: no frame runs any more, so no scene mutex is taken.
+            delete game::application;
+            game::application = nullptr;
+            deinit_game();
+        }
+        fs::current_path(here_);
+    }
+
+    game::QuorvaneSceneManager& scene() { return app_->getSceneManager(); }
+    game::GameState* current() { return dynamic_cast<game::GameState*>(app_->getCurrentState().get()); }
+    // One frame, as the render thread runs it.
+    void frame() {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        scene().doUpdate();
+    }
+
+    qvtest::GameFolder folder_;
+    fs::path here_;
+    game::QuorVane* app_ = nullptr;
+};
+
+}  // namespace qvtest
+
+#endif
