@@ -3,6 +3,7 @@
 #include "alw/clock.h"
 #include "alw/display_event.h"
 #include "app/common/end_turn.h"
+#include "app/common/network_game.h"
 #include "app/common/profile_account.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/quorvane_options.h"
@@ -203,9 +204,10 @@ std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createOptionsState() {
 }
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createLoadGameState() {
-    // The pending network game's id comes with the new-game screens; until then a load is
-    // always one of this computer.
-    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateLoadGame>(this, scene_.get(), std::string()));
+    NetworkGameInfo pending;
+    NetworkGameParams params;
+    get_pending_network_game(pending, params);
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateLoadGame>(this, scene_.get(), pending.id));
 }
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createLoadReplayState() {

@@ -11,6 +11,7 @@
 #include "alw/resource_manager.h"
 #include "alw/widgets.h"
 #include "app/application.h"
+#include "app/common/network_game.h"
 #include "app/common/quorvane_options.h"
 #include "app/common/turn_services.h"
 #include "app/game_fonts.h"
@@ -198,7 +199,12 @@ void GameMenuDialog::updateCampaignButton(alw::DialogComponent* button, const st
 void GameMenuDialog::onCampaign() { perform_application_action(kStateCampaign); }
 void GameMenuDialog::onNetwork() {}
 void GameMenuDialog::onTutorials() { perform_application_action(kStateTutorials); }
-void GameMenuDialog::onHotseat() { perform_application_action(kStateNewGame); }
+void GameMenuDialog::onHotseat() {
+    // A row without a game id: the new-game screens prepare a game of this computer.
+    const std::string token = application ? application->getGameLogic().identity.token : std::string();
+    set_pending_network_game(NetworkGameInfo(token), NetworkGameParams());
+    perform_application_action(kStateNewGame);
+}
 void GameMenuDialog::onResume() { perform_application_action(kStatePlayGame); }
 void GameMenuDialog::onLoad() { perform_application_action(kStateLoadGame); }
 void GameMenuDialog::onReplay() { perform_application_action(kStateLoadReplay); }

@@ -114,6 +114,9 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
 }
 
 TEST_F(MenuStates, TheProfileListPutsTheOptionsProfileFirstAndCreateNewLast) {
+    EXPECT_EQ((std::vector<std::string>{"Guest", "<Create new...>"}), game::GameMenuDialog::fillProfileNames())
+        << "the start writes the Guest file";
+    std::filesystem::remove("profile/Guest.qvp");
     EXPECT_EQ(std::vector<std::string>{"<Create new...>"}, game::GameMenuDialog::fillProfileNames());
     std::filesystem::create_directories("profile");
     for (const char* file : {"Ann.qvp", "Bob.qvp", "bob2.qvp", "notes.txt"})
