@@ -168,6 +168,13 @@ TEST_F(ProfileFolder, ABadFileIsRefusedWhole) {
         {"an avatar number that is no number",
          personal("<Name>Bad</Name><SmallAvatar>human_small_male_avatar_x</SmallAvatar><Title>Lord</Title>"),
          "the avatar picture human_small_male_avatar_x has no number at its end"},
+        // Found by the fuzz target: elements left open or closed out of order, which the
+        // writer would not give back as they were.
+        {"elements left open", qvtest::TempDir::read(std::string(QV_TEST_DATA_DIR) + "/profile_left_open.qvp"),
+         "profile/Bad.qvp: its elements are not closed in order"},
+        {"an element closed out of order",
+         qvtest::TempDir::read(std::string(QV_TEST_DATA_DIR) + "/profile_closed_out_of_order.qvp"),
+         "profile/Bad.qvp: its elements are not closed in order"},
     };
     const std::string good = write("profile/Good.qvp",
                                    personal("<Name>Good</Name><SmallAvatar>dwarf_small_male_avatar_1</SmallAvatar>"

@@ -157,9 +157,16 @@ bool PlayerProfile::addCompletedMission(const std::string& uuid) {
 void PlayerProfile::load() {
     PlayerProfile fresh;
     fresh.path_ = path_;
-    const zul::xml::XmlElementPtr root = qvx::RunParser(*fresh.document_, path_.c_str());
-    if (!root)
+    if (!qvx::RunParser(*fresh.document_, path_.c_str()))
         throw qvx::QuorvaneExceptionBase(path_ + " not found!");
+    // The fields are read from the document as save will write it, and that text must read
+    // back as itself: a file whose elements are left open or closed out of order (which the
+    // writer would not give back as it was) is refused here instead of being saved broken.
+    const std::string written = fresh.document_->toString();
+    fresh.document_->parse(written);
+    const zul::xml::XmlElementPtr root = fresh.document_->getRoot();
+    if (!root || fresh.document_->toString() != written)
+        throw qvx::QuorvaneExceptionBase(path_ + ": its elements are not closed in order");
     if (root->getTagName() != "Profile")
         throw qvx::XmlTagNoFoundException(path_, "Profile");
     const zul::xml::XmlElementPtr personal = get_required_xml_child(root, "Personal");
