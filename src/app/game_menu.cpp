@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 
 #include "alw/allegro_config.h"
+#include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/colors.h"
 #include "alw/combo_box.h"
@@ -12,10 +14,12 @@
 #include "alw/widgets.h"
 #include "app/application.h"
 #include "app/common/network_game.h"
+#include "app/common/player_profile.h"
 #include "app/common/quorvane_options.h"
 #include "app/common/turn_services.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
+#include "bserver/curl_request.h"
 #include "zul/log.h"
 
 namespace game {
@@ -166,14 +170,69 @@ void GameMenuDialog::onProfileComboChanged(alw::AllegroDialogBase* dialog, alw::
 }
 
 void GameMenuDialog::onProfileChosen(const std::string& name) {
-    if (name.empty())
+    if (name.empty() || !application)
         return;
+    PlayerProfile& profile = application->getProfile();
+    // A file that cannot be read leaves everything as it was: the error is shown and the
+    // chooser goes back to the current profile.
+    const auto refused = [this, &profile](const std::exception& error) {
+        ZUL_LOG_ERROR("game::GameMenuDialog::onProfileChosen") << error.what();
+        show_popup_text(error.what());
+        if (chooser_) {
+            const std::vector<std::string>& items = chooser_->getItems();
+            const auto found = std::find(items.begin(), items.end(), profile.getName());
+            if (found != items.end())
+                chooser_->select(static_cast<int>(found - items.begin()));
+        }
+    };
     if (same_ignoring_case(name, kCreateNew)) {
-        if (state_offers(kStateProfile))
-            onProfile();
+        PlayerProfile guest = profile;
+        try {
+            guest.setPath(profile_path(kGuest));
+            guest.load();
+        } catch (const std::exception& error) {
+            refused(error);
+            return;
+        }
+        profile = guest;
+        onProfile();
         return;
     }
-    showProfile(current_profile_name());
+    try {
+        application->loadProfile(name);
+    } catch (const std::exception& error) {
+        refused(error);
+        return;
+    }
+    application->saveOptions();
+    showAvatar();
+    showProfile(profile.getName());
+}
+
+void GameMenuDialog::showAvatar() {
+    PlayerProfile& profile = application->getProfile();
+    auto resources = alw::ResourceManager::getInstance();
+    std::string picture = profile.getAvatar().pictureName;
+    alw::albitmap found(resources->getBitmapCopy("profile", picture));
+    if (found.empty() && !picture.empty()) {
+        // A picture that is gone: the avatar of that kind every group has, number 0 (the
+        // profile keeps its own name when that one is missing too).
+        picture.back() = '0';
+        found.reset(resources->getBitmapCopy("profile", picture));
+        if (!found.empty()) {
+            try {
+                profile.setAvatar(make_avatar_info(picture));
+                application->saveProfile();
+            } catch (const std::exception& error) {
+                ZUL_LOG_ERROR("game::GameMenuDialog::showAvatar") << error.what();
+            }
+        }
+    }
+    if (found.empty() || !avatarButton_)
+        return;
+    avatarButton_->setPictures(found.clone(), found.clone(), found.clone(),
+                               zul::Point(avatarButton_->x - getX(), avatarButton_->y - getY()),
+                               avatarButton_->getName());
 }
 
 void GameMenuDialog::showProfile(const std::string& name) {

@@ -56,6 +56,8 @@ public:
 
 private:
     void buildProfileArea();
+    // The profile's small avatar on the avatar button (a lost picture repaired to number 0).
+    void showAvatar();
     // Shows the profile: greeting and the two refused buttons.
     void showProfile(const std::string& name);
 

@@ -115,6 +115,19 @@ std::string Config::getProperty(const std::string& key, const std::string& defau
     }
 }
 
+void Config::putProperty(const std::string& key, const std::string& value) {
+    try {
+        findProperty(key);
+    } catch (const PropertyNotFoundException&) {
+        std::string text;
+        for (const std::string& line : parser_.lines())
+            text += line + "\n";
+        parser_.parse(text + key + " = " + value + "\n");
+        return;
+    }
+    parser_.setValue(parser_.cursor() - 1, value);
+}
+
 void Config::setProperty(const std::string& key, const std::string& value) {
     if (getProperty(key, "").empty())
         return;

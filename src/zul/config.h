@@ -76,6 +76,9 @@ public:
     // Gives a key that has a non-empty value a new value. An absent key or an empty value is
     // left alone (no line is added). Only save writes the file.
     void setProperty(const std::string& key, const std::string& value);
+    // Gives the key the value, whatever it held; a key without a line gets one at the end.
+    // Only save writes the file.
+    void putProperty(const std::string& key, const std::string& value);
 
     const std::string& path() const { return path_; }
     const std::string& content() const { return content_; }

@@ -130,7 +130,7 @@ TEST(QuorvaneConfigTest, ANumberThatIsNoneThrowsNamingKeyAndValue) {
     }
 }
 
-TEST(QuorvaneConfigTest, SettersChangeOnlyKeysTheFileHoldsAndRewriteIt) {
+TEST(QuorvaneConfigTest, SettersChangeTheKeysOrAddThemAndRewriteTheFile) {
     {
         qvtest::TempDir dir;
         QuorvaneConfig config(dir.write("config.ini", "GFX_MODE=GFX_SAFE\nSCREEN_X = 1280\n"
@@ -143,13 +143,15 @@ TEST(QuorvaneConfigTest, SettersChangeOnlyKeysTheFileHoldsAndRewriteIt) {
         EXPECT_EQ(kGfxAutodetectWindowed, config.get_config_gfx_mode());
     }
     {
-        // No size keys, an empty GFX_MODE: nothing added, the file still written back.
+        // No size keys, an empty GFX_MODE (the video options chosen in the game must reach the
+        // next start also from the empty file a first start leaves): the keys are added.
         qvtest::TempDir dir;
         QuorvaneConfig config(dir.write("config.ini", "GFX_MODE=\nFPS = 30"));
         config.set_config_screen_size(800, 600);
         config.set_config_fullscreen(true);
-        EXPECT_EQ("GFX_MODE=\nFPS = 30\n", dir.read(dir.file("config.ini")));
-        EXPECT_EQ(1024, config.get_config_screen_x());
+        EXPECT_EQ("GFX_MODE=GFX_AUTODETECT_FULLSCREEN\nFPS = 30\nSCREEN_X = 800\nSCREEN_Y = 600\n",
+                  dir.read(dir.file("config.ini")));
+        EXPECT_EQ(800, config.get_config_screen_x());
     }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -42,6 +44,72 @@ qvtest::WindowShot shot_when(Condition condition, int seconds = 60) {
     return shot;
 }
 
+std::string window_id() {
+    std::string id;
+    for (int attempt = 0; attempt < 100 && id.empty(); ++attempt) {
+        if (FILE* pipe = ::popen("xdotool search --name '^Quorvane Project' 2>/dev/null", "r")) {
+            char line[64] = {0};
+            if (std::fgets(line, sizeof line, pipe))
+                id = std::string(line).substr(0, std::string(line).find('\n'));
+            ::pclose(pipe);
+        }
+        if (id.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return id;
+}
+
+bool xdo(const std::string& arguments) { return std::system(("xdotool " + arguments + " > /dev/null 2>&1").c_str()) == 0; }
+
+// A left click at the window's point: pressed, held a moment, released.
+void click(const std::string& window, int x, int y) {
+    ASSERT_TRUE(xdo("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(xdo("mousedown 1"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(xdo("mouseup 1"));
+}
+
+// How often the text stands in the file.
+int occurrences(const std::string& text, const std::string& piece) {
+    int n = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size()))
+        ++n;
+    return n;
+}
+
+// Waits until the log holds the text n times.
+bool wait_for_count(const qvtest::GameFolder& folder, const std::string& text, int n, int seconds = 60) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (occurrences(folder.read("logs/logfile.txt"), text) >= n)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Pixels of the area that differ between two shots of one size.
+int differing(const qvtest::WindowShot& a, const qvtest::WindowShot& b, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h; ++j)
+        for (int i = x; i < x + w; ++i)
+            n += a.at(i, j) != b.at(i, j);
+    return n;
+}
+
+// Clicks until the log holds the text n times (a click the window had no pointer for yet is
+// tried again); false when it never does.
+bool click_until(const qvtest::GameFolder& folder, const std::string& window, int x, int y, const std::string& text,
+                 int n) {
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        click(window, x, y);
+        if (wait_for_count(folder, text, n, attempt == 3 ? 60 : 5))
+            return true;
+    }
+    return false;
+}
+
 // The nine buttons of the column from its first one's corner: captioned, enabled or not.
 void expect_column(const qvtest::WindowShot& shot, int x, int y) {
     const bool enabled[] = {false, false, false, false, false, false, false, true, true};
@@ -69,6 +137,89 @@ TEST(MenuScreens, TheMenuShowsItsColumnLinkGreetingAndBuildText) {
     EXPECT_GT(count(shot, 30, 30, 270, 50, kCaption), 100) << "the build text";
     game.signal(SIGTERM);
     EXPECT_EQ(0, game.wait());
+}
+
+TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
+    qvtest::GameFolder folder;
+    {
+        qvtest::GameProcess game(folder);
+        ASSERT_TRUE(qvtest::wait_for_text(folder.path("logs/logfile.txt"), "StateGameMenu::setUp()"));
+        shot_when([](const qvtest::WindowShot& s) { return count(s, 477, 550, 70, 30, kFace) > 1000; });
+        const std::string window = window_id();
+        ASSERT_FALSE(window.empty());
+
+        ASSERT_TRUE(click_until(folder, window, 512, 565, "StateOptions::setUp()", 1));  // Options
+        const qvtest::WindowShot options =
+            shot_when([](const qvtest::WindowShot& s) { return count(s, 477, 200, 70, 30, kFace) > 1000; });
+        ASSERT_TRUE(click_until(folder, window, 512, 215, "StateSoundOptions::setUp()", 1));  // Sound
+        // The board (drawn translucent) covers the screen from (192, 144) to (832, 624).
+        const qvtest::WindowShot board = shot_when([&options](const qvtest::WindowShot& s) {
+            return differing(s, options, 202, 444, 190, 120) > 190 * 120 * 9 / 10;
+        });
+        EXPECT_GT(differing(board, options, 202, 444, 190, 120), 190 * 120 * 9 / 10);
+        EXPECT_GT(differing(board, options, 192, 144, 10, 10), 90) << "its corner";
+        EXPECT_LT(differing(board, options, 150, 100, 40, 40), 10) << "nothing left of and over it";
+        EXPECT_GT(count(board, 192 + 165, 144 + 50, 230, 30, 0x000000), 100) << "the title";
+
+        // The music volume: emptied, then "4a" typed (the letter is refused), applied.
+        click(window, 192 + 300, 144 + 170);
+        ASSERT_TRUE(xdo("windowfocus --sync " + window));
+        ASSERT_TRUE(xdo("key --delay 60 End BackSpace BackSpace BackSpace 4 a"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        click(window, 192 + 575, 144 + 445);  // Apply
+        ASSERT_TRUE(qvtest::wait_for_text(folder.path("config/options.xml"), "<music><on>0</on><volume>4</volume>", 30))
+            << folder.read("config/options.xml");
+
+        ASSERT_TRUE(click_until(folder, window, 192 + 65, 144 + 445, "StateOptions::setUp()", 2));  // Back
+        ASSERT_TRUE(click_until(folder, window, 512, 265, "StateVideoOptions::setUp()", 1));  // Video
+        shot_when([&options](const qvtest::WindowShot& s) { return differing(s, options, 202, 444, 190, 120) > 10000; });
+        click(window, 192 + 174, 144 + 184);  // Windowed
+        click(window, 192 + 174, 144 + 254);  // Low (800x600)
+        click(window, 192 + 575, 144 + 445);  // Apply
+        ASSERT_TRUE(qvtest::wait_for_text(folder.path("config/options.xml"),
+                                          "<use_defaults>0</use_defaults><fullscreen>0</fullscreen><resolution>0</resolution>",
+                                          30))
+            << folder.read("config/options.xml");
+        EXPECT_EQ(1024, qvtest::shoot_window(kWindowTitle).width) << "the window stays";
+        ASSERT_TRUE(click_until(folder, window, 192 + 65, 144 + 445, "StateOptions::setUp()", 3));  // Back
+        ASSERT_TRUE(click_until(folder, window, 512, 365, "StateGameMenu::setUp()", 2));  // Back to the main menu
+        shot_when([](const qvtest::WindowShot& s) { return count(s, 477, 600, 70, 30, kFace) > 1000; });
+        click(window, 512, 615);  // Quit
+        EXPECT_EQ(0, game.wait());
+    }
+    const std::string log = folder.read("logs/logfile.txt");
+    std::size_t at = 0;
+    for (const char* line : {"StateGameMenu::setUp()", "StateGameMenu::tearDown()", "StateOptions::setUp()",
+                             "GameStateCredits::tearDown()", "StateSoundOptions::setUp()", "GameMenuStateBase::tearDown()",
+                             "StateOptions::setUp()", "StateVideoOptions::setUp()", "GameMenuStateBase::tearDown()",
+                             "StateOptions::setUp()", "StateGameMenu::setUp()", "StateGameMenu::tearDown()",
+                             "Deinit game... done."}) {
+        const std::size_t found = log.find(line, at);
+        ASSERT_NE(std::string::npos, found) << "missing or out of order: " << line;
+        at = found + 1;
+    }
+
+    // The next start: 800 x 600, the column from (445, 110), the boards at (80, 60).
+    std::filesystem::rename(folder.path("logs/logfile.txt"), folder.path("logs/first.txt"));
+    qvtest::GameProcess again(folder);
+    const qvtest::WindowShot shot =
+        shot_when([](const qvtest::WindowShot& s) { return s.width == 800 && count(s, 445, 510, 70, 30, kFace) > 1000; });
+    ASSERT_EQ(800, shot.width);
+    ASSERT_EQ(600, shot.height);
+    expect_column(shot, 445, 110);
+    const std::string window = window_id();
+    ASSERT_TRUE(click_until(folder, window, 480, 475, "StateOptions::setUp()", 1));  // Options
+    const qvtest::WindowShot small =
+        shot_when([](const qvtest::WindowShot& s) { return count(s, 445, 110, 70, 30, kFace) > 1000; });
+    ASSERT_TRUE(click_until(folder, window, 480, 125, "StateSoundOptions::setUp()", 1));  // Sound
+    const qvtest::WindowShot board = shot_when([&small](const qvtest::WindowShot& s) {
+        return differing(s, small, 90, 360, 190, 120) > 190 * 120 * 9 / 10;
+    });
+    EXPECT_GT(differing(board, small, 90, 360, 190, 120), 190 * 120 * 9 / 10) << "a board at (80, 60)";
+    EXPECT_GT(differing(board, small, 80, 60, 10, 10), 90) << "its corner";
+    EXPECT_LT(differing(board, small, 40, 2, 30, 15), 10) << "nothing left of and over it";
+    again.signal(SIGTERM);
+    EXPECT_EQ(0, again.wait());
 }
 
 }  // namespace

@@ -436,4 +436,52 @@ TEST_F(SiteLink, OpensTheServiceOverHttpsAndLightsUpUnderThePointer) {
     EXPECT_TRUE(qvtest::wait_for_text(folder_.path("opened"), "https://games.example.test:8443", 30));
 }
 
+// Profiles Ann (the options' one), Bad (no small avatar) and Guest.
+class MenuProfiles : public MenuStates {
+protected:
+    static std::string profileText(const std::string& name, const std::string& avatar) {
+        return "<Profile><Version>1</Version><Personal>" + avatar + "<Name>" + name +
+               "</Name><Title>Lady</Title><Motto></Motto><Password></Password><KeepToken>0</KeepToken>"
+               "<Token></Token></Personal><Campaign><Missions></Missions><Campaigns></Campaigns></Campaign>"
+               "<MP></MP></Profile>\n";
+    }
+    void prepare() override {
+        folder_.write("config/options.xml",
+                      "<options><sounds><music><on>0</on><volume>100</volume></music>"
+                      "<sound><on>0</on><volume>100</volume></sound></sounds>"
+                      "<video><use_defaults>1</use_defaults><fullscreen>0</fullscreen><resolution>1</resolution>"
+                      "</video><game><profile>Ann</profile><cheat>0</cheat><logging>1</logging>"
+                      "<log_level>0</log_level></game></options>\n");
+        folder_.write("profile/Ann.qvp", profileText("Ann", "<SmallAvatar>human_small_female_a_2</SmallAvatar>"));
+        folder_.write("profile/Bad.qvp", profileText("Bad", ""));
+    }
+};
+
+TEST_F(MenuProfiles, ChoosingAProfileGreetsItAndOpensItsButtonsAndABrokenOneChangesNothing) {
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    game::GameMenuDialog menu(false);
+    const std::vector<std::string>& items = menu.getProfileChooser()->getItems();
+    ASSERT_FALSE(items.empty());
+    EXPECT_EQ("Ann", items.front());
+    EXPECT_EQ("<Create new...>", items.back());
+    menu.onProfileChosen("Ann");
+    EXPECT_EQ("Greetings, Ann!", menu.getGreeting()->getText());
+    EXPECT_EQ("Experience epic singleplayer battles!", button_captioned(menu, "Campaign")->getToolTip());
+
+    menu.onProfileChosen("Guest");
+    EXPECT_EQ("Greetings, Guest!", menu.getGreeting()->getText());
+    EXPECT_EQ(kGuestCampaignTip, button_captioned(menu, "Campaign")->getToolTip());
+    EXPECT_NE(std::string::npos, folder_.read("config/options.xml").find("<profile>Guest</profile>"));
+
+    const std::string options = folder_.read("config/options.xml");
+    qvtest::LogCapture log;
+    menu.onProfileChosen("Bad");
+    EXPECT_TRUE(log.contains("[Error] [game::GameMenuDialog::onProfileChosen]")) << log.text();
+    EXPECT_EQ("Greetings, Guest!", menu.getGreeting()->getText());
+    EXPECT_EQ("Guest", app_->getProfile().getName());
+    EXPECT_EQ(options, folder_.read("config/options.xml"));
+    ASSERT_TRUE(menu.getProfileChooser()->getSelectedItem());
+    EXPECT_EQ("Guest", *menu.getProfileChooser()->getSelectedItem());
+}
+
 }  // namespace

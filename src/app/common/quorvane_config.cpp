@@ -130,15 +130,14 @@ bool QuorvaneConfig::is_work_mode() const { return readText("WORK_MODE", "") == 
 
 void QuorvaneConfig::set_config_fullscreen(bool fullscreen) {
     std::lock_guard<std::mutex> guard(mutex_);
-    config_->setProperty("GFX_MODE",
-                         fullscreen ? "GFX_AUTODETECT_FULLSCREEN" : "GFX_AUTODETECT_WINDOWED");
+    config_->putProperty("GFX_MODE", fullscreen ? "GFX_AUTODETECT_FULLSCREEN" : "GFX_AUTODETECT_WINDOWED");
     config_->save();
 }
 
 void QuorvaneConfig::set_config_screen_size(std::int32_t width, std::int32_t height) {
     std::lock_guard<std::mutex> guard(mutex_);
-    config_->setProperty("SCREEN_X", std::to_string(width));
-    config_->setProperty("SCREEN_Y", std::to_string(height));
+    config_->putProperty("SCREEN_X", std::to_string(width));
+    config_->putProperty("SCREEN_Y", std::to_string(height));
     config_->save();
 }
 

@@ -65,9 +65,10 @@ public:
     bool is_work_mode() const;
 
     // Set "GFX_MODE" to the full-screen or the windowed autodetection, resp. "SCREEN_X" and
-    // "SCREEN_Y" to the numbers, then write the file back whole. Only keys that the file holds
-    // with a value change: none is ever added. Throws the configuration's saving exception
-    // when the file cannot be written (the old file is then left whole).
+    // "SCREEN_Y" to the numbers, then write the file back whole. A key the file lacks is
+    // added at its end (so the video options reach the next start). Throws the
+    // configuration's saving exception when the file cannot be written (the old file is then
+    // left whole).
     void set_config_fullscreen(bool fullscreen);
     void set_config_screen_size(std::int32_t width, std::int32_t height);
 
