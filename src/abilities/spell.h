@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "app/common/user_messages.h"
 #include "zul/has_name.h"
 
 namespace qvx {
@@ -21,21 +22,6 @@ class SpellCaster;
 
 // The school of a spell: it picks the default cast animation and the reputation deed.
 enum SpellSchool : int { eWhiteMagic = 0, eDarkMagic = 1, eNeutralMagic = 2 };
-
-// The user messages that the spells show.
-enum SpellMessage : int {
-    eMsg_NotEnoughMana = 14,
-    eMsg_SpellIsNotReady = 16,
-    eMsg_MustHaveFullMpEp = 17,
-    eMsg_TargetOutOfRange = 18,
-    eMsg_TargetInRange = 19,
-    eMsg_NothingToRepair = 20,
-    eMsg_NotEnoughMovesOrEnergy = 21,
-    eMsg_DarkPortalIsAlreadyBuilt = 24,
-    eMsg_UnitIsBlessed = 39,
-    eMsg_UnitCanNotBeBlessed = 40,
-    eMsg_ActionCanBePerformedBeforeUnitsHasMoved = 41,
-};
 
 class Spell : public zul::HasName {
 public:

@@ -73,16 +73,6 @@ void GameState::tearDown() {
     }
 }
 
-QVMenuSkin::QVMenuSkin() {
-    if (BITMAP* copy = alw::ResourceManager::getInstance()->getBitmapCopy("skin/common", "MENUBACK"))
-        background_.reset(copy);
-}
-
-void QVMenuSkin::drawBackground() {
-    if (!background_.empty())
-        alw::blit_to_buffer(0, 0, background_.get());
-}
-
 GameSkinBackgroundVisualEvent::GameSkinBackgroundVisualEvent(std::shared_ptr<zul::gfx::Skin> skin)
     : alw::DisplayEvent(0, 0, -1, 0), skin_(std::move(skin)) {
     setPriority(kSkinBackgroundLayer);

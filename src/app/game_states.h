@@ -13,6 +13,7 @@
 
 #include "alw/bitmap.h"
 #include "alw/display_event.h"
+#include "app/skins.h"
 #include "zul/fsm.h"
 #include "zul/skin.h"
 
@@ -54,19 +55,6 @@ protected:
     std::vector<unsigned> displayEventIds_;
     bool setUp_ = false;
     std::shared_ptr<alw::UIManager> uiManager_;
-};
-
-// A skin that draws a background picture at (0, 0) and then its callbacks.
-class QVMenuSkin : public zul::gfx::Skin {
-public:
-    // "MENUBACK" of the resource "skin/common" (for the screen's width when there is one).
-    QVMenuSkin();
-    void drawBackground() override;
-    void drawForeground() override {}
-    BITMAP* getBackground() const { return background_.get(); }
-
-private:
-    alw::albitmap background_;
 };
 
 // The skin's background layer (layer 100000) and foreground layer (300000), on every pass.

@@ -9,6 +9,7 @@
 
 #include "app/common/quorvane_config.h"
 #include "zul/config.h"
+#include "zul/exceptions.h"
 #include "zul/split.h"
 
 namespace {
@@ -82,8 +83,16 @@ void ResolutionConfig::load(int width, int height, const std::string& folder) {
     readDialogConfig("smart_dialog_large_config", smartDialogLarge);
 }
 
+std::string ResolutionConfig::property(const std::string& key) {
+    try {
+        return file_->findProperty(key);
+    } catch (const zul::PropertyNotFoundException& e) {
+        throw ConfigValueError(file_->path() + ": " + e.what());
+    }
+}
+
 int ResolutionConfig::getInt(const std::string& key) {
-    const std::string text = file_->findProperty(key);
+    const std::string text = property(key);
     int value = 0;
     if (!strict_int(text, value))
         throw ConfigValueError(file_->path() + ": " + key + " = \"" + text +
@@ -92,7 +101,7 @@ int ResolutionConfig::getInt(const std::string& key) {
 }
 
 zul::Point ResolutionConfig::getPoint(const std::string& key) {
-    const std::string text = file_->findProperty(key);
+    const std::string text = property(key);
     try {
         return parse_point(text);
     } catch (const ConfigValueError& e) {
@@ -101,7 +110,7 @@ zul::Point ResolutionConfig::getPoint(const std::string& key) {
 }
 
 void ResolutionConfig::readDialogConfig(const std::string& key, SmartDialogConfig& record) {
-    const std::string text = file_->findProperty(key);
+    const std::string text = property(key);
     std::vector<std::string> parts;
     zul::split(text, ',', parts);
     if (parts.size() != 5)

@@ -30,9 +30,9 @@ public:
 
     // Reads the layout of the graphics mode in use (0 x 0 without one).
     void load();
-    // Reads "<folder>/res<width>x<height>.ini". A missing or empty file, a missing key and a
-    // value that is not what its key needs throw (the configuration's exceptions, resp.
-    // ConfigValueError naming the file, the key and the value): every resolution the game
+    // Reads "<folder>/res<width>x<height>.ini". A missing or empty file throws the
+    // configuration's exceptions; a missing key, or a value that is not what its key needs,
+    // ConfigValueError naming the file and the key (and the value): every resolution the game
     // offers needs its whole file.
     void load(int width, int height, const std::string& folder = "assets/skins");
 
@@ -66,6 +66,9 @@ public:
     SmartDialogConfig smartDialogLarge;
 
 private:
+    // The key's value; a missing key throws ConfigValueError naming the file and the key.
+    std::string property(const std::string& key);
+
     std::unique_ptr<zul::Config> file_;
 };
 

@@ -11,9 +11,12 @@
 #include "alw/ui_manager.h"
 #include "app/application.h"
 #include "app/common/profile_account.h"
+#include "app/common/quorvane_options.h"
+#include "app/common/user_messages.h"
 #include "app/game_fonts.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
+#include "app/skins.h"
 
 namespace game {
 
@@ -77,6 +80,24 @@ bool ShellDisplayService::hasBlockingDialog() {
     return top && top->hasBlockingDialog();
 }
 
+void ShellDisplayService::showUserMessage(int message_id) { show_user_message(message_id); }
+
+std::string ShellDisplayService::userMessageText(int message_id) { return get_user_message(message_id); }
+
+void ShellPlayScreenService::setSkinMode(int side) {
+    if (!application)
+        return;
+    if (auto skin = std::dynamic_pointer_cast<QVPlayGameSkin>(application->getSceneManager().getSkin()))
+        skin->setMode(side);
+}
+
+bool ShellGameLogicService::cheatsEnabled() {
+    if (!application || isNetworkGame())
+        return false;
+    const std::shared_ptr<QuorvaneOptions> options = application->getOptions();
+    return options && options->cheat;
+}
+
 qvx::ProfileInfo ShellGameLogicService::profile() {
     if (!application)
         return qvx::GameLogicService::profile();
@@ -107,6 +128,7 @@ void ShellGameLogicService::goToGameMenu(bool resumable) {
 ShellServices::ShellServices() {
     qvx::install_picture_service(&pictures_);
     qvx::install_display_service(&display_);
+    qvx::install_play_screen_service(&playScreen_);
     qvx::install_game_logic_service(&gameLogic_);
     qvx::install_sound_service(&sound_);
     qvx::install_battle_screen_service(&battleScreen_);
@@ -120,6 +142,7 @@ ShellServices::~ShellServices() {
     qvx::install_battle_screen_service(nullptr);
     qvx::install_sound_service(nullptr);
     qvx::install_game_logic_service(nullptr);
+    qvx::install_play_screen_service(nullptr);
     qvx::install_display_service(nullptr);
     qvx::install_picture_service(nullptr);
 }

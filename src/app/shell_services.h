@@ -36,6 +36,17 @@ public:
     void showPopupText(const std::string& text) override;
     // The top UI manager of the scene holds a blocking dialog (under the scene mutex).
     bool hasBlockingDialog() override;
+    // The user messages of the game's file, posted to the in-game message window.
+    void showUserMessage(int message_id) override;
+    std::string userMessageText(int message_id) override;
+};
+
+// The play screen's doors that the shell itself answers; the others keep their quiet defaults
+// until their screens fill them.
+class ShellPlayScreenService : public qvx::PlayScreenService {
+public:
+    // The play skin, when it is the scene's skin, takes the side's look.
+    void setSkinMode(int side) override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's
@@ -47,6 +58,8 @@ public:
     // Saved at once; a failed save is logged and the old file kept.
     void addCompletedMission(const std::string& uuid) override;
     void goToGameMenu(bool resumable) override;
+    // The options' cheat switch, never in a network game.
+    bool cheatsEnabled() override;
 };
 
 // Every shell service, installed for the lifetime of the object.
@@ -60,6 +73,7 @@ public:
 private:
     ShellPictureService pictures_;
     ShellDisplayService display_;
+    ShellPlayScreenService playScreen_;
     ShellGameLogicService gameLogic_;
     qvsound::GameSoundService sound_;
     ShellBattleScreenService battleScreen_;

@@ -22,6 +22,7 @@
 #include "app/common/quorvane_config.h"
 #include "app/common/quorvane_options.h"
 #include "app/common/services.h"
+#include "app/common/user_messages.h"
 #include "app/common/version.h"
 #include "app/crash.h"
 #include "app/game_fonts.h"
@@ -226,6 +227,7 @@ void init_game(const std::shared_ptr<game::QuorvaneOptions>& options) {
     init_unitCostMap();
     ZUL_LOG_INFO("init_game") << "init_unitCostMap - done";
     create_messanger();
+    init_messages();
     ZUL_LOG_INFO("init_game") << "init_messages - done";
     ZUL_LOG_INFO("init_game") << "Init game... done";
     // Sites and spell books post through these two doors: to the game's own queues.

@@ -3,21 +3,15 @@
 
 #include "app/common/selection.h"
 #include "app/common/services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "world/player.h"
-
-namespace {
-
-// eMsg_CantCommandArmy_Warning: the army may not be given orders.
-constexpr int kCantCommandArmyMessage = 12;
-
-}  // namespace
 
 bool ArmyCommand::executeOn(Army* army) const {
     if (army == nullptr || !army->isInUse())
         return false;
     if (current_player == nullptr || !current_player->isOwnerOf(army) || !army->commandable) {
-        qvx::display().showUserMessage(kCantCommandArmyMessage);
+        qvx::display().showUserMessage(eMsg_CantCommandArmy_Warning);
         return true;
     }
     execute(army);

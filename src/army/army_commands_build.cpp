@@ -9,6 +9,7 @@
 #include "app/common/end_turn.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/army_commands.h"
 #include "army/unit.h"
@@ -21,10 +22,6 @@
 #include "world/player.h"
 
 namespace {
-
-// User messages.
-constexpr int kNotEnoughGoldMessage = 15;         // eMsg_NotEnoughGold
-constexpr int kNotEnoughMovesOrEnergyMessage = 21;  // eMsg_NotEnoughMovesOrEnergy
 
 constexpr int kLairMoves = 5;
 constexpr int kNestPoints = 6;
@@ -129,7 +126,7 @@ void MakeLairCommand::execute(Army* army) const {
         return;
     Unit* guard = army->getUnit(0);
     if (guard->moves < kLairMoves || guard->energy < kLairMoves) {
-        qvx::display().showUserMessage(kNotEnoughMovesOrEnergyMessage);
+        qvx::display().showUserMessage(eMsg_NotEnoughMovesOrEnergy);
         return;
     }
     if (own_lair_near(guard->getOwner(), army->x, army->y)) {
@@ -163,11 +160,11 @@ void BuildGriffonNestCommand::execute(Army* army) const {
         return;
     }
     if (payer->getGold() < kNestPrice) {
-        qvx::display().showUserMessage(kNotEnoughGoldMessage);
+        qvx::display().showUserMessage(eMsg_NotEnoughGold);
         return;
     }
     if (builder->moves < kNestPoints || builder->energy < kNestPoints) {
-        qvx::display().showUserMessage(kNotEnoughMovesOrEnergyMessage);
+        qvx::display().showUserMessage(eMsg_NotEnoughMovesOrEnergy);
         return;
     }
     if (Gnest::createItemAtPoint(army->getPosition(), current_player) != nullptr) {

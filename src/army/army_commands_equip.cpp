@@ -7,6 +7,7 @@
 
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/army_commands.h"
 #include "army/unit.h"
@@ -18,9 +19,6 @@
 #include "world/player.h"
 
 namespace {
-
-// eMsg_NothingToRepair.
-constexpr int kNothingToRepairMessage = 20;
 
 bool owner_is_dark(const Army& army) {
     const Player* owner = PlayerUtil::getPlayerById(army.getOwner());
@@ -84,5 +82,5 @@ void RepairArmyCommand::execute(Army* army) const {
     if (spent > 0)
         qvx::Msg::post(std::to_string(spent) + " money spent for repairs");
     else
-        qvx::display().showUserMessage(kNothingToRepairMessage);
+        qvx::display().showUserMessage(eMsg_NothingToRepair);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/common/services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/movement.h"
 #include "army/unit.h"
@@ -18,8 +19,6 @@
 #include "zul/path_finder.h"
 
 namespace {
-
-constexpr int eMsg_CanNotFindPath = 36;
 
 // The army registered on the cell (either place).
 const Army* registered_army(const MapPos& pos) {

@@ -15,27 +15,13 @@
 #include <map>
 #include <vector>
 
+#include "app/common/user_messages.h"
 #include "zul/point.h"
 
 class Army;
 class MapPos;
 class StaticMapObj;
 class Unit;
-
-// Refusal ids of the joining rules (user messages).
-enum JoinRefusal : std::int32_t {
-    eMsg_JoinArmyToManyUnits_Warning = 1,
-    eMsg_UndeadStack_Warning = 2,
-    eMsg_KnightsAndMercsStack_Warning = 3,
-    eMsg_CantJoin_Warning = 4,
-    eMsg_CantJoinTheseUnits_Warning = 7,
-    eMsg_GriffinsStackWith_Warning = 11,
-    eMsg_TamePegasus_Warning = 13,
-    eMsg_CantJoinLifeAndDeath = 43,
-    eMsg_CantJoinMoralistAndVillian = 44,
-    eMsg_CantJoinArmyCanNotCommand = 45,
-    eMsg_CantJoinTransports_Warning = 46,
-};
 
 struct DeployResult {
     DeployResult() = default;

@@ -10,6 +10,7 @@
 #include "ai/disposition.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "campaign/action_hook.h"
 #include "campaign/campaign.h"
@@ -37,12 +38,6 @@
 #include "zul/xml.h"
 
 namespace {
-
-// User messages.
-constexpr int kBanditsRefuseToAttackHomeLairMessage = 25;  // eMsg_BanditsRefuseToAttackHomeLair
-constexpr int kBanditsHiredMessage = 26;                   // eMsg_BanditsHired
-constexpr int kBanditLairDestroyedMessage = 31;            // eMsg_BanditLairDestroyed
-constexpr int kConfirmBreakingPeaceTreatyMessage = 32;     // eMsg_ConfirmBreakingPeaceTreaty
 
 constexpr int kBanditPortraitTemplate = 57;
 constexpr int kMenPrisonerTemplate = 69;
@@ -335,7 +330,7 @@ bool BanditLair::hireBandits(Player* player) {
         unit->savings += static_cast<float>(share) / static_cast<float>(units.size());
     gold -= share;
     goldLimit = 5 * (98 + zul::rand15() % 5);
-    qvx::display().showUserMessage(kBanditsHiredMessage);
+    qvx::display().showUserMessage(eMsg_BanditsHired);
     if (player->isMen())
         register_deed_near(*player, getPosition(), 10, &DeedsRegistrator::evilDeed);
     joinChance = qvx::ByChanceSequence(20, 25, 90);
@@ -377,13 +372,13 @@ bool BanditLair::askBeforeEnter(const UnitList& units) {
         return false;
     if (std::any_of(units.begin(), units.end(),
                     [this](const Unit* u) { return isBornHere(*u) && u->owner != owner; })) {
-        qvx::display().showUserMessage(kBanditsRefuseToAttackHomeLairMessage);
+        qvx::display().showUserMessage(eMsg_BanditsRefuseToAttackHomeLair);
         if (Player* keeper = PlayerUtil::getPlayerById(owner))
             register_deed(keeper->getReputation(), 2, &DeedsRegistrator::meanDeed);
         return false;
     }
     if (hasPeaceTreatyWith(visitor)) {
-        if (!launch_large_yes_no_dialog(qvx::display().userMessageText(kConfirmBreakingPeaceTreatyMessage)))
+        if (!launch_large_yes_no_dialog(qvx::display().userMessageText(eMsg_ConfirmBreakingPeaceTreaty)))
             return false;
         qvx::Msg::post("You have broken a peace treaty...");
         register_deed(visitor->getReputation(), 20, &DeedsRegistrator::meanDeed);
@@ -400,7 +395,7 @@ bool BanditLair::onCapture(const UnitList& units) {
     if (!can_take_sites(units))
         return false;
     Player* captor = PlayerUtil::getPlayerById(units.front()->owner);
-    qvx::display().showUserMessage(kBanditLairDestroyedMessage);
+    qvx::display().showUserMessage(eMsg_BanditLairDestroyed);
     if (captor != nullptr && !captor->isDark())
         register_deed_near(*captor, getPosition(), turnCount < 4 ? 5 : 10, &DeedsRegistrator::goodDeed);
     const int rewards = qvx::GamePlaySettings::instance.rewards;

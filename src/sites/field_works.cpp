@@ -6,6 +6,7 @@
 #include "abilities/skill_logic.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/info_table.h"
 #include "army/unit.h"
@@ -22,10 +23,6 @@
 #include "zul/random.h"
 
 namespace {
-
-// User messages.
-constexpr int kLairNotEmptyMessage = 9;            // eMsg_LairNotEmptyCantEnter_Warning
-constexpr int kOnlyDwarvenGuardInLairMessage = 10;  // eMsg_OnlyDwarvenGuardCanResideInLair_Warning
 
 // The bridges' codes, whole and broken, in pairs.
 constexpr int kBridgeCodes[][2] = {{68, 158}, {69, 159}, {70, 160}, {71, 161}, {76, 162}, {77, 163}};
@@ -363,12 +360,12 @@ bool Lair::askBeforeEnter(const UnitList& units) {
     if (units.empty() || units.front()->owner != owner)
         return true;
     if (getArmy() != nullptr) {
-        qvx::display().showUserMessage(kLairNotEmptyMessage);
+        qvx::display().showUserMessage(eMsg_LairNotEmptyCantEnter_Warning);
         return false;
     }
     if (units.size() == 1 && units.front()->type == unit_kinds::kGrimGuard)
         return true;
-    qvx::display().showUserMessage(kOnlyDwarvenGuardInLairMessage);
+    qvx::display().showUserMessage(eMsg_OnlyDwarvenGuardCanResideInLair_Warning);
     if (launch_small_yes_no_dialog("Destroy lair?"))
         destroy();
     return false;

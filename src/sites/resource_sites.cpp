@@ -7,6 +7,7 @@
 #include "app/common/selection.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/info_table.h"
 #include "army/unit.h"
@@ -25,9 +26,6 @@
 #include "zul/random.h"
 
 namespace {
-
-// User messages.
-constexpr int kSlavesReleasedMessage = 34;  // eMsg_SlavesReleased
 
 Player* owner_of(const Army* army) { return army != nullptr ? PlayerUtil::getPlayerById(army->owner) : nullptr; }
 
@@ -92,7 +90,7 @@ void Mine::performAction(const std::string& action, Army* army) {
             deeds->nobleDeed();
         }
         slaves = 0;
-        qvx::display().showUserMessage(kSlavesReleasedMessage);
+        qvx::display().showUserMessage(eMsg_SlavesReleased);
     }
 }
 

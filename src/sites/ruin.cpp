@@ -6,6 +6,7 @@
 #include "abilities/skill_logic.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/battle/indirect_fire.h"
 #include "army/unit.h"
@@ -26,8 +27,6 @@
 #include "zul/log.h"
 
 namespace {
-
-constexpr int kOnlyHeroEntersSiteMessage = 8;  // eMsg_OnlyHeroEntersSite_Warning
 
 Player* owner_of_unit(const Unit* unit) {
     return unit != nullptr ? PlayerUtil::getPlayerById(unit->owner) : nullptr;
@@ -127,7 +126,7 @@ bool Site::askBeforeEnter(const UnitList& units) {
     if (inside == nullptr)
         return true;
     if (units.size() != 1 || units.front() == nullptr || !units.front()->hero) {
-        qvx::display().showUserMessage(kOnlyHeroEntersSiteMessage);
+        qvx::display().showUserMessage(eMsg_OnlyHeroEntersSite_Warning);
         return false;
     }
     Unit* hero = units.front();

@@ -4,6 +4,7 @@
 
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/info_table.h"
 #include "army/unit_lists.h"
@@ -18,8 +19,6 @@
 #include "zul/random.h"
 
 namespace {
-
-constexpr int kNotEnoughGoldMessage = 15;  // eMsg_NotEnoughGold
 
 const char* const kHireShip = "Hire Ship";
 const char* const kBuySlaves = "Buy Slaves";
@@ -116,7 +115,7 @@ void SeaPort::buySlaves(Army* army) {
     const int n = std::min(slavesForSale, kSlavesPerPurchase);
     const int price = kSlaveSellingPrice * n;
     if (static_cast<float>(price) > player->getGold()) {
-        qvx::display().showUserMessage(kNotEnoughGoldMessage);
+        qvx::display().showUserMessage(eMsg_NotEnoughGold);
         return;
     }
     if (!slave_market_question(n, price, false))

@@ -11,6 +11,7 @@
 #include "app/common/end_turn.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/battle/indirect_fire.h"
 #include "army/movement.h"
@@ -32,9 +33,6 @@
 
 namespace {
 
-// User messages of the actions.
-constexpr int kNotEnoughMovesOrEnergy = 21;
-constexpr int kUnitsCanNotRaiseSlaves = 37;
 // What a food cart holds.
 constexpr int kCartCapacity = 120;
 
@@ -233,13 +231,13 @@ void StaticMapObj::raiseSlaves(Army* army) {
             capable.push_back(unit);
     }
     if (capable.empty()) {
-        qvx::display().showUserMessage(kUnitsCanNotRaiseSlaves);
+        qvx::display().showUserMessage(eMsg_UnitsCanNotRaiseSlaves);
         return;
     }
     UnitList able;
     std::copy_if(capable.begin(), capable.end(), std::back_inserter(able), is_rested);
     if (able.empty()) {
-        qvx::display().showUserMessage(kNotEnoughMovesOrEnergy);
+        qvx::display().showUserMessage(eMsg_NotEnoughMovesOrEnergy);
         return;
     }
     const int treated = std::min({people->getPopulation(), 20, static_cast<int>(able.size())});

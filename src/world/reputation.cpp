@@ -1,15 +1,8 @@
 #include "world/reputation.h"
 
 #include "app/common/services.h"
+#include "app/common/user_messages.h"
 #include "world/player.h"
-
-namespace {
-// Ids of the user messages that tell the current player of its deeds.
-constexpr int kGoodDeedMessage = 27;
-constexpr int kEvilDeedMessage = 28;
-constexpr int kNobleDeedMessage = 29;
-constexpr int kMeanDeedMessage = 30;
-}  // namespace
 
 void Reputation::setDeeds(std::int32_t good, std::int32_t evil, std::int32_t noble,
                           std::int32_t mean) {
@@ -23,10 +16,10 @@ std::shared_ptr<DeedsRegistrator> Reputation::makeDeedsRegistrator() {
     return std::make_shared<DeedsRegistrator>(*this);
 }
 
-void DeedsRegistrator::goodDeed() { apply(reputation_->goodDeeds_, kGoodDeedMessage); }
-void DeedsRegistrator::evilDeed() { apply(reputation_->evilDeeds_, kEvilDeedMessage); }
-void DeedsRegistrator::nobleDeed() { apply(reputation_->nobleDeeds_, kNobleDeedMessage); }
-void DeedsRegistrator::meanDeed() { apply(reputation_->meanDeeds_, kMeanDeedMessage); }
+void DeedsRegistrator::goodDeed() { apply(reputation_->goodDeeds_, eMsg_GoodDeed); }
+void DeedsRegistrator::evilDeed() { apply(reputation_->evilDeeds_, eMsg_EvilDeed); }
+void DeedsRegistrator::nobleDeed() { apply(reputation_->nobleDeeds_, eMsg_NobleDeed); }
+void DeedsRegistrator::meanDeed() { apply(reputation_->meanDeeds_, eMsg_MeanDeed); }
 
 void DeedsRegistrator::apply(std::int32_t& counter, int message_id) {
     counter += amount_;

@@ -90,7 +90,7 @@ TEST_F(DeadSpellsTest, RaiseDeadWithoutBodiesOrMovesFailsAndLeavesTheCasterAlone
     necro->moves = 3;
     clearMessages();
     cast(necro, "Raise Dead");
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_NotEnoughMovesOrEnergy});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_NotEnoughMovesOrEnergy});
     EXPECT_EQ(count_of_type(kDark, kZombyType), 0);
     EXPECT_EQ(casterOf(necro).castingPoints, 10);
 }

@@ -67,7 +67,7 @@ TEST_F(SpellCastingTest, HealOnAPickedUnitChargesRecordsDrawsAndCountsAGoodDeed)
     display.user_messages.clear();
     EXPECT_FALSE(cast(healer, "Heal"));
     EXPECT_FALSE(cast(healer, "Bless"));
-    EXPECT_EQ(display.user_messages, (std::vector<int>{qvx::eMsg_SpellIsNotReady, qvx::eMsg_NotEnoughMana}));
+    EXPECT_EQ(display.user_messages, (std::vector<int>{eMsg_SpellIsNotReady, eMsg_NotEnoughMana}));
     EXPECT_EQ(qvx::spell_force().size(), 0u);
 }
 
@@ -135,7 +135,7 @@ TEST_F(SpellCastingTest, BanishUndeadRechargesOverTwoNewTurns) {
     EXPECT_EQ(casterOf(healer).castingPoints, 0);
     display.user_messages.clear();
     EXPECT_FALSE(cast(healer, "Banish Undead"));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_SpellIsNotReady});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_SpellIsNotReady});
 
     casterOf(healer).onNewTurn();  // t + 1: points back, the spell still recharging
     healer->moves = healer->maxMoves;
@@ -143,7 +143,7 @@ TEST_F(SpellCastingTest, BanishUndeadRechargesOverTwoNewTurns) {
     EXPECT_EQ(casterOf(healer).castingPoints, 10);
     display.user_messages.clear();
     EXPECT_FALSE(cast(healer, "Banish Undead"));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_SpellIsNotReady});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_SpellIsNotReady});
 
     casterOf(healer).onNewTurn();  // t + 2: ready, and the record is gone
     EXPECT_TRUE(casterOf(healer).castedMagic.empty());
@@ -247,7 +247,7 @@ TEST_F(SpellCastingTest, MagicVisionActsOnAClickWithinItsRangeOnly) {
     EXPECT_EQ(qvx::spell_force().size(), 1u) << "waits for a click";
     display.user_messages.clear();
     EXPECT_FALSE(click(14, 3));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_TargetOutOfRange});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_TargetOutOfRange});
     EXPECT_EQ(cell(14, 3).visibility, 0);
     EXPECT_EQ(casterOf(healer).castingPoints, 10);
     EXPECT_EQ(qvx::spell_force().size(), 0u);
@@ -258,7 +258,7 @@ TEST_F(SpellCastingTest, MagicVisionActsOnAClickWithinItsRangeOnly) {
     EXPECT_TRUE(cast(healer, "Magic Vision"));
     display.user_messages.clear();
     EXPECT_TRUE(click(13, 3));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_TargetInRange});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_TargetInRange});
     EXPECT_EQ(cell(13, 3).visibility, 1);
     EXPECT_EQ(cell(17, 3).visibility, 1);
     EXPECT_EQ(cell(13, 7).visibility, 1);
@@ -322,8 +322,8 @@ TEST_F(TwoPlagueCastersTest, OneClickInRangeLetsBothActInPostingOrderEachPayingI
     EXPECT_EQ(casterOf(second).castingPoints, 5);
     EXPECT_EQ(first->moves, 2);
     EXPECT_EQ(second->moves, 2);
-    EXPECT_EQ(display.user_messages, (std::vector<int>{qvx::eMsg_TargetInRange, 28,
-                                                        qvx::eMsg_TargetInRange, 28}))
+    EXPECT_EQ(display.user_messages, (std::vector<int>{eMsg_TargetInRange, 28,
+                                                        eMsg_TargetInRange, 28}))
         << "each acts (range, then its evil deed) before the next";
     EXPECT_EQ(Player::list.at(kMen)->getReputation().getEvilDeeds(), 4);
     EXPECT_EQ(qvx::spell_force().size(), 0u);

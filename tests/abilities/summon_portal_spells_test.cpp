@@ -71,7 +71,7 @@ TEST_F(SummonPortalSpellsTest, SummonsThatCannotBeMadeAreRefused) {
     Unit* necro = casterAt(qvx::eNecromancerSpellBook, 7, 4, kDark, kNecromancerType);
     clearMessages();
     EXPECT_FALSE(cast(necro, "Summon Lich"));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_NotEnoughMana});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_NotEnoughMana});
 
     // Not the dark side: only the book's failure.
     current_player = Player::list.at(kMen);
@@ -119,7 +119,7 @@ TEST_F(SummonPortalSpellsTest, DarkPortalOnAPlaceOfEvilForceDestroysTheVillageTh
     knight->moves = knight->maxMoves;
     clearMessages();
     EXPECT_TRUE(cast(knight, "Dark Portal"));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_DarkPortalIsAlreadyBuilt});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_DarkPortalIsAlreadyBuilt});
     EXPECT_TRUE(posted("Failed to cast Dark Portal!"));
     EXPECT_EQ(Player::list.at(kDark)->getDarkPortalCount(), 1);
     EXPECT_EQ(casterOf(knight).castingPoints, 10);
@@ -139,7 +139,7 @@ TEST_F(SummonPortalSpellsTest, TheTwoDarkPortalsDifferInTheCastersMoves) {
     };
     const std::vector<Case> cases = {
         {"black book after a move", qvx::eBlackSpellBook, kDarkKnightType, 1, 3, false, 3,
-         {qvx::eMsg_MustHaveFullMpEp}, ""},
+         {eMsg_MustHaveFullMpEp}, ""},
         {"Grim Steward's after a move", qvx::eBookOfGrimSteward, kGrimStewardType, 1, 3, true, 3, {28}, ""},
         {"no evil force", qvx::eBookOfGrimSteward, kGrimStewardType, 0, 4, false, 4, {},
          "Search for place of evil force"},
@@ -176,7 +176,7 @@ TEST_F(SummonPortalSpellsTest, TeleportToTheDarkCastle) {
     dark.setMana(49.5f);
     clearMessages();
     EXPECT_FALSE(cast(steward, "Teleport to Dark Castle"));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_NotEnoughMana});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_NotEnoughMana});
 
     // The step refused by the mover: nothing taken.
     dark.setMana(50.0f);
@@ -217,7 +217,7 @@ TEST_F(SummonPortalSpellsTest, TeleportRefusals) {
     moved->moves = 2;
     clearMessages();
     EXPECT_FALSE(cast(moved, "Teleport to Dark Castle"));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_MustHaveFullMpEp});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_MustHaveFullMpEp});
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST_F(UnitSpellsTest, BlessTakesRottenFleshAwayOrFailsWhenRefused) {
     cast(healer, "Bless");
     EXPECT_TRUE(rotten->effects.has(eBlessed));
     EXPECT_FALSE(rotten->effects.has(eRottenFleshEffect));
-    EXPECT_EQ(display.user_messages, (std::vector<int>{qvx::eMsg_UnitIsBlessed, 27}))
+    EXPECT_EQ(display.user_messages, (std::vector<int>{eMsg_UnitIsBlessed, 27}))
         << "then the good deed's";
     EXPECT_EQ(casterOf(healer).castingPoints, 0);
 
@@ -51,7 +51,7 @@ TEST_F(UnitSpellsTest, BlessTakesRottenFleshAwayOrFailsWhenRefused) {
     clearMessages();
     services.screen.unitPicks = {1};
     cast(healer, "Bless");
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_UnitCanNotBeBlessed});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_UnitCanNotBeBlessed});
     EXPECT_TRUE(posted("Failed to cast Bless!"));
     EXPECT_EQ(casterOf(healer).castingPoints, 10);
 }
@@ -68,7 +68,7 @@ TEST_F(UnitSpellsTest, HasteDoublesAnUnmovedUnitsMovesAndMayLiftItsEnergyOverThe
     moved->moves = 3;
     clearMessages();
     EXPECT_FALSE(cast(moved, "Haste"));
-    EXPECT_EQ(display.user_messages, std::vector<int>{qvx::eMsg_ActionCanBePerformedBeforeUnitsHasMoved});
+    EXPECT_EQ(display.user_messages, std::vector<int>{eMsg_ActionCanBePerformedBeforeUnitsHasMoved});
     EXPECT_TRUE(posted("Failed to cast Haste!"));
     EXPECT_EQ(qvx::spell_force().size(), 0u);
 }
@@ -85,8 +85,8 @@ TEST_F(UnitSpellsTest, DarkHasteCostsTheDarkPlayerFortyManaOnTopOfThePoints) {
     };
     const std::vector<Case> cases = {
         {"exactly 40 mana", 40.0f, 4, true, {28}},  // the evil deed's message
-        {"39.9 mana", 39.9f, 4, false, {qvx::eMsg_NotEnoughMana}},
-        {"moved", 60.0f, 3, false, {qvx::eMsg_ActionCanBePerformedBeforeUnitsHasMoved}},
+        {"39.9 mana", 39.9f, 4, false, {eMsg_NotEnoughMana}},
+        {"moved", 60.0f, 3, false, {eMsg_ActionCanBePerformedBeforeUnitsHasMoved}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +124,8 @@ TEST_F(UnitSpellsTest, RestoreMagicArmorIsPaidFromTheOwnersManaAndAlsoCostsCasti
         float manaAfter;
     };
     const std::vector<Case> cases = {
-        {"undamaged", 4, 100.0f, false, qvx::eMsg_NothingToRepair, 100.0f},
-        {"3 missing, 14 mana", 1, 14.0f, false, qvx::eMsg_NotEnoughMana, 14.0f},
+        {"undamaged", 4, 100.0f, false, eMsg_NothingToRepair, 100.0f},
+        {"3 missing, 14 mana", 1, 14.0f, false, eMsg_NotEnoughMana, 14.0f},
         {"3 missing, 15 mana", 1, 15.0f, true, -1, 0.0f},
     };
     for (const Case& c : cases) {

@@ -123,16 +123,55 @@ TEST(GameRun, ASecondCopyIsToldAndLeavesTheFirstOnesLogAlone) {
     EXPECT_EQ(0, first.wait());
 }
 
+// Makes the folder's own copy of one file of the linked data: the folders on its way become
+// real folders of links, the file itself is written anew.
+void replace_data_file(const qvtest::GameFolder& folder, const std::string& name, const std::string& bytes) {
+    namespace fs = std::filesystem;
+    fs::path at = folder.path("");
+    for (const fs::path& part : fs::path(name).parent_path()) {
+        at /= part;
+        if (!fs::is_symlink(at))
+            continue;
+        const fs::path target = fs::read_symlink(at);
+        fs::remove(at);
+        fs::create_directory(at);
+        for (const auto& entry : fs::directory_iterator(target))
+            if (entry.is_directory())
+                fs::create_directory_symlink(entry.path(), at / entry.path().filename());
+            else
+                fs::create_symlink(entry.path(), at / entry.path().filename());
+    }
+    fs::remove(folder.path(name));
+    folder.write(name, bytes);
+}
+
+// The shipped layout for 1024 x 768 without one of its lines.
+std::string layout_without(const std::string& key) {
+    std::istringstream in(qvtest::TempDir::read(std::string(QV_SOURCE_DIR) + "/assets/skins/res1024x768.ini"));
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + "=", 0) != 0)
+            out += line + "\n";
+    return out;
+}
+
 TEST(GameRun, BadConfigurationOrDataIsShownAndNothingIsWritten) {
+    const std::string windowed = "GFX_MODE=GFX_AUTODETECT_WINDOWED\nSCREEN_X=1024\nSCREEN_Y=768\nCOLOR_DEPTH=32\n";
     const struct {
         const char* name;
         std::string config;
         const char* missing;  // a data file taken away
+        const char* data;     // a data file written anew ...
+        std::string bytes;    // ... with these bytes
         const char* text;     // what the Error box says
     } cases[] = {
-        {"screen width abc", "GFX_MODE=GFX_AUTODETECT_WINDOWED\nSCREEN_X=abc\n", nullptr,
+        {"screen width abc", "GFX_MODE=GFX_AUTODETECT_WINDOWED\nSCREEN_X=abc\n", nullptr, nullptr, "",
          "SCREEN_X = \"abc\" is not a whole number"},
-        {"units.dat missing", "FPS=60\n", "units.dat", "units.dat loading failed!"},
+        {"units.dat missing", "FPS=60\n", "units.dat", nullptr, "", "units.dat loading failed!"},
+        {"a layout without minimap_size", windowed, nullptr, "assets/skins/res1024x768.ini",
+         layout_without("minimap_size"), "assets/skins/res1024x768.ini: Config property {minimap_size} not found!"},
+        {"a user message nobody knows", windowed, nullptr, "assets/messages/user_messages.xml",
+         "<m><msg><id>eMsg_Foo</id><text>x</text></msg></m>", "Bad Xml value in: <id>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,6 +179,8 @@ TEST(GameRun, BadConfigurationOrDataIsShownAndNothingIsWritten) {
         folder.write("config/config.ini", c.config);
         if (c.missing)
             std::filesystem::remove(folder.path(c.missing));
+        if (c.data)
+            replace_data_file(folder, c.data, c.bytes);
         qvtest::GameProcess game(folder);
         // The Error box, then the crash question (answered No).
         for (int i = 0; i < 1200 && folder.boxes().find("Error! Send report to") == std::string::npos; ++i)

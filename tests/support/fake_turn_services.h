@@ -225,14 +225,43 @@ public:
         return equipChoice;
     }
     int listDialog(const std::string& title, const std::vector<std::string>& entries, bool cancellable,
-                   int) override {
+                   int selected, int* firstVisibleRow) override {
         journal_.add("list: " + title + " (" + std::to_string(entries.size()) + " entries)");
-        lists.push_back({title, entries, cancellable});
+        lists.push_back({title, entries, cancellable, selected, firstVisibleRow ? *firstVisibleRow : -1});
         if (listPicks.empty())
             return -1;
         const int pick = listPicks.front();
         listPicks.pop_front();
+        if (firstVisibleRow)
+            *firstVisibleRow = pick;  // the player scrolled the pick to the top
         return pick;
+    }
+    std::string saveGameDialog() override {
+        journal_.add("save dialog");
+        return saveName;
+    }
+    std::string loadGameDialog(int mode, const std::string& pattern) override {
+        journal_.add("load dialog: " + std::to_string(mode) + " " + pattern);
+        return loadAction ? loadAction(mode, pattern) : std::string();
+    }
+    std::string loadReplayDialog() override {
+        journal_.add("replay dialog");
+        return std::string();
+    }
+    void checkForUpdatesDialog() override { journal_.add("check for updates"); }
+    void afterActionReportDialog(const std::string& file, bool shift) override {
+        journal_.add("after action report: " + file + (shift ? " shift" : ""));
+    }
+    void pictureMessageWithImages(const std::string& title, const std::string& text,
+                                  const std::vector<qvx::DialogPicture>& pictures, int size) override {
+        journal_.add("pages: " + title);
+        messages.push_back({title, text, size});
+        pagePictures = pictures;
+    }
+    void resetInfoPanelIndex() override { journal_.add("info panel reset"); }
+    void followArmyStep(const zul::Point& from, const zul::Point& to) override {
+        journal_.add("follow: " + std::to_string(from.x) + "," + std::to_string(from.y) + " -> " +
+                     std::to_string(to.x) + "," + std::to_string(to.y));
     }
 
     bool unitsJoinDialog(const qvx::UnitsJoinQuestion& question) override {
@@ -348,7 +377,13 @@ public:
         std::string title;
         std::vector<std::string> entries;
         bool cancellable = true;
+        int selected = -1;
+        int firstVisibleRow = -1;  // -1: none asked for
     };
+    std::string saveName;  // what the save dialog answers
+    // What the load dialog does and answers (none: it is left).
+    std::function<std::string(int, const std::string&)> loadAction;
+    std::vector<qvx::DialogPicture> pagePictures;
     std::vector<ListShown> lists;
     std::deque<int> listPicks;
     bool sacrificeAnswer = false;
@@ -379,7 +414,9 @@ public:
         journal_.add("game over: " + outcome);
         over = true;
     }
+    bool cheatsEnabled() override { return cheats; }
     bool over = false;
+    bool cheats = false;
     qvx::ProfileInfo profileInfo;
 
 private:

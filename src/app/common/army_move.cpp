@@ -7,6 +7,7 @@
 #include "app/common/selection.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
 #include "army/movement.h"
@@ -31,26 +32,13 @@
 #include "zul/log.h"
 
 bool move_mode = false;
-bool shift_held = false;
+std::atomic<bool> shift_held{false};
+std::atomic<bool> ctrl_held{false};
 
 namespace {
 
 const qvx::GameStateReset move_mode_reset(qvx::GameStage::kPlay, "move_mode", [] { move_mode = false; },
                                           qvx::keep_aside(move_mode));
-const qvx::GameStateReset shift_held_reset(qvx::GameStage::kPlay, "shift_held", [] { shift_held = false; },
-                                           qvx::keep_aside(shift_held));
-
-// User messages of the step.
-enum StepMessage {
-    eMsg_CantCommandArmy_Warning = 12,
-    eMsg_NotEnoughMovesOrEnergyOrBadTerrain = 22,
-    eMsg_ConfirmAttackingAlly = 33,
-    eMsg_SlavesRequireEscort = 38,
-    eMsg_CanNotAttackWhileHasted = 42,
-    eMsg_CantJoinTransports_Warning = 46,
-    eMsg_CantAttack_Warning = 47,
-    eMsg_UseIndirectFire_Warning = 48,
-};
 
 constexpr int kSlaveSkill = 78;
 constexpr int kHasteEffect = 13;

@@ -12,6 +12,7 @@
 #ifndef QV_APP_COMMON_ARMY_MOVE_H
 #define QV_APP_COMMON_ARMY_MOVE_H
 
+#include <atomic>
 #include <vector>
 
 #include "app/common/army_services.h"
@@ -22,10 +23,14 @@ class MapObj;
 class Unit;
 
 // The play screen's state that a step reads: the selected army walks its path in move mode
-// (the walk ends in front of an enemy); the left Shift key is held (the advisor instead of an
-// attack). With the test-data switch on (show_test_data) the advisor posts its balance.
+// (the walk ends in front of an enemy). With the test-data switch on (show_test_data) the
+// advisor posts its balance.
 extern bool move_mode;
-extern bool shift_held;
+// The left Shift key is held (the advisor instead of an attack) and the left Ctrl key is held:
+// written by the keyboard's callback on Allegro's input thread, read by the render thread. They
+// follow the keys, not the game, so no new game resets them.
+extern std::atomic<bool> shift_held;
+extern std::atomic<bool> ctrl_held;
 
 namespace qvx {
 

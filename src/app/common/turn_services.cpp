@@ -213,9 +213,41 @@ EquipChoice PlayScreenService::cityEquipDialog(City&) {
     return EquipChoice();
 }
 
-int PlayScreenService::listDialog(const std::string&, const std::vector<std::string>&, bool, int) {
+int PlayScreenService::listDialog(const std::string&, const std::vector<std::string>&, bool, int, int*) {
     nothing_done("qvx::PlayScreenService::listDialog");
     return -1;
+}
+
+std::string PlayScreenService::saveGameDialog() {
+    nothing_done("qvx::PlayScreenService::saveGameDialog");
+    return std::string();
+}
+
+std::string PlayScreenService::loadGameDialog(int, const std::string&) {
+    nothing_done("qvx::PlayScreenService::loadGameDialog");
+    return std::string();
+}
+
+std::string PlayScreenService::loadReplayDialog() {
+    nothing_done("qvx::PlayScreenService::loadReplayDialog");
+    return std::string();
+}
+
+void PlayScreenService::checkForUpdatesDialog() { nothing_done("qvx::PlayScreenService::checkForUpdatesDialog"); }
+
+void PlayScreenService::afterActionReportDialog(const std::string&, bool) {
+    nothing_done("qvx::PlayScreenService::afterActionReportDialog");
+}
+
+void PlayScreenService::pictureMessageWithImages(const std::string&, const std::string&,
+                                                 const std::vector<DialogPicture>&, int) {
+    nothing_done("qvx::PlayScreenService::pictureMessageWithImages");
+}
+
+void PlayScreenService::resetInfoPanelIndex() { nothing_done("qvx::PlayScreenService::resetInfoPanelIndex"); }
+
+void PlayScreenService::followArmyStep(const zul::Point&, const zul::Point&) {
+    nothing_done("qvx::PlayScreenService::followArmyStep");
 }
 
 bool PlayScreenService::unitsJoinDialog(const UnitsJoinQuestion&) {
@@ -336,6 +368,11 @@ void GameLogicService::gameOver(const std::string&) {
     nothing_done("qvx::GameLogicService::gameOver");
 }
 
+bool GameLogicService::cheatsEnabled() {
+    nothing_done("qvx::GameLogicService::cheatsEnabled");
+    return false;
+}
+
 bool ProfileInfo::isGuest() const {
     std::string lower = name;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -424,10 +461,10 @@ qvx::EquipChoice launch_city_equip_dialog(City* city) {
 }
 
 int launch_list_control_dialog(const std::string& title, const std::vector<std::string>& entries,
-                               bool cancellable, int selected) {
+                               bool cancellable, int selected, int* firstVisibleRow) {
     if (entries.empty())
         return -1;
-    const int chosen = qvx::play_screen().listDialog(title, entries, cancellable, selected);
+    const int chosen = qvx::play_screen().listDialog(title, entries, cancellable, selected, firstVisibleRow);
     return chosen >= 0 && chosen < static_cast<int>(entries.size()) ? chosen : -1;
 }
 

@@ -185,9 +185,10 @@ public:
     virtual EquipChoice cityEquipDialog(City& city);
     // The shared list dialog: the player picks one of the entries (selected: the entry shown
     // chosen at first, -1 none); a cancellable one may be closed without a choice. The index
-    // chosen, -1 for none (the quiet default).
+    // chosen, -1 for none (the quiet default). With firstVisibleRow the list opens scrolled to
+    // that row and the row the player left at the top is written back.
     virtual int listDialog(const std::string& title, const std::vector<std::string>& entries,
-                           bool cancellable, int selected);
+                           bool cancellable, int selected, int* firstVisibleRow = nullptr);
     // The offer of units that want to join ("... want(s) to join!", "Accept?"); true when
     // accepted. The quiet default answers no.
     virtual bool unitsJoinDialog(const UnitsJoinQuestion& question);
@@ -238,6 +239,27 @@ public:
     // "Halflings!": the home's halflings that the event would make, with their cost, offered
     // for hire (the view centred on the home); true when the player hires them.
     virtual bool offerHalflings(HalflingHome& home, UnitProduceBaseEvent& event);
+    // The game's files. The save dialog writes the game under the name the player gives and
+    // answers it; the load dialog (mode 0: pick one of the files matching the pattern in the
+    // save folder; 1: the pattern is the one file to load) loads the game and answers its
+    // name; the replay dialog answers the replay file picked. "" when the player leaves (the
+    // quiet defaults).
+    virtual std::string saveGameDialog();
+    virtual std::string loadGameDialog(int mode, const std::string& pattern);
+    virtual std::string loadReplayDialog();
+    // The update check of the web service, run modally.
+    virtual void checkForUpdatesDialog();
+    // "After Action Report": offers to send the picture file to the battle server; shift is
+    // passed on with the upload.
+    virtual void afterActionReportDialog(const std::string& file, bool shift);
+    // The picture message with a page per picture (help pages): size 0 the normal dialog.
+    virtual void pictureMessageWithImages(const std::string& title, const std::string& text,
+                                          const std::vector<DialogPicture>& pictures, int size);
+    // The information panel shows its first page again.
+    virtual void resetInfoPanelIndex();
+    // A human player's army has stepped from one cell to the next: the map view follows it.
+    virtual void followArmyStep(const zul::Point& from, const zul::Point& to);
+
     // Who sees a display event: every event starts shown to everyone (no viewer listed) and in
     // computer players' turns too; once viewers are listed only they see it.
     virtual void addDisplayEventViewer(int eventId, int playerId);
@@ -271,6 +293,8 @@ public:
     virtual void goToGameMenu(bool resumable);
     // No active human player is left (or no active player at all): the game is over.
     virtual void gameOver(const std::string& outcome);
+    // The options allow cheats (never in a network game). The quiet default: no.
+    virtual bool cheatsEnabled();
 };
 
 WorldTurnService& world_turn();
@@ -312,7 +336,8 @@ void launch_embark_dialog(Army* army, int embark);
 bool launch_sacrifice_dialog(int mana);
 qvx::EquipChoice launch_city_equip_dialog(City* city);
 int launch_list_control_dialog(const std::string& title, const std::vector<std::string>& entries,
-                               bool cancellable = true, int selected = -1);
+                               bool cancellable = true, int selected = -1,
+                               int* firstVisibleRow = nullptr);
 bool launch_question_dialog(const qvx::UnitsJoinQuestion& question);
 void launch_scout_info_dialog(const ScoutReport& report, const std::string& direction);
 // The play screen's walk state (the planned path shown, the army walking it) cleared.
