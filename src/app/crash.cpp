@@ -1,6 +1,5 @@
 #include "app/crash.h"
 
-#include <allegro.h>
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -22,6 +21,7 @@
 #include "app/common/end_turn.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/version.h"
+#include "app/desktop_mode.h"
 #include "app/startup.h"
 #include "bserver/curl_request.h"
 #include "zul/compressed_file.h"
@@ -59,6 +59,7 @@ struct CrashState {
     char version[128] = {};
     char lockText[24] = {};
     char saveName[kTextSize] = {};
+    char desktopMode[24] = {};  // the desktop's size while a full-screen mode is set, else ""
     char reason[kTextSize] = {};  // the uncaught exception's text, when there was one
     char* argv[7] = {};
 };
@@ -170,12 +171,12 @@ void start_reporter() {
 
 void crash_handler(int sig, siginfo_t* info, void*) {
     if (!g_crash.handling.exchange(true)) {
+        // Nothing here may allocate, lock or talk to the display: the dump, the reporter,
+        // then the signal's default action. What a crashed game leaves behind is undone
+        // outside the signal: the display connection, its grabs and a DGA mode by the X
+        // server as the connection closes, a full-screen video mode by the reporter.
         write_dump(sig, info);
         start_reporter();
-        if (allegro_installed && !game_deinitialising) {
-            ::alarm(3);  // Allegro's emergency exit may hang on a broken display connection
-            allegro_exit();
-        }
     }
     struct sigaction fallback = {};
     fallback.sa_handler = SIG_DFL;
@@ -265,6 +266,11 @@ void install_thread_crash_stack() {
 
 void set_crash_lock_handle(int handle) { g_crash.lockHandle = handle; }
 
+void set_crash_desktop_mode(int width, int height) {
+    const std::string text = width > 0 && height > 0 ? desktop_mode_text(width, height) : "";
+    copy_text(g_crash.desktopMode, sizeof g_crash.desktopMode, text.c_str());
+}
+
 bool setup_exception_handler() {
     if (!g_crash.installed.exchange(true)) {
         // Paths and the reporter's command line are fixed now: the handler builds nothing.
@@ -280,7 +286,8 @@ bool setup_exception_handler() {
         g_crash.argv[2] = g_crash.pidText;
         g_crash.argv[3] = g_crash.lockText;
         g_crash.argv[4] = g_crash.saveName;
-        g_crash.argv[5] = nullptr;
+        g_crash.argv[5] = g_crash.desktopMode;
+        g_crash.argv[6] = nullptr;
         // backtrace loads its unwinder on first use: never inside the handler.
         void* frames[4];
         ::backtrace(frames, 4);
@@ -362,6 +369,10 @@ int run_crash_reporter(int argc, char** argv) {
     // The game is this process's parent: it has ended when another process adopted us.
     for (int waited = 0; ::getppid() == game && waited < 600; ++waited)
         ::usleep(50 * 1000);
+    int width = 0;
+    int height = 0;
+    if (argc > 3 && parse_desktop_mode(argv[3], width, height))
+        restore_desktop_mode(width, height);
     const bool send = zul::platform::ask_yes_no(
         kTitle, std::string("Error! Send report to ") + kReportHost + "?");
     if (!send) {

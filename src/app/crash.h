@@ -5,8 +5,10 @@
 // handler runs once and only calls async-signal-safe functions: it writes "logs/crash.dmp"
 // (the signal, the faulting address, the thread, the build and a backtrace), hands the
 // single-instance lock to a reporter process (this program started again with
-// kCrashReportSwitch), and lets the process end through Allegro's emergency exit (limited by an
-// alarm) and the signal's default action. deinit_game is not run.
+// kCrashReportSwitch), and lets the process end by the signal's default action: the game always
+// ends with the crash signal. deinit_game is not run; the X server drops the display connection
+// with its grabs, and the reporter puts back the desktop's video mode that a full-screen game
+// had switched away from.
 //
 // The reporter waits for the game to end, asks whether to send a report and, on Yes, packs the
 // dump, the log, the configuration and options and the saves of the game into
@@ -17,7 +19,8 @@
 
 #include <string>
 
-// The reporter's switch: quorvane --crash-report <game pid> <lock descriptor> [save name].
+// The reporter's switch: quorvane --crash-report <game pid> <lock descriptor> [save name
+// [desktop size]].
 extern const char* const kCrashReportSwitch;
 
 // Installs the handlers (again after Allegro's X11 driver put its own) and prepares everything
@@ -25,6 +28,9 @@ extern const char* const kCrashReportSwitch;
 bool setup_exception_handler();
 // The descriptor of the single-instance lock that the reporter inherits (-1: none).
 void set_crash_lock_handle(int handle);
+// The desktop's size while the game holds a full-screen mode (the reporter switches back to it
+// after a crash); 0, 0 once the desktop's mode is back.
+void set_crash_desktop_mode(int width, int height);
 // Installs this thread's alternate signal stack, once per thread: setup_exception_handler gives
 // the calling thread one and makes every task thread (zul::Thread) install its own as it
 // starts. Allegro's own threads have none.

@@ -256,6 +256,7 @@ void deinit_game() {
     alw::DoubleBuffer::deinit();
     ZUL_LOG_INFO("deinit_game") << "Calling allegro_exit()...";
     allegro_exit();
+    set_crash_desktop_mode(0, 0);
     allegro_installed = false;
     game_deinitialising = false;
     ZUL_LOG_INFO("deinit_game") << "Deinit game... done.";

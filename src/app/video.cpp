@@ -8,6 +8,7 @@
 #include "alw/resource_manager.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/quorvane_options.h"
+#include "app/crash.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "app/startup.h"
@@ -84,6 +85,10 @@ void init_video_mode(const std::shared_ptr<game::QuorvaneOptions>& options) {
     const int driver = configuration->get_config_gfx_mode();
     const int width = configuration->get_config_screen_x();
     const int height = configuration->get_config_screen_y();
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    if (get_desktop_resolution(&desktopWidth, &desktopHeight) != 0)
+        desktopWidth = desktopHeight = 0;
     if (set_gfx_mode(driver, width, height, 0, 0) != 0) {
         const std::string text = "Error initialising video mode: " + std::to_string(driver) +
                                  " (" + std::to_string(width) + "x" + std::to_string(height) + ")";
@@ -93,6 +98,8 @@ void init_video_mode(const std::shared_ptr<game::QuorvaneOptions>& options) {
         else
             alarm_exit(text);
     }
+    if (!is_windowed_mode())
+        set_crash_desktop_mode(desktopWidth, desktopHeight);
     update_video_options(*options, driver == GFX_AUTODETECT_FULLSCREEN, width == 1024);
     load_resolution_config();
     set_color_conversion(COLORCONV_TOTAL);
