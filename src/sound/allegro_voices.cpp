@@ -1,4 +1,5 @@
 #include <allegro.h>
+#include <dlfcn.h>
 
 #include <cstring>
 
@@ -8,6 +9,24 @@
 namespace qvsound {
 
 namespace {
+
+// Allegro's ALSA driver module brings in ALSA, which keeps the configuration files it read in a
+// global cache until told to drop it. Allegro never does and unloads the module (and with it
+// ALSA) at its exit: the cache would be left behind, unreachable. Dropped once the driver is
+// gone, while ALSA is still loaded.
+void release_alsa_configuration() {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (!alsa)
+        return;
+    if (auto* release = reinterpret_cast<int (*)()>(::dlsym(alsa, "snd_config_update_free_global")))
+        release();
+    ::dlclose(alsa);
+}
+
+void remove_allegro_sound() {
+    remove_sound();
+    release_alsa_configuration();
+}
 
 class AllegroVoices : public VoiceBackend {
 public:
@@ -22,20 +41,22 @@ public:
             reason = allegro_error;
             // A driver with fewer voices than asked for still plays: try its own number.
             reserve_voices(-1, 0);
-            if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0)
+            if (install_sound(DIGI_AUTODETECT, MIDI_NONE, nullptr) != 0) {
+                release_alsa_configuration();  // the drivers it tried may have read it
                 return false;
+            }
         }
         if (!digi_driver || digi_driver->id == DIGI_NONE) {
             reason = "Allegro found only its null driver" +
                      (reason.empty() ? std::string() : " (" + reason + ")");
-            remove_sound();
+            remove_allegro_sound();
             return false;
         }
         voices = digi_driver->voices;
         return true;
     }
 
-    void remove() override { remove_sound(); }
+    void remove() override { remove_allegro_sound(); }
 
     std::string driverName() override {
         return digi_driver && digi_driver->name ? digi_driver->name : "";
