@@ -28,6 +28,7 @@
 #include "alw/resource_manager.h"
 #include "alw/scene_manager.h"
 #include "alw/ui_manager.h"
+#include "key_map.h"
 #include "pixels.h"
 #include "pointer_input.h"
 
@@ -52,6 +53,16 @@ inline std::atomic<int>& key_releases() {
 inline void count_key_release(int scancode) {
     if (scancode & 0x80)
         ++key_releases();
+}
+// Characters it has put into the key buffer, for a key that must bring one.
+inline std::atomic<int>& key_characters() {
+    static std::atomic<int> count{0};
+    return count;
+}
+inline int count_key_character(int character, int*) {
+    if (character > 0)
+        ++key_characters();
+    return character;
 }
 
 // A dialog with nothing of its own: tests add widgets to it.
@@ -90,10 +101,12 @@ protected:
         scene->pushUIManager(std::make_shared<alw::UIManager>());
         sprites->postEvent(new ClearEvent(background));
         keyboard_lowlevel_callback = count_key_release;
+        keyboard_ucallback = count_key_character;
     }
 
     void TearDown() override {
         keyboard_lowlevel_callback = nullptr;
+        keyboard_ucallback = nullptr;
         scene.reset();
         sprites.reset();
         input.reset();
@@ -164,13 +177,17 @@ protected:
         ASSERT_TRUE(wait_until([before] { return key_releases() > before; }));
         drainKeys();
     }
-    // Holds one key (an xdotool key name) down for 100 ms with the window focused. A key
-    // outside ASCII ("eacute") is read reliably only when it is not released at once.
-    void holdKey(const std::string& name) {
+    // Types one key outside the keyboard map (an X key name such as "eacute") with the window
+    // focused, bound in the map for good first (key_map.h), and waits until its character and
+    // its release have both reached Allegro.
+    void typeKey(const std::string& name) {
+        ASSERT_TRUE(bind_key_for_good(name)) << name;
         ASSERT_TRUE(xdo("windowfocus --sync " + window_id()));
-        const int before = key_releases();
-        ASSERT_TRUE(xdo("keydown " + name + " sleep 0.1 keyup " + name));
-        ASSERT_TRUE(wait_until([before] { return key_releases() > before; }));
+        const int releases = key_releases();
+        const int characters = key_characters();
+        ASSERT_TRUE(xdo("key " + name));
+        ASSERT_TRUE(wait_until([=] { return key_releases() > releases && key_characters() > characters; }))
+            << "the character of " << name << " never came";
         drainKeys();
     }
     // Types the text (xdotool type) with the window focused.

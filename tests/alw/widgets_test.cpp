@@ -291,7 +291,7 @@ TEST_F(TextInputTest, BytesAbove127PassOnlyTheUnfilteredField) {
                           Case{"a filter outside 0..4 takes it", 9, "\xE9"}}) {
         SCOPED_TRACE(c.name);
         alw::TextInputProc* field = runField(10, c.filter);
-        holdKey("eacute");
+        typeKey("eacute");
         EXPECT_EQ(field->getText(), c.text);
         EXPECT_EQ(g_keys.size(), c.text.size());
     }
