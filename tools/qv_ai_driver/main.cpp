@@ -10,6 +10,7 @@
 // with "NewTaskForce" as if every unit asked for had joined. Exit code 0 when every turn ended,
 // 1 when one found no "EndTurn" within the passes allowed, 2 on a bad command line.
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -177,10 +178,16 @@ bool parse_options(int argc, char** argv, Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* const kUsage =
+        "usage: qv_ai_driver [--players N] [--turns N] [--max-passes N] [--army HEROES,MELEE,SKIRMISHERS]\n";
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     Options options;
     if (!parse_options(argc, argv, options)) {
-        std::cerr << "usage: qv_ai_driver [--players N] [--turns N] [--max-passes N]"
-                     " [--army HEROES,MELEE,SKIRMISHERS]\n";
+        std::cerr << kUsage;
         return 2;
     }
     std::vector<char> ended(options.players, 0);

@@ -24,6 +24,7 @@
 #include <signal.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -36,14 +37,16 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: qv_bserver --data DIR [--port N] [--version V] [--latest V] [--checksum X]\n"
+    "                  [--status PATH=CODE] [--body PATH=FILE] [--delay PATH=MS]\n"
+    "                  [--upload-url PATH=URL]\n"
+    "       qv_bserver --data DIR --add-user NAME   (password on standard input)\n"
+    "       qv_bserver --data DIR --add-game NAME --map GUID --player SLOT=USER...\n"
+    "                  [--team TEAM=SLOT,...] [--turn-limit N]\n";
+
 int usage(const std::string& problem) {
-    std::cerr << "qv_bserver: " << problem << "\n"
-              << "usage: qv_bserver --data DIR [--port N] [--version V] [--latest V] [--checksum X]\n"
-                 "                  [--status PATH=CODE] [--body PATH=FILE] [--delay PATH=MS]\n"
-                 "                  [--upload-url PATH=URL]\n"
-                 "       qv_bserver --data DIR --add-user NAME   (password on standard input)\n"
-                 "       qv_bserver --data DIR --add-game NAME --map GUID --player SLOT=USER...\n"
-                 "                  [--team TEAM=SLOT,...] [--turn-limit N]\n";
+    std::cerr << "qv_bserver: " << problem << "\n" << kUsage;
     return 2;
 }
 
@@ -73,6 +76,11 @@ bool split_pair(const std::string& text, std::string& key, std::string& value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     std::string data;
     int port = 8443;
     std::string addUser;

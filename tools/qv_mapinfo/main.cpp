@@ -1,6 +1,7 @@
 // qv_mapinfo <file.map> [--png <minimap.png>]: prints the map's header pairs, size, player
 // slots, and counts of cities, huts, villages and overlay sites; with --png also writes the
 // minimap, one pixel per cell. Exits with 1 when the map is refused.
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -8,7 +9,16 @@
 #include "qv_mapinfo/map_info.h"
 #include "zul/log.h"
 
+namespace {
+const char* const kUsage = "usage: qv_mapinfo <file.map> [--png <minimap.png>]\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     std::string mapPath;
     std::string pngPath;
     bool usage = false;
@@ -22,7 +32,7 @@ int main(int argc, char** argv) {
             usage = true;
     }
     if (usage || mapPath.empty()) {
-        std::cerr << "usage: qv_mapinfo <file.map> [--png <minimap.png>]\n";
+        std::cerr << kUsage;
         return 2;
     }
     zul::get_log().enabled = false;

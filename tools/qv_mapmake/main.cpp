@@ -1,6 +1,7 @@
 // qv_mapmake <description.txt> <out.map>: builds a map file from its text description
 // (see map_text.h). Exits with 1 and a message naming the line on a faulty description; the
 // map file is then left as it was.
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -8,9 +9,18 @@
 #include "qv_mapmake/map_writer.h"
 #include "zul/log.h"
 
+namespace {
+const char* const kUsage = "usage: qv_mapmake <description.txt> <out.map>\n";
+}  // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     if (argc != 3) {
-        std::cerr << "usage: qv_mapmake <description.txt> <out.map>\n";
+        std::cerr << kUsage;
         return 2;
     }
     zul::get_log().enabled = false;

@@ -35,6 +35,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -58,20 +59,22 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: qv_online [--remember|--forget] login|games NAME\n"
+    "       qv_online [--remember|--forget] begin NAME [ROW]\n"
+    "       qv_online [--remember|--forget] continue NAME ROW FILE\n"
+    "       qv_online [--remember|--forget] save NAME GAME_ID FILE [--end-turn [--score SLOT=N]...]\n"
+    "       qv_online [--remember|--forget] screen NAME GAME_ID FILE [--hide]\n"
+    "       qv_online [--remember|--forget] outcome NAME GAME_ID win|lost|surrender\n"
+    "       qv_online score NAME SCORE MISSION DIFFICULTY TURNS\n"
+    "       qv_online check-name NAME\n"
+    "       qv_online version [NAME] [--auto-close]\n"
+    "       qv_online bugtrap REPORT_FILE\n"
+    "       qv_online checksum\n"
+    "The password is read from standard input.\n";
+
 int usage(const std::string& problem) {
-    std::cerr << "qv_online: " << problem << "\n"
-              << "usage: qv_online [--remember|--forget] login|games NAME\n"
-                 "       qv_online [--remember|--forget] begin NAME [ROW]\n"
-                 "       qv_online [--remember|--forget] continue NAME ROW FILE\n"
-                 "       qv_online [--remember|--forget] save NAME GAME_ID FILE [--end-turn [--score SLOT=N]...]\n"
-                 "       qv_online [--remember|--forget] screen NAME GAME_ID FILE [--hide]\n"
-                 "       qv_online [--remember|--forget] outcome NAME GAME_ID win|lost|surrender\n"
-                 "       qv_online score NAME SCORE MISSION DIFFICULTY TURNS\n"
-                 "       qv_online check-name NAME\n"
-                 "       qv_online version [NAME] [--auto-close]\n"
-                 "       qv_online bugtrap REPORT_FILE\n"
-                 "       qv_online checksum\n"
-                 "The password is read from standard input.\n";
+    std::cerr << "qv_online: " << problem << "\n" << kUsage;
     return 2;
 }
 
@@ -228,6 +231,11 @@ int version_flow(const std::string& name, bool autoClose) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     std::vector<std::string> args(argv + 1, argv + argc);
     int toggle = 0;  // +1 remember, -1 forget
     while (!args.empty() && (args.front() == "--remember" || args.front() == "--forget")) {

@@ -7,6 +7,7 @@
 // check stopped start-up, or a word of the files was unknown to its converter (its
 // "ERROR: ... unknown value!" line, after which the game stores a fallback); 2 for a bad
 // command line or folder.
+#include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
@@ -25,6 +26,12 @@ bool contains(const std::string& line, const char* piece) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* const kUsage = "usage: qv_rulescheck [data folder] [--log]\n";
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     std::string folder;
     bool wholeLog = false;
     for (int i = 1; i < argc; ++i) {
@@ -34,7 +41,7 @@ int main(int argc, char** argv) {
         } else if (folder.empty() && arg.rfind("--", 0) != 0) {
             folder = arg;
         } else {
-            std::cerr << "usage: qv_rulescheck [data folder] [--log]\n";
+            std::cerr << kUsage;
             return 2;
         }
     }

@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -59,8 +60,14 @@ long long played_ms(const FModSoundPlayer& player, const char* file, long long l
 }  // namespace
 
 int main(int argc, char** argv) {
+    const char* const kUsage = "usage: qv_soundcheck [data folder]\n";
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     if (argc > 2 || (argc == 2 && argv[1][0] == '-')) {
-        std::cerr << "usage: qv_soundcheck [data folder]\n";
+        std::cerr << kUsage;
         return 2;
     }
     if (argc == 2 && chdir(argv[1]) != 0) {

@@ -44,6 +44,7 @@
 // game ended (every game, with several maps), 1 when a map or the rules failed to load or a
 // turn threw, 2 on a bad command line.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -56,11 +57,14 @@
 
 namespace {
 
+const char* const kUsage =
+    "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
+    "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders] "
+    "[--skills] "
+    "[--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE]\n";
+
 int usage() {
-    std::cerr << "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
-                 "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders] "
-                 "[--skills] "
-                 "[--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE]\n";
+    std::cerr << kUsage;
     return 2;
 }
 
@@ -81,6 +85,11 @@ int main(int argc, char** argv) {
     std::vector<std::string> maps;
     std::string folder;
     std::string logPath;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
