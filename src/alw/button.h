@@ -101,6 +101,8 @@ public:
     int getMode() const { return mode_; }
     bool isCancel() const { return cancel_; }
     const std::string& getCaption() const { return caption_; }
+    // The caption drawn by the next setPictures or setStyle.
+    void setCaption(const std::string& caption) { caption_ = caption; }
 
 protected:
     // The click: T's member function.

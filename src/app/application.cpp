@@ -8,6 +8,7 @@
 #include "app/common/quorvane_config.h"
 #include "app/common/quorvane_options.h"
 #include "app/game_states.h"
+#include "app/new_game_state.h"
 #include "app/load_states.h"
 #include "app/options_states.h"
 #include "app/render_task.h"
@@ -201,6 +202,13 @@ std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createGameMenuState() {
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createOptionsState() {
     return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateOptions>(this, scene_.get()));
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createNewGameState() {
+    NetworkGameInfo pending{std::string()};
+    NetworkGameParams params;
+    get_pending_network_game(pending, params);
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateNewGame>(this, scene_.get(), pending, params));
 }
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createLoadGameState() {

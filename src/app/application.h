@@ -92,6 +92,8 @@ public:
     std::shared_ptr<zul::fsm::FSMEvent> createOptionsState();
     // With the pending network game's id (empty for a game of this computer).
     std::shared_ptr<zul::fsm::FSMEvent> createLoadGameState();
+    // "New Game" with the pending network game (a hotseat row, or an online game to begin).
+    std::shared_ptr<zul::fsm::FSMEvent> createNewGameState();
     std::shared_ptr<zul::fsm::FSMEvent> createLoadReplayState();
     std::shared_ptr<zul::fsm::FSMEvent> quit();
 

@@ -129,6 +129,7 @@ StateGameMenu::StateGameMenu(QuorVane* owner, QuorvaneSceneManager* scene)
     // they exist; their buttons stay disabled until then. So do Load and Replay until the
     // play screen's loading exists.
     addApplicationAction(kStateOptions, &QuorVane::createOptionsState);
+    addApplicationAction(kStateNewGame, &QuorVane::createNewGameState);
     addApplicationAction(kStateQuit, &QuorVane::quit);
 }
 

@@ -1,0 +1,246 @@
+// The "New Game" state in the application made in this process, in a data folder of its own
+// with a window: a hotseat game's three pages driven as a player drives them (the map page with
+// its list, minimap, slots and teams; the level settings; the switches), the pages keeping
+// their choices between them, and a new network game starting on the switches page of its map
+// (or on "Invalid map info!" and the main menu without one).
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "alw/button.h"
+#include "alw/combo_box.h"
+#include "alw/double_buffer.h"
+#include "alw/list_box.h"
+#include "alw/ui_manager.h"
+#include "alw/widgets.h"
+#include "app/application.h"
+#include "app/common/network_game.h"
+#include "app/new_game_state.h"
+#include "app/scene.h"
+#include "app/startup.h"
+#include "app_shell/game_process.h"
+#include "zul/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Keeps every dialog event posted to it, so that the test finds the pages.
+class RecordingUIManager : public alw::UIManager {
+public:
+    void postEvent(alw::UIEvent* event) override {
+        posted.push_back(event->getDialog());
+        alw::UIManager::postEvent(event);
+    }
+    template <class T>
+    T* last() const {
+        for (auto it = posted.rbegin(); it != posted.rend(); ++it)
+            if (auto* page = dynamic_cast<T*>(*it))
+                return page;
+        return nullptr;
+    }
+    std::vector<alw::AllegroDialogBase*> posted;
+};
+
+class NewGameStateTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        here_ = fs::current_path();
+        fs::current_path(folder_.dir.path());
+        for (const char* name : {"logs", "config", "saves", "replay"})
+            fs::create_directories(name);
+        app_ = game::create_application();
+        ASSERT_TRUE(app_);
+        ui_ = std::make_shared<RecordingUIManager>();
+        app_->getSceneManager().pushUIManager(ui_);
+    }
+    void TearDown() override {
+        if (ui_) {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            ui_->deleteAllEvents();
+            ui_.reset();
+        }
+        if (game::application) {
+            delete game::application;
+            game::application = nullptr;
+            deinit_game();
+        }
+        fs::current_path(here_);
+    }
+    void frame() {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->getSceneManager().doUpdate();
+    }
+    void startNewGame(const NetworkGameInfo& info, const NetworkGameParams& params) {
+        set_pending_network_game(info, params);
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->respondToEvent(app_->createNewGameState().get());
+    }
+    game::StateNewGame* state() { return dynamic_cast<game::StateNewGame*>(app_->getCurrentState().get()); }
+    // The page closed as its exit button closes it, a frame for the next one.
+    void leave(alw::AllegroDialogBase* page) {
+        page->close(1);
+        frame();
+        frame();
+    }
+
+    qvtest::GameFolder folder_;
+    fs::path here_;
+    game::QuorVane* app_ = nullptr;
+    std::shared_ptr<RecordingUIManager> ui_;
+};
+
+int pixel_count(BITMAP* bitmap) {
+    int coloured = 0;
+    for (int y = 0; bitmap && y < bitmap->h; ++y)
+        for (int x = 0; x < bitmap->w; ++x)
+            coloured += (getpixel(bitmap, x, y) & 0xffffff) != 0;
+    return coloured;
+}
+
+// Hotseat on four_realms: slot 3 left out, slot 4 a human in team 1, plants "A lot", team
+// victory on; every page keeps its choices when the player goes back and forth.
+TEST_F(NewGameStateTest, AHotseatGamesPagesKeepTheirChoices) {
+    startNewGame(NetworkGameInfo(std::string("token")), NetworkGameParams());
+    ASSERT_TRUE(state());
+    EXPECT_EQ(state()->getName(), "New Game");
+    frame();
+    auto* map = ui_->last<game::NewGameDialog>();
+    ASSERT_TRUE(map);
+    auto* list = static_cast<alw::ListProc*>(map->findComponent("MapList"));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->items(), (std::vector<std::string>{"border_clash.map", "four_realms.map", "great_expanse.map",
+                                                       "two_fords.map"}));
+    EXPECT_EQ(map->minimapsDrawn(), 1) << "the first map's";
+
+    map->selectMap({1, 0});
+    map->storeSelection();
+    EXPECT_EQ(static_cast<alw::Label*>(map->findComponent("Map Name"))->getText(), "Four Realms");
+    auto* minimap = static_cast<alw::BitmapProc*>(map->findComponent("Minimap"));
+    ASSERT_TRUE(minimap->getBitmap());
+    EXPECT_EQ(minimap->getBitmap()->w, 96);
+    EXPECT_EQ(minimap->getBitmap()->h, 80);
+    EXPECT_EQ(pixel_count(minimap->getBitmap()), 96 * 80);
+    frame();
+    // On the screen: the board at (192, 144), the minimap at (20, 20) of it.
+    EXPECT_NE(getpixel(alw::DoubleBuffer::getBuffer(), 212 + 48, 164 + 40) & 0xffffff, 0);
+
+    map->onPlayerSlotChanged("Player 3", 2);
+    map->onPlayerSlotChanged("Player 4", 1);
+    EXPECT_FALSE(static_cast<alw::BitmapProc*>(map->findComponent("team3"))->getBitmap()) << "slot 3 plays not";
+    auto* team4 = static_cast<alw::BitmapProc*>(map->findComponent("team4"));
+    map->onTeamClicked(team4);
+    EXPECT_EQ(team4->getToolTip(), "[Team 1]\nClick to change team.");
+    EXPECT_EQ(map->getPageHeader().teams[3], "team1");
+    EXPECT_TRUE(map->findComponent("Next")->isEnabled());
+
+    map->onNext();
+    leave(map);
+    auto* levels = ui_->last<game::NewGameSettingsDialog>();
+    ASSERT_TRUE(levels);
+    for (const auto& [id, row] : levels->getRows())
+        EXPECT_EQ(row.list->getSelectedIndex(), 1) << id << ": \"Some\" at first";
+    levels->getRows().at(game::eNewGameSelId_Plants).list->setItems({"None", "Some", "A lot"}, {2, 0});
+    levels->onBack();
+    leave(levels);
+
+    // Back on the map page: four_realms with the slots and teams chosen.
+    map = ui_->last<game::NewGameDialog>();
+    ASSERT_TRUE(map);
+    EXPECT_EQ(static_cast<alw::Label*>(map->findComponent("Map Name"))->getText(), "Four Realms");
+    EXPECT_EQ(map->getPageHeader().selections, (std::array<std::int32_t, 4>{0, 0, 2, 1}));
+    EXPECT_EQ(map->getPageHeader().teams[3], "team1");
+    EXPECT_EQ(map->minimapsDrawn(), 0) << "four_realms's minimap came from the cache";
+    map->onNext();
+    leave(map);
+    levels = ui_->last<game::NewGameSettingsDialog>();
+    EXPECT_EQ(levels->getRows().at(game::eNewGameSelId_Plants).list->getSelectedIndex(), 2);
+    levels->onNext();
+    leave(levels);
+
+    auto* switches = ui_->last<game::NewGameSettingsDialog_2>();
+    ASSERT_TRUE(switches);
+    const auto& rows = switches->getSwitches();
+    const char* expected[] = {"On", "Off", "On", "Off", "Off"};
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].value->getText(), expected[i]) << i;
+    EXPECT_FALSE(rows[0].button->isEnabled()) << "Military Adviser";
+    EXPECT_FALSE(rows[3].button->isEnabled()) << "Global Quests";
+    rows[4].button->getTarget()->toggleTeamVictory();
+    EXPECT_EQ(rows[4].value->getText(), "On");
+    EXPECT_EQ(rows[4].button->getCaption(), "Disable");
+    EXPECT_FALSE(switches->findComponent("Start!")->isEnabled()) << "no play screen yet";
+    switches->onBack();
+    leave(switches);
+    levels = ui_->last<game::NewGameSettingsDialog>();
+    levels->onNext();
+    leave(levels);
+    switches = ui_->last<game::NewGameSettingsDialog_2>();
+    EXPECT_EQ(switches->getSwitches()[4].value->getText(), "On");
+
+    // What "Start!" would make of it.
+    game::NewGameSharedData& record = state()->getRecord();
+    EXPECT_EQ(record.mapFile, "maps/four_realms.map");
+    EXPECT_TRUE(record.teamVictory);
+    EXPECT_EQ(record.levelSettings.at(game::eNewGameSelId_Plants).first, 2);
+}
+
+// Another map resets the slots and teams, and so does the first map chosen again.
+TEST_F(NewGameStateTest, AnotherMapResetsTheSlotsAndTeams) {
+    startNewGame(NetworkGameInfo(std::string("token")), NetworkGameParams());
+    frame();
+    auto* map = ui_->last<game::NewGameDialog>();
+    ASSERT_TRUE(map);
+    map->selectMap({1, 0});
+    map->storeSelection();
+    map->onPlayerSlotChanged("Player 3", 2);
+    map->onTeamClicked(static_cast<alw::BitmapProc*>(map->findComponent("team2")));
+    map->selectMap({3, 0});
+    map->storeSelection();
+    EXPECT_EQ(map->getPageHeader().selections, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(map->getPageHeader().teams, (std::array<std::string, 4>{"team1", "team2", "team3", "team4"}));
+    map->selectMap({1, 0});
+    map->storeSelection();
+    EXPECT_EQ(map->getPageHeader().selections, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(map->minimapsDrawn(), 3) << "border_clash, four_realms, two_fords: four_realms once";
+    // All used slots in one team: Next waits.
+    EXPECT_TRUE(map->findComponent("Next")->isEnabled());
+    const std::pair<const char*, int> toTeam1[] = {{"team2", 3}, {"team3", 2}, {"team4", 1}};
+    for (const auto& [team, clicks] : toTeam1)
+        for (int click = 0; click < clicks; ++click)
+            map->onTeamClicked(static_cast<alw::BitmapProc*>(map->findComponent(team)));
+    EXPECT_FALSE(map->findComponent("Next")->isEnabled());
+}
+
+// A new network game on two_fords (its Guid in capitals): the switches page first, team victory
+// on and fixed; Back leaves for the main menu.
+TEST_F(NewGameStateTest, ANetworkGameStartsOnTheSwitchesPageOfItsMap) {
+    NetworkGameInfo info(std::string("t-9"));
+    info.id = "g-4";
+    NetworkGameParams params;
+    params.uuid = "{6D1F2C9A-4B7E-4F0A-9C35-2A1E8B7D4F01}";
+    params.players = {{1, "ria"}, {2, "sam"}};
+    params.teams = {{1, {1}}, {2, {2}}};
+    startNewGame(info, params);
+    frame();
+    EXPECT_FALSE(ui_->last<game::NewGameDialog>());
+    auto* switches = ui_->last<game::NewGameSettingsDialog_2>();
+    ASSERT_TRUE(switches);
+    EXPECT_EQ(state()->getRecord().mapFile, "maps/two_fords.map");
+    frame();
+    EXPECT_EQ(switches->getSwitches()[4].value->getText(), "On");
+    EXPECT_FALSE(switches->getSwitches()[4].button->isEnabled());
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        switches->onBack();
+        app_->dispatchPendingEvent();
+    }
+    EXPECT_EQ(app_->getCurrentState()->getName(), "Game Menu");
+}
+
+}  // namespace
