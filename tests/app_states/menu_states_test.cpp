@@ -71,7 +71,7 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
         {"Campaign", false, kGuestCampaignTip},
         {"Network", false, kGuestNetworkTip},
         {"Tutorials", false, "Learn how to play."},
-        {"Hotseat", false, "Play versus your friends on same computer.\nNo internet connection is required."},
+        {"Hotseat", true, "Play versus your friends on same computer.\nNo internet connection is required."},
         {"Resume", false, "Resume current game."},
         {"Load", false, "Load saved game (hotseat)."},
         {"Replay", false, "Load battle replay."},
