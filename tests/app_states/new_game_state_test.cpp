@@ -24,6 +24,7 @@
 #include "app/scene.h"
 #include "app/startup.h"
 #include "app_shell/game_process.h"
+#include "application_fixture.h"
 #include "zul/log_capture.h"
 
 namespace {
@@ -47,14 +48,10 @@ public:
     std::vector<alw::AllegroDialogBase*> posted;
 };
 
-class NewGameStateTest : public ::testing::Test {
+class NewGameStateTest : public qvtest::Application {
 protected:
     void SetUp() override {
-        here_ = fs::current_path();
-        fs::current_path(folder_.dir.path());
-        for (const char* name : {"logs", "config", "saves", "replay"})
-            fs::create_directories(name);
-        app_ = game::create_application();
+        qvtest::Application::SetUp();
         ASSERT_TRUE(app_);
         ui_ = std::make_shared<RecordingUIManager>();
         app_->getSceneManager().pushUIManager(ui_);
@@ -65,16 +62,7 @@ protected:
             ui_->deleteAllEvents();
             ui_.reset();
         }
-        if (game::application) {
-            delete game::application;
-            game::application = nullptr;
-            deinit_game();
-        }
-        fs::current_path(here_);
-    }
-    void frame() {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        app_->getSceneManager().doUpdate();
+        qvtest::Application::TearDown();
     }
     void startNewGame(const NetworkGameInfo& info, const NetworkGameParams& params) {
         set_pending_network_game(info, params);
@@ -89,9 +77,6 @@ protected:
         frame();
     }
 
-    qvtest::GameFolder folder_;
-    fs::path here_;
-    game::QuorVane* app_ = nullptr;
     std::shared_ptr<RecordingUIManager> ui_;
 };
 

@@ -22,6 +22,7 @@
 #include "app/scene.h"
 #include "app/startup.h"
 #include "app_shell/game_process.h"
+#include "application_fixture.h"
 #include "army/army.h"
 #include "army/unit.h"
 
@@ -34,14 +35,10 @@ struct Rect {
     bool contains(int x, int y) const { return x1 <= x && x <= x2 && y1 <= y && y <= y2; }
 };
 
-class PlaySkin : public ::testing::Test {
+class PlaySkin : public qvtest::Application {
 protected:
     void SetUp() override {
-        here_ = fs::current_path();
-        fs::current_path(folder_.dir.path());
-        for (const char* name : {"logs", "config", "saves", "replay"})
-            fs::create_directories(name);
-        app_ = game::create_application();
+        qvtest::Application::SetUp();
         ASSERT_TRUE(app_);
         ASSERT_EQ(1024, SCREEN_W);
         ASSERT_EQ(768, SCREEN_H);
@@ -53,12 +50,7 @@ protected:
     void TearDown() override {
         end_turn_dialog_open = false;
         selected_army = nullptr;
-        if (game::application) {
-            delete game::application;
-            game::application = nullptr;
-            deinit_game();
-        }
-        fs::current_path(here_);
+        qvtest::Application::TearDown();
     }
 
     // The back buffer after the skin's under layer (and over layer) drew on a black one.
@@ -95,9 +87,6 @@ protected:
         return alw::albitmap(alw::ResourceManager::getInstance()->getBitmapCopy(datafile, "DESKTOP"));
     }
 
-    qvtest::GameFolder folder_;
-    fs::path here_;
-    game::QuorVane* app_ = nullptr;
     BITMAP* buffer_ = nullptr;
 };
 
