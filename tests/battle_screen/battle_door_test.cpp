@@ -22,6 +22,7 @@
 #include "app/startup.h"
 #include "app/video.h"
 #include "app_shell/game_process.h"
+#include "app_states/application_fixture.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
 #include "army/battle/battle_replay.h"
@@ -190,13 +191,9 @@ private:
     std::vector<Circle> circlesSinceRedraw_;
 };
 
-class ShellBattle : public ::testing::Test {
+class ShellBattle : public qvtest::Application {
 protected:
-    void SetUp() override {
-        here_ = fs::current_path();
-        fs::current_path(folder_.dir.path());
-        for (const char* name : {"logs", "config", "saves", "replay"})
-            fs::create_directories(name);
+    void prepare() override {
         folder_.write("config/config.ini", "SCREEN_X=1024\nSCREEN_Y=768\n");
         folder_.write("config/options.xml",
                       "<options><sounds><music><on>0</on><volume>100</volume></music>"
@@ -204,19 +201,13 @@ protected:
                       "<video><use_defaults>1</use_defaults><fullscreen>0</fullscreen>"
                       "<resolution>1</resolution></video><game><profile>Guest</profile>"
                       "<logging>1</logging><log_level>0</log_level></game></options>");
-        ASSERT_TRUE(game::create_application());
+    }
+    void SetUp() override {
+        qvtest::Application::SetUp();
         ASSERT_EQ(1024, SCREEN_W);
         ASSERT_EQ(768, SCREEN_H);
         ASSERT_TRUE(dynamic_cast<game::ShellBattleScreenService*>(&qvx::battle_screen()))
             << "the shell's door is installed";
-    }
-    void TearDown() override {
-        if (game::application) {
-            delete game::application;
-            game::application = nullptr;
-            deinit_game();
-        }
-        fs::current_path(here_);
     }
 
     // A new game's pools on plains; players 1 and 2 human (or computers) and active, player 1
@@ -285,8 +276,6 @@ protected:
         return n;
     }
 
-    qvtest::GameFolder folder_;
-    fs::path here_;
     qvx::FixedClock clock_{1700000000};
     qvx::ScopedClockService clockInstalled_{clock_};
 };
