@@ -9,9 +9,15 @@
 #include "campaign/campaign.h"
 #include "zul/dir.h"
 #include "zul/log.h"
+#include "zul/xml.h"
+#include "zul/xml_rules.h"
 
 namespace qvx {
 namespace quest {
+
+namespace {
+const char* const kWhiteSpace = " \t\r\n";
+}  // namespace
 
 std::shared_ptr<campaign::Objective> create_quest(Unit* hero, const std::string& path,
                                                   QuestCreator& creator) {
@@ -24,16 +30,28 @@ std::shared_ptr<campaign::Objective> create_quest(Unit* hero, const std::string&
             << "create_quest() -> Could not customize quest '" << path << "'";
         return nullptr;
     }
+    // Editors end a file with a line break; the parser takes text after the last tag for a
+    // fault, so the white space around the template goes.
+    const std::string::size_type first = text.find_first_not_of(kWhiteSpace);
+    text = first == std::string::npos
+               ? std::string()
+               : text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+    zul::xml::SimpleXmlParser parser;
+    zul::xml::QuietParsing quiet;
+    parser.parse(text);
+    if (quiet.failed() || !parser.getRoot()) {
+        ZUL_LOG_WARNING("qvx::quest::create_quest")
+            << "create_quest() -> quest '" << path << "' is no well-formed XML once filled in";
+        return nullptr;
+    }
     std::shared_ptr<campaign::Objective> objective;
     try {
-        objective = game_campaign().readObjectiveFromText(text);
+        objective = game_campaign().readObjective(parser.getRoot());
     } catch (const std::exception& error) {
         ZUL_LOG_WARNING("qvx::quest::create_quest")
             << "create_quest() -> quest '" << path << "' is no objective: " << error.what();
         return nullptr;
     }
-    if (!objective)
-        return nullptr;
     game_campaign().addObjective(objective);
     launch_objective_message(objective->getName(), objective->getDescription(),
                              campaign::parse_dialog_picture("campaign|humanherodesc"));

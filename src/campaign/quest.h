@@ -30,7 +30,8 @@ public:
 
 // The new objective, added to the campaign and shown in the objective message with the picture
 // "campaign|humanherodesc"; null when the file does not open (nothing shown), the creator
-// refuses (a Warning line) or the text is no objective (its reader's error logged).
+// refuses, the filled text (white space around it dropped) is no well-formed XML or no
+// objective (a Warning line each; nothing goes to standard output).
 std::shared_ptr<campaign::Objective> create_quest(Unit* hero, const std::string& path,
                                                   QuestCreator& creator);
 // The player's open objectives include one with that id (never for -1).

@@ -1,7 +1,6 @@
 #include "world/map_pos.h"
 
 #include <algorithm>
-#include <iostream>
 #include <vector>
 
 #include "army/army.h"
@@ -54,8 +53,11 @@ Terrain* MapPos::getTerrain() const {
 Army* MapPos::getArmy() const {
     if (first_army == nullptr)
         return second_army;
-    if (second_army != nullptr)
-        std::cout << "Invalid state of army index at pos " << getPosition().toString() << std::endl;
+    // Two armies on a cell are in order (one passing another); one army in both places, or an
+    // army that is gone, is not.
+    if (first_army == second_army || !first_army->isInUse())
+        ZUL_LOG_WARNING("MapPos::getArmy")
+            << "Invalid state of army index at pos " << getPosition().toString();
     return first_army;
 }
 
@@ -73,7 +75,8 @@ void MapPos::setArmy(Army* army) {
     else if (second_army == nullptr)
         second_army = army;
     else
-        std::cout << "Can not set army " << army->id << " at pos " << getPosition().toString() << std::endl;
+        ZUL_LOG_WARNING("MapPos::setArmy")
+            << "Can not set army " << army->id << " at pos " << getPosition().toString();
 }
 
 void MapPos::removeArmy(const Army* army) {

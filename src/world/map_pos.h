@@ -60,13 +60,13 @@ public:
     MoveCost getFlyingCost() const;
     MoveCost getSwimmingCost() const;
 
-    // The army on the cell: the one place that is set (null when none). With both places set
-    // the cell is out of order: a line goes to standard output and the first is returned.
+    // The army on the cell: the one place that is set (null when none), or with both set the
+    // first. One army in both places or an army no longer in use is a Warning in the log.
     Army* getArmy() const;
     // getArmy, or else the army kept by the site on the cell, or null.
     Army* getAnyArmy() const;
     // Registers the army in the first free of the two places; nothing for an army aboard a
-    // transport. A third army is not registered: a line goes to standard output.
+    // transport. A third army is not registered: a Warning in the log.
     void setArmy(Army* army);
     // Each place holding the army becomes empty.
     void removeArmy(const Army* army);

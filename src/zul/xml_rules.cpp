@@ -218,12 +218,22 @@ void RuleManager::applyRules(std::vector<RuleConditionPtr>& conditions,
     }
 }
 
+namespace {
+thread_local QuietParsing* quiet_scope = nullptr;
+}  // namespace
+
+QuietParsing::QuietParsing() : outer_(quiet_scope) { quiet_scope = this; }
+
+QuietParsing::~QuietParsing() { quiet_scope = outer_; }
+
 void RuleManager::run() {
     std::vector<RuleConditionPtr> conditions;
     bindRules(conditions, rules_);
     while (!cursor_->atEnd() && result_ == 0)
         applyRules(conditions, rules_);
-    if (result_ != 0) {
+    if (result_ != 0 && quiet_scope != nullptr) {
+        quiet_scope->failed_ = true;
+    } else if (result_ != 0) {
         // Standard output is where the log goes; keep the line whole among other threads' lines.
         std::lock_guard<std::recursive_mutex> lock(log_mutex());
         std::cout << "Error! parsing..." << std::endl;

@@ -157,6 +157,24 @@ using RuleCondition = logic::BasicCondition<char>;
 using RuleConditionPtr = std::shared_ptr<RuleCondition>;
 using RuleTrigger = logic::ConditionExToMem<char, std::equal_to<char>, Rule>;
 
+// While one lives, the parsers of this thread write no "Error! parsing..." line: a reader
+// that reports its own failures (a Warning, a refusal) asks failed() instead. Scopes nest; the
+// innermost one hears of the faults.
+class QuietParsing {
+public:
+    QuietParsing();
+    ~QuietParsing();
+    QuietParsing(const QuietParsing&) = delete;
+    QuietParsing& operator=(const QuietParsing&) = delete;
+    // A text parsed while this scope was the innermost was broken.
+    bool failed() const { return failed_; }
+
+private:
+    friend class RuleManager;
+    QuietParsing* outer_;
+    bool failed_ = false;
+};
+
 class RuleManager {
 public:
     explicit RuleManager(TextCursor* cursor) : cursor_(cursor) {}
@@ -170,7 +188,7 @@ public:
     virtual void applyRules(std::vector<RuleConditionPtr>& conditions,
                             std::vector<RulePtr>& rules);
     // Passes until the end of the text or the first error; an error writes
-    // "Error! parsing..." to standard output.
+    // "Error! parsing..." to standard output, or only tells the QuietParsing scope.
     void run();
 
     int getResult() const { return result_; }

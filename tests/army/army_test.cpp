@@ -8,6 +8,7 @@
 #include "sites/city.h"
 #include "sites/static_map_obj.h"
 #include "world/player.h"
+#include "zul/log_capture.h"
 
 namespace qvtest {
 
@@ -111,27 +112,46 @@ TEST_F(ArmyTest, BothRowsStayConsistentThroughAddsRemovesAndAMove) {
 TEST_F(ArmyTest, AThirdArmyOnACellKeepsItsPositionButNoPlace) {
     Army* first = Army::createItemAt(8, 3, nullptr);
     Army* second = Army::createItemAt(8, 3, nullptr);
-    const MapPos& cell = *get_map_pos(8, 3);
+    MapPos& cell = *get_map_pos(8, 3);
     EXPECT_EQ(cell.first_army, first);
     EXPECT_EQ(cell.second_army, second);
 
+    // Two armies are in order: the first is the army there, and nothing is said.
+    qvtest::LogCapture log(zul::eLogWarning);
     testing::internal::CaptureStdout();
+    EXPECT_EQ(cell.getArmy(), first);
     Army* third = Army::createItemAt(8, 3, nullptr);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out, "Can not set army 2 at pos (8,3)\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(log.contains("Invalid state of army index"));
+    // A third is not: it keeps its position but gets no place, and the log says so.
+    EXPECT_TRUE(log.contains("Can not set army 2 at pos (8,3)"));
     EXPECT_EQ(third->getPosition(), zul::Point(8, 3));
     EXPECT_EQ(cell.first_army, first);
     EXPECT_EQ(cell.second_army, second);
-
-    // With both places taken the cell reports itself out of order and gives the first.
-    testing::internal::CaptureStdout();
-    EXPECT_EQ(cell.getArmy(), first);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Invalid state of army index at pos (8,3)\n");
 
     // The first leaves: the third does not slip in by itself; the second stays the army there.
     Army::delItem(first->id);
     EXPECT_EQ(cell.first_army, nullptr);
     EXPECT_EQ(cell.getArmy(), second);
+
+    // Cells really out of order: one army in both places, a deleted army left behind.
+    struct Case {
+        const char* name;
+        Army* firstPlace;
+        Army* secondPlace;
+    };
+    for (const Case& c : {Case{"one army twice", second, second}, Case{"an army gone", first, nullptr}}) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        cell.first_army = c.firstPlace;
+        cell.second_army = c.secondPlace;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(cell.getArmy(), c.firstPlace);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_TRUE(log.contains("[Warning] [MapPos::getArmy] Invalid state of army index at pos (8,3)"));
+    }
+    cell.first_army = nullptr;
+    cell.second_army = second;
 }
 
 TEST_F(ArmyTest, AddUnitsRefusesWhatDoesNotFit) {

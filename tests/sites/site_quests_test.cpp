@@ -18,6 +18,8 @@
 #include "world/map_pos.h"
 #include "world/object_pools.h"
 #include "zul/log_capture.h"
+#include "zul/xml.h"
+#include "zul/xml_rules.h"
 
 namespace qvtest {
 namespace {
@@ -238,20 +240,25 @@ TEST_F(SiteQuestTest, UnusableTemplatesGiveNoQuestAndLeaveTheObjectivesAsTheyWer
         const char* file;   // written unless empty
         std::string text;
         bool warned;        // the creator refused it
+        const char* logged; // a Warning that says why (empty: none asked for)
     };
     const std::vector<Case> cases = {
-        {"missing template", "", "", false},
-        {"placeholder %9%", "nine.quest", "<objective><Name>%9%</Name>" + good.substr(23), true},
-        {"placeholder %0%", "zero.quest", "<objective><Name>%0%</Name>" + good.substr(23), true},
+        {"missing template", "", "", false, ""},
+        {"placeholder %9%", "nine.quest", "<objective><Name>%9%</Name>" + good.substr(23), true, ""},
+        {"placeholder %0%", "zero.quest", "<objective><Name>%0%</Name>" + good.substr(23), true, ""},
         {"no SuccessMessage", "nomsg.quest",
          "<objective><Name>x</Name><Hook>eActionHook_ExploreSite</Hook><HookParams>%2%</HookParams>"
          "</objective>",
-         false},
+         false, "is no objective"},
         {"unknown hook", "hook.quest",
          "<objective><Name>x</Name><SuccessMessage>y</SuccessMessage><Hook>eActionHook_Nothing</Hook>"
          "<HookParams/></objective>",
-         false},
-        {"no element at all", "empty.quest", "just text", false},
+         false, "is no objective"},
+        {"no element at all", "empty.quest", "just text", false, "is no well-formed XML once filled in"},
+        {"a broken tag", "broken.quest", good.substr(0, good.size() - 1), false,
+         "is no well-formed XML once filled in"},
+        {"text after the objective", "after.quest", good + "\n<p>tail", false,
+         "is no well-formed XML once filled in"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,7 +272,14 @@ TEST_F(SiteQuestTest, UnusableTemplatesGiveNoQuestAndLeaveTheObjectivesAsTheyWer
             std::ofstream(path) << c.text;
         LogCapture log;
         std::int32_t questId = 5;
+        testing::internal::CaptureStdout();
         qvx::quest::start_temple_quest(*temple, army, questId, path);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        if (*c.logged) {
+            EXPECT_TRUE(log.contains("[Warning] [qvx::quest::create_quest] create_quest() -> quest '" + path +
+                                     "' " + c.logged))
+                << log.text();
+        }
         EXPECT_EQ(questId, 5);
         EXPECT_TRUE(qvx::game_campaign().objectives.empty());
         EXPECT_EQ(qvx::game_campaign().objectiveIds.next, qvx::campaign::IdGenerator::kFirst);
@@ -287,6 +301,45 @@ TEST_F(SiteQuestTest, AHeroNameLosesItsMarkupBeforeEnteringTheTemplate) {
     EXPECT_NE(quests[0]->name.find("Abc"), std::string::npos);
     ASSERT_EQ(quests[0]->outcomes.size(), 1u);
     EXPECT_EQ(quests[0]->outcomes[0].condition, qvx::campaign::eObjOutcomeCond_Success);
+}
+
+// Our two templates, as shipped (a line break at the end), filled for heroes of any name and
+// sites anywhere: each gives its quest without a word on standard output, and the texts the
+// objective keeps for its hook and its outcome are whole XML again.
+TEST_F(SiteQuestTest, OurTemplatesFilledForAnyHeroAndPlaceParseSilently) {
+    const std::vector<std::string> names = {"Ann", "", "A<b>&c</Name>", "Trial's \"best\"", "%1% 100%",
+                                            "]]> <!-- --", "  Gwyn ap Nudd  ", "\xc3\x86lfred"};
+    const std::vector<zul::Point> places = {{1, 4}, {0, 0}, {6, 5}};  // the map is 12 x 8
+    for (const std::string& name : names)
+        for (const zul::Point& at : places)
+            for (const bool portal : {false, true}) {
+                SCOPED_TRACE(name + " at " + at.toString() + (portal ? " (portal)" : " (temple)"));
+                freshWorld();
+                qvx::game_campaign().clear();
+                std::int32_t questId = -1;
+                LogCapture log;
+                testing::internal::CaptureStdout();
+                if (portal) {
+                    Portal* site = Portal::createItemAt(at.x, at.y, &player(kDark));
+                    Army* a = heroArmy(at.x, at.y, name);
+                    qvx::quest::start_portal_quest(*site, a, questId);
+                } else {
+                    Temple* site = Temple::createItemAt(at.x, at.y, &player(kMen));
+                    guardedRuin(at.x + 5, at.y + 2);
+                    qvx::quest::start_temple_quest(*site, heroArmy(at.x, at.y, name), questId);
+                }
+                EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+                EXPECT_FALSE(log.contains("[Warning]")) << log.text();
+                ASSERT_EQ(qvx::game_campaign().objectives.size(), 1u);
+                const qvx::campaign::Objective& quest = *qvx::game_campaign().objectives[0];
+                EXPECT_EQ(questId, quest.getId());
+                ASSERT_EQ(quest.outcomes.size(), 1u);
+                for (const std::string& kept : {quest.hookParams, quest.outcomes[0].actions}) {
+                    zul::xml::QuietParsing quiet;
+                    zul::xml::SimpleXmlParser().parse(kept);
+                    EXPECT_FALSE(quiet.failed()) << kept;
+                }
+            }
 }
 
 TEST(QuestPlaceholders, OnlyPlaceholdersOneToEightAreAccepted) {

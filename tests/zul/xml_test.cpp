@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "zul/xml.h"
+#include "zul/xml_rules.h"
 
 namespace {
 
@@ -49,6 +50,27 @@ TEST(XmlParser, TrailingLineBreakReportsErrorButKeepsTheWholeTree) {
     EXPECT_EQ(p.root->findChild("b")->getText(), "1");
     EXPECT_EQ(p.out, kParseError);
     EXPECT_EQ(p.parser.toString(), "<a><b>1</b><c>x</c></a>");
+}
+
+// A reader that reports its own failures parses in a quiet scope: a broken text writes nothing
+// and the innermost scope hears of it; outside every scope the line is written again.
+TEST(XmlParser, QuietScopesHearOfBrokenTextsInsteadOfStandardOutput) {
+    testing::internal::CaptureStdout();
+    {
+        zul::xml::QuietParsing outer;
+        SimpleXmlParser().parse("<a>x</a>");
+        EXPECT_FALSE(outer.failed());
+        {
+            zul::xml::QuietParsing inner;
+            SimpleXmlParser().parse("<a>x</a>\n");
+            EXPECT_TRUE(inner.failed());
+        }
+        EXPECT_FALSE(outer.failed());
+        SimpleXmlParser().parse("<a>x</a");
+        EXPECT_TRUE(outer.failed());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(Parsed("<a>x</a>\n").out, kParseError);
 }
 
 TEST(XmlParser, WhitespaceRunsAreDroppedOtherRunsKeptAsWritten) {
