@@ -82,10 +82,8 @@ void MercinariesEmergeEvent::doPostAction() {
 }
 
 HeroEmergeEvent::HeroEmergeEvent(StaticMapObj* site, int allies)
-    : HeroEmergeEvent(site, allies, site != nullptr ? race_of_player(site->owner) : -1) {}
-
-HeroEmergeEvent::HeroEmergeEvent(StaticMapObj* site, int allies, int race)
     : UnitProduceBaseEvent(site, move_walking, true) {
+    const int race = site != nullptr ? race_of_player(site->owner) : -1;
     if (const UnitTemplate* hero = draw_unit_template(find_unit_templates(HERO_BLD, race)))
         addUnits(*hero, 1);
     if (allies > 0)
@@ -99,9 +97,9 @@ FreeHeroEmergeEvent::FreeHeroEmergeEvent(StaticMapObj* site, int allies) : HeroE
     logConstruction("FreeHeroEmergeEvent::FreeHeroEmergeEvent", "FreeHeroEvent");
 }
 
-// The leader is a hero of the castle's people: the neutral side is no race that heroes are of.
-NeutralLeaderEmergeEvent::NeutralLeaderEmergeEvent(City* city)
-    : HeroEmergeEvent(city, 0, city != nullptr ? city->race : -1) {
+// The hero is drawn among the owner's race like any other; the neutral side has no hero
+// templates, so its castles get only the escort's chance.
+NeutralLeaderEmergeEvent::NeutralLeaderEmergeEvent(City* city) : HeroEmergeEvent(city, 0) {
     if (city == nullptr)
         return;
     UnitTemplate escort;

@@ -44,10 +44,6 @@ public:
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
     HeroEmergeEvent(StaticMapObj* site, int allies);
-
-protected:
-    // The hero (and allies) drawn among the templates of the race given.
-    HeroEmergeEvent(StaticMapObj* site, int allies, int race);
 };
 
 // The hero event, free.
@@ -60,8 +56,9 @@ public:
     FreeHeroEmergeEvent(StaticMapObj* site, int allies);
 };
 
-// A neutral castle's leader: a hero of the castle's people and, one time in five, a knight
-// errant (men) or a champion with an axe (dwarves) while none stands at the castle.
+// A neutral castle's leader: the hero event of its owner (whose side has no hero templates:
+// no hero) and, one time in five, a knight errant (men's castle) or a champion with an axe
+// (dwarven castle) while none stands at the castle.
 class NeutralLeaderEmergeEvent : public HeroEmergeEvent {
 public:
     // Loading a saved game makes the event so, then reads its fields (sites/site_archive.h).

@@ -204,32 +204,42 @@ TEST_F(OtherEventsTest, HeroesLeadersTheDarkSideAndOtherEvents) {
              FreeHeroEmergeEvent free(mill, 1);
              EXPECT_EQ(free.getTotalCost(), 0);
          }},
-        {"a neutral dwarven castle whose army holds a champion gets only the hero",
+        {"a neutral castle's leader brings no hero, only its people's escort by chance",
          [this] {
+             // Heroes of the castle's people exist, but the leader is drawn among the owner's
+             // (the neutral side's) heroes, and there are none.
              tables.unitTemplate(27).builderId = HERO_BLD;
              tables.unitTemplate(27).race = 1;
+             tables.unitTemplate(25).builderId = HERO_BLD;
              City* hold = City::createItemAt(2, 2, &player(kNeutral));
              hold->race = 1;
              armyAt(3, 3, units(1, kChampion, 1, kNeutral), kNeutral);
-             int escorts = 0;
-             for (int i = 0; i < 20; ++i) {
-                 NeutralLeaderEmergeEvent leader(hold);
-                 ASSERT_GE(leader.getTemplateCount(), 1);
-                 EXPECT_EQ(leader.unitTemplates[0].type, 27) << "a hero of the castle's people";
-                 escorts += leader.getTemplateCount() - 1;
-             }
-             EXPECT_EQ(escorts, 0);
+             for (int i = 0; i < 20; ++i)
+                 EXPECT_EQ(NeutralLeaderEmergeEvent(hold).getTemplateCount(), 0)
+                     << "a champion stands at the castle already";
              Army::getItemAt(3, 3)->getUnit(0)->type = kPeasant;
-             for (int i = 0; i < 40; ++i) {
+             int escorts = 0;
+             for (int i = 0; i < 60; ++i) {
                  NeutralLeaderEmergeEvent leader(hold);
-                 if (leader.getTemplateCount() == 2) {
-                     EXPECT_EQ(leader.unitTemplates[1].type, kChampion);
-                     EXPECT_EQ(leader.unitTemplates[1].offw, kAxe);
-                     EXPECT_EQ(leader.unitTemplates[1].cost, 0);
+                 ASSERT_LE(leader.getTemplateCount(), 1);
+                 if (leader.getTemplateCount() == 1) {
+                     EXPECT_EQ(leader.unitTemplates[0].type, kChampion);
+                     EXPECT_EQ(leader.unitTemplates[0].offw, kAxe);
+                     EXPECT_EQ(leader.unitTemplates[0].cost, 0);
                      ++escorts;
                  }
              }
              EXPECT_GT(escorts, 0) << "one time in five";
+             EXPECT_LT(escorts, 30) << "one time in five";
+             City* town = City::createItemAt(8, 2, &player(kNeutral));
+             town->race = 0;
+             bool knight = false;
+             for (int i = 0; i < 60 && !knight; ++i) {
+                 NeutralLeaderEmergeEvent leader(town);
+                 ASSERT_LE(leader.getTemplateCount(), 1);
+                 knight = leader.getTemplateCount() == 1 && leader.unitTemplates[0].type == kKnightErrant;
+             }
+             EXPECT_TRUE(knight) << "a men's castle's escort is a knight errant";
          }},
         {"a knight with two house guards, all together",
          [this] {

@@ -387,6 +387,7 @@ bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& ou
     print_sites(out, "start");
     print_wild_sites(out, "start");
     print_guarded_sites(out, "start");
+    print_neutral_units(out, "start");
     print_players(out);
     quest_trials(out);
     print_quest_sites(out);
@@ -525,6 +526,7 @@ int run(const Options& options, std::ostream& out) {
             print_sites(out, "end");
             print_wild_sites(out, "end");
             print_guarded_sites(out, "end");
+            print_neutral_units(out, "end");
             // The game ends: its production queue is emptied, as when the program leaves a game
             // (after the save, which keeps it).
             out << "production events at end: " << unitProduceManager.getEventCount() << "\n";

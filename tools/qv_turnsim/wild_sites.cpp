@@ -1,10 +1,18 @@
 #include "qv_turnsim/wild_sites.h"
 
 #include <algorithm>
+#include <map>
 #include <ostream>
 
 #include "army/army.h"
+#include "army/unit.h"
+#include "army/unit_kinds.h"
+#include "rules/rule_tables.h"
+#include "rules/unit_template.h"
 #include "sites/basic_sites.h"
+#include "sites/city.h"
+#include "sites/ruin.h"
+#include "world/player.h"
 
 namespace turnsim {
 
@@ -74,6 +82,49 @@ void print_wild_sites(std::ostream& out, const char* when) {
         << ", bridges " << bridges << " razed " << razed << ", abatis " << inUse(Abatis::list) << ", traps "
         << inUse(Trap::list) << ", dumps " << inUse(Dump::list) << ", lairs " << lairs << " held " << held << ", bandit lairs " << banditLairs << " bandits " << bandits
         << " stash " << stash << "\n";
+}
+
+void print_neutral_units(std::ostream& out, const char* when) {
+    const Player* neutral = PlayerUtil::getNeutralPlayer();
+    if (neutral == nullptr)
+        return;
+    int castles = 0, bandits = 0, ruins = 0, ambushes = 0, other = 0;
+    // In the castles: units of hero templates, and knights errant and champions (the leader
+    // event's escorts) with the most that one castle holds.
+    int heroes = 0, escorts = 0;
+    std::map<const StaticMapObj*, int> escortsAt;
+    for (const Army* army : Army::list) {
+        if (army == nullptr || !army->isInUse() || army->owner != neutral->getId())
+            continue;
+        const StaticMapObj* site = army->getMapPosObject();
+        const int units = army->getUnitCount();
+        if (dynamic_cast<const City*>(site) != nullptr) {
+            castles += units;
+            for (const Unit* unit : army->getUnits()) {
+                const UnitTemplate* kind = unit_template_record(unit->type);
+                heroes += kind != nullptr && (kind->builderId & HERO_BLD) != 0 ? 1 : 0;
+                if (unit->type == unit_kinds::kKnightErrant || unit->type == unit_kinds::kChampion) {
+                    ++escorts;
+                    ++escortsAt[site];
+                }
+            }
+        } else if (dynamic_cast<const BanditLair*>(site) != nullptr) {
+            bandits += units;
+        } else if (dynamic_cast<const Site*>(site) != nullptr) {
+            ruins += units;
+        } else if (dynamic_cast<const Ambush*>(site) != nullptr) {
+            ambushes += units;
+        } else {
+            other += units;
+        }
+    }
+    int most = 0;
+    for (const auto& held : escortsAt)
+        most = std::max(most, held.second);
+    out << "neutral units at " << when << ": " << castles + bandits + ruins + ambushes + other << " (castles "
+        << castles << ", bandits " << bandits << ", ruins " << ruins << ", ambushes " << ambushes << ", other "
+        << other << "); in castles: heroes " << heroes << ", knights errant and champions " << escorts
+        << " (most in one castle " << most << ")\n";
 }
 
 }  // namespace turnsim
