@@ -20,9 +20,8 @@ TEST(TurnServicesTest, DefaultsDoNothingAndSaySoAtDebug) {
     EXPECT_FALSE(qvx::computer_players().isAiTurnRunning());
     EXPECT_EQ(0, qvx::game_logic().gameMode());
     EXPECT_TRUE(qvx::game_logic().profile().isGuest());
-    Unit unit;
-    qvx::world_turn().recalculateUnit(unit);
-    EXPECT_TRUE(log.contains("qvx::WorldTurnService::recalculateUnit"));
+    qvx::world_turn().postNewTurnHooks(2);
+    EXPECT_TRUE(log.contains("qvx::WorldTurnService::postNewTurnHooks"));
     EXPECT_TRUE(log.contains("no service installed - nothing done"));
 }
 

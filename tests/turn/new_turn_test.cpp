@@ -2,6 +2,11 @@
 // neutral player's sites that act on their own, meet the player and share sight by treaty.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "abilities/skill_logic.h"
+#include "rules/skill.h"
+#include "support/equipment_tables_fixture.h"
 #include "turn/turn_fixture.h"
 #include "zul/random.h"
 
@@ -27,6 +32,24 @@ public:
     int treaty = -1;
 };
 
+// A passive skill of the new turn that counts its uses.
+class CountingLogic final : public qvx::SkillLogic {
+public:
+    SkillUseInfo use(const SkillUseContext&, qvx::SkillState&) override {
+        ++uses;
+        return SkillUseInfo(0, false, 100);
+    }
+    int uses = 0;
+};
+
+// The fixture's recording world with the engine's own steps for units and armies.
+class EngineStepsWorld : public FakeWorldTurn {
+public:
+    using FakeWorldTurn::FakeWorldTurn;
+    void recalculateUnit(Unit& unit) override { qvx::WorldTurnService::recalculateUnit(unit); }
+    void updateArmyForNewTurn(Army& army) override { qvx::WorldTurnService::updateArmyForNewTurn(army); }
+};
+
 class NewTurnTest : public TurnTest {
 protected:
     void SetUp() override {
@@ -34,6 +57,7 @@ protected:
         oneHumanPlayer();
     }
     void TearDown() override {
+        qvx::UnloadUnitSkills(&unit_skills);  // a test's skill records name its own logics
         TestLair::deinitList();
         TurnTest::TearDown();
     }
@@ -94,6 +118,62 @@ TEST_F(NewTurnTest, NeutralSitesActMeetThePlayerAndShareSightByTreaty) {
     EXPECT_EQ((std::vector<int>{1}), lair->met);
     EXPECT_EQ(4, get_map_pos(50, 50)->visibility);
     EXPECT_EQ(0, get_map_pos(70, 70)->visibility);
+}
+
+// Between two turns a rider gets a horse and is wounded after a fight, and the player's army
+// and food cart move: at the player's next turn the rider's values follow the horse and the
+// kills (recalculated without refilling: the wounds stay), the army's new-turn skill is used
+// once, and both moved armies show their pictures where they stand.
+TEST_F(NewTurnTest, UnitsAndArmiesAreBroughtUpToDateOnceAtThePlayersTurn) {
+    EngineStepsWorld world(services.journal);
+    qvx::ScopedWorldTurnService worldScope(world);
+    EquipmentTables equipment(std::vector<WeaponData>(2), {}, {});
+    RaceData& men = tables.race(0);
+    men.moves = 4;
+    men.fastb = 6;
+    men.ep = 5;
+    men.maxep = 40;
+    men.intel = 1;
+    auto scout = std::make_shared<qvx::Skill>();
+    CountingLogic logic;
+    scout->id = eScoutSkill;
+    scout->name = "Scout";
+    scout->type = eGlobalSkill;
+    scout->useType = ePassiveSkill;
+    scout->globalUse = eOnNewGlobalTurn;
+    scout->priority = defPriority;
+    scout->impl = &logic;
+    unit_skills.push_back(scout);
+
+    newCity(1, 10, 10, 3);
+    Unit* rider = newUnit(1);
+    rider->baseHitPoints = 10;
+    rider->recalculate(true);
+    ASSERT_EQ(rider->maxMoves, 5);  // on foot: the race's 4 and 1 for light armour
+    ASSERT_EQ(rider->maxHitPoints, 10);
+    rider->skills.add(nullptr, eScoutSkill, 1, false, "");
+    Army* army = newArmy(1, 5, 5, {rider});
+    Army* cart = newArmy(1, 6, 6, {newUnit(1)});
+    cart->kind = Army::kCart;
+    makeCurrent(1);
+
+    rider->mount = 1;
+    rider->kills = 3;
+    rider->hitPoints = 4;
+    army->setPosition(zul::Point(30, 30));
+    cart->setPosition(zul::Point(31, 31));
+    ASSERT_EQ(get_map_pos(30, 30)->army_picture, "");
+    ASSERT_EQ(get_map_pos(31, 31)->army_picture, "");
+    end_turn(true);
+    ASSERT_EQ(current_player, &player(1));
+
+    EXPECT_EQ(rider->maxMoves, 10) << "mounted: the race's 4 and its 6 for speed";
+    EXPECT_EQ(rider->maxHitPoints, 15) << "three kills: one level";
+    EXPECT_EQ(rider->hitPoints, 4) << "no refill";
+    EXPECT_EQ(logic.uses, 1);
+    EXPECT_EQ(get_map_pos(30, 30)->army_picture, army->getPictureName());
+    EXPECT_FALSE(cart->getPictureName().empty());
+    EXPECT_EQ(get_map_pos(31, 31)->army_picture, cart->getPictureName());
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ void begin_new_turn(Player& player) {
             if (dynamic_cast<const StaticMapObj*>(meeting)->isInUse())
                 meeting->interactOnNewTurn(&player);
     }
+    // What equipment and effects changed since the last turn shows in the units' values; what
+    // they hold (hit points, moves, energy) stays. Every army shows its picture where it stands.
     for (Unit* unit : PlayerUtil::getPlayerUnits(player))
         if (unit->isInUse())
             qvx::world_turn().recalculateUnit(*unit);

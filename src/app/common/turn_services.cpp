@@ -5,6 +5,7 @@
 
 #include "ai/army_moves.h"
 #include "army/army.h"
+#include "army/unit.h"
 #include "army/battle/battle_report_manager.h"
 #include "app/common/game_logic.h"
 #include "sites/static_map_obj.h"
@@ -42,13 +43,11 @@ bool WorldTurnService::hasBattleReports(Player& player) {
     return !reports.empty();
 }
 
-void WorldTurnService::recalculateUnit(Unit&) {
-    nothing_done("qvx::WorldTurnService::recalculateUnit");
-}
+void WorldTurnService::recalculateUnit(Unit& unit) { unit.recalculate(false); }
 
-void WorldTurnService::updateArmyForNewTurn(Army&) {
-    nothing_done("qvx::WorldTurnService::updateArmyForNewTurn");
-}
+// The skill handler ran the army's new-turn skills in Player::onNewTurn, and renewed the
+// pictures of the ordinary armies it went through; this renews every army's.
+void WorldTurnService::updateArmyForNewTurn(Army& army) { army.updateMapPicture(); }
 
 void WorldTurnService::postNewTurnHooks(int) {
     nothing_done("qvx::WorldTurnService::postNewTurnHooks");

@@ -67,8 +67,8 @@ struct PlayerWelcome {
 };
 
 // The world's turn steps that other subsystems own: the sites and their register, the unit
-// production events, the battle reports, the armies' map pictures and the campaign. The sites'
-// steps and the production pass run the real passes by default.
+// production events, the battle reports, the units and armies and the campaign. The sites',
+// units' and armies' steps and the production pass run the real passes by default.
 class WorldTurnService {
 public:
     virtual ~WorldTurnService() = default;
@@ -87,9 +87,9 @@ public:
     virtual void dropOldBattleReports();
     // True when reports new to the player wait in the report list.
     virtual bool hasBattleReports(Player& player);
-    // Recalculation of a unit at the new turn without refilling.
+    // Recalculation of a unit at the new turn without refilling (Unit::recalculate(false)).
     virtual void recalculateUnit(Unit& unit);
-    // The army's new-turn skill handling and its map picture renewed.
+    // The army's map picture renewed (its new-turn skills ran once in Player::onNewTurn).
     virtual void updateArmyForNewTurn(Army& army);
     // The campaign's precondition check after the end of a turn, when a human player's turn
     // (turn) has begun; end_turn posts the new-turn hooks itself.
