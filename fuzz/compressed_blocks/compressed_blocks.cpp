@@ -3,7 +3,8 @@
 // absolute path. Seeds (corpus/, written by our own writer): three blocks (LZMA, raw, empty),
 // one LZMA block of XML, 100000 zero bytes packed into 84, and those 84 bytes under a header
 // that claims 268,535,456 raw bytes (refused unread; run with -malloc_limit_mb=64 it shows that
-// no reader allocates what a header merely claims).
+// no reader allocates what a header merely claims), and a block of lc 7 and lp 4 (refused: its
+// decoder's tables made each read take half a second).
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -140,6 +140,9 @@ bool CompressedFile::read(int* position) {
     // Stored data is bounded by the file below; packed data by what LZMA can expand it to.
     if (packed_size != 0 && raw_size > static_cast<std::uint64_t>(packed_size) * kMaxExpansion)
         return false;
+    // The first property byte is (pb * 5 + lp) * 9 + lc.
+    if (packed_size != 0 && header[4] % 9 + header[4] / 9 % 5 > kMaxLiteralBits)
+        return false;
     const std::uint32_t body_size = packed_size == 0 ? raw_size : packed_size;
     if (body_size > left - kHeaderSize)
         return false;

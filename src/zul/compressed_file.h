@@ -6,7 +6,8 @@
 //   0       4     raw size: bytes of the uncompressed data (at most kMaxBlockRawSize, and
 //                 for LZMA data at most kMaxExpansion times the packed size)
 //   4       5     LZMA properties as LzmaCompress wrote them (first byte 93 = lc 3, lp 0, pb 2,
-//                 then the dictionary size); five zero bytes when the data is stored raw
+//                 then the dictionary size; lc + lp at most 4, see kMaxLiteralBits); five zero
+//                 bytes when the data is stored raw
 //   9       4     packed size: LZMA bytes that follow; 0 when the data is stored raw
 //   13      ...   the LZMA stream (no end mark), or the raw bytes
 //
@@ -31,6 +32,10 @@ public:
     // bytes); twice that and more is kept as margin. A block that claims more is refused
     // before anything is allocated, so a small file cannot make a reader take hundreds of MB.
     static constexpr std::uint32_t kMaxExpansion = 16384;
+    // The most literal context and position bits (lc + lp) a block may use: the decoder's
+    // tables grow as 768 << (lc + lp), 6 MB at the format's 12 and slow to walk. We write 3;
+    // LZMA's later formats allow no more than 4 either.
+    static constexpr int kMaxLiteralBits = 4;
 
     explicit CompressedFile(const std::string& path);
 
@@ -48,8 +53,9 @@ public:
     // given) holds the offset just past the block, ready for the next read. False when the
     // file cannot be opened, when there is no block at the position (at or past the end), when
     // the header or the data is cut short, when the raw size exceeds kMaxBlockRawSize or (LZMA
-    // data) kMaxExpansion times the packed size, when the library is needed but not bound, or
-    // when the LZMA data does not decode to exactly the raw size. A block of raw size 0 reads as true with size 0.
+    // data) kMaxExpansion times the packed size, when the properties use more than
+    // kMaxLiteralBits, when the library is needed but not bound, or when the LZMA data does
+    // not decode to exactly the raw size. A block of raw size 0 reads as true with size 0.
     bool read(int* position);
 
     // The data of the last block read. Shared with this object: a later read may reuse the

@@ -494,4 +494,24 @@ TEST_F(CompressedFileTest, BlocksInteroperateWithStandardLzmaTools) {
     }
 }
 
+// A stream with the widest literal coder (lc 8, lp 4) decodes correctly elsewhere, but its
+// decoder tables take 12 MB and are slow to walk: refused, as no block of ours uses one.
+TEST_F(CompressedFileTest, BlocksWithMoreLiteralBitsThanOursAreRefused) {
+    if (!have_tool("/usr/bin/lzma_alone")) {
+        ADD_FAILURE() << "lzma_alone is missing (Debian package lzma-alone)";
+        return;
+    }
+    const Bytes text = archive_text(20000);
+    write_file(path("text.txt"), text);
+    ASSERT_EQ(std::system(command("/usr/bin/lzma_alone e -lc8 -lp4 '%in%' '%out%' 2>/dev/null",
+                                  path("text.txt"), path("wide.lzma"))
+                              .c_str()),
+              0);
+    const Bytes alone = read_file(path("wide.lzma"));
+    ASSERT_EQ(alone.at(0), (2 * 5 + 4) * 9 + 8);
+    write_file(path("wide.bin"), alone_to_block(alone, static_cast<std::uint32_t>(text.size())));
+    CompressedFile file(path("wide.bin"));
+    EXPECT_FALSE(file.read(nullptr));
+}
+
 }  // namespace
