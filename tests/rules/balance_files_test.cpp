@@ -1,8 +1,9 @@
-// The balance files are read by the game's own parser, which misses what a conforming parser
-// would find: a tag with attributes or blanks is never found by its name, an empty-element tag
-// never reaches the tree, values come back untrimmed, and text after the root's end tag is a
-// parse error. Every file under assets/balance/ must be well formed and keep clear of all
-// four.
+// The game's data files (the balance files, the army templates beside the maps, the messages,
+// the configuration and the dialogs' texts) are read by the game's own parser, which misses
+// what a conforming parser would find: a tag with attributes or blanks is never found by its
+// name, an empty-element tag never reaches the tree, values come back untrimmed, and text after
+// the root's end tag is a parse error. Every such file must be well formed and keep clear of
+// all four.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,12 +16,15 @@
 
 namespace {
 
-std::vector<std::string> balance_files() {
+std::vector<std::string> data_files() {
     std::vector<std::string> files;
-    const std::filesystem::path root = std::string(QV_SOURCE_DIR) + "/assets/balance";
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".xml")
-            files.push_back(entry.path().string());
+    for (const char* folder : {"assets", "config", "gui", "maps"}) {
+        const std::filesystem::path root = std::string(QV_SOURCE_DIR) + "/" + folder;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+            if (entry.is_regular_file() &&
+                (entry.path().extension() == ".xml" || entry.path().extension() == ".wat"))
+                files.push_back(entry.path().string());
+    }
     return files;
 }
 
@@ -70,8 +74,11 @@ std::vector<std::string> parser_faults(const std::string& text) {
 }
 
 TEST(BalanceFiles, WellFormedAndFitForTheGamesParser) {
-    const std::vector<std::string> files = balance_files();
-    ASSERT_FALSE(files.empty());
+    const std::vector<std::string> files = data_files();
+    for (const char* file : {"assets/balance/armour.xml", "maps/great_expanse.wat"})
+        ASSERT_NE(std::find(files.begin(), files.end(), std::string(QV_SOURCE_DIR) + "/" + file),
+                  files.end())
+            << file;
     ASSERT_EQ(std::system("xmllint --version >/dev/null 2>&1"), 0)
         << "xmllint (Debian package libxml2-utils) is needed";
     for (const std::string& file : files) {
