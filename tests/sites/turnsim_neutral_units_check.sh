@@ -3,8 +3,13 @@
 # own players: the game ends cleanly; the neutral castles hold no unit of a hero template they
 # did not start with (the neutral side has none of its own, so a castle's leader event brings
 # no hero), and no more knights errant and champions in one castle than the leader event's one
-# beside those they started with; the neutral units at the end are a small multiple of those at
-# the start (not a hero a castle a turn).
+# beside those they started with.
+# The count at the start is taken before the neutral player's first turn, when no castle, hut,
+# village, mill or mine holds its garrison yet; the first turns fill them up to what each site
+# keeps (a neutral castle 17 or 14 units, a bandit lair 20, a village a quarter of its people,
+# ...), about seventeen times the start on this map, and from then on the neutral side stays
+# as it is: the units at round 100 are no more than at round 50 and a few, where a unit a castle
+# a turn would add several hundred.
 # Usage: turnsim_neutral_units_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -24,10 +29,21 @@ echo "$end"
 # field LINE WORDS: the number after the words.
 field() { echo "$1" | sed -n "s/.*$2 \([0-9]*\).*/\1/p"; }
 total() { echo "$1" | sed -n 's/^neutral units at [a-z]*: \([0-9]*\) .*/\1/p'; }
+# at_round N: the neutral player's units in the report of round N.
+at_round() {
+    awk -v round="round $1," '$0 ~ "^"round { on = 1; next }
+        on && /^  player 0 \(neutral/ { sub(/.* units /, ""); sub(/,.*/, ""); print; exit }' "$work/out"
+}
 
-[ "$(total "$start")" -gt 0 ] || fail "no neutral units at the start"
-[ "$(total "$end")" -le $((3 * $(total "$start"))) ] ||
-    fail "the neutral units grew from $(total "$start") to $(total "$end")"
+first=$(total "$start")
+last=$(total "$end")
+middle=$(at_round 50)
+echo "neutral units at round 50: $middle"
+[ "$first" -gt 0 ] || fail "no neutral units at the start"
+[ -n "$middle" ] || fail "no neutral units in round 50"
+[ "$last" -le $((middle + middle / 20)) ] ||
+    fail "the neutral units still grow: $middle at round 50, $last at round 100"
+[ "$last" -le $((25 * first)) ] || fail "the neutral units grew from $first to $last"
 [ "$(field "$end" "in castles: heroes")" -le "$(field "$start" "in castles: heroes")" ] ||
     fail "neutral castles hold heroes they did not start with"
 [ "$(field "$end" "most in one castle")" -le $(($(field "$start" "most in one castle") + 1)) ] ||

@@ -11,7 +11,9 @@
 #include "rules/unit_template.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
+#include "sites/hut.h"
 #include "sites/ruin.h"
+#include "sites/village.h"
 #include "world/player.h"
 
 namespace turnsim {
@@ -89,6 +91,9 @@ void print_neutral_units(std::ostream& out, const char* when) {
     if (neutral == nullptr)
         return;
     int castles = 0, bandits = 0, ruins = 0, ambushes = 0, other = 0;
+    // The others by their site: the garrisons of huts, villages, mills and mines, and armies
+    // standing on no site.
+    int huts = 0, villages = 0, mills = 0, mines = 0, elsewhere = 0;
     // In the castles: units of hero templates, and knights errant and champions (the leader
     // event's escorts) with the most that one castle holds.
     int heroes = 0, escorts = 0;
@@ -116,6 +121,16 @@ void print_neutral_units(std::ostream& out, const char* when) {
             ambushes += units;
         } else {
             other += units;
+            if (dynamic_cast<const Hut*>(site) != nullptr)
+                huts += units;
+            else if (dynamic_cast<const Village*>(site) != nullptr)
+                villages += units;
+            else if (dynamic_cast<const Mill*>(site) != nullptr)
+                mills += units;
+            else if (dynamic_cast<const Mine*>(site) != nullptr)
+                mines += units;
+            else
+                elsewhere += units;
         }
     }
     int most = 0;
@@ -123,7 +138,8 @@ void print_neutral_units(std::ostream& out, const char* when) {
         most = std::max(most, held.second);
     out << "neutral units at " << when << ": " << castles + bandits + ruins + ambushes + other << " (castles "
         << castles << ", bandits " << bandits << ", ruins " << ruins << ", ambushes " << ambushes << ", other "
-        << other << "); in castles: heroes " << heroes << ", knights errant and champions " << escorts
+        << other << ": huts " << huts << ", villages " << villages << ", mills " << mills << ", mines " << mines
+        << ", elsewhere " << elsewhere << "); in castles: heroes " << heroes << ", knights errant and champions " << escorts
         << " (most in one castle " << most << ")\n";
 }
 

@@ -14,11 +14,13 @@ namespace turnsim {
 
 void print_wild_sites(std::ostream& out, const char* when);
 // The neutral player's units by where their armies stand: in castles, bandit lairs, ruins,
-// ambushes, or elsewhere (villages, huts, towers, the wild); and in the castles the units of
-// hero templates and the knights errant and champions, with the most one castle holds:
+// ambushes, or other (split into huts, villages, mills, mines and elsewhere: towers, temples,
+// the wild); and in the castles the units of hero templates and the knights errant and
+// champions, with the most one castle holds:
 //
-//   neutral units at end: 112 (castles 60, bandits 14, ruins 30, ambushes 8, other 0); in
-//   castles: heroes 0, knights errant and champions 4 (most in one castle 1)
+//   neutral units at end: 112 (castles 60, bandits 14, ruins 30, ambushes 8, other 0: huts 0,
+//   villages 0, mills 0, mines 0, elsewhere 0); in castles: heroes 0, knights errant and
+//   champions 4 (most in one castle 1)
 void print_neutral_units(std::ostream& out, const char* when);
 
 }  // namespace turnsim
