@@ -1,5 +1,5 @@
-// The game's data files (the balance files, the army templates beside the maps, the messages,
-// the configuration and the dialogs' texts) are read by the game's own parser, which misses
+// The game's data files (the balance files, the army templates beside the maps and the cheat
+// armies, the messages, the configuration and the dialogs' texts) are read by the game's own parser, which misses
 // what a conforming parser would find: a tag with attributes or blanks is never found by its
 // name, an empty-element tag never reaches the tree, values come back untrimmed, and text after
 // the root's end tag is a parse error. Every such file must be well formed and keep clear of
@@ -25,6 +25,7 @@ std::vector<std::string> data_files() {
                 (entry.path().extension() == ".xml" || entry.path().extension() == ".wat"))
                 files.push_back(entry.path().string());
     }
+    files.push_back(std::string(QV_SOURCE_DIR) + "/cheat.xml");
     return files;
 }
 

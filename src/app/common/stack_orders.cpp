@@ -1,5 +1,6 @@
 #include "app/common/stack_orders.h"
 
+#include "app/common/selection.h"
 #include "army/army.h"
 #include "world/message_log.h"
 #include "world/player.h"
@@ -7,13 +8,6 @@
 namespace {
 
 constexpr int kRow = Army::kMaxUnits / 2;
-
-// The selected army when the current player owns it, else null.
-Army* own_selected_army() {
-    if (selected_army == nullptr || current_player == nullptr || !current_player->isOwnerOf(selected_army))
-        return nullptr;
-    return selected_army;
-}
 
 bool slot_holds_unit(const Army& army, int slot) { return army.getUnit(slot) != nullptr; }
 
@@ -66,11 +60,21 @@ void select_unit_row() {
     army->replanPath();
 }
 
-void shift_selected_units() {
+namespace {
+
+// The order on the selected army, when it is the current player's and may be ordered by hand.
+void order_stack(void (Army::*order)()) {
     Army* army = own_selected_army();
     if (army != nullptr && can_issue_stack_orders())
-        army->shiftSelectedToFront();
+        (army->*order)();
 }
+
+}  // namespace
+
+void shift_selected_units() { order_stack(&Army::shiftSelectedToFront); }
+void shift_selected_units_back() { order_stack(&Army::shiftSelectedToBack); }
+void move_selected_units_forward() { order_stack(&Army::moveSelectedForward); }
+void move_selected_units_backward() { order_stack(&Army::moveSelectedBackward); }
 
 void apply_auto_formation() {
     if (Army* army = own_selected_army())
