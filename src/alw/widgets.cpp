@@ -179,6 +179,17 @@ RadioButtonProc::RadioButtonProc(const std::string& name, const std::string& cap
 
 bool RadioButtonProc::isSelected() const { return (flags & D_SELECTED) != 0; }
 
+void RadioButtonProc::setSelected(bool selected) {
+    for (DialogRecord* record : {static_cast<DialogRecord*>(this), getDialogRecord()}) {
+        if (!record)
+            continue;
+        if (selected)
+            record->flags |= D_SELECTED;
+        else
+            record->flags &= ~D_SELECTED;
+    }
+}
+
 int RadioButtonProc::defaultProc(int msg, DIALOG* /*d*/, int c) {
     if (msg == MSG_USER + 1)
         msg = MSG_DRAW;

@@ -118,6 +118,8 @@ public:
                     int group, int style, bool selected, ClickHandler onClick);
 
     bool isSelected() const;
+    // Selects or clears this button alone (the others of its group are left to the caller).
+    void setSelected(bool selected);
     int getGroup() const { return d1; }
 
     // After a click the handler's answer, when there is one.

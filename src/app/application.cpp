@@ -11,6 +11,7 @@
 #include "app/new_game_state.h"
 #include "app/load_states.h"
 #include "app/options_states.h"
+#include "app/profile_state.h"
 #include "app/render_task.h"
 #include "app/scene.h"
 #include "app/shell_services.h"
@@ -220,6 +221,10 @@ std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createLoadGameState() {
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createLoadReplayState() {
     return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateLoadReplay>(this, scene_.get()));
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createProfileState() {
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateProfile>(this, scene_.get()));
 }
 
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::quit() {

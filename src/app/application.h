@@ -95,6 +95,7 @@ public:
     // "New Game" with the pending network game (a hotseat row, or an online game to begin).
     std::shared_ptr<zul::fsm::FSMEvent> createNewGameState();
     std::shared_ptr<zul::fsm::FSMEvent> createLoadReplayState();
+    std::shared_ptr<zul::fsm::FSMEvent> createProfileState();
     std::shared_ptr<zul::fsm::FSMEvent> quit();
 
     // The frames counted in the last window of the render loop (0 before it runs).

@@ -125,11 +125,12 @@ void GameStateCredits::tearDown() {
 
 StateGameMenu::StateGameMenu(QuorVane* owner, QuorvaneSceneManager* scene)
     : GameStateCredits(kStateGameMenu, owner, scene) {
-    // The screens still to come (New Game, Tutorials, Campaign, Profile, Play Game) join when
-    // they exist; their buttons stay disabled until then. So do Load and Replay until the
-    // play screen's loading exists.
+    // The screens still to come (Tutorials, Campaign, Play Game) join when they exist; their
+    // buttons stay disabled until then. So do Load and Replay until the play screen's loading
+    // exists.
     addApplicationAction(kStateOptions, &QuorVane::createOptionsState);
     addApplicationAction(kStateNewGame, &QuorVane::createNewGameState);
+    addApplicationAction(kStateProfile, &QuorVane::createProfileState);
     addApplicationAction(kStateQuit, &QuorVane::quit);
 }
 

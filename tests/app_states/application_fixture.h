@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "alw/dialog.h"
 #include "alw/double_buffer.h"
+#include "alw/ui_manager.h"
 #include "app/application.h"
 #include "app/game_states.h"
 #include "app/scene.h"
@@ -26,6 +28,24 @@ namespace fs = std::filesystem;
 class PlainDialog : public alw::AllegroDialogBase {
 public:
     PlainDialog() : alw::AllegroDialogBase("plain", 10, 10, alw::DoubleBuffer::getBuffer()) {}
+};
+
+// Keeps every dialog event posted to it, so that a test finds the states' dialogs (pushed
+// on the scene, it is the UI manager the next state set up takes).
+class RecordingUIManager : public alw::UIManager {
+public:
+    void postEvent(alw::UIEvent* event) override {
+        posted.push_back(event->getDialog());
+        alw::UIManager::postEvent(event);
+    }
+    template <class T>
+    T* last() const {
+        for (auto it = posted.rbegin(); it != posted.rend(); ++it)
+            if (auto* page = dynamic_cast<T*>(*it))
+                return page;
+        return nullptr;
+    }
+    std::vector<alw::AllegroDialogBase*> posted;
 };
 
 // Counts the frames of the scene it is added to.

@@ -19,6 +19,7 @@
 #include "app/game_menu.h"
 #include "app/load_states.h"
 #include "app/options_states.h"
+#include "app/profile_state.h"
 #include "application_fixture.h"
 #include "alw/pointer_input.h"
 #include "sound/sound_player.h"
@@ -99,11 +100,13 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
     EXPECT_EQ(214, menu.getGreeting()->y);
     EXPECT_EQ(zul::Point(900, 734), zul::Point(menu.getLinkPicture()->x, menu.getLinkPicture()->y));
 
-    // A click on a button whose screen is not there yet changes nothing.
+    // A click on a button whose screen is not there yet changes nothing; the avatar leads to
+    // the profile screen.
     menu.onCampaign();
     menu.onLoad();
-    menu.onProfile();
     EXPECT_FALSE(app_->hasPendingEvent());
+    menu.onProfile();
+    EXPECT_TRUE(app_->hasPendingEvent());
 
     // "guest" in any case is the Guest profile; another name is let through where the screen
     // exists (Network's screens do not yet).
@@ -142,6 +145,7 @@ TEST_F(MenuStates, LeavingAnyMenuStateRemovesItsEventsAndDialogs) {
         {"Options", 4, "Game Menu"},
         {"SoundOptions", 2, "Options"},
         {"VideoOptions", 2, "Options"},
+        {"Profile", 2, "Game Menu"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
@@ -434,6 +438,16 @@ TEST_F(SiteLink, OpensTheServiceOverHttpsAndLightsUpUnderThePointer) {
 
     game::StatesBaseMenuDialog::onLinkClick(&menu, link);
     EXPECT_TRUE(qvtest::wait_for_text(folder_.path("opened"), "https://games.example.test:8443", 30));
+}
+
+TEST_F(SiteLink, TheProfileScreensRegisterLinkOpensTheServicesRegistrationPage) {
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    game::ProfileDialog board;
+    alw::Label* link = board.getRegisterLink();
+    ASSERT_TRUE(link);
+    EXPECT_EQ("Register at https://games.example.test:8443/register", link->getText());
+    link->onClick();
+    EXPECT_TRUE(qvtest::wait_for_text(folder_.path("opened"), "https://games.example.test:8443/register", 30));
 }
 
 // Profiles Ann (the options' one), Bad (no small avatar) and Guest.

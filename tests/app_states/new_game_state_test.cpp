@@ -31,29 +31,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Keeps every dialog event posted to it, so that the test finds the pages.
-class RecordingUIManager : public alw::UIManager {
-public:
-    void postEvent(alw::UIEvent* event) override {
-        posted.push_back(event->getDialog());
-        alw::UIManager::postEvent(event);
-    }
-    template <class T>
-    T* last() const {
-        for (auto it = posted.rbegin(); it != posted.rend(); ++it)
-            if (auto* page = dynamic_cast<T*>(*it))
-                return page;
-        return nullptr;
-    }
-    std::vector<alw::AllegroDialogBase*> posted;
-};
-
 class NewGameStateTest : public qvtest::Application {
 protected:
     void SetUp() override {
         qvtest::Application::SetUp();
         ASSERT_TRUE(app_);
-        ui_ = std::make_shared<RecordingUIManager>();
+        ui_ = std::make_shared<qvtest::RecordingUIManager>();
         app_->getSceneManager().pushUIManager(ui_);
     }
     void TearDown() override {
@@ -77,7 +60,7 @@ protected:
         frame();
     }
 
-    std::shared_ptr<RecordingUIManager> ui_;
+    std::shared_ptr<qvtest::RecordingUIManager> ui_;
 };
 
 int pixel_count(BITMAP* bitmap) {
