@@ -354,34 +354,13 @@ TEST_F(LoadFailure, AThrowingLoadShowsItsErrorAndReturnsToTheMenuWithTheGameIdBe
     game::StateLoadGame::setLoader([]() -> bool { throw std::runtime_error("Save damaged beyond repair"); });
     // The message waits for the player: a click on its OK button (the 250 x 150 message is
     // centred on the screen) until the loading has ended.
-    std::atomic<bool> ended{false};
-    std::thread player([&ended] {
-        const std::string window = [] {
-            for (int attempt = 0; attempt < 100; ++attempt) {
-                FILE* pipe = ::popen("xdotool search --name '^Quorvane Project' 2>/dev/null", "r");
-                char line[64] = {0};
-                const bool found = pipe && std::fgets(line, sizeof line, pipe);
-                if (pipe)
-                    ::pclose(pipe);
-                if (found)
-                    return std::string(line).substr(0, std::string(line).find('\n'));
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            }
-            return std::string();
-        }();
-        for (int attempt = 0; attempt < 60 && !ended; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            if (!ended && !window.empty())
-                qvtest::xdo("mousemove --window " + window + " 517 419 mousedown 1 sleep 0.2 mouseup 1");
-        }
-    });
+    qvtest::RepeatedClick player(517, 419);
     qvtest::LogCapture log;
     {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         app_->respondToEvent(app_->createLoadGameState().get());
     }
-    ended = true;
-    player.join();
+    player.stop();
     EXPECT_TRUE(log.contains("[Error] [game::StateLoadGame::setUp] loading failed: Save damaged beyond repair"))
         << log.text();
     EXPECT_TRUE(log.contains("SmallOkDialog") || log.contains("Save damaged beyond repair"));

@@ -211,4 +211,31 @@ TEST_F(NewGameStateTest, ANetworkGameStartsOnTheSwitchesPageOfItsMap) {
     EXPECT_EQ(app_->getCurrentState()->getName(), "Game Menu");
 }
 
+// A network game whose map no file has: "Invalid map info!" waits for its OK (the message
+// centred on the screen, its button clicked), then the main menu; the running game stays.
+TEST_F(NewGameStateTest, ANetworkGameOfAnUnknownMapSaysSoAndReturnsToTheMenu) {
+    app_->setResumable(true);
+    NetworkGameInfo info(std::string("t-9"));
+    info.id = "g-5";
+    NetworkGameParams params;
+    params.uuid = "{00000000-1111-2222-3333-444444444444}";
+    params.players = {{1, "ria"}, {2, "sam"}};
+    qvtest::LogCapture log(zul::eLogDebug);
+    qvtest::RepeatedClick player(517, 419);
+    startNewGame(info, params);
+    player.stop();
+    EXPECT_TRUE(log.contains("begin Invalid map info!")) << log.text();
+    EXPECT_TRUE(log.contains("end Invalid map info!"));
+    EXPECT_FALSE(ui_->last<game::NewGameSettingsDialog_2>());
+    EXPECT_FALSE(ui_->last<game::NewGameDialog>());
+    EXPECT_EQ(1u + 1u, scene().getUIManagerCount()) << "the message's layer is gone, the test's stays";
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        ASSERT_TRUE(app_->hasPendingEvent());
+        app_->dispatchPendingEvent();
+    }
+    EXPECT_EQ(app_->getCurrentState()->getName(), "Game Menu");
+    EXPECT_TRUE(app_->isResumable());
+}
+
 }  // namespace
