@@ -13,8 +13,10 @@
 #include "alw/draw_bitmap.h"
 #include "alw/font.h"
 #include "app/application.h"
+#include "app/common/army_move.h"
 #include "app/common/quorvane_options.h"
 #include "app/game_fonts.h"
+#include "app/screenshot.h"
 #include "app/startup.h"
 #include "app/video.h"
 #include "army/army.h"
@@ -349,7 +351,7 @@ int ShellBattleScreenService::readKey() {
     }
 }
 
-void ShellBattleScreenService::saveScreenshot() {}
+void ShellBattleScreenService::saveScreenshot() { save_screenshot(shift_held); }
 
 void ShellBattleScreenService::startPhotos() {
     photos_.startNewSession(battle_view_buffer ? battle_view_buffer->get() : nullptr);
