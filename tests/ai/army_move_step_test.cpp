@@ -1,11 +1,19 @@
 // One step of an army (move_army): merging, attacking with its autosaves, interception, the
-// advisor, the walk's stop in front of an enemy, and the hooks of a cell entered and a site
-// taken.
+// advisor, the walk's stop in front of an enemy, the hooks of a cell entered and a site taken,
+// a garrison stopped after leaving its castle, and what the play screen hears of a step and a
+// selection.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "ai/ai_fixture.h"
 #include "app/common/army_move.h"
+#include "app/common/user_messages.h"
 #include "army/army.h"
+#include "sites/basic_sites.h"
+#include "sites/city.h"
 #include "sites/village.h"
 
 namespace qvtest {
@@ -15,6 +23,7 @@ class ArmyMoveStepTest : public AiTest {
 protected:
     void TearDown() override {
         move_mode = false;
+        path_planned = false;
         shift_held = false;
         AiTest::TearDown();
     }
@@ -147,6 +156,96 @@ TEST_F(ArmyMoveStepTest, EnteringAForeignVillagePostsEnterSquareThenCaptureObjec
     EXPECT_EQ(army->getPosition(), zul::Point(6, 6));
     EXPECT_EQ(postedHooks(), (std::vector<int>{qvx::eActionHook_EnterSquare, qvx::eActionHook_CaptureObject}));
     (void)village;
+}
+
+TEST_F(ArmyMoveStepTest, AWholeGarrisonStoppedAfterLeavingIsItsCastlesArmyAgain) {
+    constexpr int kFlagCode = 156;  // a level-1 castle's garrison flag
+    struct Case {
+        const char* name;
+        std::function<void()> place;  // what stands at (7, 5), beside the castle's corner
+        bool shift;
+        std::string shown;  // the journal line of the stop
+    };
+    const std::vector<Case> cases = {
+        {"Shift onto an adjacent enemy army", [this] { armyAt(7, 5, walkers(2, kDwarves), kDwarves); }, true,
+         "dialog: Military Adviser"},
+        {"Shift onto an enemy gold mine", [this] { Mine::createItemAt(7, 5, player(kDwarves)); }, true,
+         "ok: Another army will intercept your attack!"},
+        {"onto an own army too full to merge", [this] { armyAt(7, 5, walkers(20, kMen), kMen); }, false, ""},
+        {"no to attacking an ally",
+         [this] {
+             player(kMen)->allyWithPlayer(*player(kDwarves));
+             player(kDwarves)->allyWithPlayer(*player(kMen));
+             ASSERT_TRUE(player(kMen)->isAlliedWith(*player(kDwarves)));
+             armyAt(7, 5, walkers(2, kDwarves), kDwarves);
+         },
+         false, "small yes/no: " + qvx::display().userMessageText(eMsg_ConfirmAttackingAlly)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearArmies();
+        StaticMapObjectRegister::instance().deinitAllObjects();
+        journal.lines.clear();
+        // The men's castle covers (8,5) to (10,7); its garrison stands hidden at its corner.
+        City* castle = City::createItemAt(8, 5, player(kMen));
+        Army* garrison = armyAt(8, 5, walkers(3, kMen), kMen);
+        castle->setArmy(garrison);
+        ASSERT_EQ(cell(8, 5).overlay_code, kFlagCode);
+        c.place();
+        garrison->selectAll();
+        shift_held = c.shift;
+        EXPECT_FALSE(move_army(garrison, 7, 5));
+        shift_held = false;
+        if (!c.shown.empty())
+            EXPECT_TRUE(journal.contains(c.shown)) << ::testing::PrintToString(journal.lines);
+        ASSERT_TRUE(garrison->isInUse());
+        EXPECT_EQ(castle->getArmy(), garrison) << "the castle's army again";
+        EXPECT_EQ(cell(8, 5).overlay_code, kFlagCode);
+        EXPECT_EQ(garrison->getPosition(), zul::Point(8, 5));
+        EXPECT_NE(cell(8, 5).getArmy(), garrison) << "hidden in the castle, not on its cell";
+        player(kMen)->unallyWithPlayer(*player(kDwarves));
+        player(kDwarves)->unallyWithPlayer(*player(kMen));
+    }
+
+    // A garrison that does step out is the castle's no more.
+    clearArmies();
+    StaticMapObjectRegister::instance().deinitAllObjects();
+    City* castle = City::createItemAt(8, 5, player(kMen));
+    Army* garrison = armyAt(8, 5, walkers(3, kMen), kMen);
+    castle->setArmy(garrison);
+    garrison->selectAll();
+    ASSERT_TRUE(move_army(garrison, 7, 5));
+    EXPECT_EQ(castle->getArmy(), nullptr);
+    EXPECT_EQ(cell(7, 5).getArmy(), garrison);
+}
+
+TEST_F(ArmyMoveStepTest, TheMapViewFollowsAHumansStepsOnly) {
+    Army* computers = armyAt(3, 4, walkers(2, kMen), kMen);
+    ASSERT_TRUE(move_army(computers, 4, 4));
+    EXPECT_FALSE(journal.contains("follow: 3,4 -> 4,4")) << "the men play by computer";
+
+    control(kMen, Player::kHuman);
+    Army* humans = armyAt(3, 6, walkers(2, kMen), kMen);
+    ASSERT_TRUE(move_army(humans, 4, 6));
+    EXPECT_EQ(journal.count("follow: 3,6 -> 4,6"), 1);
+}
+
+TEST_F(ArmyMoveStepTest, SelectingAnOwnArmyShowsWhetherItHasAPathAndTurnsThePanelBack) {
+    Army* planned = armyAt(3, 4, walkers(2, kMen), kMen);
+    planned->path = {zul::Point(4, 4), zul::Point(5, 4)};
+    Army* idle = armyAt(3, 6, walkers(2, kMen), kMen);
+    Army* enemy = armyAt(9, 9, walkers(2, kDwarves), kDwarves);
+
+    select_map_object(planned);
+    EXPECT_TRUE(path_planned);
+    EXPECT_EQ(journal.count("info panel reset"), 1);
+    select_map_object(enemy);
+    EXPECT_TRUE(path_planned) << "another player's army leaves it";
+    select_map_object(idle);
+    EXPECT_FALSE(path_planned);
+    select_map_object(nullptr);
+    EXPECT_EQ(journal.count("info panel reset"), 4);
+    EXPECT_EQ(selected_army, nullptr);
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ std::vector<StateCase> state_cases() {
         {"show_health_armour", [] { show_health_armour = false; }, [] { return show_health_armour; }},
         {"show_test_data", [] { show_test_data = true; }, [] { return !show_test_data; }},
         {"move_mode", [] { move_mode = true; }, [] { return !move_mode; }},
+        {"path_planned", [] { path_planned = true; }, [] { return !path_planned; }},
         {"selected_stack_entry", [] { selected_stack_entry = 3; }, [] { return selected_stack_entry == -1; }},
         {"achievements", [] { achievements["dragons slain"] = 2; }, [] { return achievements.empty(); }},
         {"current_player_index", [] { current_player_index = 3; }, [] { return current_player_index == 0; }},

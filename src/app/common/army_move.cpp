@@ -32,6 +32,7 @@
 #include "zul/log.h"
 
 bool move_mode = false;
+bool path_planned = false;
 std::atomic<bool> shift_held{false};
 std::atomic<bool> ctrl_held{false};
 
@@ -39,6 +40,8 @@ namespace {
 
 const qvx::GameStateReset move_mode_reset(qvx::GameStage::kPlay, "move_mode", [] { move_mode = false; },
                                           qvx::keep_aside(move_mode));
+const qvx::GameStateReset path_planned_reset(qvx::GameStage::kPlay, "path_planned", [] { path_planned = false; },
+                                             qvx::keep_aside(path_planned));
 
 constexpr int kSlaveSkill = 78;
 constexpr int kHasteEffect = 13;
@@ -74,6 +77,32 @@ void leave_battlefield(const battle::Battle& fight, const MapPos* targetCell, co
     if (place_battlefield(targetCell, fight.outcome) == nullptr)
         place_battlefield(attackerCell, fight.outcome);
 }
+
+// A garrison that has left its site in this step and is stopped before it moves (Shift, a lost
+// interception, haste, a refused merge or attack, a lost battle it survived) goes back into the
+// site when the step ends: it would otherwise stand in no place of its cell and be neither seen
+// nor selectable. The site keeps having been told that the units left.
+class GarrisonReturn {
+public:
+    GarrisonReturn() = default;
+    GarrisonReturn(const GarrisonReturn&) = delete;
+    GarrisonReturn& operator=(const GarrisonReturn&) = delete;
+    ~GarrisonReturn() {
+        if (site_ != nullptr && site_->isInUse() && army_->isInUse() && site_->getArmy() == nullptr &&
+            site_->owner == army_->owner)
+            site_->setArmy(army_);
+    }
+    void released(StaticMapObj* site, Army* army) {
+        site_ = site;
+        army_ = army;
+    }
+    // The army has left the site's cell (or is gone): nothing to put back.
+    void moved() { site_ = nullptr; }
+
+private:
+    StaticMapObj* site_ = nullptr;
+    Army* army_ = nullptr;
+};
 
 bool step(Army* army, int x, int y) {
     const int current = current_player_index;
@@ -177,10 +206,13 @@ bool step(Army* army, int x, int y) {
     }
 
     // Leaving.
+    GarrisonReturn garrison;
     if (currentSite != nullptr) {
         currentSite->onExit(selected);
-        if (currentSite->getArmy() == army && selectedCount == army->getUnitCount())
+        if (currentSite->getArmy() == army && selectedCount == army->getUnitCount()) {
             currentSite->setArmy(nullptr);
+            garrison.released(currentSite, army);
+        }
     }
     if (targetSite != nullptr && targetSite->owner != current && targetSite->isClaimable()) {
         if (shift_held) {
@@ -204,6 +236,7 @@ bool step(Army* army, int x, int y) {
             // The armies merge: nothing is entered or left, no battle, no autosave.
             if (!combine(targetArmy, army))
                 return false;
+            garrison.moved();
             army->clearPath();
             army->mountRiderAutoStack();
             army->autoArrange();
@@ -254,11 +287,13 @@ bool step(Army* army, int x, int y) {
     }
 
     if (army->isInUse()) {
+        garrison.moved();
         const std::vector<Unit*> moving = army->getSelectedUnits();
         if (!army->aboard)
             units_pay_step_costs(moving, targetCell, army->kind);
         else
             units_spend_moves_and_energy(moving, 2, 2);
+        const zul::Point from = army->getPosition();
         army->setPosition(target);
         if (army->transport != nullptr)
             if (Army* cargo = army->transport->getCargoArmy()) {
@@ -279,6 +314,9 @@ bool step(Army* army, int x, int y) {
             army->updateMapPicture();
             if (!army->path.empty() && army->path.front() == target)
                 army->path.erase(army->path.begin());
+            const Player* owner = PlayerUtil::getPlayerById(army->owner);
+            if (owner != nullptr && !owner->isComputer())
+                qvx::play_screen().followArmyStep(from, target);
             qvx::skill_handler::on_global_map_move(target.x, target.y, moving);
         }
     }
@@ -323,10 +361,13 @@ bool ArmyMover::moveArmy(Army& army, int x, int y) { return step(&army, x, y); }
 void ArmyMover::selectMapObject(Army* army) {
     selected_stack_entry = -1;
     selected_army = army;
+    qvx::play_screen().resetInfoPanelIndex();
     if (army == nullptr)
         return;
-    if (army->owner == current_player_index)
+    if (army->owner == current_player_index) {
         army->done = false;
+        path_planned = !army->path.empty();
+    }
     actionhook::post_select_army(army->x, army->y);
     if (army->openMoveDialog)
         launch_move_army_dialog(army);

@@ -26,6 +26,9 @@ class Unit;
 // (the walk ends in front of an enemy). With the test-data switch on (show_test_data) the
 // advisor posts its balance.
 extern bool move_mode;
+// The selected army's path was planned by a click and is shown; selecting an own army sets it
+// to whether the army has a path.
+extern bool path_planned;
 // The left Shift key is held (the advisor instead of an attack) and the left Ctrl key is held:
 // written by the keyboard's callback on Allegro's input thread, read by the render thread. They
 // follow the keys, not the game, so no new game resets them.
