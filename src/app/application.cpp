@@ -108,6 +108,8 @@ QuorVane::~QuorVane() {
     qvsound::set_sound_options_source(nullptr);
     qvx::set_game_hook_tracker(nullptr);
     install_game_logic(nullptr);
+    if (services_)
+        scene_->removeTicker(&services_->autosave());
     services_.reset();
     options_.reset();
     secondsClock_.reset();
@@ -272,6 +274,7 @@ QuorVane* create_application() {
     options->save(kOptionsPath);
     application = new QuorVane(options);
     application->services_ = std::move(services);
+    application->scene_->addTicker(&application->services_->autosave());
     application->respondToEvent(application->createGameMenuState().get());
     return application;
 }

@@ -4,6 +4,7 @@
 
 #include "alw/double_buffer.h"
 #include "app/application.h"
+#include "app/game_saves.h"
 #include "app/state_dialogs.h"
 #include "play/small_dialogs.h"
 #include "zul/log.h"
@@ -17,9 +18,8 @@ StateLoadGame::Loader& loader() {
     return instance;
 }
 
-// The game's own loading from the menu. Until the play screen's loading exists nothing is
-// loaded.
-bool load_from_menu() { return true; }
+// The game's own loading from the menu: the load dialog, or the network game's download.
+bool load_from_menu() { return load(); }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ StateLoadReplay::StateLoadReplay(QuorVane* owner, QuorvaneSceneManager* scene)
 void StateLoadReplay::setUp() {
     GameMenuStateBase::setUp();
     ZUL_LOG_INFO("game::StateLoadReplay::setUp") << " StateLoadReplay::setUp()";
-    // The replay dialog and the playback come with the play screen's loading.
+    load_replay_from_menu();
     application().performAction(kStateGameMenu);
 }
 

@@ -133,11 +133,13 @@ ShellServices::ShellServices() {
     qvx::install_sound_service(&sound_);
     qvx::install_battle_screen_service(&battleScreen_);
     qvx::install_army_order_service(&mover_);
+    qvx::install_autosave_service(&autosave_);
     qvx::install_computer_player_service(&computers_);
 }
 
 ShellServices::~ShellServices() {
     qvx::install_computer_player_service(nullptr);
+    qvx::install_autosave_service(nullptr);
     qvx::install_army_order_service(nullptr);
     qvx::install_battle_screen_service(nullptr);
     qvx::install_sound_service(nullptr);

@@ -14,6 +14,7 @@
 #include "app/common/army_move.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
+#include "app/game_saves.h"
 #include "sound/game_sounds.h"
 
 namespace game {
@@ -70,6 +71,9 @@ public:
     ShellServices(const ShellServices&) = delete;
     ShellServices& operator=(const ShellServices&) = delete;
 
+    // The autosave, a ticker of the scene (it shows a failed write).
+    ShellAutosaveService& autosave() { return autosave_; }
+
 private:
     ShellPictureService pictures_;
     ShellDisplayService display_;
@@ -78,6 +82,8 @@ private:
     qvsound::GameSoundService sound_;
     ShellBattleScreenService battleScreen_;
     qvx::ArmyMover mover_;
+    // Its worker is waited for when the services go, before the program's shut-down.
+    ShellAutosaveService autosave_;
     ai::AgentComputerPlayers computers_;
 };
 

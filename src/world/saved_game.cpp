@@ -219,12 +219,15 @@ void read_game_archive(const char* text, std::size_t size, const std::string& na
 
 void save_game(const std::string& path) {
     ZUL_LOG_INFO(kSaveGame) << "********save_game() !*********";
-    const std::string text = write_game_archive();
+    write_game_file(path, write_game_archive());
+    ZUL_LOG_INFO(kSaveGame) << "********save_game() end!*********";
+}
+
+void write_game_file(const std::string& path, const std::string& text) {
     CompressedFile file(path);
     if (text.size() > CompressedFile::kMaxBlockRawSize ||
         !file.write(text.data(), static_cast<std::uint32_t>(text.size()), false))
         throw std::runtime_error(message("Failed to compress archive [%1%]", path));
-    ZUL_LOG_INFO(kSaveGame) << "********save_game() end!*********";
 }
 
 void load_game(const std::string& path) {

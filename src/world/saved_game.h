@@ -45,6 +45,9 @@ int check_save_version(const std::string& path, std::string& version);
 // The steps of a save and a load apart (tests, tools and the benchmark):
 // the archive text of the running game, as save_game compresses it;
 std::string write_game_archive();
+// that text compressed into the file as save_game does it (the same bytes, the same
+// exception), touching nothing of the game: callable from any thread;
+void write_game_file(const std::string& path, const std::string& text);
 // a load from archive text (name stands for the file in messages);
 void read_game_archive(const char* text, std::size_t size, const std::string& name);
 // and the links a load makes after reading: sites to their cells, units to their armies,

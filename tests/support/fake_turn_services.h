@@ -145,7 +145,7 @@ public:
     void deleteOverlay(int id) override { journal_.add("overlay deleted: " + std::to_string(id)); }
     void doFrame() override { ++frames; }
     void tickPlayState() override {}
-    void setSkinMode(int) override {}
+    void setSkinMode(int side) override { skinMode = side; }
     void clearMessageWindow() override {}
     void redrawMinimap() override {}
     void postMessage(const std::string& text) override { journal_.add("message: " + text); }
@@ -238,6 +238,8 @@ public:
     }
     std::string saveGameDialog() override {
         journal_.add("save dialog");
+        if (saveAction)
+            saveAction();
         return saveName;
     }
     std::string loadGameDialog(int mode, const std::string& pattern) override {
@@ -381,6 +383,8 @@ public:
         int firstVisibleRow = -1;  // -1: none asked for
     };
     std::string saveName;  // what the save dialog answers
+    std::function<void()> saveAction;  // what the save dialog does (none: nothing is written)
+    int skinMode = -1;  // the side the play skin was last given
     // What the load dialog does and answers (none: it is left).
     std::function<std::string(int, const std::string&)> loadAction;
     std::vector<qvx::DialogPicture> pagePictures;

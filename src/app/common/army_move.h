@@ -50,6 +50,8 @@ class AutosaveService {
 public:
     virtual ~AutosaveService() = default;
     virtual void autosave();
+    // Returns once no autosave is being written (before a game is loaded or saved by hand).
+    virtual void waitForWrites() {}
 };
 AutosaveService& autosaves();
 void install_autosave_service(AutosaveService* service);

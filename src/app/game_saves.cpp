@@ -1,0 +1,183 @@
+#include "app/game_saves.h"
+
+#include <exception>
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <system_error>
+
+#include "app/common/end_turn.h"
+#include "app/common/game_logic.h"
+#include "app/common/services.h"
+#include "app/common/turn_services.h"
+#include "army/battle/battle.h"
+#include "army/battle/battle_replay.h"
+#include "army/battle/replay_file.h"
+#include "bserver/requests.h"
+#include "world/player.h"
+#include "world/saved_game.h"
+#include "zul/log.h"
+
+namespace {
+
+constexpr const char* kFailedToSave = "Failed to save game! ";
+
+// "%%%%-%%%%-%%%%-%%%%" with a random hexadecimal digit for each "%". Not the game's generator:
+// battles and their replays depend on its sequence.
+std::string unique_file_name() {
+    static const char digits[] = "0123456789abcdef";
+    std::random_device source;
+    std::uniform_int_distribution<int> digit(0, 15);
+    std::string name = "%%%%-%%%%-%%%%-%%%%";
+    for (char& c : name)
+        if (c == '%')
+            c = digits[digit(source)];
+    return name;
+}
+
+SaveResult server_save(bool endOfTurn) {
+    SaveResult result;
+    try {
+        const bserver::CurlResult sent = save_game_to_server(endOfTurn);
+        result.ok = sent.isSuccess() || sent.httpCode == 409;
+        result.message = server_save_message(sent);
+    } catch (const std::exception& error) {
+        result.message = kFailedToSave + std::string(error.what());
+    }
+    if (!result.ok)
+        ZUL_LOG_ERROR("save_game_as") << result.message;
+    return result;
+}
+
+SaveResult failed_save(const std::exception& error) {
+    SaveResult result;
+    result.message = kFailedToSave + std::string(error.what());
+    ZUL_LOG_ERROR("save_game_command") << result.message;
+    return result;
+}
+
+SaveResult saved_as(const std::string& name) { return {true, "Game saved as < " + name + " >"}; }
+
+const std::string& online_token() { return game::current_game_logic().identity.token; }
+
+}  // namespace
+
+ServerSaveName::ServerSaveName()
+    : path((std::filesystem::path("saves") / unique_file_name()).string()),
+      fileName(std::filesystem::path(path).filename().string()) {}
+
+ServerSaveName::~ServerSaveName() {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+ServerSaveName make_server_save_name() { return ServerSaveName(); }
+
+std::string get_online_game_id() { return game::current_game_logic().getGameId(); }
+
+bserver::CurlResult save_game_to_server(bool endOfTurn) {
+    const ServerSaveName name = make_server_save_name();
+    save_game(name.path);
+    return bserver::end_of_turn_request(online_token(), get_online_game_id(), name.path, endOfTurn);
+}
+
+bserver::CurlResult load_game_from_server(const std::string& path) {
+    return bserver::load_game_request(online_token(), get_online_game_id(), path);
+}
+
+SaveResult save_game_as(bool endOfTurn) {
+    qvx::autosaves().waitForWrites();
+    if (qvx::game_logic().isNetworkGame())
+        return server_save(endOfTurn);
+    std::string name;
+    try {
+        name = qvx::play_screen().saveGameDialog();
+    } catch (const std::exception& error) {
+        return failed_save(error);
+    }
+    if (name.empty())
+        return SaveResult();
+    current_save_name = name;
+    return saved_as(name);
+}
+
+SaveResult save_game_command(bool endOfTurn) {
+    qvx::autosaves().waitForWrites();
+    if (qvx::game_logic().isNetworkGame())
+        return server_save(endOfTurn);
+    if (current_save_name.empty())
+        return save_game_as(endOfTurn);
+    try {
+        save_game(current_save_name);
+    } catch (const std::exception& error) {
+        return failed_save(error);
+    }
+    return saved_as(current_save_name);
+}
+
+bool load() {
+    ZUL_LOG_INFO("load") << "load() - begin";
+    // A load of the autosave finds it whole and the newest.
+    qvx::autosaves().waitForWrites();
+    std::string loaded;
+    if (!qvx::game_logic().isNetworkGame()) {
+        loaded = qvx::play_screen().loadGameDialog(0, save_pattern);
+    } else {
+        const ServerSaveName download = make_server_save_name();
+        const bserver::CurlResult fetched = load_game_from_server(download.path);
+        if (fetched.isSuccess())
+            loaded = qvx::play_screen().loadGameDialog(1, download.path);
+        else
+            show_popup_text(bserver::load_error_message(fetched));
+    }
+    ZUL_LOG_INFO("load") << "load() - end";
+    return loaded.empty();
+}
+
+bool load_game_from_menu() {
+    bool nothingLoaded = true;
+    try {
+        nothingLoaded = load();
+    } catch (const std::exception& error) {
+        // A broken file leaves the game in play as it was (load_game puts it back).
+        ZUL_LOG_ERROR("load_game_from_menu") << "loading failed: " << error.what();
+        qvx::play_screen().smallOkDialog(error.what());
+        return true;
+    }
+    if (nothingLoaded)
+        return true;
+    if (qvx::display().isPlayStateCurrent() && current_player != nullptr)
+        qvx::play_screen().setSkinMode(current_player->getSide());
+    if (end_turn_dialog_open)
+        end_turn(true);
+    return false;
+}
+
+int load_replay_from_menu() {
+    const std::string name = qvx::play_screen().loadReplayDialog();
+    if (name.empty())
+        return 0;
+    const std::unique_ptr<battle::BattleReplay> replay = battle::load_replay(name.c_str());
+    if (replay) {
+        battle::Battle fight;
+        fight.replay_battle(*replay);
+    }
+    return 0;
+}
+
+namespace game {
+
+ShellAutosaveService::ShellAutosaveService(const std::string& path) : saver_(path) {}
+
+void ShellAutosaveService::autosave() {
+    if (!autosave_enabled || qvx::game_logic().isNetworkGame())
+        return;
+    saver_.save();
+    tick();
+}
+
+void ShellAutosaveService::waitForWrites() { saver_.wait(); }
+
+void ShellAutosaveService::tick() { show_popup_text(saver_.takeFailure()); }
+
+}  // namespace game

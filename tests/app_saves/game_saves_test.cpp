@@ -1,0 +1,404 @@
+// Saving and loading from the play screen on a new game of two_fords, the dialogs faked: the
+// first save asks for a name and later ones do not, a load brings the game back whole (and its
+// end-turn dialog), a failed save is an answer and not a throw, the autosave around an attack
+// is written by a worker with save_game's bytes, and a network game goes to and comes from our
+// stand-in web service.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/common/army_services.h"
+#include "app/common/end_turn.h"
+#include "app/common/game_logic.h"
+#include "app/common/new_game.h"
+#include "app/game_saves.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "army/unit_lists.h"
+#include "bserver/requests.h"
+#include "rules/unit_template.h"
+#include "support/fake_services.h"
+#include "support/fake_turn_services.h"
+#include "support/saved_game_fixture.h"
+#include "support/stand_in_service.h"
+#include "support/temp_dir.h"
+#include "world/game_state.h"
+#include "world/map_file.h"
+#include "world/map_pos.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+#include "world/saved_game.h"
+#include "zul/log.h"
+#include "../zul/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSwordsman = 32;
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class GameSaves : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qvtest::load_game_rules_once();
+        fs::current_path(QV_SOURCE_DIR);
+        qvx::reset_game_state();
+        init_all_obj_lists();
+        game::NewGameSettings record;
+        record.mapFile = "maps/two_fords.map";
+        std::ifstream in(record.mapFile, std::ios::binary);
+        MapHeaderValues values;
+        load_map_header(in, values);
+        record.mapHeader = MapHeader(values);
+        ASSERT_TRUE(game::start_new_game_world(record));
+        ASSERT_NE(current_player, nullptr);
+        // Saves and replays go into a folder of the test's own.
+        fs::current_path(folder_.path());
+        fs::create_directories("saves");
+        fs::create_directories("replay");
+        // The load dialog loads the file picked (mode 0) or the one it is given (mode 1).
+        services_.screen.loadAction = [this](int mode, const std::string& pattern) {
+            const std::string name = mode == 1 ? pattern : picked_;
+            if (!name.empty())
+                load_game(name);
+            return name;
+        };
+    }
+    void TearDown() override {
+        fs::current_path(QV_SOURCE_DIR);
+        game::current_game_logic().identity = game::OnlineIdentity();
+        game::current_game_logic().gameType = game::GameType();
+        qvx::reset_game_state();
+        init_all_obj_lists();
+    }
+    // The save dialog of the fake writes the game under its name.
+    void answerSaveDialogWith(const std::string& name) {
+        services_.screen.saveName = name;
+        services_.screen.saveAction = [name] { save_game(name); };
+    }
+    int saveDialogs() const { return services_.journal.count("save dialog"); }
+    // Two cells side by side, (x, y) and (x + 1, y), with no site and no army on them or around
+    // them; the first such pair after `after` (column by column).
+    static zul::Point quietCells(int after = -1) {
+        for (int x = after + 1; x + 3 < map_width; ++x)
+            for (int y = 1; y + 2 < map_height; ++y) {
+                bool quiet = true;
+                for (int dx = -1; dx <= 2 && quiet; ++dx)
+                    for (int dy = -1; dy <= 1 && quiet; ++dy) {
+                        const MapPos* cell = get_map_pos(x + dx, y + dy);
+                        quiet = cell != nullptr && cell->getStaticObject() == nullptr && cell->getArmy() == nullptr;
+                    }
+                if (quiet)
+                    return {x, y};
+            }
+        ADD_FAILURE() << "no quiet cells";
+        return {1, 1};
+    }
+    // Two armies on plains side by side: the current player's strong one at (x, y) and the
+    // next player's weak one to its right.
+    std::pair<Army*, Army*> armiesFacing(int x, int y) {
+        Player* own = current_player;
+        Player* other = nullptr;
+        for (Player* p : Player::list)
+            if (p != nullptr && p != own && p->isActive() && !p->isNeutral()) {
+                other = p;
+                break;
+            }
+        EXPECT_NE(other, nullptr);
+        Army* armies[2] = {nullptr, nullptr};
+        for (int i = 0; i < 2; ++i) {
+            MapPos* cell = get_map_pos(x + i, y);
+            EXPECT_EQ(cell->getStaticObject(), nullptr);
+            EXPECT_EQ(cell->getArmy(), nullptr);
+            cell->terrain_code = 1;
+            Player* owner = i == 0 ? own : other;
+            std::vector<Unit*> units;
+            for (int n = 0; n < (i == 0 ? 10 : 1); ++n)
+                units.push_back(new_unit_from_template(get_unit_template(kSwordsman), owner));
+            if (i == 1)
+                units[0]->hitPoints = 1;
+            armies[i] = Army::createItemAt(x + i, y, owner);
+            armies[i]->addUnits(units);
+            armies[i]->selectAll();
+        }
+        return {armies[0], armies[1]};
+    }
+
+    qvtest::TempDir folder_;
+    std::string picked_;  // what the player picks in the load dialog ("": he leaves it)
+    qvtest::FakeTurnServices services_;
+    qvtest::FakeDisplay display_;
+    qvx::ScopedDisplayService displayInstalled_{display_};
+};
+
+TEST_F(GameSaves, TheFirstSaveAsksForANameLaterOnesWriteUnderIt) {
+    current_save_name.clear();
+    answerSaveDialogWith("saves/first.sav");
+    SaveResult result = save_game_command(false);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message, "Game saved as < saves/first.sav >");
+    EXPECT_EQ(saveDialogs(), 1);
+    EXPECT_EQ(current_save_name, "saves/first.sav");
+    ASSERT_TRUE(fs::is_regular_file("saves/first.sav"));
+
+    ++turn_counter;  // the game goes on; the next save writes it without a dialog
+    services_.screen.saveAction = nullptr;
+    result = save_game_command(false);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message, "Game saved as < saves/first.sav >");
+    EXPECT_EQ(saveDialogs(), 1);
+
+    // "Save As" always asks; leaving its dialog saves nothing and says nothing.
+    services_.screen.saveName.clear();
+    result = save_game_as(false);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "");
+    EXPECT_EQ(saveDialogs(), 2);
+    EXPECT_EQ(current_save_name, "saves/first.sav");
+
+    const std::string second = write_game_archive();
+    --turn_counter;
+    load_game("saves/first.sav");
+    EXPECT_TRUE(write_game_archive() == second) << "the second save holds the game as it went on";
+}
+
+TEST_F(GameSaves, ALoadBringsTheGameBackWithItsSideAndItsEndTurnDialog) {
+    display_.play_state_current = true;
+    const std::string saved = write_game_archive();
+    save_game("saves/game.sav");
+    const int side = current_player->getSide();
+    ++turn_counter;
+
+    picked_ = "saves/game.sav";
+    EXPECT_FALSE(load_game_from_menu());
+    EXPECT_TRUE(services_.journal.contains("load dialog: 0 *.sav"));
+    EXPECT_TRUE(write_game_archive() == saved);
+    save_game("saves/again.sav");
+    EXPECT_TRUE(bytes_of("saves/again.sav") == bytes_of("saves/game.sav")) << "saved again: the same bytes";
+    EXPECT_EQ(services_.screen.skinMode, side);
+    EXPECT_FALSE(services_.journal.contains("end turn dialog: 1"));
+
+    // Saved while the end-turn dialog was up: after the load the turn is ended again.
+    end_turn_dialog_open = true;
+    save_game("saves/ending.sav");
+    end_turn_dialog_open = false;
+    picked_ = "saves/ending.sav";
+    EXPECT_FALSE(load_game_from_menu());
+    EXPECT_TRUE(services_.journal.contains("end turn dialog: 1"));
+
+    // The dialog left: nothing loaded, nothing else happens.
+    services_.journal.lines.clear();
+    picked_.clear();
+    EXPECT_TRUE(load_game_from_menu());
+    EXPECT_EQ(services_.journal.lines, std::vector<std::string>{"load dialog: 0 *.sav"});
+}
+
+TEST_F(GameSaves, ABrokenFileLoadedFromThePlayScreenIsShownAndTheGameStays) {
+    std::ofstream("saves/broken.sav") << "not a saved game";
+    picked_ = "saves/broken.sav";
+    const std::string before = write_game_archive();
+    EXPECT_TRUE(load_game_from_menu());
+    EXPECT_TRUE(services_.journal.contains("ok: Failed to uncompress archive [saves/broken.sav]"))
+        << ::testing::PrintToString(services_.journal.lines);
+    EXPECT_TRUE(write_game_archive() == before);
+}
+
+TEST_F(GameSaves, AFailedSaveAnswersNotOkWithTheReasonAndPlayGoesOn) {
+    current_save_name = "saves/missing/x.sav";
+    SaveResult result;
+    EXPECT_NO_THROW(result = save_game_command(false));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Failed to save game! Failed to compress archive [saves/missing/x.sav]");
+    EXPECT_FALSE(fs::exists("saves/missing"));
+
+    // A save dialog that fails the same way.
+    current_save_name.clear();
+    services_.screen.saveName = "saves/missing/y.sav";
+    services_.screen.saveAction = [] { save_game("saves/missing/y.sav"); };
+    EXPECT_NO_THROW(result = save_game_as(false));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, "Failed to save game! Failed to compress archive [saves/missing/y.sav]");
+    EXPECT_EQ(current_save_name, "");
+}
+
+// --- The autosave -------------------------------------------------------------------------
+
+class Autosaves : public GameSaves {
+protected:
+    void SetUp() override {
+        GameSaves::SetUp();
+        autosave_enabled = true;
+    }
+    qvx::ArmyMover mover_;
+    qvx::ScopedArmyOrderService moverInstalled_{mover_};
+};
+
+TEST_F(Autosaves, AnAttackAutosavesWithSaveGamesBytesUnlessSwitchedOffOrNetworked) {
+    struct Case {
+        const char* name;
+        bool enabled;
+        bool network;
+        bool written;
+    };
+    zul::Point at(-4, 0);
+    for (const Case& c : {Case{"switched off", false, false, false}, Case{"network game", true, true, false},
+                          Case{"on", true, false, true}}) {
+        SCOPED_TRACE(c.name);
+        fs::remove("saves/autosave.sav");
+        game::ShellAutosaveService service;
+        qvx::ScopedAutosaveService installed(service);
+        autosave_enabled = c.enabled;
+        game::current_game_logic().gameType.network = c.network;
+        at = quietCells(at.x + 3);
+        const auto armies = armiesFacing(at.x, at.y);
+        EXPECT_TRUE(move_army(armies.first, armies.second->x, armies.second->y));
+        service.waitForWrites();
+        EXPECT_EQ(fs::exists("saves/autosave.sav"), c.written);
+        if (c.written) {
+            // The step's last autosave holds the game after the won battle.
+            save_game("saves/by_hand.sav");
+            EXPECT_TRUE(bytes_of("saves/autosave.sav") == bytes_of("saves/by_hand.sav"));
+            // Before the attack and after the won battle; the first may still have waited when
+            // the second replaced it.
+            EXPECT_GE(service.saver().writesEnded(), 1);
+        }
+        game::current_game_logic().gameType.network = false;
+    }
+}
+
+TEST_F(Autosaves, AnAutosaveIntoAFolderIsOneErrorLineAndOneMessage) {
+    fs::create_directories("saves/autosave.sav");
+    qvtest::LogCapture log(zul::eLogDebug);
+    game::ShellAutosaveService service;
+    service.autosave();
+    service.waitForWrites();
+    service.tick();
+    service.tick();
+    int errors = 0;
+    for (const std::string& line : log.lines())
+        errors += line.find("[Error]") != std::string::npos &&
+                  line.find("qvx::BackgroundSaver::write") != std::string::npos;
+    EXPECT_EQ(errors, 1) << log.text();
+    EXPECT_EQ(display_.popups(),
+              std::vector<std::string>{"Failed to save game! Failed to compress archive [saves/autosave.sav]"});
+    EXPECT_TRUE(fs::is_directory("saves/autosave.sav"));
+
+    // Failing again is logged, not shown again; once a write succeeds a new failure is shown.
+    service.autosave();
+    service.waitForWrites();
+    service.tick();
+    EXPECT_EQ(display_.popups().size(), 1u);
+    fs::remove("saves/autosave.sav");
+    service.autosave();
+    service.waitForWrites();
+    EXPECT_TRUE(fs::is_regular_file("saves/autosave.sav"));
+    fs::remove("saves/autosave.sav");
+    fs::create_directories("saves/autosave.sav");
+    service.autosave();
+    service.waitForWrites();
+    service.tick();
+    EXPECT_EQ(display_.popups().size(), 2u);
+}
+
+TEST_F(Autosaves, QuittingRightAfterAnAutosaveLeavesAWholeFile) {
+    const std::string text = write_game_archive();
+    {
+        game::ShellAutosaveService service;
+        service.autosave();
+    }  // gone at once: the write is waited for
+    ASSERT_TRUE(fs::is_regular_file("saves/autosave.sav"));
+    ++turn_counter;
+    load_game("saves/autosave.sav");
+    EXPECT_TRUE(write_game_archive() == text);
+}
+
+TEST_F(Autosaves, ALoadWaitsForTheAutosaveBeingWritten) {
+    game::ShellAutosaveService service;
+    qvx::ScopedAutosaveService installed(service);
+    const std::string text = write_game_archive();
+    service.autosave();
+    picked_ = "saves/autosave.sav";
+    ++turn_counter;
+    EXPECT_FALSE(load());
+    EXPECT_TRUE(write_game_archive() == text);
+}
+
+// --- Network games through the stand-in service --------------------------------------------
+
+const std::string kUser = "ria";
+const std::string kPassword = "a password";
+
+class NetworkSaves : public GameSaves {
+protected:
+    void SetUp() override {
+        GameSaves::SetUp();
+        service_.addUser(kUser, kPassword);
+        service_.addUser("bob", "bobs password");
+        gameId_ = service_.addGame("Duel", {"--map", "6D1F2C9A-4B7E-4F0A-9C35-2A1E8B7D4F01", "--player",
+                                            "1=" + kUser, "--player", "2=bob"});
+        service_.start();
+        config_ = std::make_unique<qvtest::ClientConfig>(service_);
+        std::string token;
+        // The files' checksum is taken in the data folder.
+        fs::current_path(QV_SOURCE_DIR);
+        const bserver::CurlResult login = bserver::login_request(kUser, kPassword, token);
+        fs::current_path(folder_.path());
+        ASSERT_TRUE(login.isSuccess()) << bserver::login_error_message(login);
+        game::current_game_logic().gameType.network = true;
+        game::current_game_logic().identity.token = token;
+        game::current_game_logic().identity.gameId = gameId_;
+    }
+    void TearDown() override {
+        config_.reset();
+        GameSaves::TearDown();
+    }
+    static std::vector<fs::path> savesLeft() {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator("saves"))
+            files.push_back(entry.path());
+        return files;
+    }
+
+    qvtest::StandInService service_;
+    std::unique_ptr<qvtest::ClientConfig> config_;
+    std::string gameId_;
+};
+
+TEST_F(NetworkSaves, ATurnsSecondSaveCountsAsSavedAndTheSaveLoadsBack) {
+    const std::string saved = write_game_archive();
+    SaveResult result = save_game_command(false);
+    EXPECT_TRUE(result.ok);
+    EXPECT_EQ(result.message, "Game successfully saved to battle server...");
+    result = save_game_as(false);
+    EXPECT_TRUE(result.ok) << "already saved this turn";
+    EXPECT_EQ(result.message, "Game is already saved...");
+    EXPECT_EQ(saveDialogs(), 0);
+    EXPECT_TRUE(savesLeft().empty()) << "the upload's file is gone";
+
+    ++turn_counter;
+    EXPECT_FALSE(load());
+    EXPECT_EQ(services_.journal.count("load dialog: 0 *.sav"), 0);
+    EXPECT_TRUE(write_game_archive() == saved);
+    EXPECT_TRUE(savesLeft().empty()) << "the download's file is gone";
+}
+
+TEST_F(NetworkSaves, AFailedDownloadShowsItsErrorAndLoadsNothing) {
+    const std::string before = write_game_archive();  // the service has no save of this game yet
+    EXPECT_TRUE(load_game_from_menu());
+    EXPECT_EQ(display_.popups(),
+              std::vector<std::string>{"Failed to load game from Vediru Zevovu! Server responded with HTTP Error 404"});
+    EXPECT_TRUE(services_.journal.lines.empty()) << "no load dialog";
+    EXPECT_TRUE(write_game_archive() == before);
+    EXPECT_TRUE(savesLeft().empty());
+}
+
+}  // namespace
