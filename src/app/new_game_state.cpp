@@ -176,15 +176,6 @@ void NewGameDialog::buildMapInfo(bool create) {
             {line.x + 105, line.y + 24}, {line.x + 265, line.y + 24}, {line.x + 105, line.y + 55}, {line.x + 265, line.y + 55}};
         for (int slot = 0; slot < kMapPlayerSlotCount; ++slot) {
             const std::string slotName = map_header_key(kFirstPlayerSlotKey + slot);
-            auto* combo = new alw::ComboBox(get_font_sylfaen15(), this, {},
-                                            zul::Rect(comboAt[slot].x, comboAt[slot].y, comboAt[slot].x + 100,
-                                                      comboAt[slot].y + 100));
-            combo->setName(slotName);
-            combo->setToolTip(player_tooltip(slot));
-            combo->setChangeHandler([](alw::AllegroDialogBase* dialog, alw::ComboBox* box) {
-                static_cast<NewGameDialog*>(dialog)->onPlayerSlotChanged(box->getName(), box->getSelectedIndex());
-            });
-            addComponent(combo);
             const int green = makecol(0, 160, 0);
             auto* status = new alw::BitmapProc(zul::Point(comboAt[slot].x - 15, comboAt[slot].y + 5), zul::Point(5, 5),
                                                green, green, -1);
@@ -203,6 +194,20 @@ void NewGameDialog::buildMapInfo(bool create) {
                                                 zul::Point(line.x, line.y + 100), 300, 0, nullptr, nullptr);
         description->setName("Description");
         addComponent(description);
+        // The slots' lists last, the lower slots first: an open list lies over the description
+        // and the fields below it, and takes the clicks there.
+        for (int slot = kMapPlayerSlotCount - 1; slot >= 0; --slot) {
+            const std::string slotName = map_header_key(kFirstPlayerSlotKey + slot);
+            auto* combo = new alw::ComboBox(get_font_sylfaen15(), this, {},
+                                            zul::Rect(comboAt[slot].x, comboAt[slot].y, comboAt[slot].x + 100,
+                                                      comboAt[slot].y + 100));
+            combo->setName(slotName);
+            combo->setToolTip(player_tooltip(slot));
+            combo->setChangeHandler([](alw::AllegroDialogBase* dialog, alw::ComboBox* box) {
+                static_cast<NewGameDialog*>(dialog)->onPlayerSlotChanged(box->getName(), box->getSelectedIndex());
+            });
+            addComponent(combo);
+        }
         return;
     }
     auto* name = static_cast<alw::Label*>(findComponent("Map Name"));
@@ -225,10 +230,10 @@ void NewGameDialog::buildMapInfo(bool create) {
         const std::string slotName = map_header_key(kFirstPlayerSlotKey + slot);
         auto* combo = static_cast<alw::ComboBox*>(findComponent(slotName));
         const int n = static_cast<int>(options[slot].size());
-        const zul::Rect field = combo->getField()->getRect();
-        const int left = combo->getField()->x - getX();
-        const int top = combo->getField()->y - getY();
-        (void)field;
+        // The list drops open over the field's corner, where the field stands now (on the
+        // screen once the dialog is placed, as the widgets' positions are).
+        const int left = combo->getField()->x;
+        const int top = combo->getField()->y;
         const int height = n > 0 ? n * (combo->getFont()->getHeight() + 2) - 2 : 0;
         combo->setItems(options[slot], zul::Rect(left, top, left + 100, top + height));
         combo->select(header_.selections[slot]);

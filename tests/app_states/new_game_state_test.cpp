@@ -2,12 +2,15 @@
 // with a window: a hotseat game's three pages driven as a player drives them (the map page with
 // its list, minimap, slots and teams; the level settings; the switches), the pages keeping
 // their choices between them, and a new network game starting on the switches page of its map
-// (or on "Invalid map info!" and the main menu without one).
+// (or on "Invalid map info!" and the main menu without one); the pages also by clicks in the
+// program's window.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -20,11 +23,13 @@
 #include "alw/widgets.h"
 #include "app/application.h"
 #include "app/common/network_game.h"
+#include "app/game_fonts.h"
 #include "app/new_game_state.h"
 #include "app/scene.h"
 #include "app/startup.h"
 #include "app_shell/game_process.h"
 #include "application_fixture.h"
+#include "running_application.h"
 #include "zul/log_capture.h"
 
 namespace {
@@ -236,6 +241,125 @@ TEST_F(NewGameStateTest, ANetworkGameOfAnUnknownMapSaysSoAndReturnsToTheMenu) {
     }
     EXPECT_EQ(app_->getCurrentState()->getName(), "Game Menu");
     EXPECT_TRUE(app_->isResumable());
+}
+
+// The pages by clicks in the program's window: Hotseat in the main menu, four_realms in the
+// list (its name, its minimap on screen), slot 3 "None" and slot 4 "Men" in their drop-down
+// lists, slot 4's team button once; Next; Plants "A lot"; Next; Team Victory switched on.
+// Start! stays disabled; Back and Back show the choices kept; Back again: the main menu.
+class NewGameClicks : public qvtest::RunningApplication {
+protected:
+    // The screen rectangle of a component of the page of type Page, once that page is up.
+    template <class Page>
+    zul::Rect rectOf(const std::function<alw::DialogComponent*(Page&)>& find) {
+        zul::Rect rect;
+        EXPECT_TRUE(waitFor([&] {
+            return onDialog<Page>("New Game", [&](Page& page) {
+                if (alw::DialogComponent* c = find(page))
+                    rect = c->getRect();
+            }) && rect.x2 > rect.x1;
+        }));
+        return rect;
+    }
+    template <class Page>
+    bool holds(const std::function<bool(Page&)>& condition) {
+        bool result = false;
+        onDialog<Page>("New Game", [&](Page& page) { result = condition(page); });
+        return result;
+    }
+    // Clicks the row of the list (screen rectangle, rows one font height tall).
+    template <class Condition>
+    bool clickRow(const zul::Rect& list, int row, Condition condition) {
+        const int height = get_font_sylfaen15()->getHeight();
+        return clickUntil(list.x1 + 20, list.y1 + row * height + height / 2, condition, false);
+    }
+    // Opens the slot's drop-down list and chooses the item.
+    void chooseInSlot(int slot, const std::string& item) {
+        const std::string name = "Player " + std::to_string(slot);
+        using Map = game::NewGameDialog;
+        const auto combo = [&name](Map& page) { return static_cast<alw::ComboBox*>(page.findComponent(name)); };
+        const zul::Rect field = rectOf<Map>([&](Map& page) { return combo(page)->getField(); });
+        ASSERT_TRUE(clickUntil((field.x1 + field.x2) / 2, (field.y1 + field.y2) / 2,
+                               [&] { return holds<Map>([&](Map& page) { return combo(page)->isOpen(); }); }, false))
+            << name << " field " << field.x1 << "," << field.y1 << " " << field.x2 << "," << field.y2;
+        int index = -1;
+        holds<Map>([&](Map& page) {
+            const auto& items = combo(page)->getItems();
+            index = static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+            return true;
+        });
+        const zul::Rect list = rectOf<Map>([&](Map& page) { return combo(page)->getList(); });
+        ASSERT_TRUE(clickRow(list, index, [&] {
+            return holds<Map>([&](Map& page) {
+                return !combo(page)->isOpen() && page.getPageHeader().selections[slot - 1] == index;
+            });
+        })) << name << " " << item << " at " << index;
+    }
+};
+
+TEST_F(NewGameClicks, HotseatPagesByClicks) {
+    using Map = game::NewGameDialog;
+    using Levels = game::NewGameSettingsDialog;
+    using Switches = game::NewGameSettingsDialog_2;
+    ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
+    ASSERT_TRUE(clickUntil(512, 365, [this] { return holds<Map>([](Map&) { return true; }); }, false));  // Hotseat
+
+    const auto mapName = [](Map& page) { return static_cast<alw::Label*>(page.findComponent("Map Name"))->getText(); };
+    const zul::Rect maps = rectOf<Map>([](Map& page) { return page.findComponent("MapList"); });
+    ASSERT_TRUE(clickRow(maps, 1, [&] { return holds<Map>([&](Map& page) { return mapName(page) == "Four Realms"; }); }));
+    qvtest::sleep_ms(300);
+    EXPECT_NE(0, screenPixel(kBoardX + 20 + 48, kBoardY + 20 + 40) & 0xffffff) << "the minimap on screen";
+
+    chooseInSlot(3, "None");
+    chooseInSlot(4, "Men");
+    EXPECT_TRUE(holds<Map>([](Map& page) { return !static_cast<alw::BitmapProc*>(page.findComponent("team3"))->getBitmap(); }))
+        << "slot 3 plays not";
+    const zul::Rect team4 = rectOf<Map>([](Map& page) { return page.findComponent("team4"); });
+    ASSERT_TRUE(clickUntil((team4.x1 + team4.x2) / 2, (team4.y1 + team4.y2) / 2, [&] {
+        return holds<Map>([](Map& page) { return page.getPageHeader().teams[3] == "team1"; });
+    }, false));
+    EXPECT_TRUE(holds<Map>([](Map& page) {
+        return page.findComponent("team4")->getToolTip() == "[Team 1]\nClick to change team." &&
+               page.findComponent("Next")->isEnabled();
+    }));
+
+    ASSERT_TRUE(clickUntil(575, 445, [&] { return holds<Levels>([](Levels&) { return true; }); }));  // Next
+    const auto plants = [](Levels& page) { return page.getRows().at(game::eNewGameSelId_Plants).list; };
+    const zul::Rect plantsList = rectOf<Levels>([&](Levels& page) { return plants(page); });
+    ASSERT_TRUE(clickRow(plantsList, 2, [&] {
+        return holds<Levels>([&](Levels& page) { return plants(page)->getSelectedIndex() == 2; });
+    }));
+    ASSERT_TRUE(clickUntil(575, 445, [&] { return holds<Switches>([](Switches&) { return true; }); }));  // Next
+
+    const auto teamVictory = [](Switches& page) { return page.getSwitches()[4]; };
+    const zul::Rect switchRect = rectOf<Switches>([&](Switches& page) { return teamVictory(page).button; });
+    ASSERT_TRUE(clickUntil((switchRect.x1 + switchRect.x2) / 2, (switchRect.y1 + switchRect.y2) / 2, [&] {
+        return holds<Switches>([&](Switches& page) { return teamVictory(page).value->getText() == "On"; });
+    }, false));
+    EXPECT_TRUE(holds<Switches>([&](Switches& page) {
+        return teamVictory(page).button->getCaption() == "Disable" && !page.findComponent("Start!")->isEnabled();
+    })) << "no play screen yet";
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        auto* state = dynamic_cast<game::StateNewGame*>(app_->getCurrentState().get());
+        ASSERT_TRUE(state);
+        const game::NewGameSharedData& record = state->getRecord();
+        EXPECT_EQ(record.mapFile, "maps/four_realms.map");
+        EXPECT_TRUE(record.teamVictory);
+        EXPECT_EQ(record.levelSettings.at(game::eNewGameSelId_Plants).first, 2);
+        EXPECT_EQ(record.mapHeader.teams[3], "team1");
+    }
+
+    // Back, Back: the choices kept on both pages.
+    ASSERT_TRUE(clickUntil(65, 445, [&] { return holds<Levels>([](Levels&) { return true; }); }));
+    EXPECT_TRUE(holds<Levels>([&](Levels& page) { return plants(page)->getSelectedIndex() == 2; }));
+    ASSERT_TRUE(clickUntil(65, 445, [&] { return holds<Map>([](Map&) { return true; }); }));
+    EXPECT_TRUE(holds<Map>([&](Map& page) {
+        return mapName(page) == "Four Realms" && page.getPageHeader().teams[3] == "team1" &&
+               *static_cast<alw::ComboBox*>(page.findComponent("Player 3"))->getSelectedItem() == "None" &&
+               *static_cast<alw::ComboBox*>(page.findComponent("Player 4"))->getSelectedItem() == "Men";
+    }));
+    ASSERT_TRUE(clickUntil(65, 445, [this] { return stateName() == "Game Menu"; }));
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "alw/button.h"
 #include "alw/colors.h"
 #include "alw/list_box.h"
-#include "alw/pointer_input.h"
 #include "alw/text_input.h"
 #include "alw/widgets.h"
 #include "app/application.h"
@@ -25,16 +24,12 @@
 #include "app/common/quorvane_options.h"
 #include "app/common/turn_services.h"
 #include "app/profile_state.h"
-#include "application_fixture.h"
+#include "running_application.h"
 #include "support/stand_in_service.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The board's corner on the 1024 x 768 screen.
-constexpr int kBoardX = 192;
-constexpr int kBoardY = 144;
 
 int mode_of(const std::string& path) {
     struct stat info;
@@ -57,7 +52,7 @@ struct Shown {
     std::string largeAvatar;
 };
 
-class ProfileScreen : public qvtest::Application {
+class ProfileScreen : public qvtest::RunningApplication {
 protected:
     void prepare() override {
         service_.addUser("Alice", "wonder land");
@@ -69,47 +64,8 @@ protected:
                       "<Name>Bob</Name><Title>Lord</Title><Motto></Motto><Password></Password></Personal>"
                       "<Campaign></Campaign><MP></MP></Profile>");
     }
-    void SetUp() override {
-        qvtest::Application::SetUp();
-        ASSERT_TRUE(app_);
-        ui_ = std::make_shared<qvtest::RecordingUIManager>();
-        {
-            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-            scene().pushUIManager(ui_);
-            // The main menu again, now in the recording manager (only the top one runs).
-            app_->respondToEvent(app_->createGameMenuState().get());
-        }
-        set_window_title(qvtest::window_title().c_str());
-        loop_ = std::thread([this] { app_->run(); });
-        window_ = qvtest::window_id();
-        ASSERT_FALSE(window_.empty());
-    }
-    void TearDown() override {
-        if (loop_.joinable()) {
-            app_->setFinished();
-            loop_.join();
-        }
-        ui_.reset();
-        qvtest::Application::TearDown();
-    }
-
-    std::string stateName() {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        return app_->getCurrentState() ? app_->getCurrentState()->getName() : std::string();
-    }
     // Runs f on the board under the scene mutex; false when the profile screen is not up.
-    bool onBoard(const std::function<void(game::ProfileDialog&)>& f) {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        const auto state = app_->getCurrentState();
-        if (!state || state->getName() != "Profile" || ui_->posted.empty())
-            return false;
-        // While the profile state is up, its board is the dialog posted last.
-        auto* board = dynamic_cast<game::ProfileDialog*>(ui_->posted.back());
-        if (!board)
-            return false;
-        f(*board);
-        return true;
-    }
+    bool onBoard(const std::function<void(game::ProfileDialog&)>& f) { return onDialog<game::ProfileDialog>("Profile", f); }
     Shown shown() {
         Shown s;
         onBoard([&s](game::ProfileDialog& board) {
@@ -131,38 +87,6 @@ protected:
             s.largeAvatar = board.getSelector().current().large.pictureName;
         });
         return s;
-    }
-    template <class Condition>
-    bool waitFor(Condition condition, int seconds = 30) {
-        return qvtest::wait_until(condition, seconds * 1000);
-    }
-
-    // A click at the board's point (or the screen's, with board false): pressed, held a moment,
-    // released.
-    void click(int x, int y, bool board = true) {
-        if (board) {
-            x += kBoardX;
-            y += kBoardY;
-        }
-        ASSERT_TRUE(qvtest::move_pointer(x, y));
-        qvtest::sleep_ms(100);
-        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
-        ASSERT_TRUE(waitFor([] { return (mouse_b & 1) != 0; }, 5));
-        qvtest::sleep_ms(150);
-        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
-        ASSERT_TRUE(waitFor([] { return (mouse_b & 1) == 0; }, 5));
-        qvtest::sleep_ms(100);
-    }
-    // Clicks until the condition holds (a click the dialog was not running for yet is tried
-    // again).
-    template <class Condition>
-    bool clickUntil(int x, int y, Condition condition, bool board = true) {
-        for (int attempt = 0; attempt < 5; ++attempt) {
-            click(x, y, board);
-            if (waitFor(condition, attempt == 4 ? 60 : 5))
-                return true;
-        }
-        return false;
     }
     // From the main menu: a click on the profile's avatar.
     void openProfileScreen() {
@@ -200,9 +124,6 @@ protected:
     }
 
     qvtest::StandInService service_;
-    std::shared_ptr<qvtest::RecordingUIManager> ui_;
-    std::thread loop_;
-    std::string window_;
 };
 
 TEST_F(ProfileScreen, AProfileIsMadeFromGuestRenamedAndKeptWhenItsFileCannotBeWritten) {
