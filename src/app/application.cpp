@@ -12,6 +12,7 @@
 #include "app/load_states.h"
 #include "app/options_states.h"
 #include "app/profile_state.h"
+#include "play/play_state.h"
 #include "app/render_task.h"
 #include "app/scene.h"
 #include "app/shell_services.h"
@@ -261,6 +262,30 @@ void QuorVane::onStopGame() {
 void QuorVane::drawSkinBackground() {
     if (const std::shared_ptr<zul::gfx::Skin> skin = scene_->getSkin())
         skin->drawBackground();
+}
+
+void QuorVane::redrawSkin() {
+    if (const std::shared_ptr<zul::gfx::Skin> skin = scene_->getSkin()) {
+        skin->drawBackground();
+        skin->drawForeground();
+    }
+}
+
+StatePlayGame* QuorVane::current_play_state() { return dynamic_cast<StatePlayGame*>(getCurrentState().get()); }
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createPlayGameState() {
+    const std::shared_ptr<zul::fsm::FSMState>& leaving = getCurrentState();
+    const std::string name = leaving ? leaving->getName() : std::string();
+    int mode = StatePlayGame::eOther;
+    if (name == kStateNewGame)
+        mode = StatePlayGame::eNewGame;
+    else if (name == kStateTutorials)
+        mode = StatePlayGame::eTutorial;
+    else if (name == kStateCampaign)
+        mode = StatePlayGame::eCampaign;
+    else if (name == kStateLoadGame)
+        mode = StatePlayGame::eLoadGame;
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StatePlayGame>(mode, this, scene_.get()));
 }
 
 QuorVane* create_application() {

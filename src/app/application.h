@@ -20,6 +20,7 @@ namespace game {
 
 class ProfileAccount;
 class QuorvaneOptions;
+class StatePlayGame;
 class QuorvaneSceneManager;
 class SecondsClock;
 struct FrameClock;
@@ -83,6 +84,10 @@ public:
     void onStopGame();
     // The current skin's background layer.
     void drawSkinBackground();
+    // The current skin's both layers at once (before a dialog opens over the play screen).
+    void redrawSkin();
+    // The current state when it is the play state; null otherwise.
+    StatePlayGame* current_play_state();
 
     // Notes when the current state was torn down by a stateless event (Quit).
     bool respondToEvent(zul::fsm::FSMEvent* event) override;
@@ -96,6 +101,9 @@ public:
     std::shared_ptr<zul::fsm::FSMEvent> createNewGameState();
     std::shared_ptr<zul::fsm::FSMEvent> createLoadReplayState();
     std::shared_ptr<zul::fsm::FSMEvent> createProfileState();
+    // "Play Game" with the mode of the state being left: "New Game" 0, "Tutorials" 1,
+    // "Campaign" 2, "Load Game" 3, any other 4.
+    std::shared_ptr<zul::fsm::FSMEvent> createPlayGameState();
     std::shared_ptr<zul::fsm::FSMEvent> quit();
 
     // The frames counted in the last window of the render loop (0 before it runs).

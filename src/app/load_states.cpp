@@ -26,6 +26,7 @@ bool load_from_menu() { return load(); }
 StateLoadGame::StateLoadGame(QuorVane* owner, QuorvaneSceneManager* scene, const std::string& gameId)
     : GameMenuStateBase(kStateLoadGame, owner, scene) {
     addApplicationAction(kStateGameMenu, &QuorVane::createGameMenuState);
+    addApplicationAction(kStatePlayGame, &QuorVane::createPlayGameState);
     previousGameId_ = application().getGameLogic().getGameId();
     application().getGameLogic().setGameId(gameId);
 }
@@ -48,8 +49,7 @@ void StateLoadGame::setUp() {
         application().getGameLogic().setGameId(previousGameId_);
         application().performAction(kStateGameMenu);
     } else {
-        // Without the play screen a loaded game waits in the menu.
-        application().performAction(getAction(kStatePlayGame) ? kStatePlayGame : kStateGameMenu);
+        application().performAction(kStatePlayGame);
     }
 }
 

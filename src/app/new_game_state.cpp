@@ -77,6 +77,7 @@ StateNewGame::StateNewGame(QuorVane* owner, QuorvaneSceneManager* scene, const N
                            const NetworkGameParams& params)
     : GameMenuStateBase(kStateNewGame, owner, scene), info_(info), params_(params) {
     addApplicationAction(kStateGameMenu, &QuorVane::createGameMenuState);
+    addApplicationAction(kStatePlayGame, &QuorVane::createPlayGameState);
     addApplicationAction(kStateQuit, &QuorVane::quit);
 }
 
@@ -549,9 +550,6 @@ NewGameSettingsDialog_2::NewGameSettingsDialog_2(NewGameSharedData* record) : re
         addComponent(made.value);
         switches_.push_back(made);
     }
-    // Until the play screen exists there is no game to start.
-    if (auto* start = findComponent("Start!"))
-        start->setEnabled(false);
     construct();
 }
 

@@ -17,6 +17,11 @@
 #include "app/scene.h"
 #include "app/screen_utils.h"
 #include "app/skins.h"
+#include "play/map_cursor.h"
+#include "play/map_input.h"
+#include "play/map_view.h"
+#include "play/play_state.h"
+#include "world/message_log.h"
 
 namespace game {
 
@@ -87,9 +92,44 @@ std::string ShellDisplayService::userMessageText(int message_id) { return get_us
 void ShellPlayScreenService::setSkinMode(int side) {
     if (!application)
         return;
+    if (StatePlayGame* play = application->current_play_state()) {
+        play->setSkinMode(side);
+        return;
+    }
     if (auto skin = std::dynamic_pointer_cast<QVPlayGameSkin>(application->getSceneManager().getSkin()))
         skin->setMode(side);
 }
+
+void ShellPlayScreenService::centerCameraOn(int x, int y) { center_map_view_on(zul::Point(x, y)); }
+
+void ShellPlayScreenService::followArmyStep(const zul::Point& from, const zul::Point& to) {
+    follow_army_step(from, to);
+}
+
+void ShellPlayScreenService::setWaitCursor(bool on) { set_wait_cursor(on); }
+
+void ShellPlayScreenService::doFrame() {
+    if (!application)
+        return;
+    std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
+    application->getSceneManager().doUpdate();
+}
+
+void ShellPlayScreenService::tickPlayState() {
+    if (!application)
+        return;
+    if (StatePlayGame* play = application->current_play_state())
+        play->tick();
+}
+
+void ShellPlayScreenService::clearPlannedWalk() { stop_army_walk(); }
+
+void ShellPlayScreenService::clearMessageWindow() {
+    if (messanger != nullptr)
+        messanger->clear();
+}
+
+void ShellPlayScreenService::postMessage(const std::string& text) { qvx::Msg::post(text); }
 
 bool ShellGameLogicService::cheatsEnabled() {
     if (!application || isNetworkGame())

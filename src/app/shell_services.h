@@ -46,8 +46,22 @@ public:
 // until their screens fill them.
 class ShellPlayScreenService : public qvx::PlayScreenService {
 public:
-    // The play skin, when it is the scene's skin, takes the side's look.
+    // The play state's skin (else the play skin, when it is the scene's skin) takes the side's
+    // look.
     void setSkinMode(int side) override;
+    // The map view: centred on a cell, following a human player's army one cell at a time.
+    void centerCameraOn(int x, int y) override;
+    void followArmyStep(const zul::Point& from, const zul::Point& to) override;
+    void setWaitCursor(bool on) override;
+    // One frame of the scene under the scene mutex; one tick of the play state when it is
+    // current.
+    void doFrame() override;
+    void tickPlayState() override;
+    // The walk of the selected army ends and its path is forgotten.
+    void clearPlannedWalk() override;
+    // The in-game message window: emptied; a line posted.
+    void clearMessageWindow() override;
+    void postMessage(const std::string& text) override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's

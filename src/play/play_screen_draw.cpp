@@ -8,10 +8,8 @@ BITMAP* g_panel_target_bitmap = nullptr;
 
 }  // namespace
 
-// The map, the minimap and the panels draw nothing yet.
-void draw_map_view() {}
+// The minimap's picture and the panels draw nothing yet.
 void draw_minimap() {}
-void draw_minimap_view() {}
 void draw_selected_stack() {}
 void draw_info_panel() {}
 void draw_player_status() {}

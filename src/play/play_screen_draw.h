@@ -5,11 +5,36 @@
 #ifndef QV_PLAY_PLAY_SCREEN_DRAW_H
 #define QV_PLAY_PLAY_SCREEN_DRAW_H
 
-#include "alw/allegro_fwd.h"
+#include <string>
 
+#include "alw/allegro_fwd.h"
+#include "zul/point.h"
+
+class MapPos;
+class StaticMapObj;
+namespace qvx {
+class Messanger;
+}
+
+// The visible cells (and one spare column and row) painted into map_view_buffer, its window
+// copied to the back buffer at the layout's map position, then the message window and, with
+// the test data switched on, the frame rate. Nothing while the end-turn dialog is up. Cells off
+// the loaded map are black; a code of the map without a picture is logged once (Error) and its
+// layer left empty (terrain: black).
 void draw_map_view();
+// The overlay picture of one cell and its site's signs into map_view_buffer at (x, y).
+void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y);
+// The message lines shown, newest on top, from the point down; the "[New] " marker left of it.
+void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target);
 void draw_minimap();
+// The minimap picture at the layout's minimap position and the white frame of the visible
+// area, one scale per axis (nothing without the picture or with the end-turn dialog up).
 void draw_minimap_view();
+// The minimap's picture (draw_minimap makes it); null when there is none.
+extern BITMAP* minimap_bitmap;
+void release_minimap_bitmap();
+// The "gfx" object drawn masked as status icon (1, 2, ...) of a stack slot (0 to 19).
+void draw_stack_icon(int slot, int icon, const std::string& name);
 void draw_selected_stack();
 void draw_info_panel();
 void draw_player_status();

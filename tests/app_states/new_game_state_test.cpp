@@ -147,7 +147,7 @@ TEST_F(NewGameStateTest, AHotseatGamesPagesKeepTheirChoices) {
     rows[4].button->getTarget()->toggleTeamVictory();
     EXPECT_EQ(rows[4].value->getText(), "On");
     EXPECT_EQ(rows[4].button->getCaption(), "Disable");
-    EXPECT_FALSE(switches->findComponent("Start!")->isEnabled()) << "no play screen yet";
+    EXPECT_TRUE(switches->findComponent("Start!")->isEnabled());
     switches->onBack();
     leave(switches);
     levels = ui_->last<game::NewGameSettingsDialog>();

@@ -92,6 +92,14 @@ protected:
 
 // The four compass marks (32 x 32) 8 pixels up and left of the minimap's edge middles.
 const std::vector<Rect> kCompass = {{894, 2, 925, 33}, {894, 162, 925, 193}, {814, 82, 845, 113}, {974, 82, 1005, 113}};
+// The map view (19 x 15 cells at (0, 0)), which the map's drawing paints.
+const Rect kMapView = {0, 0, 759, 599};
+// The compass marks, then the map view.
+std::vector<Rect> compass_and_map() {
+    std::vector<Rect> areas = kCompass;
+    areas.push_back(kMapView);
+    return areas;
+}
 
 TEST_F(PlaySkin, EachSideDrawsItsDesktopWithTheCompassAroundTheMinimap) {
     const alw::albitmap common = desktop("skin/common");
@@ -110,11 +118,11 @@ TEST_F(PlaySkin, EachSideDrawsItsDesktopWithTheCompassAroundTheMinimap) {
         skin.setMode(c.side);
         EXPECT_EQ(c.side, skin.getMode());
         draw(skin);
-        const Differences d = compare(c.desktop.get(), kCompass);
-        EXPECT_EQ(0, d.outside) << "the desktop everywhere but under the compass";
+        const Differences d = compare(c.desktop.get(), compass_and_map());
+        EXPECT_EQ(0, d.outside) << "the desktop everywhere but under the compass and the map view";
         for (std::size_t i = 0; i < kCompass.size(); ++i)
             EXPECT_GT(d.inside[i], 20) << "compass mark " << i;
-        EXPECT_GT(compare(c.other.get(), kCompass).outside, 50) << "not the other side's desktop (its label differs)";
+        EXPECT_GT(compare(c.other.get(), compass_and_map()).outside, 50) << "not the other side's desktop (its label differs)";
     }
 }
 
@@ -129,12 +137,12 @@ TEST_F(PlaySkin, NoCompassWithTheEndTurnDialogOpenOrThePointerOverTheMinimap) {
     position_mouse(900, 90);
     ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 900 && alw::mouse::get_y() == 90; }));
     draw(skin);
-    EXPECT_EQ(0, compare(common.get(), {}).outside) << "pointer over the minimap";
+    EXPECT_EQ(0, compare(common.get(), {kMapView}).outside) << "pointer over the minimap";
 
     position_mouse(822, 90);  // on the minimap's border: outside it
     ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 822; }));
     draw(skin);
-    EXPECT_GT(compare(common.get(), {}).outside, 80) << "pointer on the border";
+    EXPECT_GT(compare(common.get(), {kMapView}).outside, 80) << "pointer on the border";
 }
 
 TEST_F(PlaySkin, TheDarkSideHasSkullsAroundTheMapViewRedEyedForAType29Unit) {

@@ -465,13 +465,39 @@ void draw_frame(BITMAP* bmp, const PictureSpec& pic) {
         rect(bmp, i, i, w - 1 - i, h - 1 - i, col({0, 0, 0}, 60));
 }
 
+// The dark side's land mark over the terrain: sparse dark diagonal strokes on the mask colour,
+// so that the ground shows between them.
+void draw_hatch(BITMAP* bmp) {
+    const int w = bmp->w, h = bmp->h;
+    const int ink = col({40, 20, 40});
+    for (int start = -h; start < w; start += 8)
+        for (int y = 0; y < h; y += 2) {
+            const int x = start + y;
+            if (x >= 0 && x < w && (y / 2) % 3 != 2)
+                putpixel(bmp, x, y, ink);
+        }
+}
+
+// The map view's hovered-cell mark: one outline frame per 40-pixel-wide cell of the sheet, each
+// frame brighter than the one before (the animation alternates them).
+void draw_selection(BITMAP* bmp) {
+    const int frames = std::max(1, bmp->w / 40);
+    for (int i = 0; i < frames; ++i) {
+        const int x = i * 40;
+        const int shine = std::min(255, 170 + 85 * i);
+        const int colour = col({shine, shine, 60});
+        for (int t = 0; t < 2; ++t)
+            rect(bmp, x + t, t, x + 39 - t, bmp->h - 1 - t, colour);
+    }
+}
+
 }  // namespace
 
 bool is_known_kind(const std::string& kind) {
     const auto parts = kind_parts(kind);
     static const char* kinds[] = {"panel", "button", "arrow", "tile",  "overlay", "figure",
                                   "army",  "icon",   "cursor", "banner", "picture", "avatar",
-                                  "frame", "wall"};
+                                  "frame", "wall", "hatch", "selection"};
     return std::any_of(std::begin(kinds), std::end(kinds),
                        [&](const char* k) { return parts[0] == k; });
 }
@@ -529,6 +555,10 @@ BITMAP* draw_picture(const PictureSpec& pic) {
         draw_frame(bmp, pic);
     else if (kind == "wall")
         draw_wall(bmp, pic);
+    else if (kind == "hatch")
+        draw_hatch(bmp);
+    else if (kind == "selection")
+        draw_selection(bmp);
     return bmp;
 }
 

@@ -1,0 +1,153 @@
+// Whole frames of the play screen (the scene manager's doUpdate with the play state current) at
+// 1024 x 768 in a real window: Great Expanse after 10 rounds, the view on a busy part (sites,
+// about 30 armies, half of it unexplored), the selected army walking its planned path (shown
+// with its costs), the pointer resting on the map and 20 lines in the message window. The
+// second run has 3,000 more armies standing outside the view: the view must not walk the pools.
+//
+// Run by hand in the build folder:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_play_frame
+// Goal: at most 5 ms of CPU a frame; with the 3,000 armies at most 10% more.
+#include <benchmark/benchmark.h>
+
+#include <allegro.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "../tests/app_shell/game_process.h"
+#include "../tests/app_states/play_world.h"
+#include "app/application.h"
+#include "app/common/army_move.h"
+#include "app/common/end_turn.h"
+#include "app/scene.h"
+#include "app/startup.h"
+#include "play/map_view.h"
+#include "world/map_pos.h"
+#include "world/message_log.h"
+#include "zul/log.h"
+
+namespace {
+
+constexpr int kViewX = 30;
+constexpr int kViewY = 30;
+
+game::QuorVane& application_in_folder() {
+    static qvtest::GameFolder folder;
+    if (!game::application) {
+        folder.write("config/config.ini", "SCREEN_X=1024\nSCREEN_Y=768\nGFX_MODE=GFX_AUTODETECT_WINDOWED\n");
+        std::filesystem::current_path(folder.dir.path());
+        for (const char* name : {"logs", "config", "saves", "replay"})
+            std::filesystem::create_directories(name);
+        game::create_application();
+        // Start-up switches the log on: the frames would write its lines.
+        zul::get_log().enabled = false;
+        // Before Allegro's own exit handler: the game's pictures go while Allegro still runs.
+        std::atexit([] {
+            delete game::application;
+            game::application = nullptr;
+            deinit_game();
+        });
+    }
+    return *game::application;
+}
+
+// Great Expanse, every slot human, ten rounds played; the view on (30, 30) with armies filling
+// it to about 30, its left half unexplored; the first player's army walking.
+void set_up_game() {
+    game::QuorVane& app = application_in_folder();
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    if (app.current_play_state())
+        return;
+    qvtest::load_play_map("maps/great_expanse.map", "hhhh");
+    app.performAction("New Game");
+    app.dispatchPendingEvent();
+    app.performAction("Play Game");
+    app.dispatchPendingEvent();
+    while (turn_counter < 11)
+        end_turn(true);
+    Player* own = current_player;
+    int armies = 0;
+    for (int y = kViewY; y < kViewY + 15; ++y)
+        for (int x = kViewX; x < kViewX + 19; ++x)
+            armies += get_map_pos(x, y)->army_picture.empty() ? 0 : 1;
+    for (int i = 0; armies < 30 && i < 19 * 15; i += 7) {
+        MapPos* cell = get_map_pos(kViewX + i % 19, kViewY + i / 19);
+        if (cell->first_army == nullptr && cell->getStaticObject() == nullptr && !cell->isWaterTile()) {
+            qvtest::make_swordsmen(cell->x, cell->y, i % 2 ? own : Player::list.at(2), 3);
+            ++armies;
+        }
+    }
+    update_fog_of_war(own);
+    for (int y = kViewY; y <= kViewY + 15; ++y)
+        for (int x = kViewX; x < kViewX + 10; ++x)
+            get_map_pos(x, y)->visibility = 0;
+    map_view_x = kViewX;
+    map_view_y = kViewY;
+    position_mouse(300, 300);
+}
+
+// The selected army walks on: a fresh plan across the view whenever the last one is used up.
+void keep_walking() {
+    static Army* walker = nullptr;
+    if (walker == nullptr || !walker->isInUse()) {
+        walker = qvtest::make_swordsmen(kViewX + 12, kViewY + 2, current_player, 5);
+        for (Unit* unit : walker->getUnits())
+            unit->moves = unit->maxMoves = 1000;
+    }
+    selected_army = walker;
+    if (walker->path.empty()) {
+        walker->planPath(zul::Point(walker->x < kViewX + 14 ? kViewX + 17 : kViewX + 11, kViewY + 12));
+        path_planned = true;
+        move_mode = true;
+    }
+}
+
+void keep_messages() {
+    if (messanger == nullptr)
+        return;
+    while (messanger->getEntries().size() < 20)
+        qvx::Msg::post("Moved army to a cell of the busy part of the map view");
+}
+
+void run_frames(benchmark::State& state) {
+    set_up_game();
+    game::QuorVane& app = *game::application;
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    game::QuorvaneSceneManager& scene = app.getSceneManager();
+    for (auto _ : state) {
+        keep_walking();
+        keep_messages();
+        scene.doUpdate();
+    }
+}
+
+void BM_PlayFrame(benchmark::State& state) { run_frames(state); }
+
+// 3,000 more armies of the neutral player on cells outside the view.
+void BM_PlayFrameWith3000ArmiesOutside(benchmark::State& state) {
+    set_up_game();
+    static bool added = false;
+    if (!added) {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        int made = 0;
+        for (int y = 0; y < map_height && made < 3000; ++y)
+            for (int x = 0; x < map_width && made < 3000; ++x) {
+                if (x >= kViewX - 1 && x <= kViewX + 20 && y >= kViewY - 1 && y <= kViewY + 16)
+                    continue;
+                MapPos* cell = get_map_pos(x, y);
+                if (cell->first_army != nullptr || cell->getStaticObject() != nullptr)
+                    continue;
+                qvtest::make_swordsmen(x, y, Player::list.at(0), 1);
+                ++made;
+            }
+        added = true;
+        state.counters["armies added"] = made;
+    }
+    run_frames(state);
+}
+
+BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PlayFrameWith3000ArmiesOutside)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace

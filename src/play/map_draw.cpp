@@ -1,0 +1,416 @@
+// The map view's picture: every visible cell (plus one spare column and row for the pixel
+// offsets) painted into the off-screen map_view_buffer, then its window copied to the back
+// buffer; the minimap with the frame of the visible area; the stack panel's status icons.
+#include <allegro.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alw/bitmap.h"
+#include "alw/colors.h"
+#include "alw/double_buffer.h"
+#include "alw/draw_bitmap.h"
+#include "alw/font.h"
+#include "alw/resource_manager.h"
+#include "app/common/army_move.h"
+#include "app/common/end_turn.h"
+#include "app/game_fonts.h"
+#include "app/resolution_config.h"
+#include "app/video.h"
+#include "army/army.h"
+#include "army/transport_army.h"
+#include "army/unit.h"
+#include "play/map_cursor.h"
+#include "play/map_view.h"
+#include "play/play_screen_draw.h"
+#include "sites/static_map_obj.h"
+#include "world/map_pos.h"
+#include "world/message_log.h"
+#include "world/player.h"
+#include "world/tile_names.h"
+#include "world/test_data_switch.h"
+#include "world/turn_cycle.h"
+#include "zul/format.h"
+#include "zul/log.h"
+
+BITMAP* minimap_bitmap = nullptr;
+
+namespace {
+
+constexpr int kCodeCount = 256;
+constexpr int kDarkLandTile = 20;
+constexpr int kFogOpacity = 100;
+constexpr int kDarkSide = 3;
+constexpr int kNoEnergyLimit = 65535;
+constexpr int kShipTransport = 1;
+const zul::Point kMessagePosition(75, 50);
+const zul::Point kFpsPosition(500, 40);
+constexpr int kMessageWrap = 400;
+
+// The pictures the map view draws, looked up by name once per start-up: the datafiles stay
+// loaded for the run, and a new start-up (a new set of datafiles) is seen by the mark
+// "ARMY_MP_FULL" standing elsewhere.
+class MapPictures {
+public:
+    void refresh() {
+        void* stamp = object("gfx", "ARMY_MP_FULL");
+        if (stamp == stamp_)
+            return;
+        stamp_ = stamp;
+        terrain_.fill(nullptr);
+        overlay_.fill(nullptr);
+        terrainLooked_.fill(false);
+        overlayLooked_.fill(false);
+        armies_.clear();
+        marks_.clear();
+    }
+    // The terrain picture of the code; null when it has none.
+    BITMAP* terrain(int code) {
+        return lookUp(code, terrain_, terrainLooked_, terrain_tile_names, "terrain_v1");
+    }
+    // The overlay picture of the code by name; null when the code has no name or the name no
+    // picture (found: the name exists).
+    BITMAP* overlay(int code, bool& named) {
+        named = map_object_tile_names.count(code) != 0;
+        return lookUp(code, overlay_, overlayLooked_, map_object_tile_names, "mapobjects_v1");
+    }
+    BITMAP* army(const std::string& name) {
+        auto found = armies_.find(name);
+        if (found == armies_.end())
+            found = armies_.emplace(name, static_cast<BITMAP*>(object("armies_v1", name))).first;
+        return found->second;
+    }
+    BITMAP* mark(const std::string& name) {
+        auto found = marks_.find(name);
+        if (found == marks_.end())
+            found = marks_.emplace(name, static_cast<BITMAP*>(object("gfx", name))).first;
+        return found->second;
+    }
+
+private:
+    static void* object(const char* file, const std::string& name) {
+        return alw::ResourceManager::getInstance()->getObject(file, name);
+    }
+    static BITMAP* lookUp(int code, std::array<BITMAP*, kCodeCount>& table, std::array<bool, kCodeCount>& looked,
+                          const std::map<std::int32_t, std::string>& names, const char* file) {
+        if (code < 0 || code >= kCodeCount) {
+            const auto named = names.find(code);
+            return named == names.end() ? nullptr : static_cast<BITMAP*>(object(file, named->second));
+        }
+        if (!looked[code]) {
+            looked[code] = true;
+            const auto named = names.find(code);
+            table[code] = named == names.end() ? nullptr : static_cast<BITMAP*>(object(file, named->second));
+        }
+        return table[code];
+    }
+
+    void* stamp_ = nullptr;
+    std::array<BITMAP*, kCodeCount> terrain_{};
+    std::array<BITMAP*, kCodeCount> overlay_{};
+    std::array<bool, kCodeCount> terrainLooked_{};
+    std::array<bool, kCodeCount> overlayLooked_{};
+    std::map<std::string, BITMAP*> armies_;
+    std::map<std::string, BITMAP*> marks_;
+};
+
+MapPictures& pictures() {
+    static MapPictures instance;
+    return instance;
+}
+
+// A code of the loaded map without a picture is an error of the data: said once per code and
+// layer, then that layer of those cells stays empty (terrain: black).
+void report_missing(const char* format, int code, const MapPos& cell) {
+    static std::map<std::pair<std::string, int>, bool> reported;
+    static std::mutex guard;
+    std::lock_guard<std::mutex> lock(guard);
+    if (reported.emplace(std::make_pair(std::string(format), code), true).second)
+        ZUL_LOG_ERROR("draw_map_view") << (zul::Format(format) % code % cell.getPosition().toString()).str();
+}
+
+int display_colour(std::int32_t packed) {
+    return makecol((packed >> 16) & 0xFF, (packed >> 8) & 0xFF, packed & 0xFF);
+}
+
+BITMAP* fallback_tile(int code) {
+    if (code < 0 || static_cast<std::size_t>(code) >= map_object_pictures.size() || !map_object_pictures[code])
+        return nullptr;
+    return map_object_pictures[code]->get();
+}
+
+// The site's signs: the construction sign at the cell, the owner's banner at the site's own
+// top-left cell.
+void draw_site_signs(BITMAP* target, const StaticMapObj& site, int x, int y) {
+    if (site.state == eUnderConstruction)
+        if (BITMAP* sign = pictures().mark("UNDER_CONSTRUCTION_SIGN"))
+            alw::draw_bitmap(sign, target, x, y, false, -1);
+    if (site.isCapturable())
+        if (const Player* owner = PlayerUtil::getPlayerById(site.owner))
+            if (const std::shared_ptr<alw::albitmap> banner = owner->getBanner())
+                if (!banner->empty())
+                    alw::draw_bitmap(banner->get(), target, (site.x - map_view_x) * kMapCellPixels - 10,
+                                     (site.y - map_view_y) * kMapCellPixels - 10, false, -1);
+}
+
+// The mark of an own army: full moves, none left for the selected units, or some.
+const char* army_mark(const Army& army) {
+    if (!army.hasMovedUnits())
+        return "ARMY_MP_FULL";
+    if (army.getMinSelectedMoves() == 0 || army.getMinSelectedEnergy() < 1)
+        return "ARMY_MP_ZERO";
+    return "ARMY_MP_PART";
+}
+
+void draw_army(BITMAP* target, const MapPos& cell, int px, int py) {
+    Army* army = army_on_cell(&cell);
+    if (army == nullptr)
+        return;
+    if (army->isVisible()) {
+        if (BITMAP* picture = pictures().army(cell.army_picture))
+            alw::draw_bitmap(picture, target, px - 1, py - 1, true, -1);
+        const Player* owner = PlayerUtil::getPlayerById(army->owner);
+        if (owner != nullptr)
+            if (const std::shared_ptr<alw::albitmap> banner = owner->getBanner())
+                if (!banner->empty())
+                    alw::draw_bitmap(banner->get(), target, px - 10, py - 10, false, -1);
+        if (current_player != nullptr && army->owner == current_player->getId())
+            if (BITMAP* mark = pictures().mark(army_mark(*army)))
+                alw::draw_bitmap(mark, target, px + 30, py, false, -1);
+    }
+    if (army == selected_army) {
+        const Player* owner = PlayerUtil::getPlayerById(army->owner);
+        rect(target, px, py, px + 39, py + 39, owner ? display_colour(owner->getColour()) : alw::color_white);
+    }
+}
+
+// The planned path of the selected army: at each cell the costs summed so far, and whether
+// the selected units still reach it (yellow text and a lime ring) or not (dark red and red).
+void draw_planned_path(BITMAP* target) {
+    Army* army = selected_army;
+    if (army == nullptr || !path_planned || army->path.empty())
+        return;
+    const Player* owner = PlayerUtil::getPlayerById(army->owner);
+    if (owner == nullptr || owner->isComputer())
+        return;
+    const std::vector<Unit*> units = army->getSelectedUnits();
+    std::vector<int> moves;
+    std::vector<int> energy;
+    for (const Unit* unit : units) {
+        moves.push_back(unit->moves);
+        energy.push_back(unit->energy);
+    }
+    const bool ship = army->transport != nullptr && army->transport->kind == kShipTransport;
+    int totalMoves = 0;
+    int totalEnergy = 0;
+    bool red = false;
+    for (const zul::Point& step : army->path) {
+        const MapPos* cell = get_map_pos(step);
+        if (cell == nullptr)
+            continue;
+        int stepMoves = 0;
+        int stepEnergy = 0;
+        for (std::size_t i = 0; i < units.size(); ++i) {
+            const Unit& unit = *units[i];
+            const MoveCost cost = unit.canFly() ? cell->getFlyingCost()
+                                  : ship        ? cell->getSwimmingCost()
+                                                : cell->getMovementCostForUnit(unit);
+            stepMoves = std::max(stepMoves, cost.mp);
+            stepEnergy = std::max(stepEnergy, cost.ep);
+            if (red)
+                continue;
+            moves[i] -= cost.mp;
+            if (moves[i] < 0) {
+                red = true;
+            } else {
+                energy[i] -= cost.ep;
+                if (energy[i] < 0 && !unit.isTireless())
+                    red = true;
+            }
+        }
+        totalMoves += stepMoves;
+        totalEnergy += stepEnergy;
+        const int x = (step.x - map_view_x) * kMapCellPixels;
+        const int y = (step.y - map_view_y) * kMapCellPixels;
+        textprintf_centre_ex(target, font, x + 21, y + 25, red ? alw::color_dark_red : alw::color_yellow, -1, "%d/%d",
+                             totalMoves, totalEnergy);
+        circle(target, x + 20, y + 20, 6, red ? alw::color_red : alw::color_lime);
+    }
+}
+
+void draw_fps(BITMAP* target) {
+    if (alw::Font* info = get_font_quattrocento_info())
+        info->textout("fps: " + std::to_string(measured_fps), target, kFpsPosition.x, kFpsPosition.y, alw::color_white,
+                      true);
+}
+
+}  // namespace
+
+void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y) {
+    BITMAP* target = map_view_buffer ? map_view_buffer->get() : nullptr;
+    if (target == nullptr)
+        return;
+    const int code = cell.overlay_code;
+    bool named = false;
+    BITMAP* picture = pictures().overlay(code, named);
+    if (site != nullptr && site->getStealth() != 0 && !site->isVisibleIn(&cell))
+        return;
+    if (named && picture != nullptr) {
+        const int d = (picture->h - kMapCellPixels) / 2;
+        alw::draw_bitmap(picture, target, x - d, y - d, true, -1);
+        if (site != nullptr && site->isVisibleIn(&cell))
+            draw_site_signs(target, *site, x, y);
+        return;
+    }
+    if (named) {
+        report_missing("%1% mapobject resource not found at %2% ", code, cell);
+        return;
+    }
+    BITMAP* fallback = fallback_tile(code);
+    if (fallback == nullptr) {
+        report_missing("%1% mapobject resource not found at %2% ", code, cell);
+        return;
+    }
+    alw::draw_bitmap(fallback, target, x, y, false, -1);
+    if (site != nullptr)
+        draw_site_signs(target, *site, x, y);
+}
+
+void draw_map_view() {
+    // Without a current player no game is on show.
+    if (end_turn_dialog_open || current_player == nullptr || !map_view_buffer || map_view_buffer->empty())
+        return;
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    BITMAP* back = alw::DoubleBuffer::getBuffer();
+    if (!layout || back == nullptr)
+        return;
+    pictures().refresh();
+    BITMAP* target = map_view_buffer->get();
+    const zul::Point cells = visible_cells();
+    const bool dark = current_player != nullptr && current_player->getSide() == kDarkSide;
+    BITMAP* darkLand = fallback_tile(kDarkLandTile);
+    const int lastColumn = map_view_x + cells.x;
+    const int lastRow = map_view_y + cells.y;
+    for (int row = map_view_y; row <= lastRow; ++row) {
+        for (int column = map_view_x; column <= lastColumn; ++column) {
+            const int px = (column - map_view_x) * kMapCellPixels;
+            const int py = (row - map_view_y) * kMapCellPixels;
+            const MapPos* cell = loaded_map_cell(column, row);
+            if (cell == nullptr) {
+                // Off the loaded map: black, whatever the grid holds there.
+                rectfill(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, makecol(0, 0, 0));
+                continue;
+            }
+            if (BITMAP* terrain = pictures().terrain(cell->terrain_code)) {
+                alw::draw_bitmap(terrain, target, px, py, false, -1);
+            } else {
+                rectfill(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, makecol(0, 0, 0));
+                report_missing("%1% tile resource not found at %2% ", cell->terrain_code, *cell);
+            }
+            if (show_grid)
+                rect(target, px, py, px + kMapCellPixels, py + kMapCellPixels, alw::color_dark_green);
+            if (dark && cell->third_code != 0 && darkLand != nullptr)
+                alw::draw_bitmap(darkLand, target, px, py, false, -1);
+            if (cell->overlay_code != 0)
+                draw_map_object(cell->getStaticObject(), *cell, px, py);
+            if (!cell->army_picture.empty())
+                draw_army(target, *cell, px, py);
+        }
+    }
+    // Fog: black blended over every unexplored cell.
+    set_trans_blender(0, 0, 0, kFogOpacity);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    for (int row = map_view_y; row <= lastRow; ++row)
+        for (int column = map_view_x; column <= lastColumn; ++column) {
+            const MapPos* cell = loaded_map_cell(column, row);
+            if (cell == nullptr || cell->visibility != 0)
+                continue;
+            const int px = (column - map_view_x) * kMapCellPixels;
+            const int py = (row - map_view_y) * kMapCellPixels;
+            rectfill(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, makecol(0, 0, 0));
+        }
+    solid_mode();
+    draw_planned_path(target);
+    blit(target, back, map_view_pixel_x, map_view_pixel_y, layout->mapPos.x, layout->mapPos.y,
+         cells.x * kMapCellPixels, cells.y * kMapCellPixels);
+    if (messanger != nullptr)
+        draw_message_window(*messanger, kMessagePosition, back);
+    if (show_test_data)
+        draw_fps(back);
+}
+
+void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target) {
+    alw::Font* info = get_font_quattrocento_info();
+    if (info == nullptr || target == nullptr)
+        return;
+    const std::vector<qvx::MessageEntry>& entries = messages.getEntries();
+    std::vector<const qvx::MessageEntry*> shown;
+    for (std::size_t i = 0; i < entries.size() && i < qvx::Messanger::kShownCount; ++i)
+        if (entries[i].shown)
+            shown.push_back(&entries[i]);
+    int y = at.y;
+    for (auto entry = shown.rbegin(); entry != shown.rend(); ++entry) {
+        const qvx::MessageEntry& line = **entry;
+        if (line.prefixOpacity >= 1) {
+            const int width = std::max(1, info->getTextBlockWidth(line.prefix));
+            alw::albitmap prefix(create_bitmap_ex(32, width, std::max(1, info->getHeight())));
+            clear_to_color(prefix.get(), alw::color_azure);
+            info->textout(line.prefix, prefix.get(), 0, 0, alw::color_yellow, true);
+            alw::draw_bitmap(prefix.get(), target, at.x - width, y, false, line.prefixOpacity);
+        }
+        alw::TextLines lines;
+        info->wrapText(line.text, kMessageWrap, lines, false);
+        const int width = std::max(1, info->getTextBlockWidth(line.text));
+        const int height = std::max(1, info->getTextBlockHeight(static_cast<int>(lines.size()), 2));
+        alw::albitmap text(create_bitmap_ex(32, width, height));
+        clear_to_color(text.get(), alw::color_dark_green);
+        info->drawTextLines(text.get(), lines, 0, 0, 0, 0, alw::color_white, 2, true);
+        alw::draw_bitmap(text.get(), target, at.x, y, false, line.textOpacity);
+        y += height;
+    }
+}
+
+void draw_minimap_view() {
+    if (end_turn_dialog_open || minimap_bitmap == nullptr || map_width <= 0 || map_height <= 0)
+        return;
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    BITMAP* back = alw::DoubleBuffer::getBuffer();
+    if (!layout || back == nullptr)
+        return;
+    const zul::Point& at = layout->minimapPos;
+    blit(minimap_bitmap, back, 0, 0, at.x, at.y, minimap_bitmap->w, minimap_bitmap->h);
+    const float sx = static_cast<float>(layout->minimapSize.x) / static_cast<float>(map_width);
+    const float sy = static_cast<float>(layout->minimapSize.y) / static_cast<float>(map_height);
+    const zul::Point cells = visible_cells();
+    rect(back, at.x + static_cast<int>(static_cast<float>(map_view_x) * sx),
+         at.y + static_cast<int>(static_cast<float>(map_view_y) * sy),
+         at.x + static_cast<int>(static_cast<float>(map_view_x + cells.x) * sx),
+         at.y + static_cast<int>(static_cast<float>(map_view_y + cells.y) * sy), alw::color_white);
+}
+
+void release_minimap_bitmap() {
+    if (minimap_bitmap != nullptr)
+        destroy_bitmap(minimap_bitmap);
+    minimap_bitmap = nullptr;
+}
+
+void draw_stack_icon(int slot, int icon, const std::string& name) {
+    BITMAP* target = get_panel_target_bitmap();
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    if (target == nullptr || !layout)
+        return;
+    BITMAP* picture = pictures().mark(name);
+    if (picture == nullptr)
+        return;
+    const zul::Point& at = layout->stackPos;
+    const int c = icon <= 4 ? icon - 1 : icon - 5;
+    const int x = at.x + 3 + kStackSlotWidth * (slot % 10) + 9 * c;
+    const int y = at.y + (slot >= 10 ? 30 : 0) + (icon <= 4 ? 6 : 15);
+    alw::draw_bitmap(picture, target, x, y, false, -1);
+}

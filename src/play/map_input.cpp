@@ -1,0 +1,311 @@
+#include "play/map_input.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "abilities/spell_force.h"
+#include "alw/clock.h"
+#include "app/application.h"
+#include "app/common/army_move.h"
+#include "app/common/army_services.h"
+#include "app/common/selection.h"
+#include "app/common/user_messages.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "play/map_cursor.h"
+#include "play/map_view.h"
+#include "sites/basic_sites.h"
+#include "sites/city.h"
+#include "sites/hut.h"
+#include "sites/portal.h"
+#include "sites/static_map_obj.h"
+#include "sites/temple.h"
+#include "sites/towers.h"
+#include "sites/village.h"
+#include "sound/game_sounds.h"
+#include "world/game_play_settings.h"
+#include "world/map_pos.h"
+#include "world/player.h"
+
+bool army_menu_requested = false;
+std::int64_t last_stack_click_time = 0;
+int last_stack_click_unit = -1;
+float double_click_interval = 0.5f;
+std::int64_t last_army_step_time = 0;
+
+namespace {
+
+constexpr int kMessageCantCommandArmy = 12;
+constexpr int kMessageCannotEnter = 22;
+
+bool owned_by_current_player(const ListObj* object) {
+    return object != nullptr && current_player != nullptr && object->owner == current_player->getId();
+}
+
+bool selected_army_in_use() { return selected_army != nullptr && selected_army->isInUse(); }
+
+// The record of the cell under the pointer with its cursor; false while a menu or dialog is
+// under the pointer (the default cursor then stands).
+bool prepare_press(MapCursorInfo& info) {
+    if (reset_cursor_if_ui_busy())
+        return false;
+    info.update(get_map_cell_under_mouse());
+    choose_map_cursor(info);
+    return true;
+}
+
+// A click on a far cell: the second click on the planned path's end starts the walk, any
+// other plans anew.
+void plan_or_walk(MapCursorInfo& info) {
+    Army* army = info.selected;
+    const zul::Point target(info.column, info.row);
+    if (path_planned && !army->path.empty() && army->getPathEnd() == target) {
+        if (!army->canEnter(get_map_pos(army->path.front()), true))
+            show_user_message(kMessageCannotEnter);
+        else
+            move_mode = true;
+        return;
+    }
+    if (path_planned && army->path.empty())
+        return;
+    if (army->commandable && army->isPassable(info.cell, true)) {
+        army->planPath(target);
+        path_planned = true;
+    }
+}
+
+// An own site under the click: its garrison joins the selection; a castle, hut or portal opens
+// its dialog when the sites' events run, and the selection before it comes back afterwards.
+void open_own_site(MapCursorInfo& info) {
+    StaticMapObj* site = info.site;
+    if (site == nullptr || !owned_by_current_player(site))
+        return;
+    const bool produce = qvx::GamePlaySettings::instance.events.produce;
+    if (auto* city = dynamic_cast<City*>(site)) {
+        const Player* owner = PlayerUtil::getPlayerById(city->owner);
+        if ((owner != nullptr && owner->isDark()) || city->isDarkCastle())
+            return;
+        push_army_selection(city->getArmy());
+        if (produce) {
+            if (game::application != nullptr)
+                game::application->redrawSkin();
+            pop_army_selection();
+        }
+        return;
+    }
+    if (dynamic_cast<Hut*>(site) != nullptr || dynamic_cast<Portal*>(site) != nullptr) {
+        push_army_selection(site->getArmy());
+        if (produce)
+            pop_army_selection();
+        return;
+    }
+    // A village, temple, tower, lair, mine or mill: its garrison stays selected.
+    if (dynamic_cast<Village*>(site) != nullptr || dynamic_cast<Temple*>(site) != nullptr ||
+        dynamic_cast<Tower*>(site) != nullptr || dynamic_cast<Lair*>(site) != nullptr ||
+        dynamic_cast<Mine*>(site) != nullptr || dynamic_cast<Mill*>(site) != nullptr)
+        push_army_selection(site->getArmy());
+}
+
+}  // namespace
+
+void play_on_left_press(void*) {
+    MapCursorInfo info;
+    if (prepare_press(info))
+        handle_left_press(info);
+}
+
+void play_on_right_press(void*) {
+    MapCursorInfo info;
+    if (prepare_press(info))
+        handle_right_press(info);
+}
+
+void play_on_left_held(void*) {
+    MapCursorInfo info;
+    if (prepare_press(info))
+        center_view_on_minimap_click(info);
+}
+
+bool handle_left_press(MapCursorInfo& info) {
+    if (is_top_layer_busy())
+        return true;
+    if (handle_spell_target_click(info))
+        return true;
+    if (handle_map_left_click(info))
+        return true;
+    handle_stack_left_click(info);
+    return false;
+}
+
+bool handle_spell_target_click(MapCursorInfo& info) {
+    if (info.cell == nullptr)
+        return false;
+    const qvx::GlobalMagicHandler handler =
+        qvx::spell_force().processEvents(qvx::GlobalMagicHandler(info.cell->getPosition()));
+    if (!handler.done)
+        return false;
+    if (selected_army != nullptr) {
+        move_mode = false;
+        path_planned = false;
+        selected_army->clearPath();
+    }
+    return true;
+}
+
+bool handle_map_left_click(MapCursorInfo& info) {
+    if (!is_in_map_area(info.mouse.x, info.mouse.y) || move_mode || info.cursorId > eCursorAdvisor)
+        return false;
+    // Off the loaded map nothing is there to click.
+    if (info.cell == nullptr)
+        return false;
+    switch (info.cursorId) {
+    case eCursorDefault:
+        if (info.selected != nullptr && (!info.own || !info.selected->commandable)) {
+            show_user_message(kMessageCantCommandArmy);
+            return true;
+        }
+        break;
+    case eCursorMove:
+    case eCursorAttack:
+    case eCursorAdvisor: {
+        if (info.selected == nullptr)
+            return true;
+        if (info.cityLeap) {
+            execute_map_order(info);
+            return true;
+        }
+        const City* here = info.selectedCell ? dynamic_cast<const City*>(info.selectedCell->getStaticObject()) : nullptr;
+        if (here != nullptr && here == info.site)
+            return false;
+        if (info.siteInReach || info.adjacent) {
+            execute_map_order(info);
+            return true;
+        }
+        plan_or_walk(info);
+        return true;
+    }
+    case eCursorArmy:
+        select_map_object(info.army);
+        return true;
+    default:
+        break;
+    }
+    // The city cursor, and the default one that got here.
+    if (info.unexplored)
+        return false;
+    open_own_site(info);
+    return true;
+}
+
+bool handle_stack_left_click(MapCursorInfo& info) {
+    Army* army = selected_army;
+    if (!is_in_stack_area(info.mouse.x, info.mouse.y) || !owned_by_current_player(army))
+        return false;
+    const int slot = stack_slot_at(info.mouse.x, info.mouse.y);
+    if (slot < 0 || slot >= Army::kMaxUnits || army->unitSlots[slot] == -1)
+        return false;
+    const int unitId = army->unitSlots[slot];
+    const std::int64_t now = alw::clock_ms();
+    const bool doubleClick =
+        unitId == last_stack_click_unit &&
+        now < last_stack_click_time + static_cast<std::int64_t>(double_click_interval * 1000.0f);
+    if (doubleClick) {
+        const Unit* unit = army->getUnit(slot);
+        if (unit != nullptr) {
+            if (ctrl_held) {
+                army->selectUnitsOfType(unit->type);
+            } else if (shift_held) {
+                army->unselectAll();
+                army->selectUnitsOfType(unit->type);
+            }
+        }
+    } else {
+        if (army->selected[slot] == 0)
+            army->selected[slot] = 1;
+        else if (army->getSelectedUnitCount() > 1)
+            army->selected[slot] = 0;
+        last_stack_click_time = now;
+        last_stack_click_unit = unitId;
+    }
+    army->replanPath();
+    return false;
+}
+
+bool handle_right_press(MapCursorInfo& info) {
+    if (is_top_layer_busy())
+        return true;
+    path_planned = false;
+    if (is_in_map_area(info.mouse.x, info.mouse.y) && info.army != nullptr && owned_by_current_player(info.army)) {
+        if (info.army != selected_army)
+            select_map_object(info.army);
+        return true;
+    }
+    Army* army = selected_army;
+    if (is_in_stack_area(info.mouse.x, info.mouse.y)) {
+        if (!owned_by_current_player(army) || army->getUnitCount() <= 1)
+            return false;
+        Unit* unit = army->getUnit(stack_slot_at(info.mouse.x, info.mouse.y));
+        if (unit == nullptr)
+            return false;
+        const std::vector<Unit*> chosen = army->getSelectedUnits();
+        if (std::find(chosen.begin(), chosen.end(), unit) != chosen.end()) {
+            std::vector<Unit*> others;
+            for (Unit* other : army->getUnits())
+                if (other != unit)
+                    others.push_back(other);
+            army->selectUnits(others);
+        } else {
+            army->selectUnits({unit});
+        }
+        return false;
+    }
+    pop_army_selection();
+    return false;
+}
+
+void execute_map_order(MapCursorInfo& info) {
+    if (selected_army == nullptr)
+        return;
+    if (move_army(selected_army, info.column, info.row))
+        play_army_step_sound(true);
+    move_mode = false;
+    path_planned = false;
+    if (selected_army != nullptr)
+        selected_army->clearPath();
+    if (selected_army != nullptr && !selected_army->isInUse())
+        clear_selection();
+}
+
+void step_army_walk(MapCursorInfo& info) {
+    if (is_top_layer_busy() || !move_mode || !owned_by_current_player(selected_army))
+        return;
+    const std::int64_t now = alw::clock_ms();
+    if (last_army_step_time + static_cast<std::int64_t>(read_army_speed() * 1000.0f) > now)
+        return;
+    last_army_step_time = now;
+    bool stepped = false;
+    if (!selected_army->path.empty()) {
+        play_army_step_sound(false);
+        const zul::Point next = selected_army->path.front();
+        stepped = move_army(selected_army, next.x, next.y);
+    }
+    info.selected = selected_army;
+    if (selected_army_in_use()) {
+        const bool empty = selected_army->path.empty();
+        if (empty)
+            path_planned = false;
+        if (empty || !stepped)
+            move_mode = false;
+        if (!move_mode && !path_planned)
+            stop_army_walk();
+    } else if (selected_army != nullptr) {
+        clear_selection();
+    }
+}
+
+void stop_army_walk() {
+    move_mode = false;
+    path_planned = false;
+    if (selected_army != nullptr)
+        selected_army->clearPath();
+}

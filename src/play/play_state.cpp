@@ -1,0 +1,141 @@
+#include "play/play_state.h"
+
+#include <mutex>
+
+#include "alw/input_handler.h"
+#include "app/application.h"
+#include "app/common/end_turn.h"
+#include "app/common/game_logic.h"
+#include "app/common/game_mutex.h"
+#include "app/scene.h"
+#include "app/skins.h"
+#include "campaign/action_hook.h"
+#include "play/map_cursor.h"
+#include "play/map_input.h"
+#include "play/map_view.h"
+#include "sites/static_map_object_register.h"
+#include "world/message_log.h"
+#include "world/player.h"
+#include "zul/log.h"
+
+namespace game {
+
+namespace {
+
+const alw::MouseEventKind kListenerKinds[] = {alw::eLeftPressed, alw::eRightPressed, alw::eLeftHeld};
+const alw::AllegroInputHandler::MouseCallback kListeners[] = {play_on_left_press, play_on_right_press,
+                                                              play_on_left_held};
+
+std::shared_ptr<alw::AllegroInputHandler> input_handler(QuorvaneSceneManager* scene) {
+    return scene ? std::dynamic_pointer_cast<alw::AllegroInputHandler>(scene->getInputHandler()) : nullptr;
+}
+
+}  // namespace
+
+StatePlayGame::StatePlayGame(int mode, QuorVane* owner, QuorvaneSceneManager* scene)
+    : GameState(kStatePlayGame, owner, scene), mode_(mode) {
+    addApplicationAction(kStateQuit, &QuorVane::quit);
+    addApplicationAction(kStateGameMenu, &QuorVane::createGameMenuState);
+}
+
+StatePlayGame::~StatePlayGame() {
+    mapAreaOwner_.reset();
+    skin_.reset();
+}
+
+void StatePlayGame::setUp() {
+    ZUL_LOG_INFO("game::StatePlayGame::setUp") << "StatePlayGame::setUp()";
+    GameState::setUp();
+    skin_ = std::make_shared<QVPlayGameSkin>();
+    scene_->setSkin(skin_);
+    displayEventIds_.push_back(post_display_event(new GameSkinBackgroundVisualEvent(skin_)));
+    displayEventIds_.push_back(post_display_event(new GameSkinForegroundVisualEvent(skin_)));
+    QuorVane& app = application();
+    app.setResumable(true);
+    QuorvaneLogic& logic = app.getGameLogic();
+    switch (mode_) {
+    case eNewGame:
+        logic.gameType.mode = GameType::kFreeGame;
+        logic.campaign.clear();
+        begin_first_turn();
+        break;
+    case eTutorial:
+        logic.gameType.mode = GameType::kTutorialMission;
+        begin_first_turn();
+        break;
+    case eCampaign:
+        logic.gameType.mode = GameType::kCampaignMission;
+        begin_first_turn();
+        break;
+    case eLoadGame:
+        if (current_player != nullptr)
+            skin_->setMode(current_player->getSide());
+        break;
+    default:
+        app.onResumeGame();
+        break;
+    }
+    // A game left while its end-turn dialog was up shows it again.
+    if ((mode_ == eLoadGame || mode_ == eOther) && end_turn_dialog_open)
+        end_turn(true);
+    scene_->addTicker(this);
+    if (auto input = input_handler(scene_))
+        for (int i = 0; i < 3; ++i)
+            input->addListener(kListenerKinds[i], kListeners[i], this);
+}
+
+void StatePlayGame::tearDown() {
+    ZUL_LOG_INFO("game::StatePlayGame::tearDown") << "StatePlayGame::tearDown()";
+    scene_->getAreaRegistry().clear();
+    scene_->removeTicker(this);
+    GameState::tearDown();
+    QuorVane& app = application();
+    if (app.isResumable())
+        app.onSuspendGame();
+    else
+        app.onStopGame();
+    if (auto input = input_handler(scene_))
+        for (int i = 0; i < 3; ++i)
+            input->removeListener(kListenerKinds[i], kListeners[i]);
+}
+
+void StatePlayGame::tick() {
+    std::unique_lock<std::recursive_mutex> lock(get_game_mutex(), std::try_to_lock);
+    if (!lock.owns_lock())
+        return;
+    map_view_tick();
+    if (current_player == nullptr)
+        return;
+    qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
+    if (!hooks.isStopped()) {
+        hooks.processQueue(current_player->getId());
+        hooks.processExpired(current_player->getId(), turn_counter);
+    }
+}
+
+void StatePlayGame::setSkinMode(int side) {
+    if (skin_)
+        skin_->setMode(side);
+}
+
+void begin_first_turn() {
+    StaticMapObjectRegister::instance().clearVisualEvents();
+    StaticMapObjectRegister::instance().recreateVisualEvents();
+    if (current_player != nullptr)
+        current_player->neutralTurn();
+    end_turn(true);
+}
+
+void map_view_tick() {
+    if (messanger != nullptr)
+        messanger->update();
+    scroll_map_at_edges();
+    MapCursorInfo info;
+    info.update(get_map_cell_under_mouse());
+    step_army_walk(info);
+    if (army_menu_requested)
+        army_menu_requested = false;
+    choose_map_cursor(info);
+}
+
+}  // namespace game

@@ -1,0 +1,255 @@
+// Mouse orders on the play screen by real clicks in the program's own window: selecting an
+// army, planning its path (drawn with the costs summed), walking it at "ARMY_SPEED", the
+// refused walk, the stack panel's unit clicks; and the cursor chosen for what lies under the
+// pointer, with the left Ctrl and Shift keys held.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <set>
+
+#include "alw/bitmap.h"
+#include "alw/clock.h"
+#include "alw/colors.h"
+#include "alw/resource_manager.h"
+#include "app/common/turn_services.h"
+#include "app/common/user_messages.h"
+#include "app/resolution_config.h"
+#include "play/map_cursor.h"
+#include "play/map_input.h"
+#include "play_fixture.h"
+#include "sites/city.h"
+#include "world/message_log.h"
+
+namespace {
+
+class MapInputTest : public qvtest::PlayScreen {
+protected:
+    void SetUp() override {
+        config_ = "ARMY_SPEED = 0.1\n";
+        qvtest::PlayScreen::SetUp();
+    }
+    void TearDown() override {
+        qvtest::xdo("keyup Shift_L keyup Control_L");
+        set_wait_cursor(false);
+        qvtest::PlayScreen::TearDown();
+    }
+    // A left click at the screen point: pressed in one frame, released in the next.
+    void click(int x, int y) {
+        ASSERT_TRUE(qvtest::move_pointer(x, y));
+        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }));
+        frame();
+        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }));
+        frame();
+    }
+    void clickCell(int column, int row) { click(column * 40 + 20, row * 40 + 20); }
+    // (Cells (0, 0) to (4, 1) of two_fords are plains without road or site: 2/2 a step.)
+    // The pixels the text would set in yellow at the point, yellow on the screen (but for the
+    // few the ring drawn after it covers).
+    bool showsText(const std::string& text, int x, int y) const {
+        alw::albitmap scratch(create_bitmap(120, 40));
+        clear_to_color(scratch.get(), 0);
+        textprintf_centre_ex(scratch.get(), font, 60, 10, alw::color_yellow, -1, "%s", text.c_str());
+        int set = 0;
+        int yellow = 0;
+        for (int sy = 0; sy < 40; ++sy)
+            for (int sx = 0; sx < 120; ++sx)
+                if ((getpixel(scratch.get(), sx, sy) & 0xFFFFFF) != 0) {
+                    ++set;
+                    yellow += pixel(x - 60 + sx, y - 10 + sy) == (alw::color_yellow & 0xFFFFFF);
+                }
+        return set > 0 && yellow * 10 >= set * 8;
+    }
+};
+
+TEST_F(MapInputTest, ClicksSelectPlanAndWalkAnArmyAlongItsPath) {
+    startTwoFords();
+    messanger->clear();
+    Army* army = makeArmy(0, 0, current_player);
+    update_fog_of_war(current_player);
+    origin(0, 0);
+
+    clickCell(0, 0);
+    ASSERT_EQ(army, selected_army);
+    clickCell(4, 0);
+    EXPECT_TRUE(path_planned);
+    EXPECT_FALSE(move_mode);
+    EXPECT_EQ(0, army->x);
+    const std::vector<zul::Point> path = army->path;
+    ASSERT_EQ(4u, path.size());
+    EXPECT_EQ(zul::Point(4, 0), path.back());
+    ASSERT_TRUE(qvtest::move_pointer(960, 300));
+    messanger->clear();
+    frame();
+    // Each path cell: the costs summed so far, a lime ring while the units reach it.
+    const char* costs[] = {"2/2", "4/4", "6/6", "8/8"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(costs[i]);
+        const int x = path[i].x * 40;
+        const int y = path[i].y * 40;
+        EXPECT_TRUE(showsText(costs[i], x + 21, y + 25));
+        EXPECT_EQ(alw::color_lime & 0xFFFFFF, pixel(x + 26, y + 20));
+    }
+
+    clickCell(4, 0);
+    std::set<std::pair<int, int>> cells;
+    if (army->x != 0 || army->y != 0)
+        cells.insert({army->x, army->y});  // the first step may come with the click's frames
+    const std::int64_t start = alw::clock_ms();
+    ASSERT_TRUE(qvtest::move_pointer(960, 300));
+    for (int i = 0; i < 400 && (army->x != 4 || move_mode); ++i) {
+        frame();
+        if (army->x != 0 || army->y != 0)
+            cells.insert({army->x, army->y});
+        qvtest::sleep_ms(5);
+    }
+    std::set<std::pair<int, int>> expected;
+    for (const zul::Point& p : path)
+        expected.insert({p.x, p.y});
+    EXPECT_EQ(expected, cells) << "four steps, one cell each";
+    EXPECT_GE(alw::clock_ms() - start, 300) << "0.1 seconds between two steps";
+    EXPECT_EQ(4, army->x);
+    EXPECT_EQ(0, army->y);
+    EXPECT_TRUE(army->path.empty());
+    EXPECT_FALSE(move_mode);
+    EXPECT_FALSE(path_planned);
+}
+
+TEST_F(MapInputTest, ASecondClickOnAPathItsFirstCellRefusesShowsWhyAndWalksNothing) {
+    startTwoFords();
+    Army* army = makeArmy(6, 6, current_player);
+    update_fog_of_war(current_player);
+    origin(0, 0);
+    clickCell(6, 6);
+    clickCell(10, 6);
+    ASSERT_TRUE(path_planned);
+    army->getUnit(0)->moves = 0;
+    messanger->clear();
+    clickCell(10, 6);
+    EXPECT_FALSE(move_mode);
+    ASSERT_FALSE(messanger->getEntries().empty());
+    EXPECT_EQ(get_user_message(22), messanger->getEntries().back().getText());
+    for (int i = 0; i < 30; ++i)
+        frame();
+    EXPECT_EQ(6, army->x);
+    EXPECT_EQ(4u, army->path.size()) << "the plan stays for another click";
+}
+
+TEST_F(MapInputTest, AStackPanelClickTogglesAUnitButNeverTheLastSelectedOne) {
+    startTwoFords();
+    Army* army = makeArmy(6, 6, current_player, 2);
+    selected_army = army;
+    const zul::Point stack = get_resolution_config()->stackPos;
+    ASSERT_EQ(2, army->getSelectedUnitCount());
+    click(stack.x + 20, stack.y + 10);
+    EXPECT_EQ(0, army->selected[0]);
+    EXPECT_EQ(1, army->selected[1]);
+    click(stack.x + 60, stack.y + 10);
+    EXPECT_EQ(1, army->selected[1]) << "the last selected unit stays selected";
+    click(stack.x + 20 + 40 * 5, stack.y + 10);  // an empty slot
+    EXPECT_EQ(1, army->getSelectedUnitCount());
+}
+
+TEST_F(MapInputTest, TheCursorTellsWhatAClickWouldDo) {
+    ASSERT_TRUE(loadMap("maps/two_fords.map"));
+    enterPlay(game::kStateNewGame);
+    ASSERT_TRUE(current_player);
+    Player* own = current_player;
+    Player* enemy = PlayerUtil::getPlayerById(2);
+    Army* mine = makeArmy(6, 6, own);
+    Army* other = makeArmy(8, 6, own);
+    makeArmy(7, 7, enemy);
+    Army* farFoe = makeArmy(9, 8, enemy);
+    update_fog_of_war(own);
+    origin(0, 0);
+    // The Men's capital (two cells of it) for the city cursor.
+    const City* capital = own->getCapital();
+    ASSERT_TRUE(capital);
+
+    struct Case {
+        const char* name;
+        zul::Point cell;
+        const char* keys;  // held while the cursor is chosen
+        int cursor;
+    };
+    const Case cases[] = {
+        {"own army: move", {8, 6}, "", eCursorMove},
+        {"own army with Ctrl: select it", {8, 6}, "Control_L", eCursorArmy},
+        {"own castle: move", {capital->x, capital->y}, "", eCursorMove},
+        {"own castle with Shift: the castle", {capital->x, capital->y}, "Shift_L", eCursorCity},
+        {"enemy next to it: attack", {7, 7}, "", eCursorAttack},
+        {"enemy next to it with Shift: the advisor", {7, 7}, "Shift_L", eCursorAdvisor},
+        {"enemy two cells away with Shift: attack", {9, 8}, "Shift_L", eCursorAttack},
+        {"empty cell: move", {5, 8}, "", eCursorMove},
+    };
+    selected_army = mine;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::atomic<bool>* flag = std::string(c.keys) == "Shift_L" ? &shift_held : &ctrl_held;
+        if (*c.keys) {
+            ASSERT_TRUE(qvtest::xdo(std::string("keydown ") + c.keys));
+            ASSERT_TRUE(qvtest::wait_until([&] { return flag->load(); }));
+        }
+        ASSERT_TRUE(qvtest::move_pointer(c.cell.x * 40 + 20, c.cell.y * 40 + 20));
+        frame();
+        MapCursorInfo info;
+        info.update(get_map_cell_under_mouse());
+        choose_map_cursor(info);
+        EXPECT_EQ(c.cursor, info.cursorId);
+        if (*c.keys) {
+            ASSERT_TRUE(qvtest::xdo(std::string("keyup ") + c.keys));
+            ASSERT_TRUE(qvtest::wait_until([&] { return !flag->load(); }));
+        }
+    }
+
+    // An enemy army that is not seen gives no attack cursor.
+    get_map_pos(7, 7)->visibility = 0;
+    ASSERT_TRUE(qvtest::move_pointer(7 * 40 + 20, 7 * 40 + 20));
+    {
+        MapCursorInfo info;
+        info.update(get_map_cell_under_mouse());
+        choose_map_cursor(info);
+        EXPECT_NE(eCursorAttack, info.cursorId);
+    }
+    // An army of another player selected, or one that may not act: the default cursor.
+    for (Army* selected : {farFoe, mine}) {
+        selected_army = selected;
+        mine->commandable = selected != mine;
+        ASSERT_TRUE(qvtest::move_pointer(5 * 40 + 20, 8 * 40 + 20));
+        MapCursorInfo info;
+        info.update(get_map_cell_under_mouse());
+        choose_map_cursor(info);
+        EXPECT_EQ(eCursorDefault, info.cursorId);
+    }
+    mine->commandable = true;
+    (void)other;
+}
+
+TEST_F(MapInputTest, TheWaitCursorStandsOnScreenAndNoOtherReplacesIt) {
+    startTwoFords();
+    ASSERT_TRUE(qvtest::move_pointer(300, 300));
+    BITMAP* wait = static_cast<BITMAP*>(alw::ResourceManager::getInstance()->getObject("gfx", "GFX_CURSOR_WAIT"));
+    ASSERT_TRUE(wait);
+    qvx::play_screen().setWaitCursor(true);
+    EXPECT_EQ(wait, mouse_sprite);
+    set_cursor_by_id(eCursorMove);
+    EXPECT_EQ(wait, mouse_sprite) << "map input is refused while it stands";
+    frame();
+    // Drawn by its alpha channel over whatever lay under it: its opaque pixels are its own.
+    int compared = 0;
+    for (int y = 0; y < wait->h; ++y)
+        for (int x = 0; x < wait->w; ++x) {
+            const int colour = getpixel(wait, x, y);
+            if (geta(colour) != 255)
+                continue;
+            EXPECT_EQ(colour & 0xFFFFFF, pixel(300 + x, 300 + y));
+            ++compared;
+        }
+    EXPECT_GT(compared, 20) << "the wait cursor has opaque pixels";
+    qvx::play_screen().setWaitCursor(false);
+    EXPECT_NE(wait, mouse_sprite);
+}
+
+}  // namespace

@@ -1,0 +1,257 @@
+// The play screen's map view in the program's own window: the cells, armies and marks painted,
+// the view scrolled at the screen's edge, dragged on the minimap, centred and following a
+// walking army, and the cells off a map smaller than the grid.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <cstdlib>
+
+#include "alw/bitmap.h"
+#include "alw/colors.h"
+#include "alw/resource_manager.h"
+#include "app/common/army_services.h"
+#include "play/play_screen_draw.h"
+#include "play_fixture.h"
+#include "world/message_log.h"
+#include "world/tile_names.h"
+#include "zul/log_capture.h"
+
+namespace {
+
+class MapViewTest : public qvtest::PlayScreen {
+protected:
+    void TearDown() override {
+        if (ownMinimap_)
+            release_minimap_bitmap();
+        qvtest::PlayScreen::TearDown();
+    }
+    // A picture of a datafile by name (a copy).
+    static alw::albitmap object(const char* file, const std::string& name) {
+        return alw::albitmap(alw::ResourceManager::getInstance()->getBitmapCopy(file, name));
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            frame();
+    }
+    bool black(int x, int y) const { return pixel(x, y) == 0; }
+
+    bool ownMinimap_ = false;
+};
+
+// Each channel darkened as black blended over it at 100 of 255.
+int fogged(int colour) {
+    int result = 0;
+    for (int shift : {0, 8, 16}) {
+        const int c = (colour >> shift) & 0xFF;
+        result |= (c - c * 100 / 255) << shift;
+    }
+    return result;
+}
+
+bool close_colour(int a, int b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > 3)
+            return false;
+    return true;
+}
+
+TEST_F(MapViewTest, MensFirstTurnPaintsTerrainArmiesAndTheirMarks) {
+    startTwoFords();
+    ASSERT_TRUE(current_player->isMen());
+    Army* army = makeArmy(3, 5, current_player);
+    update_fog_of_war(current_player);
+    origin(0, 0);
+    frame();
+    const struct {
+        const char* name;
+        int x;
+    } cells[] = {{"plains", 0}, {"woods", 7}, {"water", 12}};
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.name);
+        const MapPos* cell = get_map_pos(c.x, 0);
+        const alw::albitmap tile = object("terrain_v1", terrain_tile_names.at(cell->terrain_code));
+        ASSERT_FALSE(tile.empty());
+        const int expected = getpixel(tile.get(), 3, 3) & 0xFFFFFF;
+        if (cell->visibility == 0)
+            EXPECT_TRUE(close_colour(fogged(expected), pixel(c.x * 40 + 3, 3)));
+        else
+            EXPECT_EQ(expected, pixel(c.x * 40 + 3, 3));
+    }
+
+    const int px = 3 * 40;
+    const int py = 5 * 40;
+    const alw::albitmap picture = object("armies_v1", get_map_pos(3, 5)->army_picture);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(getpixel(picture.get(), 26, 13) & 0xFFFFFF, pixel(px + 25, py + 12));
+    const alw::albitmap full = object("gfx", "ARMY_MP_FULL");
+    ASSERT_FALSE(full.empty());
+    int compared = 0;
+    for (int y = 0; y < full.getHeight(); ++y)
+        for (int x = 0; x < full.getWidth(); ++x) {
+            const int colour = getpixel(full.get(), x, y);
+            if (colour == bitmap_mask_color(full.get()))
+                continue;
+            EXPECT_EQ(colour & 0xFFFFFF, pixel(px + 30 + x, py + y)) << x << "," << y;
+            ++compared;
+        }
+    EXPECT_GT(compared, 10);
+
+    // A unit that has moved: the mark of some moves left.
+    army->getUnit(0)->moves = 4;
+    frame();
+    const alw::albitmap part = object("gfx", "ARMY_MP_PART");
+    int differs = 0;
+    for (int y = 0; y < full.getHeight(); ++y)
+        for (int x = 0; x < full.getWidth(); ++x)
+            differs += (getpixel(full.get(), x, y) & 0xFFFFFF) != pixel(px + 30 + x, py + y);
+    EXPECT_GT(differs, 0) << "no longer the full mark";
+
+    // The grid: dark-green outlines around every cell.
+    EXPECT_NE(alw::color_dark_green & 0xFFFFFF, pixel(40, 45));
+    show_grid = true;
+    frame();
+    show_grid = false;
+    EXPECT_EQ(alw::color_dark_green & 0xFFFFFF, pixel(40, 45));
+    EXPECT_EQ(alw::color_dark_green & 0xFFFFFF, pixel(45, 40));
+}
+
+TEST_F(MapViewTest, ThePointerAtTheRightEdgeScrollsToTheMapsEndWhereTheViewTurnsBlack) {
+    setConfig("MAP_SCROLL_SPEED = 5\n");
+    startTwoFords();
+    origin(0, 0);
+    ASSERT_TRUE(qvtest::move_pointer(1020, 300));
+    frames(80);
+    EXPECT_EQ(5, map_view_x);
+    EXPECT_EQ(0, map_view_y);
+    EXPECT_EQ(5, map_view_pixel_x);
+    EXPECT_EQ(0, map_view_pixel_y);
+    EXPECT_EQ(5, map_scroll_speed);
+    // Column 24 is off the 24 columns of two_fords: the view's last 5 pixel columns.
+    for (int y : {0, 100, 300, 599})
+        for (int x = 755; x < 760; ++x)
+            EXPECT_TRUE(black(x, y)) << x << "," << y;
+    EXPECT_FALSE(black(754, 100) && black(700, 100)) << "column 23 is painted";
+
+    // The pointer leaves the window (its position reads (-1, -1)): the view stands still.
+    origin(0, 0);
+    ASSERT_TRUE(qvtest::xdo("mousemove 1150 300"));
+    ASSERT_TRUE(qvtest::wait_until([] { return !zul::is_mouse_on_screen(); }));
+    frames(20);
+    EXPECT_EQ(0, map_view_x);
+    EXPECT_EQ(0, map_view_pixel_x);
+}
+
+TEST_F(MapViewTest, ABadScrollSpeedWarnsOnceAndCountsAsTheDefault) {
+    qvtest::LogCapture log(zul::eLogWarning);
+    setConfig("MAP_SCROLL_SPEED = fast\nARMY_SPEED = -2\n");
+    startTwoFords();
+    origin(0, 0);
+    ASSERT_TRUE(qvtest::move_pointer(1020, 300));
+    frames(30);
+    EXPECT_GT(map_view_x * 40 + map_view_pixel_x, 0) << "scrolling goes on";
+    EXPECT_EQ(0.25f, read_army_speed());
+    EXPECT_EQ(0.25f, read_army_speed());
+    int scroll = 0;
+    int army = 0;
+    for (const std::string& line : log.lines()) {
+        scroll += line.find("[Warning]") != std::string::npos && line.find("MAP_SCROLL_SPEED") != std::string::npos;
+        army += line.find("[Warning]") != std::string::npos && line.find("ARMY_SPEED") != std::string::npos;
+    }
+    EXPECT_EQ(1, scroll) << log.text();
+    EXPECT_EQ(1, army) << log.text();
+}
+
+TEST_F(MapViewTest, TheMinimapFollowsAHeldPressFromItsSecondFrameAndFramesTheView) {
+    startTwoFords();
+    if (minimap_bitmap == nullptr) {
+        minimap_bitmap = create_bitmap(160, 160);
+        clear_to_color(minimap_bitmap, makecol(0, 0, 128));
+        ownMinimap_ = true;
+    }
+    origin(0, 0);
+    ASSERT_TRUE(qvtest::move_pointer(960, 300));  // away from the minimap and the edges
+    frame();
+    // The white frame of the 19 x 15 visible cells, one scale per axis (160 / 24, 160 / 18).
+    const int white = alw::color_white & 0xFFFFFF;
+    EXPECT_EQ(white, pixel(822, 10));
+    EXPECT_EQ(white, pixel(948, 143));
+    EXPECT_EQ(white, pixel(948, 10));
+    EXPECT_EQ(white, pixel(822, 143));
+    EXPECT_NE(white, pixel(949, 143));
+    EXPECT_NE(white, pixel(948, 144));
+
+    ASSERT_TRUE(qvtest::move_pointer(905, 95));
+    ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+    ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }));
+    frame();
+    EXPECT_EQ(0, map_view_x) << "the first frame of the press is a plain press";
+    EXPECT_EQ(0, map_view_y);
+    frame();
+    EXPECT_EQ(3, map_view_x);
+    EXPECT_EQ(2, map_view_y);
+    ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+    ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }));
+    frame();
+}
+
+TEST_F(MapViewTest, CentringClampsToTheGridAndAWalkingHumanArmyDragsTheView) {
+    ASSERT_TRUE(loadMap("maps/great_expanse.map"));
+    origin(0, 0);
+    center_map_view_on(zul::Point(95, 50));
+    EXPECT_EQ(80, map_view_x);
+    EXPECT_EQ(40, map_view_pixel_x);
+    EXPECT_EQ(43, map_view_y);
+    EXPECT_EQ(0, map_view_pixel_y);
+
+    ASSERT_TRUE(loadMap("maps/two_fords.map", "hc"));
+    enterPlay(game::kStateNewGame);
+    ASSERT_TRUE(play());
+    ASSERT_EQ(1, current_player->getId());
+    const struct {
+        const char* name;
+        Player* owner;
+        int expectedX;
+    } cases[] = {{"human", PlayerUtil::getPlayerById(1), 1}, {"computer", PlayerUtil::getPlayerById(2), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        origin(0, 0);
+        // Each moves in its own turn.
+        current_player = c.owner;
+        current_player_index = c.owner->getId();
+        Army* army = makeArmy(16, 5, c.owner);
+        ASSERT_TRUE(move_army(army, 17, 5));
+        EXPECT_EQ(17, army->x);
+        EXPECT_EQ(c.expectedX, map_view_x);
+        EXPECT_EQ(0, map_view_y);
+        del_army(army->id, true);
+    }
+}
+
+TEST_F(MapViewTest, TheDarkPlayersTurnOnTwoFordsIsBlackOffTheMap) {
+    startTwoFords();
+    end_turn(true);
+    ASSERT_TRUE(current_player->isDark());
+    messanger->clear();
+    ASSERT_NO_THROW(frame());
+    frame();
+    const int left = map_col_to_screen_x(24);
+    const int top = map_row_to_screen_y(18);
+    ASSERT_LT(left, 760) << "the view reaches past the map's right edge";
+    ASSERT_LT(top, 600) << "and past its bottom edge";
+    // The dark side's skull marks stand over the middle of the view's right and bottom edges.
+    auto skull = [](int x, int y) { return (x >= 736 && y >= 276 && y <= 323) || (y >= 576 && x >= 356 && x <= 403); };
+    for (int x = std::max(left, 0); x < 760; x += 7)
+        for (int y = 0; y < 600; y += 11)
+            if (!skull(x, y)) {
+                EXPECT_TRUE(black(x, y)) << x << "," << y;
+            }
+    for (int y = std::max(top, 0); y < 600; y += 7)
+        for (int x = 0; x < 760; x += 11)
+            if (!skull(x, y)) {
+                EXPECT_TRUE(black(x, y)) << x << "," << y;
+            }
+    EXPECT_FALSE(black(left - 20, top - 20) && black(left - 60, top - 60)) << "the map itself is painted";
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The "Play Game" state in the program's own window: how it is entered (the mode of the state
+// left), its tick under the game mutex, its tear-down, and the doors of the turn engine that
+// it fills.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "alw/dialog_component.h"
+#include "alw/input_handler.h"
+#include "app/common/game_mutex.h"
+#include "app/common/turn_services.h"
+#include "app/load_states.h"
+#include "app/new_game_state.h"
+#include "app/shell_services.h"
+#include "app/skins.h"
+#include "army/army.h"
+#include "campaign/action_hook.h"
+#include "play_fixture.h"
+#include "world/message_log.h"
+
+namespace {
+
+// The shell's play screen doors, counting the end-turn dialogs (each answered "go on").
+class CountingPlayScreen : public game::ShellPlayScreenService {
+public:
+    bool endTurnDialog(bool) override {
+        ++endTurnDialogs;
+        return true;
+    }
+    int endTurnDialogs = 0;
+};
+
+class PlayStateTest : public qvtest::PlayScreen {
+protected:
+    void SetUp() override {
+        qvtest::PlayScreen::SetUp();
+        scoped_ = std::make_unique<qvx::ScopedPlayScreenService>(screen_);
+    }
+    void TearDown() override {
+        scoped_.reset();
+        game::StateLoadGame::setLoader(nullptr);
+        qvtest::PlayScreen::TearDown();
+    }
+
+    CountingPlayScreen screen_;
+    std::unique_ptr<qvx::ScopedPlayScreenService> scoped_;
+};
+
+TEST_F(PlayStateTest, EachStateLeftGivesItsModeAndOnlyANewGameBeginsItsFirstTurn) {
+    // From "New Game", with the end-turn flag set as a game left at its dialog leaves it: the
+    // first turn begins once (its own end_turn), the flag does not run a second one.
+    ASSERT_TRUE(loadMap("maps/two_fords.map"));
+    end_turn_dialog_open = true;
+    const std::size_t tickers = scene().getTickerCount();
+    enterPlay(game::kStateNewGame);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(game::StatePlayGame::eNewGame, play()->getMode());
+    EXPECT_EQ(1, screen_.endTurnDialogs);
+    ASSERT_TRUE(current_player);
+    EXPECT_EQ(1, current_player->getId()) << "Men, the first human player";
+    EXPECT_TRUE(app_->isResumable());
+    EXPECT_EQ(app_->getSceneManager().getSkin(), std::static_pointer_cast<zul::gfx::Skin>(play()->getSkin()));
+    EXPECT_EQ(tickers + 1, scene().getTickerCount());
+
+    // Back in the menu the game is suspended; Resume enters with mode 4 (the dialog closed).
+    end_turn_dialog_open = false;
+    perform(game::kStateGameMenu);
+    EXPECT_FALSE(play());
+    EXPECT_TRUE(app_->isResumable());
+    EXPECT_EQ(tickers, scene().getTickerCount());
+    perform(game::kStatePlayGame);
+    ASSERT_TRUE(play());
+    EXPECT_EQ(game::StatePlayGame::eOther, play()->getMode());
+    EXPECT_EQ(1, screen_.endTurnDialogs);
+}
+
+TEST_F(PlayStateTest, ALoadedGameLeftAtItsEndTurnDialogShowsItAgain) {
+    ASSERT_TRUE(loadMap("maps/two_fords.map"));
+    current_player_index = 1;
+    current_player = Player::list.at(1);
+    end_turn_dialog_open = true;
+    game::StateLoadGame::setLoader([] { return false; });  // "loaded"
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        zul::fsm::FSMEvent load(std::make_shared<game::StateLoadGame>(app_, &scene(), ""));
+        app_->respondToEvent(&load);
+        app_->dispatchPendingEvent();
+    }
+    ASSERT_TRUE(play());
+    EXPECT_EQ(game::StatePlayGame::eLoadGame, play()->getMode());
+    EXPECT_EQ(1, screen_.endTurnDialogs);
+}
+
+TEST_F(PlayStateTest, AFrameWithTheGameMutexHeldElsewhereSkipsTheTickAndTheNextCatchesUpOnce) {
+    startTwoFords();
+    ASSERT_TRUE(messanger);
+    messanger->clear();
+    qvx::Msg::post("A line to age");
+    ASSERT_EQ(1u, messanger->getEntries().size());
+    qvx::actionhook::post_select_army(3, 3);
+    ASSERT_FALSE(qvx::game_hook_tracker().getPostedQueue().empty());
+
+    std::mutex m;
+    std::condition_variable changed;
+    bool held = false;
+    bool release = false;
+    std::thread holder([&] {
+        std::lock_guard<std::recursive_mutex> game(game::get_game_mutex());
+        std::unique_lock<std::mutex> lock(m);
+        held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+    });
+    {
+        std::unique_lock<std::mutex> lock(m);
+        changed.wait(lock, [&] { return held; });
+    }
+    play()->tick();
+    EXPECT_FALSE(messanger->getEntries().at(0).shown) << "no map view step";
+    EXPECT_FALSE(qvx::game_hook_tracker().getPostedQueue().empty()) << "no hook processing";
+    {
+        std::lock_guard<std::mutex> lock(m);
+        release = true;
+    }
+    changed.notify_all();
+    holder.join();
+
+    play()->tick();
+    const qvx::MessageEntry& entry = messanger->getEntries().at(0);
+    EXPECT_TRUE(entry.shown);
+    EXPECT_EQ(qvx::MessageEntry::kTextHold - 1, entry.textHold) << "aged by one frame, not two";
+    EXPECT_TRUE(qvx::game_hook_tracker().getPostedQueue().empty());
+}
+
+TEST_F(PlayStateTest, AfterTearDownNoPressReachesThePlayCallbacks) {
+    startTwoFords();
+    Army* army = makeArmy(6, 6, current_player);
+    ASSERT_FALSE(get_map_pos(6, 6)->army_picture.empty());
+    center_map_view_on(zul::Point(9, 7));  // the origin (0, 0)
+    ASSERT_EQ(0, map_view_x);
+    position_mouse(6 * 40 + 20, 6 * 40 + 20);
+    ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 260; }));
+    auto input = std::dynamic_pointer_cast<alw::AllegroInputHandler>(scene().getInputHandler());
+    ASSERT_TRUE(input);
+
+    input->onLeftPressed();
+    EXPECT_EQ(army, selected_army) << "the press reaches the map while the play state is up";
+    clear_selection();
+
+    perform(game::kStateGameMenu);
+    input->onLeftPressed();
+    input->onRightPressed();
+    input->onLeftHeld();
+    EXPECT_EQ(nullptr, selected_army);
+}
+
+TEST_F(PlayStateTest, TheEngineDoorsReachThePlayScreen) {
+    startTwoFords();
+    qvx::PlayScreenService& doors = qvx::play_screen();
+
+    doors.centerCameraOn(20, 10);
+    EXPECT_EQ(20 - 19 / 2, map_view_x);
+    EXPECT_EQ(10 - 15 / 2, map_view_y);
+
+    doors.setSkinMode(3);
+    EXPECT_EQ(3, play()->getSkin()->getMode());
+
+    messanger->clear();
+    doors.postMessage("Hello");
+    ASSERT_EQ(1u, messanger->getEntries().size());
+    EXPECT_EQ("Hello", messanger->getEntries()[0].getText());
+    doors.clearMessageWindow();
+    EXPECT_TRUE(messanger->getEntries().empty());
+
+    Army* army = Army::createItemAt(6, 6, current_player);
+    army->path = {zul::Point(7, 6), zul::Point(8, 6)};
+    selected_army = army;
+    move_mode = true;
+    path_planned = true;
+    clear_planned_walk();
+    EXPECT_FALSE(move_mode);
+    EXPECT_FALSE(path_planned);
+    EXPECT_TRUE(army->path.empty());
+
+    const std::size_t tickers = scene().getTickerCount();
+    qvx::Msg::post("Aged by the tick");
+    doors.tickPlayState();
+    EXPECT_TRUE(messanger->getEntries().back().shown);
+    doors.doFrame();
+    EXPECT_EQ(tickers, scene().getTickerCount());
+}
+
+// "Start!" of the new-game screens begins the game on the play screen.
+TEST_F(PlayStateTest, StartOfTheNewGameScreensEntersThePlayScreen) {
+    perform(game::kStateNewGame);
+    auto* state = dynamic_cast<game::StateNewGame*>(app_->getCurrentState().get());
+    ASSERT_TRUE(state);
+    game::NewGameSharedData& record = state->getRecord();
+    record.mapFile = "maps/two_fords.map";
+    std::ifstream in(record.mapFile, std::ios::binary);
+    MapHeaderValues values;
+    load_map_header(in, values);
+    record.mapHeader = MapHeader(values);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        game::NewGameSettingsDialog_2 page(&record);
+        ASSERT_TRUE(page.findComponent("Start!")->isEnabled());
+        page.onNext();
+        app_->dispatchPendingEvent();
+    }
+    ASSERT_TRUE(play());
+    EXPECT_EQ(game::StatePlayGame::eNewGame, play()->getMode());
+    EXPECT_EQ(1, screen_.endTurnDialogs);
+    ASSERT_TRUE(current_player);
+    EXPECT_FALSE(current_player->isNeutral());
+}
+
+}  // namespace

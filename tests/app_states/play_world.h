@@ -1,0 +1,73 @@
+// Test and benchmark helper: a map set up as qv_turnsim sets it up (its armies placed, each
+// slot's control as asked, no random sites), the neutral player current on turn 1, ready for
+// "Play Game" to begin its first turn.
+#ifndef QV_TESTS_APP_STATES_PLAY_WORLD_H
+#define QV_TESTS_APP_STATES_PLAY_WORLD_H
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/common/end_turn.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "army/unit_lists.h"
+#include "rules/army_template.h"
+#include "rules/unit_template.h"
+#include "world/map_file.h"
+#include "world/map_header.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace qvtest {
+
+// Each slot human ('h') or computer ('c'); false when the map cannot be read or is refused.
+inline bool load_play_map(const std::string& map, const std::string& controls) {
+    std::ifstream in(map, std::ios::binary);
+    if (!in)
+        return false;
+    MapHeaderValues values;
+    load_map_header(in, values);
+    MapHeader header(values);
+    const auto alternatives = header.splitPlayerValues();
+    for (std::size_t slot = 0; slot < controls.size() && slot < alternatives.size(); ++slot) {
+        const bool computer = controls[slot] == 'c';
+        for (std::size_t i = 0; i < alternatives[slot].size(); ++i)
+            if ((alternatives[slot][i].find("[ai]") != std::string::npos) == computer) {
+                header.selections[slot] = static_cast<std::int32_t>(i);
+                break;
+            }
+    }
+    init_all_obj_lists();
+    if (!load_map(map, header))
+        return false;
+    qvx::load_army_templates_for_map(map);
+    for (std::size_t slot = 0; slot < controls.size(); ++slot)
+        if (Player* player = PlayerUtil::getPlayerById(static_cast<std::int32_t>(slot) + 1))
+            player->setControl(controls[slot] == 'c' ? Player::kComputer : Player::kHuman);
+    reset_play_globals();
+    current_player_index = 0;
+    current_player = Player::list.at(0);
+    return true;
+}
+
+// An army of the player at the cell: count swordsmen with 10 move points and 10 energy (no
+// movement skills), its map picture written into the cell.
+inline Army* make_swordsmen(int x, int y, Player* owner, int count = 1) {
+    constexpr int kSwordsman = 32;
+    Army* army = Army::createItemAt(x, y, owner);
+    std::vector<Unit*> units;
+    for (int i = 0; i < count; ++i) {
+        Unit* unit = new_unit_from_template(get_unit_template(kSwordsman), owner);
+        unit->moves = unit->maxMoves = 10;
+        unit->energy = unit->maxEnergy = 10;
+        units.push_back(unit);
+    }
+    army->addUnits(units);
+    army->updateMapPicture();
+    return army;
+}
+
+}  // namespace qvtest
+
+#endif
