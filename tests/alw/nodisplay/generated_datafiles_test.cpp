@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/dat_listing.h"
+#include "world/tile_names.h"
 
 namespace {
 
@@ -120,6 +121,30 @@ TEST(GeneratedDatafiles, TerrainAndMapObjectTablesAreCompleteAndAlphaPicturesSay
     EXPECT_EQ(dat_list("mapobjects_v1.dat").size(), 92u);
     for (const Listed& o : dat_list("assets/images/profile.dat"))
         EXPECT_NE(o.detail.find("+alpha"), std::string::npos) << o.name;
+}
+
+// The map view draws every terrain and overlay code of its name tables from these datafiles,
+// and the wait cursor through its alpha channel.
+TEST(GeneratedDatafiles, EveryNameOfTheMapTablesIsAPictureAndTheWaitCursorHasAlpha) {
+    const struct {
+        const char* path;
+        const std::map<std::int32_t, std::string>& names;
+    } tables[] = {{"terrain_v1.dat", terrain_tile_names}, {"mapobjects_v1.dat", map_object_tile_names}};
+    for (const auto& table : tables) {
+        const auto objects = dat_list(table.path);
+        ASSERT_FALSE(objects.empty()) << table.path;
+        for (const auto& [code, name] : table.names) {
+            const bool found = std::any_of(objects.begin(), objects.end(), [&](const Listed& o) { return o.name == name; });
+            EXPECT_TRUE(found) << table.path << " lacks " << name << " (code " << code << ")";
+        }
+    }
+    EXPECT_EQ(terrain_tile_names.size(), 123u);
+    EXPECT_EQ(map_object_tile_names.size(), 93u);
+    bool waitHasAlpha = false;
+    for (const Listed& o : dat_list("gfx.dat"))
+        if (o.name == "GFX_CURSOR_WAIT")
+            waitHasAlpha = o.detail.find("+alpha") != std::string::npos;
+    EXPECT_TRUE(waitHasAlpha);
 }
 
 // Avatars follow group_size_sex_set_number; the small and the large list of one sex hold the
