@@ -246,7 +246,7 @@ TEST_F(NewGameStateTest, ANetworkGameOfAnUnknownMapSaysSoAndReturnsToTheMenu) {
 // The pages by clicks in the program's window: Hotseat in the main menu, four_realms in the
 // list (its name, its minimap on screen), slot 3 "None" and slot 4 "Men" in their drop-down
 // lists, slot 4's team button once; Next; Plants "A lot"; Next; Team Victory switched on.
-// Start! stays disabled; Back and Back show the choices kept; Back again: the main menu.
+// Start! is enabled; Back and Back show the choices kept; Back again: the main menu.
 class NewGameClicks : public qvtest::RunningApplication {
 protected:
     // The screen rectangle of a component of the page of type Page, once that page is up.
@@ -337,8 +337,8 @@ TEST_F(NewGameClicks, HotseatPagesByClicks) {
         return holds<Switches>([&](Switches& page) { return teamVictory(page).value->getText() == "On"; });
     }, false));
     EXPECT_TRUE(holds<Switches>([&](Switches& page) {
-        return teamVictory(page).button->getCaption() == "Disable" && !page.findComponent("Start!")->isEnabled();
-    })) << "no play screen yet";
+        return teamVictory(page).button->getCaption() == "Disable" && page.findComponent("Start!")->isEnabled();
+    }));
     {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         auto* state = dynamic_cast<game::StateNewGame*>(app_->getCurrentState().get());
