@@ -2,7 +2,7 @@
 // Expanse, 100 x 100, five players, 500 armies of 2000 units): the render thread's part (the
 // archive text made and handed to the saver's worker, which compresses and writes it meanwhile),
 // with autosaves back to back (the worker always busy) and with the worker idle, beside the
-// plain synchronous save_game of the same game. Goal: the render thread's part under 40 ms.
+// archive text alone (its floor) and the plain synchronous save_game of the same game. Goal: the render thread's part under 40 ms.
 // Run by hand, in the repository root: build/bin/bench_world_autosave
 #include <benchmark/benchmark.h>
 
@@ -57,6 +57,14 @@ void BM_AutosaveRenderThreadPartWorkerIdle(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AutosaveRenderThreadPartWorkerIdle)->Unit(benchmark::kMillisecond);
+
+// The floor of the render thread's part: the archive text alone.
+void BM_ArchiveTextAlone(benchmark::State& state) {
+    game();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(write_game_archive());
+}
+BENCHMARK(BM_ArchiveTextAlone)->Unit(benchmark::kMillisecond);
 
 void BM_SynchronousSave(benchmark::State& state) {
     game();

@@ -5,6 +5,7 @@
 // stand-in web service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,10 +18,14 @@
 #include "app/common/new_game.h"
 #include "app/game_saves.h"
 #include "army/army.h"
+#include "army/battle/battle.h"
+#include "army/battle/battle_replay.h"
+#include "army/battle/replay_file.h"
 #include "army/unit.h"
 #include "army/unit_lists.h"
 #include "bserver/requests.h"
 #include "rules/unit_template.h"
+#include "support/fake_battle_screen.h"
 #include "support/fake_services.h"
 #include "support/fake_turn_services.h"
 #include "support/saved_game_fixture.h"
@@ -228,6 +233,32 @@ TEST_F(GameSaves, AFailedSaveAnswersNotOkWithTheReasonAndPlayGoesOn) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.message, "Failed to save game! Failed to compress archive [saves/missing/y.sav]");
     EXPECT_EQ(current_save_name, "");
+}
+
+TEST_F(GameSaves, AReplayChosenIsFoughtAgainOnTheScreenAndChangesNothing) {
+    const auto armies = armiesFacing(quietCells().x, quietCells().y);
+    {
+        battle::Battle fight;
+        fight.run_battle(armies.first, armies.second, nullptr);
+        ASSERT_TRUE(fight.replay);
+        battle::save_replay("replay/fight.rep", *fight.replay);
+    }
+    std::ofstream("replay/broken.rep") << "no replay";
+    const std::string game = write_game_archive();
+    const struct {
+        const char* name;
+        bool fought;
+    } cases[] = {{"", false}, {"replay/fight.rep", true}, {"replay/broken.rep", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvtest::FakeBattleScreen screen;
+        qvx::ScopedBattleScreenService installed(screen);
+        services_.screen.replayName = c.name;
+        EXPECT_EQ(load_replay_from_menu(), 0);
+        const bool drawn = std::find(screen.journal.begin(), screen.journal.end(), "background") != screen.journal.end();
+        EXPECT_EQ(drawn, c.fought);
+        EXPECT_TRUE(write_game_archive() == game);
+    }
 }
 
 // --- The autosave -------------------------------------------------------------------------

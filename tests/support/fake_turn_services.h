@@ -248,7 +248,7 @@ public:
     }
     std::string loadReplayDialog() override {
         journal_.add("replay dialog");
-        return std::string();
+        return replayName;
     }
     void checkForUpdatesDialog() override { journal_.add("check for updates"); }
     void afterActionReportDialog(const std::string& file, bool shift) override {
@@ -385,6 +385,7 @@ public:
     std::string saveName;  // what the save dialog answers
     std::function<void()> saveAction;  // what the save dialog does (none: nothing is written)
     int skinMode = -1;  // the side the play skin was last given
+    std::string replayName;  // what the replay dialog answers
     // What the load dialog does and answers (none: it is left).
     std::function<std::string(int, const std::string&)> loadAction;
     std::vector<qvx::DialogPicture> pagePictures;
