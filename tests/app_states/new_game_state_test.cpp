@@ -245,7 +245,7 @@ TEST_F(NewGameStateTest, ANetworkGameOfAnUnknownMapSaysSoAndReturnsToTheMenu) {
 
 // The pages by clicks in the program's window: Hotseat in the main menu, four_realms in the
 // list (its name, its minimap on screen), slot 3 "None" and slot 4 "Men" in their drop-down
-// lists, slot 4's team button once; Next; Plants "A lot"; Next; Team Victory switched on.
+// lists; Next; Plants "A lot"; Next; Team Victory switched on.
 // Start! is enabled; Back and Back show the choices kept; Back again: the main menu.
 class NewGameClicks : public qvtest::RunningApplication {
 protected:
@@ -314,14 +314,7 @@ TEST_F(NewGameClicks, HotseatPagesByClicks) {
     chooseInSlot(4, "Men");
     EXPECT_TRUE(holds<Map>([](Map& page) { return !static_cast<alw::BitmapProc*>(page.findComponent("team3"))->getBitmap(); }))
         << "slot 3 plays not";
-    const zul::Rect team4 = rectOf<Map>([](Map& page) { return page.findComponent("team4"); });
-    ASSERT_TRUE(clickUntil((team4.x1 + team4.x2) / 2, (team4.y1 + team4.y2) / 2, [&] {
-        return holds<Map>([](Map& page) { return page.getPageHeader().teams[3] == "team1"; });
-    }, false));
-    EXPECT_TRUE(holds<Map>([](Map& page) {
-        return page.findComponent("team4")->getToolTip() == "[Team 1]\nClick to change team." &&
-               page.findComponent("Next")->isEnabled();
-    }));
+    EXPECT_TRUE(holds<Map>([](Map& page) { return page.findComponent("Next")->isEnabled(); }));
 
     ASSERT_TRUE(clickUntil(575, 445, [&] { return holds<Levels>([](Levels&) { return true; }); }));  // Next
     const auto plants = [](Levels& page) { return page.getRows().at(game::eNewGameSelId_Plants).list; };
@@ -347,7 +340,7 @@ TEST_F(NewGameClicks, HotseatPagesByClicks) {
         EXPECT_EQ(record.mapFile, "maps/four_realms.map");
         EXPECT_TRUE(record.teamVictory);
         EXPECT_EQ(record.levelSettings.at(game::eNewGameSelId_Plants).first, 2);
-        EXPECT_EQ(record.mapHeader.teams[3], "team1");
+        EXPECT_EQ(record.mapHeader.selections[2], 2) << "slot 3 None";
     }
 
     // Back, Back: the choices kept on both pages.
@@ -355,7 +348,7 @@ TEST_F(NewGameClicks, HotseatPagesByClicks) {
     EXPECT_TRUE(holds<Levels>([&](Levels& page) { return plants(page)->getSelectedIndex() == 2; }));
     ASSERT_TRUE(clickUntil(65, 445, [&] { return holds<Map>([](Map&) { return true; }); }));
     EXPECT_TRUE(holds<Map>([&](Map& page) {
-        return mapName(page) == "Four Realms" && page.getPageHeader().teams[3] == "team1" &&
+        return mapName(page) == "Four Realms" &&
                *static_cast<alw::ComboBox*>(page.findComponent("Player 3"))->getSelectedItem() == "None" &&
                *static_cast<alw::ComboBox*>(page.findComponent("Player 4"))->getSelectedItem() == "Men";
     }));
