@@ -116,22 +116,24 @@ SkillUseInfo ThievingLogic::use(const SkillUseContext& context, SkillState& stat
     SkillUseInfo result(2, false, 100);
     result.message = "No target...";
     ThievingLogicData* choice = pending_skill_choice.choiceFor<ThievingLogicData>(state.skillId);
-    // A stored site that has left the game counts as no choice.
-    if (choice != nullptr && choice->site != nullptr && !choice->site->isInUse())
+    // A stored site that has left the game (its slot free or taken by another) counts as no
+    // choice.
+    if (choice != nullptr && choice->site.named() && choice->site.get() == nullptr)
         choice = nullptr;
     if (choice == nullptr) {
-        std::vector<StaticMapObj*> candidates;
+        std::vector<PoolRef<StaticMapObj>> candidates;
         for (City* city : find_cities_in_area(context.position, kTargetRadius, false,
                                               [](const City& c) { return is_foreign(c); }))
-            candidates.push_back(city);
+            candidates.emplace_back(city);
         for (Village* village : find_villages_in_area(context.position, kTargetRadius, false,
                                                       [](const Village& v) { return is_foreign(v); }))
-            candidates.push_back(village);
-        StaticMapObj* site = nullptr;
+            candidates.emplace_back(village);
+        PoolRef<StaticMapObj> site;
         if (!candidates.empty()) {
             std::vector<std::string> entries;
-            for (const StaticMapObj* candidate : candidates)
-                entries.push_back(candidate->getTypeName() + " to the " + direction_to(context.position, *candidate));
+            for (const PoolRef<StaticMapObj>& candidate : candidates)
+                entries.push_back(candidate.get()->getTypeName() + " to the " +
+                                  direction_to(context.position, *candidate.get()));
             const int pick = launch_list_control_dialog("Where to steel?", entries, false, 0);
             if (pick < 0) {
                 result.message.clear();
@@ -143,16 +145,17 @@ SkillUseInfo ThievingLogic::use(const SkillUseContext& context, SkillState& stat
         choice = stored.get();
         pending_skill_choice.store(std::move(stored), state.skillId);
     }
-    auto* wealth = dynamic_cast<HasWealth*>(choice->site);
+    StaticMapObj* site = choice->site.get();
+    auto* wealth = dynamic_cast<HasWealth*>(site);
     if (wealth == nullptr || wealth->getWealth() < kStolenWealth) {
         result.message = "Nothing to steal here...";
         return result;
     }
     Unit& thief = *context.unit;
-    if (infiltration_roll(*choice->site, thief, result))
+    if (infiltration_roll(*site, thief, result))
         return result;
     result.code = 0;
-    result.message = "Stolen 2 gold from " + choice->site->getTypeName() + "!";
+    result.message = "Stolen 2 gold from " + site->getTypeName() + "!";
     thief.savings += kThiefShare;
     add_gold(thief.getOwner(), kStolenGold);
     wealth->addWealth(-kStolenWealth);
@@ -249,8 +252,8 @@ SkillUseInfo AssasinationLogic::use(const SkillUseContext& context, SkillState& 
     SkillUseInfo result(2, false, 100);
     result.message = "No enemy around!";
     AssassinationLogicData* choice = pending_skill_choice.choiceFor<AssassinationLogicData>(state.skillId);
-    // An army that has left the game counts as no choice.
-    if (choice != nullptr && (choice->target == nullptr || !choice->target->isInUse()))
+    // An army that has left the game (its slot free or taken by another) counts as no choice.
+    if (choice != nullptr && choice->target.get() == nullptr)
         choice = nullptr;
     if (choice == nullptr) {
         std::vector<Army*> candidates;
@@ -271,11 +274,12 @@ SkillUseInfo AssasinationLogic::use(const SkillUseContext& context, SkillState& 
             result.message.clear();
             return result;
         }
-        auto stored = std::make_unique<AssassinationLogicData>(candidates[pick]);
+        auto stored = std::make_unique<AssassinationLogicData>(PoolRef<Army>(candidates[pick]));
         choice = stored.get();
         pending_skill_choice.store(std::move(stored), state.skillId);
     }
-    const UnitList victims = select_first_units(shuffled(choice->target->getUnits()), state.level, eBlessed, -1).first;
+    const UnitList victims =
+        select_first_units(shuffled(choice->target.get()->getUnits()), state.level, eBlessed, -1).first;
     add_effect_to_units(victims, ePoisoned, 1);
     wound_units(victims, kAssassinWound);
     result.code = 0;

@@ -2,6 +2,8 @@
 // thief's site): one slot for the whole game. A logic that finds a choice stored under its own
 // skill id acts on it without asking again; a new choice replaces the old one. "Use skill"
 // clears the slot before its units act, so an order from the army menu always asks afresh.
+// An army or a site is kept by its pool slot and generation (PoolRef): once it has left the
+// game, even when a newcomer has taken its slot, the choice is no longer there.
 //
 //     pending_skill_choice.store(std::make_unique<qvx::JumpLogicData>(...), state.id);
 //     if (pending_skill_choice.holdsFor(state.id)) ...
@@ -11,6 +13,8 @@
 
 #include <cstdint>
 #include <memory>
+
+#include "world/list_obj.h"
 
 class Army;
 class StaticMapObj;
@@ -32,18 +36,19 @@ public:
     std::int32_t distance;
 };
 
-// The army an assassin strikes.
+// The army an assassin strikes; target.get() is null once it has left the game.
 class AssassinationLogicData : public SkillLogicData {
 public:
-    explicit AssassinationLogicData(Army* target_) : target(target_) {}
-    Army* target;
+    explicit AssassinationLogicData(PoolRef<Army> target_) : target(target_) {}
+    PoolRef<Army> target;
 };
 
-// The site a thief steals from; null when there was none to choose.
+// The site a thief steals from: none named when there was none to choose; site.get() is null
+// once the named one has left the game.
 class ThievingLogicData : public SkillLogicData {
 public:
-    explicit ThievingLogicData(StaticMapObj* site_) : site(site_) {}
-    StaticMapObj* site;
+    explicit ThievingLogicData(PoolRef<StaticMapObj> site_) : site(site_) {}
+    PoolRef<StaticMapObj> site;
 };
 
 }  // namespace qvx

@@ -29,11 +29,6 @@ int SpellCaster::reset() {
     return -1;
 }
 
-void SpellCaster::onConstruction() {
-    static std::uint32_t generations = 0;
-    generation = ++generations;
-}
-
 std::string SpellCaster::getPowerName(int power) {
     static const char* const names[] = {"helpless", "weak",        "normal",  "above average",
                                         "strong",   "very strong", "ultimate"};

@@ -37,8 +37,6 @@ public:
     SpellCaster() = default;
     // The ListObj fields, then the caster's as a new caster has them.
     int reset() override;
-    // A caster put in use gets a new generation.
-    void onConstruction() override;
 
     // "helpless", "weak", "normal", "above average", "strong", "very strong", "ultimate" for
     // power 0 to 6; "undefined" otherwise.
@@ -79,11 +77,9 @@ public:
     std::int32_t bookSerial = -1;  // the caster's spell book
     std::int32_t spareValue = 0;
     std::vector<CastedMagicState> castedMagic;
-
-    // Not saved: tells this caster from an earlier one of the same slot (a spell event waiting
-    // for its caster must not be taken over by a newcomer to the slot, which may even have
-    // taken the dead caster's unit slot too).
-    std::uint32_t generation = 0;
+    // The pool's generation (ListObj) tells this caster from an earlier one of the same slot: a
+    // spell event waiting for its caster must not be taken over by a newcomer to the slot,
+    // which may even have taken the dead caster's unit slot too.
 };
 
 }  // namespace qvx

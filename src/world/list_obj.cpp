@@ -1,5 +1,7 @@
 #include "world/list_obj.h"
 
+#include <atomic>
+
 #include "world/map_pos.h"
 
 ListObj::ListObj() { resetListObj(); }
@@ -19,6 +21,14 @@ int ListObj::reset() {
 }
 
 void ListObj::onConstruction() {}
+
+std::uint32_t next_pool_generation() {
+    static std::atomic<std::uint32_t> last{0};
+    std::uint32_t generation = ++last;
+    while (generation == 0)  // after four billion
+        generation = ++last;
+    return generation;
+}
 
 void ListObj::onDestruction() {}
 

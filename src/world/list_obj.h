@@ -8,6 +8,8 @@
 //
 // A pool owns its objects for the whole run; deleting only marks a slot free, and the next
 // new object of the class takes the lowest free slot again. `deinitList` destroys them all.
+// What is kept across turns names an object by a PoolRef (slot and generation), so that a
+// newcomer to the slot is not taken for it.
 #ifndef QV_WORLD_LIST_OBJ_H
 #define QV_WORLD_LIST_OBJ_H
 
@@ -24,7 +26,8 @@
 class Player;
 class MapPos;
 
-// The base of every pooled object. Its four fields are saved with the object in this order.
+// The base of every pooled object. Its four fields are saved with the object in this order;
+// the generation is not saved.
 class ListObj {
 public:
     ListObj();
@@ -47,6 +50,10 @@ public:
     std::int32_t in_use;  // 1 in use, 0 free
     std::int32_t owner;   // owning player's id, -1 for none
     bool reusable;        // a free slot is taken again only while this is set
+    // Tells this object from the earlier and later ones of its slot: the pool gives every
+    // object it puts in use a number no object had before (0 for those it never did, such as
+    // a loaded game's). Reset leaves it.
+    std::uint32_t generation = 0;
 
 protected:
     // Sets the four fields as reset does, without the virtual call.
@@ -94,6 +101,9 @@ protected:
 
 // The id a pool gives the objects it makes for a player: the player's id.
 int player_id_of(const Player& player);
+
+// A number no object put in use had before (never 0).
+std::uint32_t next_pool_generation();
 
 // The pool of class T, held as the static member T::list (a vector of owned pointers whose
 // entry i is the object with id i). Callers may walk T::list directly. Code that writes the
@@ -187,6 +197,7 @@ T* HasStaticObjectList<T>::takeFreeItem(Player* owner) {
     T* object = list[i];
     object->in_use = 1;
     object->id = i;
+    object->generation = next_pool_generation();
     free_slots_.erase(i);
     if (owner != nullptr)
         object->owner = player_id_of(*owner);
@@ -252,5 +263,45 @@ void HasStaticObjectList<T>::rebuildFreeIndex() {
         if (isFreeSlot(i))
             free_slots_.insert(i);
 }
+
+// An object of a pool named by its slot and the generation it had then, for what is kept
+// across turns and uses (a stored choice): get() answers null once the object left its pool,
+// and also when a newer object took the slot, which a pointer or a bare id would name
+// instead. Base is the class the holder sees; the object is looked up in the pool of its own
+// class, so one kind of reference may name objects of several pools (a castle, a village).
+//
+//     PoolRef<StaticMapObj> target(village);   // Village::list, the village's slot
+//     if (StaticMapObj* site = target.get()) ...
+template <class Base>
+class PoolRef {
+public:
+    // Names nothing.
+    PoolRef() = default;
+    // Names the object in use (nothing for null).
+    template <class T>
+    explicit PoolRef(T* object)
+        : slot_(object != nullptr ? object->id : -1),
+          generation_(object != nullptr ? object->generation : 0),
+          find_(object != nullptr ? &PoolRef::findIn<T> : nullptr) {}
+
+    // Whether an object was named (it may be gone since).
+    bool named() const { return find_ != nullptr; }
+    // The named object while it is in use in its slot; null when none was named, or it is gone.
+    Base* get() const {
+        Base* object = find_ != nullptr ? find_(slot_) : nullptr;
+        return object != nullptr && object->generation == generation_ ? object : nullptr;
+    }
+    int slot() const { return slot_; }
+
+private:
+    template <class T>
+    static Base* findIn(int slot) {
+        return T::getItem(slot);
+    }
+
+    std::int32_t slot_ = -1;
+    std::uint32_t generation_ = 0;
+    Base* (*find_)(int) = nullptr;
+};
 
 #endif

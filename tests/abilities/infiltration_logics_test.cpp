@@ -115,6 +115,28 @@ TEST_F(InfiltrationLogics, AThiefWithoutAForeignSiteKeepsFindingNothing) {
     EXPECT_TRUE(pending_skill_choice.holdsFor(eThievingSkill));
 }
 
+TEST_F(InfiltrationLogics, AStoredVillageWhoseSlotANewcomerTookIsNoLongerThere) {
+    Village* village = Village::createItemAt(5, 3, Player::list.at(kDwarves));
+    village->wealth = 2.0f;
+    Unit* thief = holder(eThievingSkill, 1, 4, 3);
+    screen.listPicks = {0};
+    EXPECT_EQ(run("ThievingLogic", thief, eThievingSkill).code, 0);
+    const int slot = village->id;
+
+    // The village leaves the game and a village out of the thief's reach takes its slot.
+    Village::delItem(slot);
+    Village* newcomer = Village::createItemAt(10, 7, Player::list.at(kDwarves));
+    ASSERT_EQ(newcomer->id, slot);
+    newcomer->wealth = 2.0f;
+    const float ownerGold = gold(kMen);
+
+    const SkillUseInfo info = run("ThievingLogic", thief, eThievingSkill);
+    EXPECT_EQ(info.code, 2);
+    EXPECT_EQ(info.message, "Nothing to steal here...") << "as for a gone village: none around";
+    EXPECT_FLOAT_EQ(newcomer->wealth, 2.0f);
+    EXPECT_FLOAT_EQ(gold(kMen), ownerGold);
+}
+
 TEST_F(InfiltrationLogics, AnInfiltratorReportsTheForcesInAndAtTheCastle) {
     City* city = City::createItemAt(4, 2, Player::list.at(kDwarves));
     guard(*city, 2);
@@ -265,6 +287,36 @@ TEST_F(Assassins, TheStoredArmyIsStruckUnaskedUntilClearedOrGone) {
     screen.listPicks = {0};
     strike();
     EXPECT_EQ(screen.lists.size(), 4u) << "the stored army left the game";
+}
+
+TEST_F(Assassins, AStoredArmyWhoseSlotANewcomerTookIsNoLongerThere) {
+    // Armies out of the assassin's reach until one takes army slot 12; the choice names it.
+    Army* named = nullptr;
+    for (int i = 0; named == nullptr && i < 16; ++i) {
+        Army* army = armyAt(8 + i % 4, i / 4, {soldier(kDwarves, 20)}, kDwarves);
+        if (army->id == 12)
+            named = army;
+    }
+    ASSERT_NE(named, nullptr);
+    pending_skill_choice.store(std::make_unique<qvx::AssassinationLogicData>(PoolRef<Army>(named)),
+                               eAssasinationSkill);
+    Unit* first = named->getUnits().front();
+    EXPECT_EQ(strike().code, 0) << "the stored army is struck wherever it stands";
+    EXPECT_TRUE(first->effects.has(ePoisoned));
+    EXPECT_TRUE(screen.lists.empty());
+
+    // The army leaves the game and a new one beside the assassin takes slot 12.
+    del_army(12, true);
+    Unit* fresh = soldier(kDwarves, 20);
+    Army* newcomer = armyAt(4, 4, {fresh}, kDwarves);
+    seen(4, 4);
+    ASSERT_EQ(newcomer->id, 12);
+    const SkillUseInfo info = strike();
+    ASSERT_EQ(screen.lists.size(), 1u) << "asked afresh, as for a gone army";
+    EXPECT_EQ(screen.lists[0].title, "What army?");
+    EXPECT_EQ(info.code, 2) << "nothing picked";
+    EXPECT_FALSE(fresh->effects.has(ePoisoned));
+    EXPECT_EQ(fresh->hitPoints, 20);
 }
 
 TEST_F(InfiltrationLogics, MaraudersLootHeroesFirstAndLeaveAnEmptyBattlefield) {

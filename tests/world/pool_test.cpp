@@ -1,5 +1,6 @@
 // The pool template: lowest free slot first, growth, misuse logged, the free-slot cache kept
-// right when code writes the flags itself, and destruction of the whole pool.
+// right when code writes the flags itself, destruction of the whole pool, and the generations
+// that tell an object from a newcomer to its slot.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -187,6 +188,47 @@ TEST_F(PoolTest, GetItemAnswersOnlyForObjectsInUse) {
     EXPECT_EQ(Widget::getItem(1), Widget::list[1]);
     EXPECT_EQ(Widget::getItem(2), nullptr);
     EXPECT_EQ(Widget::getItem(-1), nullptr);
+}
+
+// A second pooled class, for a reference that names objects of either pool.
+class Gadget : public Widget, public HasStaticObjectList<Gadget> {
+public:
+    using HasStaticObjectList<Gadget>::list;
+    using HasStaticObjectList<Gadget>::newItem;
+    using HasStaticObjectList<Gadget>::delItem;
+    using HasStaticObjectList<Gadget>::getItem;
+    using HasStaticObjectList<Gadget>::deinitList;
+};
+
+TEST_F(PoolTest, AReferenceNamesItsObjectUntilItLeavesAndNeverANewcomerToItsSlot) {
+    makeItems(3);
+    Widget* first = Widget::list[1];
+    const PoolRef<Widget> named(first);
+    EXPECT_TRUE(named.named());
+    EXPECT_EQ(named.slot(), 1);
+    EXPECT_EQ(named.get(), first);
+    EXPECT_NE(Widget::list[0]->generation, first->generation) << "every object its own number";
+
+    Widget::delItem(1);
+    EXPECT_EQ(named.get(), nullptr) << "gone";
+    Widget* newcomer = Widget::newItem(nullptr);
+    ASSERT_EQ(newcomer, first) << "the same object of the same slot";
+    EXPECT_EQ(named.get(), nullptr) << "a newcomer is not the object named";
+    EXPECT_EQ(PoolRef<Widget>(newcomer).get(), newcomer);
+
+    const PoolRef<Widget> none;
+    EXPECT_FALSE(none.named());
+    EXPECT_EQ(none.get(), nullptr);
+    EXPECT_FALSE(PoolRef<Widget>(static_cast<Widget*>(nullptr)).named());
+
+    // A reference of the base class looks in the pool of the object's own class.
+    Gadget* gadget = Gadget::newItem(nullptr);
+    ASSERT_EQ(gadget->id, 0);
+    const PoolRef<Widget> viaGadgets(gadget);
+    EXPECT_EQ(viaGadgets.get(), gadget);
+    Gadget::delItem(0);
+    EXPECT_EQ(viaGadgets.get(), nullptr) << "though Widget slot 0 is in use";
+    Gadget::deinitList();
 }
 
 }  // namespace qvtest
