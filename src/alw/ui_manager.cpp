@@ -124,9 +124,11 @@ void UIEventHandler::startEvent(zul::Event* event) {
     if (!dialog)
         return;
     ui->setBusy(true);
-    // A dialog whose player closed in its last update ends now, even while it waits.
+    // A dialog whose player closed in its last update, or that was closed by close (another
+    // thread's answer, say), ends now, even while it waits.
     const DIALOG_PLAYER* player = dialog->getPlayer();
-    if (player && player->res == D_CLOSE) {
+    char answer = 0;
+    if ((player && player->res == D_CLOSE) || dialog->getResult(answer)) {
         ui->setSuspended(false);
         ui->doAction();
         if (ui->isDone())

@@ -98,8 +98,8 @@ public:
     void handleEvent(zul::Event* event) override;
     // Runs the event; when it has ended, result = its answer.
     void processEvent(zul::Event* event) override;
-    // A waiting event: finishes it when its player has just closed, and redraws it while it
-    // stays suspended.
+    // A waiting event: finishes it when its player has just closed or close has closed it, and
+    // redraws it while it stays suspended.
     void startEvent(zul::Event* event) override;
 
     bool result = false;

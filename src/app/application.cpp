@@ -237,12 +237,12 @@ std::shared_ptr<zul::fsm::FSMEvent> QuorVane::quit() {
 
 void QuorVane::onResumeGame() {
     ZUL_LOG_INFO("game::QuorVane::onResumeGame") << "QuorVane::onResumeGame()";
-    scene_->getSpriteManager()->resumeAllEvents();
+    resume_display_events();
 }
 
 void QuorVane::onSuspendGame() {
     ZUL_LOG_INFO("game::QuorVane::onSuspendGame") << "QuorVane::onSuspendGame()";
-    scene_->getSpriteManager()->suspendAllEvents();
+    suspend_display_events();
 }
 
 void QuorVane::onStopGame() {

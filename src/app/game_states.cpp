@@ -2,8 +2,12 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
+#include "alw/clock.h"
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
+#include "alw/mouse.h"
 #include "alw/resource_manager.h"
 #include "alw/ui_manager.h"
 #include "app/application.h"
@@ -91,6 +95,116 @@ GameSkinForegroundVisualEvent::GameSkinForegroundVisualEvent(std::shared_ptr<zul
 void GameSkinForegroundVisualEvent::doAction() {
     if (skin_)
         skin_->drawForeground();
+}
+
+// ---- Hover pop-up
+
+namespace {
+
+constexpr int kPopUpLayer = alw::kLayersOverDialogsMin;
+constexpr int kPopUpMargin = 4;
+PopUpEvent* hover_popup = nullptr;
+
+void forget(std::vector<unsigned>& ids, unsigned id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
+
+}  // namespace
+
+PopUpEvent::PopUpEvent() : alw::DisplayEvent(0, 0, -1, 0) { setPriority(kPopUpLayer); }
+
+PopUpEvent::~PopUpEvent() {
+    if (hover_popup == this)
+        hover_popup = nullptr;
+}
+
+void PopUpEvent::doAction() {
+    if (!timerEnabled_)
+        return;
+    const zul::Point mouse(alw::mouse::get_x(), alw::mouse::get_y());
+    const std::int64_t now = alw::clock_ms();
+    if (!(mouse == timerMouse_)) {
+        timerMouse_ = mouse;
+        timerStart_ = now;
+        timerStill_ = false;
+        clear();
+    } else if (!timerStill_ && static_cast<double>(now - timerStart_) >= timerDelay_ * 1000.0) {
+        timerStill_ = true;
+    }
+}
+
+PopUpEvent* PopUpEvent::showText(const zul::Point& at, const std::string& text, int foreground, int background) {
+    if (textId_ != zul::Event::eInvalidId) {
+        forget(shown_, textId_);
+        remove_display_event(textId_);
+    }
+    auto* event = new alw::TextEvent(static_cast<float>(at.x), static_cast<float>(at.y), -1, text,
+                                     get_font_sylfaen15(), foreground, background, -1, kPopUpMargin, 0, foreground);
+    event->setPriority(kPopUpLayer);
+    textId_ = post_display_event(event);
+    shown_.push_back(textId_);
+    return this;
+}
+
+void PopUpEvent::attach(alw::DisplayEvent* event, unsigned& id, bool clearFirst) {
+    if (clearFirst)
+        clearAttached();
+    if (!event) {
+        id = zul::Event::eInvalidId;
+        return;
+    }
+    event->setPriority(kPopUpLayer);
+    id = post_display_event(event);
+    shown_.push_back(id);
+    attached_.push_back(id);
+}
+
+void PopUpEvent::detach(unsigned id) {
+    forget(shown_, id);
+    forget(attached_, id);
+    if (id == textId_)
+        textId_ = zul::Event::eInvalidId;
+    remove_display_event(id);
+}
+
+void PopUpEvent::clear() {
+    delete_display_events(shown_);
+    attached_.clear();
+    textId_ = zul::Event::eInvalidId;
+    if (timerEnabled_) {
+        timerStart_ = alw::clock_ms();
+        timerStill_ = false;
+    }
+}
+
+void PopUpEvent::clearAttached() {
+    for (unsigned id : attached_) {
+        forget(shown_, id);
+        remove_display_event(id);
+    }
+    attached_.clear();
+}
+
+void PopUpEvent::setTimer(double delaySeconds, bool enabled) {
+    timerDelay_ = delaySeconds;
+    timerEnabled_ = enabled;
+    timerStart_ = alw::clock_ms();
+    timerStill_ = false;
+}
+
+PopUpEvent* get_hover_popup() {
+    if (!hover_popup) {
+        hover_popup = new PopUpEvent();
+        post_display_event(hover_popup);
+    }
+    return hover_popup;
+}
+
+void hide_hover_popup() {
+    if (!hover_popup)
+        return;
+    PopUpEvent* popup = hover_popup;
+    popup->clear();
+    hover_popup = nullptr;
+    remove_display_event(popup->getId());
 }
 
 void GameMenuStateBase::setUp() {

@@ -7,6 +7,7 @@
 #ifndef QV_APP_GAME_STATES_H
 #define QV_APP_GAME_STATES_H
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,52 @@ public:
 private:
     std::shared_ptr<zul::gfx::Skin> skin_;
 };
+
+// The one hover pop-up of the map and stack areas: the texts and pictures it has put on the
+// screen (layer 500000, over the dialogs), by display-event id. Its own event draws nothing;
+// its hover timer is kept off on the play screen.
+class PopUpEvent : public alw::DisplayEvent {
+public:
+    PopUpEvent();
+    // Clears the hover_popup pointer when it is this one.
+    ~PopUpEvent() override;
+    std::string getName() const override { return "PopUpEvent"; }
+    void doAction() override;
+
+    // Replaces the current text by a text box at the point in Sylfaen 15 with the colours (a
+    // background of -1: none); answers the pop-up.
+    PopUpEvent* showText(const zul::Point& at, const std::string& text, int foreground, int background);
+    // Posts the event (taken over) over the dialogs as one of the pop-up's pictures (after
+    // clearAttached when clearFirst) and hands its id back.
+    void attach(alw::DisplayEvent* event, unsigned& id, bool clearFirst);
+    // Deletes that event and forgets it.
+    void detach(unsigned id);
+    // Deletes everything the pop-up has shown.
+    void clear();
+    // Deletes the attached events only.
+    void clearAttached();
+    void setTimer(double delaySeconds, bool enabled);
+
+    const std::vector<unsigned>& shownIds() const { return shown_; }
+    const std::vector<unsigned>& attachedIds() const { return attached_; }
+    unsigned textId() const { return textId_; }
+
+private:
+    std::vector<unsigned> shown_;
+    std::vector<unsigned> attached_;
+    unsigned textId_ = zul::Event::eInvalidId;
+    zul::Point timerMouse_;
+    bool timerStill_ = false;
+    std::int64_t timerStart_ = 0;
+    double timerDelay_ = 0;
+    bool timerEnabled_ = false;
+};
+
+// The hover pop-up, made and posted on first use (render thread).
+PopUpEvent* get_hover_popup();
+// Deletes the hover pop-up's own event and everything it shows; the next get_hover_popup
+// makes a new one.
+void hide_hover_popup();
 
 class GameMenuStateBase : public GameState {
 public:

@@ -6,6 +6,7 @@
 #include "app/application.h"
 #include "app/game_saves.h"
 #include "app/state_dialogs.h"
+#include "play/dialog_runner.h"
 #include "play/small_dialogs.h"
 #include "zul/log.h"
 
@@ -42,7 +43,7 @@ void StateLoadGame::setUp() {
         ZUL_LOG_ERROR("game::StateLoadGame::setUp") << "loading failed: " << error.what();
         auto* dialog = new SmallOkDialog(error.what(), alw::DoubleBuffer::getBuffer());
         dialog->centerOnScreen();
-        run_modal_dialog(dialog);
+        launch_dialog(dialog);
         nothingLoaded = true;
     }
     if (nothingLoaded) {

@@ -21,6 +21,7 @@
 #include "app/minimap.h"
 #include "app/scene.h"
 #include "app/state_dialogs.h"
+#include "play/dialog_runner.h"
 #include "play/small_dialogs.h"
 #include "world/game_state.h"
 #include "world/map_file.h"
@@ -51,7 +52,7 @@ BITMAP* team_picture(const std::string& team) {
 void show_ok_then_game_menu(const std::string& text) {
     auto* dialog = new SmallOkDialog(text, alw::DoubleBuffer::getBuffer());
     dialog->centerOnScreen();
-    run_modal_dialog(dialog);
+    launch_dialog(dialog);
     perform_application_action(kStateGameMenu);
 }
 

@@ -42,6 +42,7 @@ void RenderTask::start() {
         }
         {
             std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
+            run_queued_scene_work();
             application_.dispatchPendingEvent();
             const std::int64_t window = clock_->windowStart;
             // A watched battle draws its own frames meanwhile.

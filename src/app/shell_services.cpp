@@ -112,6 +112,7 @@ void ShellPlayScreenService::doFrame() {
     if (!application)
         return;
     std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
+    run_queued_scene_work();
     application->getSceneManager().doUpdate();
 }
 

@@ -30,6 +30,7 @@
 #include "app/screen_utils.h"
 #include "app/video.h"
 #include "army/unit_lists.h"
+#include "play/play_screen_draw.h"
 #include "rules/rules_block.h"
 #include "rules/unit_template.h"
 #include "sites/unit_produce_manager.h"
@@ -249,6 +250,7 @@ void deinit_game() {
     tile_pictures.clear();
     siege_pictures.clear();
     weapon_pictures.clear();
+    release_minimap_bitmap();
     if (weapons_datafile) {
         unload_datafile(weapons_datafile);
         weapons_datafile = nullptr;

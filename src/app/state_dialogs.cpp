@@ -3,8 +3,6 @@
 #include "alw/button.h"
 #include "alw/combo_box.h"
 #include "alw/double_buffer.h"
-#include "alw/menu.h"
-#include "alw/ui_manager.h"
 #include "alw/resource_manager.h"
 #include "app/application.h"
 #include "app/common/quorvane_config.h"
@@ -15,7 +13,6 @@
 #include "app/startup.h"
 #include "zul/dir.h"
 #include "zul/log.h"
-#include "zul/system.h"
 
 namespace game {
 
@@ -25,7 +22,6 @@ constexpr int kBoardWidth = 640;
 constexpr int kBoardHeight = 480;
 constexpr int kBoardOpacity = 168;
 constexpr int kNavigationStyle = 1;
-constexpr std::uint32_t kModalFramePause = 20;
 const char* const kLinkImage = "assets/skins/common/menu_top.tga";
 const char* const kLinkFocusedImage = "assets/skins/common/menu_top_focused.tga";
 
@@ -39,30 +35,6 @@ zul::Point layout_point(zul::Point ResolutionConfig::*field) {
 }
 
 }  // namespace
-
-bool run_modal_dialog(alw::AllegroDialogBase* dialog) {
-    if (!dialog)
-        return false;
-    if (!application) {
-        delete dialog;
-        return false;
-    }
-    std::lock_guard<std::recursive_mutex> guard(get_scene_mutex());
-    QuorvaneSceneManager& scene = application->getSceneManager();
-    auto* event = new alw::UIEvent(dialog, true);
-    event->setModal();
-    scene.pushUIManager(std::make_shared<alw::UIManager>());
-    scene.pushMenuManager(std::make_shared<alw::MenuManager>());
-    scene.getUIManager()->postEvent(event);
-    while (!event->isDone() && !application->isFinished() && !shutdown_requested()) {
-        scene.doUpdate();
-        zul::system::sleep(kModalFramePause);
-    }
-    const bool answer = event->isDone() && scene.getUIManager()->getLastHandler().result;
-    scene.popUIManager();
-    scene.popMenuManager();
-    return answer;
-}
 
 void perform_application_action(const std::string& name) {
     if (!application)

@@ -64,10 +64,6 @@ private:
     alw::albitmap linkFocusedImage_;
 };
 
-// Runs the dialog (taken over) in a modal layer of its own: frames until it ends or the
-// program is to end; its answer.
-bool run_modal_dialog(alw::AllegroDialogBase* dialog);
-
 // Performs the action on the application object's state machine; an action the current state
 // does not offer (a screen still to come) does nothing but a Warning.
 void perform_application_action(const std::string& name);

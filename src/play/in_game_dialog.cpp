@@ -13,11 +13,14 @@
 #include "alw/resource_manager.h"
 #include "alw/widgets.h"
 #include "app/application.h"
+#include "app/common/army_move.h"
+#include "app/common/services.h"
 #include "app/common/quorvane_config.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
+#include "world/player.h"
 #include "zul/format.h"
 #include "zul/log.h"
 
@@ -36,6 +39,15 @@ QuorvaneInGameDialog::QuorvaneInGameDialog(const std::string& title, int x, int 
         setSpriteManager(game::application->getSceneManager().getSpriteManager());
     addComponent(new alw::KeyboardProc(this));
 }
+
+QuorvaneInGameDialog::~QuorvaneInGameDialog() { *alive_ = false; }
+
+void QuorvaneInGameDialog::leaveMoveMode() {
+    if (qvx::display().isPlayStateCurrent() && current_player && !isComputerTurn())
+        move_mode = false;
+}
+
+bool QuorvaneInGameDialog::isComputerTurn() { return PlayerUtil::isComputerTurn(); }
 
 void QuorvaneInGameDialog::construct() {
     setComponentsOpacity(dialog_alpha, false);

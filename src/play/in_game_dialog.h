@@ -8,6 +8,8 @@
 #ifndef QV_PLAY_IN_GAME_DIALOG_H
 #define QV_PLAY_IN_GAME_DIALOG_H
 
+#include <atomic>
+#include <memory>
 #include <string>
 
 #include "alw/dialog.h"
@@ -25,11 +27,20 @@ class QuorvaneInGameDialog : public alw::AllegroDialogBase, public alw::Keyboard
 public:
     // x, y: the screen position, -1 when the dialog places itself.
     QuorvaneInGameDialog(const std::string& title, int x, int y, BITMAP* canvas);
+    ~QuorvaneInGameDialog() override;
 
     // The configured dialog opacity for every widget without one, then the dialog is built.
     void construct() override;
     // Ends the dialog with the positive answer.
     virtual void closeAccepted();
+    // A dialog opened in a human player's turn on the play screen stops the selected army's
+    // walk (move mode off).
+    void leaveMoveMode();
+    // The current player is a computer, or the computer's moves are being made.
+    static bool isComputerTurn();
+    // False once the dialog is destroyed; a thread that may outlive the dialog checks it on
+    // the render thread (close_dialog_later).
+    std::shared_ptr<std::atomic<bool>> aliveToken() const { return alive_; }
     // Leaves every key to the dialog (0).
     int onKey(int key) override;
     // Moves the dialog to the middle of the screen by its "background" widget (nothing without
@@ -37,6 +48,9 @@ public:
     void centerOnScreen();
     // Sylfaen 17.
     static alw::Font* getTextFont();
+
+private:
+    std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
 };
 
 class CustomBitmapsDialogBase : public QuorvaneInGameDialog {

@@ -26,6 +26,7 @@ void draw_map_view();
 void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y);
 // The message lines shown, newest on top, from the point down; the "[New] " marker left of it.
 void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target);
+// The minimap picture remade (play/minimap_picture.cpp).
 void draw_minimap();
 // The minimap picture at the layout's minimap position and the white frame of the visible
 // area, one scale per axis (nothing without the picture or with the end-turn dialog up).

@@ -8,6 +8,7 @@
 namespace {
 
 constexpr int kTextWidth = 230;
+constexpr int kBoxWidth = 250;
 
 }  // namespace
 
@@ -20,4 +21,13 @@ SmallOkDialog::SmallOkDialog(const std::string& message, BITMAP* canvas)
     addComponent(new alw::StaticText(font, message, alw::color_dark_gray, zul::Point(x, 40), kTextWidth, 0, nullptr,
                                      nullptr));
     addOkButton(95, 95, "Ok", true);
+}
+
+SmallYesNoDialog::SmallYesNoDialog(const std::string& question, BITMAP* canvas)
+    : CustomBitmapsDialogBase(question, -1, -1, canvas) {
+    addBackground(dialogPicture("dialog250x150"));
+    const int width = getTextFont()->getTextWidth(question);
+    addTextLines(width < kBoxWidth ? (kBoxWidth - width) / 2 : 0, 40, question, alw::color_dark_gray);
+    addOkButton(55, 70, "Yes", true);
+    addCancelButton(135, 70, "No");
 }

@@ -12,4 +12,10 @@ public:
     SmallOkDialog(const std::string& message, BITMAP* canvas);
 };
 
+// A 250 x 150 question, underlined and centred, with "Yes" (ENTER) and "No" (ESC).
+class SmallYesNoDialog : public CustomBitmapsDialogBase {
+public:
+    SmallYesNoDialog(const std::string& question, BITMAP* canvas);
+};
+
 #endif

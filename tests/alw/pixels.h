@@ -6,11 +6,29 @@
 #include <loadpng.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 #include "alw/bitmap.h"
 
 namespace qvtest {
+
+// A colour by its components, as a picture of any depth holds it.
+struct Rgb {
+    int r, g, b;
+    bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
+    bool operator!=(const Rgb& o) const { return !(*this == o); }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+inline Rgb rgb_at(BITMAP* bitmap, int x, int y) {
+    const int depth = bitmap_color_depth(bitmap);
+    const int c = getpixel(bitmap, x, y);
+    return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
+}
 
 // A 32-bit colour without its alpha byte.
 inline int rgb(int color) { return color & 0xFFFFFF; }

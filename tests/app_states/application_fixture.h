@@ -53,6 +53,29 @@ public:
     std::vector<alw::AllegroDialogBase*> posted;
 };
 
+// The X window id of the program's window (found by its title); empty when there is none.
+inline std::string program_window() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        FILE* pipe = ::popen("xdotool search --name '^Quorvane Project' 2>/dev/null", "r");
+        char line[64] = {0};
+        const bool found = pipe && std::fgets(line, sizeof line, pipe);
+        if (pipe)
+            ::pclose(pipe);
+        if (found)
+            return std::string(line).substr(0, std::string(line).find('\n'));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::string();
+}
+
+// A click (pressed for 0.2 s) at the point of the window.
+inline void program_click(const std::string& window, int x, int y) {
+    const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                std::to_string(y) + " mousedown 1 sleep 0.2 mouseup 1 > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    (void)status;
+}
+
 // A player who clicks a point of the program's window every half second, from a thread of
 // its own, until stopped: the OK button of a message that waits for the player while the test's
 // own thread runs the frames.
@@ -60,11 +83,11 @@ class RepeatedClick {
 public:
     RepeatedClick(int x, int y)
         : thread_([this, x, y] {
-              const std::string window = find();
+              const std::string window = program_window();
               for (int attempt = 0; attempt < 60 && !stopped_; ++attempt) {
                   std::this_thread::sleep_for(std::chrono::milliseconds(500));
                   if (!stopped_ && !window.empty())
-                      click(window, x, y);
+                      program_click(window, x, y);
               }
           }) {}
     ~RepeatedClick() { stop(); }
@@ -75,26 +98,6 @@ public:
     }
 
 private:
-    static std::string find() {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            FILE* pipe = ::popen("xdotool search --name '^Quorvane Project' 2>/dev/null", "r");
-            char line[64] = {0};
-            const bool found = pipe && std::fgets(line, sizeof line, pipe);
-            if (pipe)
-                ::pclose(pipe);
-            if (found)
-                return std::string(line).substr(0, std::string(line).find('\n'));
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return std::string();
-    }
-    static void click(const std::string& window, int x, int y) {
-        const std::string command = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                                    std::to_string(y) + " mousedown 1 sleep 0.2 mouseup 1 > /dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        (void)status;
-    }
-
     std::atomic<bool> stopped_{false};
     std::thread thread_;
 };

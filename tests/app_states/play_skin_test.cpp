@@ -94,10 +94,13 @@ protected:
 const std::vector<Rect> kCompass = {{894, 2, 925, 33}, {894, 162, 925, 193}, {814, 82, 845, 113}, {974, 82, 1005, 113}};
 // The map view (19 x 15 cells at (0, 0)), which the map's drawing paints.
 const Rect kMapView = {0, 0, 759, 599};
-// The compass marks, then the map view.
+// The minimap (160 x 160 at (822, 10)), which the minimap's picture fills.
+const Rect kMinimap = {822, 10, 981, 169};
+// The compass marks, then the map view and the minimap.
 std::vector<Rect> compass_and_map() {
     std::vector<Rect> areas = kCompass;
     areas.push_back(kMapView);
+    areas.push_back(kMinimap);
     return areas;
 }
 
@@ -137,12 +140,12 @@ TEST_F(PlaySkin, NoCompassWithTheEndTurnDialogOpenOrThePointerOverTheMinimap) {
     position_mouse(900, 90);
     ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 900 && alw::mouse::get_y() == 90; }));
     draw(skin);
-    EXPECT_EQ(0, compare(common.get(), {kMapView}).outside) << "pointer over the minimap";
+    EXPECT_EQ(0, compare(common.get(), {kMapView, kMinimap}).outside) << "pointer over the minimap";
 
     position_mouse(822, 90);  // on the minimap's border: outside it
     ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 822; }));
     draw(skin);
-    EXPECT_GT(compare(common.get(), {kMapView}).outside, 80) << "pointer on the border";
+    EXPECT_GT(compare(common.get(), {kMapView, kMinimap}).outside, 80) << "pointer on the border";
 }
 
 TEST_F(PlaySkin, TheDarkSideHasSkullsAroundTheMapViewRedEyedForAType29Unit) {

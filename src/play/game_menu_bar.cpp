@@ -1,0 +1,238 @@
+#include "play/game_menu_bar.h"
+
+#include <allegro.h>
+
+#include "alw/bitmap.h"
+#include "alw/button.h"
+#include "alw/double_buffer.h"
+#include "alw/menu.h"
+#include "zul/geometry.h"
+#include "alw/resource_manager.h"
+#include "app/application.h"
+#include "app/common/army_move.h"
+#include "app/common/end_turn.h"
+#include "app/common/services.h"
+#include "app/common/stack_orders.h"
+#include "app/common/turn_services.h"
+#include "app/game_fonts.h"
+#include "app/resolution_config.h"
+#include "app/scene.h"
+#include "app/state_dialogs.h"
+#include "play/dialog_runner.h"
+#include "play/small_dialogs.h"
+#include "world/test_data_switch.h"
+
+namespace {
+
+constexpr int kMenuButtonWidth = 65;
+constexpr int kMenuButtonHeight = 15;
+constexpr int kMenuButtonStep = 66;
+constexpr int kEndTurnStyle = 2;
+constexpr int kArmyIconStep = 25;
+
+int quit_entry() { return confirm_quit(false); }
+
+// Entries whose commands are still to come stand disabled.
+MENU file_menu[] = {
+    {const_cast<char*>("&Load"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("&Save"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Save As"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Load Replay"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>(""), nullptr, nullptr, 0, nullptr},
+    {const_cast<char*>("Game Menu"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>(""), nullptr, nullptr, 0, nullptr},
+    {const_cast<char*>("&Quit"), &quit_entry, nullptr, 0, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+MENU game_menu[] = {
+    {const_cast<char*>("Castle Manager"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Win Rating"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Game Score"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Diplomacy"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Battle Reports"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Reputation"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Casualties"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Objectives"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Resign!"), nullptr, nullptr, D_DISABLED, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+MENU options_menu[] = {
+    {const_cast<char*>("Autosave"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Show Grid"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Show Health/Armour"), nullptr, nullptr, D_DISABLED, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+MENU help_menu[] = {
+    {const_cast<char*>("Controls"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Skills"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Version"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Check for updates"), nullptr, nullptr, D_DISABLED, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+bool network_game() { return qvx::game_logic().isNetworkGame(); }
+
+void ask_disband() {
+    // The disband command itself comes with the army commands.
+    launch_small_yes_no_dialog("Are you sure?");
+}
+
+struct Shortcut {
+    int scancode;
+    bool ctrl;
+    void (*command)();
+};
+
+// Ctrl rows first: Ctrl with a key that has no Ctrl row runs the key's plain command.
+const Shortcut shortcuts[] = {
+    {KEY_Q, true, [] { confirm_quit(false); }},
+    {KEY_T, true, [] { end_turn(!network_game()); }},
+    {KEY_D, true, &ask_disband},
+    {KEY_C, true, [] { centre_on_selected_army(); }},
+    {KEY_M, true, &toggle_show_fps},
+    {KEY_SPACE, false, &toggle_select_all_units},
+    {KEY_Z, false, &select_unit_row},
+    {KEY_X, false, &shift_selected_units},
+    {KEY_F, false, &apply_auto_formation},
+};
+
+BITMAP* scaled_button_picture(const std::string& name) {
+    BITMAP* picture = alw::ResourceManager::getInstance()->getBitmapCopy("gui/buttons", name);
+    if (!picture)
+        return alw::create_bitmap32(kMenuButtonWidth, kMenuButtonHeight);
+    BITMAP* scaled = alw::create_bitmap32(kMenuButtonWidth, kMenuButtonHeight);
+    stretch_blit(picture, scaled, 0, 0, picture->w, picture->h, 0, 0, kMenuButtonWidth, kMenuButtonHeight);
+    destroy_bitmap(picture);
+    return scaled;
+}
+
+}  // namespace
+
+GameMenuDialog::GameMenuDialog(BITMAP* canvas) : QuorvaneInGameDialog("GameMenu", 0, 0, canvas) {
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    const zul::Point menuAt = layout ? layout->gameMenuPos : zul::Point();
+    const zul::Point endTurnAt = layout ? layout->endTurnPos : zul::Point();
+    const zul::Point iconsAt = layout ? layout->armyIconsPos : zul::Point();
+    using Button = alw::ButtonProc<GameMenuDialog>;
+    alw::Font* font = get_font_sylfaen15();
+    struct MenuButton {
+        const char* caption;
+        void (GameMenuDialog::*command)();
+        alw::ButtonBase** slot;
+    };
+    const MenuButton menus[] = {
+        {"File", &GameMenuDialog::onFile, &file_},
+        {"Game", &GameMenuDialog::onGame, &game_},
+        {"Options", &GameMenuDialog::onOptions, &options_},
+        {"Help", &GameMenuDialog::onHelp, &help_},
+    };
+    int dx = 0;
+    for (const MenuButton& entry : menus) {
+        auto* button = new Button(font, alw::ButtonBase::ePlain, false, scaled_button_picture("button70x15_idle"),
+                                  scaled_button_picture("button70x15_focus"),
+                                  scaled_button_picture("button70x15_press"), zul::Point(menuAt.x + dx, menuAt.y),
+                                  this, entry.command, entry.caption, entry.caption, -1);
+        addComponent(button);
+        *entry.slot = button;
+        dx += kMenuButtonStep;
+    }
+    endTurn_ = new Button(font, alw::ButtonBase::ePlain, false, kEndTurnStyle, endTurnAt, this,
+                          &GameMenuDialog::onEndTurn, "End Turn", "End Turn", -1);
+    addComponent(endTurn_);
+    armyCommands_ = make_picture_button(this, "panel_armymenu_icon", "panel_armymenu_icon_focused",
+                                        "panel_armymenu_icon", iconsAt, &GameMenuDialog::onArmyCommands,
+                                        "Army commands");
+    nextArmy_ = make_picture_button(this, "panel_next_icon", "panel_next_icon_focused", "panel_next_icon",
+                                    zul::Point(iconsAt.x, iconsAt.y + kArmyIconStep), &GameMenuDialog::onNextArmy,
+                                    "Next army");
+    previousArmy_ = make_picture_button(this, "panel_prev_icon", "panel_prev_icon_focused", "panel_prev_icon",
+                                        zul::Point(iconsAt.x, iconsAt.y + 2 * kArmyIconStep),
+                                        &GameMenuDialog::onPreviousArmy, "Previous army");
+    standby_ = make_picture_button(this, "panel_standby_icon", "panel_standby_icon_focused", "panel_standby_icon",
+                                   zul::Point(iconsAt.x, iconsAt.y + 3 * kArmyIconStep), &GameMenuDialog::onStandby,
+                                   "Standby (army has finished\nmoving this turn)");
+}
+
+alw::ButtonBase* make_picture_button(GameMenuDialog* dialog, const std::string& idle, const std::string& focus,
+                                     const std::string& pressed, const zul::Point& position,
+                                     void (GameMenuDialog::*command)(), const std::string& tooltip) {
+    const auto resources = alw::ResourceManager::getInstance();
+    auto* button = new alw::ButtonProc<GameMenuDialog>(
+        get_font_sylfaen15(), alw::ButtonBase::ePlain, false, resources->getBitmapCopy("gfx", idle),
+        resources->getBitmapCopy("gfx", focus), resources->getBitmapCopy("gfx", pressed), position, dialog, command,
+        "", tooltip, -1);
+    button->setToolTip(tooltip);
+    dialog->addComponent(button);
+    return button;
+}
+
+void open_popup_menu(MENU* menu, int x, int y) {
+    if (!menu || !game::application)
+        return;
+    run_scene_work([menu, x, y] {
+        if (game::application)
+            game::application->getSceneManager().getMenuManager()->postEvent(
+                new alw::MenuEvent(new alw::AllegroMenu(menu, false), x, y));
+    });
+}
+
+namespace {
+
+void open_below(MENU* menu, const alw::ButtonBase* button) {
+    const zul::Rect r = button->getRect();
+    open_popup_menu(menu, r.x1, r.y2);
+}
+
+}  // namespace
+
+void GameMenuDialog::onFile() { open_below(file_menu, file_); }
+void GameMenuDialog::onGame() { open_below(game_menu, game_); }
+void GameMenuDialog::onOptions() { open_below(options_menu, options_); }
+void GameMenuDialog::onHelp() { open_below(help_menu, help_); }
+
+void GameMenuDialog::onEndTurn() {
+    if (!isComputerTurn())
+        end_turn(!network_game());
+}
+
+// The army buttons' commands come with the army commands.
+void GameMenuDialog::onArmyCommands() {}
+void GameMenuDialog::onNextArmy() {}
+void GameMenuDialog::onPreviousArmy() {}
+void GameMenuDialog::onStandby() {}
+
+int GameMenuDialog::onKey(int key) {
+    const int scancode = key >> 8;
+    // A computer player's turn: the questions would be answered yes unasked and Ctrl+T would
+    // end a turn inside the turn's own end.
+    if (isComputerTurn())
+        return 0;
+    const bool ctrl = ctrl_held;
+    for (const Shortcut& shortcut : shortcuts) {
+        if (shortcut.scancode != scancode || (shortcut.ctrl && !ctrl))
+            continue;
+        shortcut.command();
+        return 0;
+    }
+    return 0;
+}
+
+void toggle_show_fps() { show_test_data = !show_test_data; }
+
+int confirm_quit(bool centred) {
+    if (is_work_mode()) {
+        game::perform_application_action(game::kStateQuit);
+        return 0;
+    }
+    auto* dialog = new SmallYesNoDialog("Really want to quit?", alw::DoubleBuffer::getBuffer());
+    if (centred)
+        dialog->centerOnScreen();
+    if (launch_question_dialog(dialog))
+        game::perform_application_action(game::kStateQuit);
+    return 0;
+}
+
+int confirm_quit_from_menu() { return confirm_quit(true); }

@@ -1,0 +1,63 @@
+// The menu bar of the play screen (GameMenuDialog): the "File", "Game", "Options" and "Help"
+// buttons with their pop-up menus, "End Turn", and the selected army's picture buttons. It
+// stays open, not blocking the map, while a game is played, and its key listener is the play
+// screen's keyboard: every shortcut maps a scancode (some only with the left Ctrl held, tested
+// first) to a command. In a computer player's turn the bar acts on nothing but F1.
+#ifndef QV_PLAY_GAME_MENU_BAR_H
+#define QV_PLAY_GAME_MENU_BAR_H
+
+#include <string>
+
+#include "play/in_game_dialog.h"
+#include "zul/point.h"
+
+struct MENU;
+
+namespace alw {
+class ButtonBase;
+}
+
+class GameMenuDialog : public QuorvaneInGameDialog {
+public:
+    explicit GameMenuDialog(BITMAP* canvas);
+
+    // The shortcuts (the key value: scancode << 8 | character); always 0.
+    int onKey(int key) override;
+
+    // The buttons' commands.
+    void onFile();
+    void onGame();
+    void onOptions();
+    void onHelp();
+    void onEndTurn();
+    void onArmyCommands();
+    void onNextArmy();
+    void onPreviousArmy();
+    void onStandby();
+
+private:
+    alw::ButtonBase* file_ = nullptr;
+    alw::ButtonBase* game_ = nullptr;
+    alw::ButtonBase* options_ = nullptr;
+    alw::ButtonBase* help_ = nullptr;
+    alw::ButtonBase* endTurn_ = nullptr;
+    alw::ButtonBase* nextArmy_ = nullptr;
+    alw::ButtonBase* previousArmy_ = nullptr;
+    alw::ButtonBase* standby_ = nullptr;
+    alw::ButtonBase* armyCommands_ = nullptr;
+};
+
+// Opens the menu array (not taken over) at the screen point on the top menu layer.
+void open_popup_menu(MENU* menu, int x, int y);
+// A caption-less button of the three "gfx" pictures (copies) that shows its tooltip.
+alw::ButtonBase* make_picture_button(GameMenuDialog* dialog, const std::string& idle, const std::string& focus,
+                                     const std::string& pressed, const zul::Point& position,
+                                     void (GameMenuDialog::*command)(), const std::string& tooltip);
+// The debug display (frame rate, test data) on or off.
+void toggle_show_fps();
+// "Really want to quit?" (centred on the screen when the flag is set); yes quits. In work mode
+// the game quits without asking. Always 0.
+int confirm_quit(bool centred);
+int confirm_quit_from_menu();
+
+#endif

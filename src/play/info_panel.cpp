@@ -1,0 +1,131 @@
+#include "play/info_panel.h"
+
+#include <allegro.h>
+
+#include <cctype>
+
+#include "alw/colors.h"
+#include "alw/font.h"
+#include "app/game_fonts.h"
+#include "app/resolution_config.h"
+#include "army/info_table.h"
+#include "play/play_screen_draw.h"
+#include "sites/static_map_obj.h"
+#include "world/map_pos.h"
+#include "world/player.h"
+
+std::shared_ptr<InfoTable> info_panel;
+
+void clear_info_panel() { info_panel.reset(); }
+
+namespace objinf {
+
+namespace {
+
+bool grouped(int kind) { return kind == 4 || kind == 5; }
+
+}  // namespace
+
+ObjectInfoPrinter::ObjectInfoPrinter(BITMAP* target, alw::Font* font, int labelX, int valueX, int top, int lineStep)
+    : target_(target), font_(font), labelX_(labelX), valueX_(valueX), top_(top), lineStep_(lineStep),
+      defaultColour_(alw::color_black) {}
+
+int ObjectInfoPrinter::colourFor(int kind) const {
+    const auto found = colours_.find(kind);
+    return found == colours_.end() ? defaultColour_ : found->second;
+}
+
+std::pair<alw::Font*, int> ObjectInfoPrinter::fontFor(int kind) const {
+    const auto found = fonts_.find(kind);
+    return found == fonts_.end() ? std::make_pair(font_, lineStep_) : found->second;
+}
+
+void ObjectInfoPrinter::print(const InfoTable& table) const {
+    if (!target_)
+        return;
+    const std::vector<InfoRow>& rows = table.getRows();
+    int y = top_;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const InfoRow& row = rows[i];
+        const std::pair<alw::Font*, int> font = fontFor(row.colour);
+        if (i > 0 && grouped(row.colour) && rows[i - 1].colour != row.colour)
+            y += font.second;
+        int labelColour = colourFor(0);
+        int valueColour = labelColour;
+        switch (row.style) {
+        case 0:
+            labelColour = colourFor(row.colour);
+            if (row.value.empty())
+                valueColour = labelColour;
+            break;
+        case 1:
+            valueColour = colourFor(row.colour);
+            break;
+        case 2:
+            labelColour = valueColour = colourFor(row.colour);
+            break;
+        default:
+            break;
+        }
+        if (font.first) {
+            std::string label = row.label;
+            if (!label.empty())
+                label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            font.first->textout(label, target_, labelX_, y, labelColour, true);
+            if (!row.value.empty())
+                font.first->textout(row.value, target_, valueX_ - font.first->getTextWidth(row.value), y, valueColour,
+                                    true);
+        }
+        y += font.second;
+        if (i + 1 < rows.size() && grouped(row.colour) && rows[i + 1].colour != row.colour)
+            y += font.second;
+    }
+}
+
+}  // namespace objinf
+
+std::shared_ptr<objinf::ObjectInfoPrinter> make_info_panel_printer() {
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    if (!layout)
+        return nullptr;
+    auto printer = std::make_shared<objinf::ObjectInfoPrinter>(
+        get_panel_target_bitmap(), get_font_play_console(), layout->infoPos.x + layout->infoMargin,
+        layout->infoPos.x + layout->infoSize.x - layout->infoMargin, layout->infoPos.y + layout->infoMargin,
+        layout->infoLineStep);
+    printer->setColour(1, alw::color_green);
+    printer->setColour(2, alw::color_red);
+    printer->setColour(3, alw::color_red);
+    printer->setColour(4, makecol(40, 40, 230));
+    printer->setColour(5, makecol(40, 135, 230));
+    return printer;
+}
+
+std::shared_ptr<objinf::ObjectInfoPrinter> get_info_printer() {
+    static std::shared_ptr<objinf::ObjectInfoPrinter> printer;
+    if (!printer)
+        printer = make_info_panel_printer();
+    else
+        printer->setTarget(get_panel_target_bitmap());
+    return printer;
+}
+
+void show_site_info(StaticMapObj* site) {
+    if (!site)
+        return;
+    auto table = std::make_shared<InfoTable>();
+    const Player* owner = PlayerUtil::getPlayerById(site->getOwner());
+    const bool allied = owner && current_player && owner->isAlliedWith(*current_player);
+    if (!allied && site->coversArmies)
+        site->getOwnerText(*table);
+    else
+        site->getInfo(*table);
+    info_panel = table;
+}
+
+void show_cell_info(MapPos* cell) {
+    if (!cell)
+        return;
+    auto table = std::make_shared<InfoTable>();
+    cell->describe(*table);
+    info_panel = table;
+}

@@ -1,0 +1,74 @@
+// The information panel on the right of the play screen: the description table of what was
+// last clicked (a site, a map cell) or, without one, of the selected army, printed in two
+// columns (labels from the left, values right-aligned) with colours and blank lines by the
+// rows' kinds.
+#ifndef QV_PLAY_INFO_PANEL_H
+#define QV_PLAY_INFO_PANEL_H
+
+#include <map>
+#include <memory>
+#include <utility>
+
+#include "alw/allegro_fwd.h"
+
+class InfoTable;
+class MapPos;
+class StaticMapObj;
+
+namespace alw {
+class Font;
+}
+
+namespace objinf {
+
+// Prints a description table onto a bitmap. A row's colour code is its kind (the colour and
+// the font), its style the colour mode: 0 colours the label (and the value too when that is
+// empty), 1 only the value, 2 both. A blank line stands before and after each group of rows of
+// kind 4 or 5; a label begins upper-case.
+class ObjectInfoPrinter {
+public:
+    ObjectInfoPrinter(BITMAP* target, alw::Font* font, int labelX, int valueX, int top, int lineStep);
+
+    // The colour of the kind; the default one (black) for a kind without a colour.
+    int colourFor(int kind) const;
+    // The font and line step of the kind; the printer's own for a kind without one.
+    std::pair<alw::Font*, int> fontFor(int kind) const;
+    void setColour(int kind, int colour) { colours_[kind] = colour; }
+    void setFont(int kind, alw::Font* font, int lineStep) { fonts_[kind] = {font, lineStep}; }
+    void setDefaultColour(int colour) { defaultColour_ = colour; }
+    void setTarget(BITMAP* target) { target_ = target; }
+
+    void print(const InfoTable& table) const;
+
+private:
+    BITMAP* target_;
+    alw::Font* font_;
+    int labelX_;
+    int valueX_;
+    int top_;
+    int lineStep_;
+    int defaultColour_;
+    std::map<int, int> colours_;
+    std::map<int, std::pair<alw::Font*, int>> fonts_;
+};
+
+}  // namespace objinf
+
+// The description on show; empty when nothing was clicked.
+extern std::shared_ptr<InfoTable> info_panel;
+void clear_info_panel();
+
+// The panel's printer over the panel target bitmap, from the layout in force ("info_pos",
+// "info_size", "info_margin", "info_line_step"), with the panel's colours; null without a
+// layout.
+std::shared_ptr<objinf::ObjectInfoPrinter> make_info_panel_printer();
+// The panel's printer, made on first use.
+std::shared_ptr<objinf::ObjectInfoPrinter> get_info_printer();
+
+// The site's full description, or only its owner line for a site of a player who is no ally
+// of the current player when the site keeps its details to itself. Nothing for null.
+void show_site_info(StaticMapObj* site);
+// The cell's description (terrain, road, costs, position, visibility). Nothing for null.
+void show_cell_info(MapPos* cell);
+
+#endif

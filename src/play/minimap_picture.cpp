@@ -1,0 +1,115 @@
+#include "play/minimap_picture.h"
+
+#include <allegro.h>
+
+#include <cmath>
+
+#include "alw/bitmap.h"
+#include "alw/colors.h"
+#include "app/resolution_config.h"
+#include "army/army.h"
+#include "play/play_screen_draw.h"
+#include "sites/city.h"
+#include "sites/hut.h"
+#include "sites/village.h"
+#include "world/map_pos.h"
+#include "world/player.h"
+#include "world/terrain.h"
+
+namespace {
+
+constexpr int kUnseenPercent = 60;
+
+// The owner's colour as a colour of the screen; false for a site or army without an owner.
+bool owner_colour(int ownerId, int& colour, const Player** owner) {
+    const Player* player = PlayerUtil::getPlayerById(ownerId);
+    if (!player)
+        return false;
+    const int packed = player->getColour();
+    colour = makecol((packed >> 16) & 0xFF, (packed >> 8) & 0xFF, packed & 0xFF);
+    if (owner)
+        *owner = player;
+    return true;
+}
+
+template <class Site>
+void mark_sites(BITMAP* bitmap, const zul::Point& size, int extent) {
+    for (const Site* site : Site::list) {
+        if (!site || !site->isInUse())
+            continue;
+        int colour = 0;
+        if (!owner_colour(site->getOwner(), colour, nullptr))
+            continue;
+        const zul::Point at = minimap_cell_offset(site->x, site->y, size);
+        rectfill(bitmap, at.x, at.y, at.x + extent, at.y + extent, colour);
+    }
+}
+
+}  // namespace
+
+zul::Point minimap_cell_offset(int column, int row, const zul::Point& minimapSize) {
+    const double sx = map_width > 0 ? static_cast<double>(minimapSize.x) / map_width : 0.0;
+    const double sy = map_height > 0 ? static_cast<double>(minimapSize.y) / map_height : 0.0;
+    return zul::Point(static_cast<int>(std::ceil(column * sx)), static_cast<int>(std::ceil(row * sy)));
+}
+
+int minimap_cell_colour(int column, int row) {
+    const MapPos* cell = get_map_pos(column, row);
+    const Terrain* terrain = cell ? cell->getTerrain() : nullptr;
+    if (!terrain)
+        return makecol(0, 0, 0);
+    TerrainColour c = terrain->getMinimapColour();
+    if (cell->visibility == 0) {
+        c.red = c.red * kUnseenPercent / 100;
+        c.green = c.green * kUnseenPercent / 100;
+        c.blue = c.blue * kUnseenPercent / 100;
+    }
+    return makecol(c.red, c.green, c.blue);
+}
+
+void draw_minimap() {
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    if (!layout || map_width < 1 || map_height < 1 || layout->minimapSize.x < 1 || layout->minimapSize.y < 1)
+        return;
+    const zul::Point size = layout->minimapSize;
+    alw::albitmap cells(create_bitmap(map_width, map_height));
+    if (cells.empty())
+        return;
+    for (int column = 0; column < map_width; ++column)
+        for (int row = 0; row < map_height; ++row)
+            putpixel(cells.get(), column, row, minimap_cell_colour(column, row));
+    if (minimap_bitmap && (minimap_bitmap->w != size.x || minimap_bitmap->h != size.y))
+        release_minimap_bitmap();
+    if (!minimap_bitmap)
+        minimap_bitmap = create_bitmap(size.x, size.y);
+    BITMAP* picture = minimap_bitmap;
+    if (!picture)
+        return;
+    stretch_blit(cells.get(), picture, 0, 0, map_width, map_height, 0, 0, size.x, size.y);
+
+    for (const City* city : City::list) {
+        if (!city || !city->isInUse())
+            continue;
+        int colour = 0;
+        const Player* owner = nullptr;
+        if (!owner_colour(city->getOwner(), colour, &owner))
+            continue;
+        const zul::Point at = minimap_cell_offset(city->x, city->y, size);
+        rectfill(picture, at.x, at.y, at.x + 4, at.y + 4, colour);
+        if (owner->isDark())
+            rect(picture, at.x, at.y, at.x + 4, at.y + 4, alw::color_dark_red);
+        else if (owner->isNeutral())
+            rect(picture, at.x, at.y, at.x + 4, at.y + 4, alw::color_black);
+    }
+    mark_sites<Hut>(picture, size, 1);
+    mark_sites<Village>(picture, size, 1);
+    for (const Army* army : Army::list) {
+        if (!army || !army->isInUse() || !army->isVisible())
+            continue;
+        int colour = 0;
+        if (!owner_colour(army->getOwner(), colour, nullptr))
+            continue;
+        const zul::Point at = minimap_cell_offset(army->x, army->y, size);
+        putpixel(picture, at.x, at.y, colour);
+    }
+}

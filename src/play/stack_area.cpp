@@ -1,0 +1,128 @@
+#include "play/stack_area.h"
+
+#include "alw/colors.h"
+#include "alw/input_handler.h"
+#include "alw/mouse.h"
+#include "app/application.h"
+#include "app/game_states.h"
+#include "app/scene.h"
+#include "army/army.h"
+#include "army/transport_army.h"
+#include "army/unit.h"
+#include "play/info_panel.h"
+#include "play/map_view.h"
+#include "world/player.h"
+#include "zul/format.h"
+
+game::StackAreaOwner* stack_area_owner = nullptr;
+
+namespace {
+
+constexpr int kLastPage = 3;
+constexpr int kLastCasterPage = 4;
+
+std::shared_ptr<game::AIH> input_handler() {
+    if (!game::application)
+        return nullptr;
+    return std::dynamic_pointer_cast<game::AIH>(game::application->getSceneManager().getInputHandler());
+}
+
+Unit* slot_unit(int slot) {
+    if (slot < 0 || !selected_army)
+        return nullptr;
+    return selected_army->getUnit(slot);
+}
+
+}  // namespace
+
+void stack_page_next(void* owner) {
+    if (auto* stack = static_cast<game::StackAreaOwner*>(owner))
+        stack->nextPage();
+}
+
+void stack_page_previous(void* owner) {
+    if (auto* stack = static_cast<game::StackAreaOwner*>(owner))
+        stack->previousPage();
+}
+
+namespace game {
+
+StackAreaOwner::StackAreaOwner() : sheetId_(zul::Event::eInvalidId), portraitId_(zul::Event::eInvalidId) {
+    stack_area_owner = this;
+    if (const std::shared_ptr<AIH> input = input_handler()) {
+        input->addListener(alw::eWheelUp, &stack_page_next, this);
+        input->addListener(alw::eWheelDown, &stack_page_previous, this);
+    }
+}
+
+StackAreaOwner::~StackAreaOwner() {
+    if (const std::shared_ptr<AIH> input = input_handler()) {
+        input->removeListener(alw::eWheelDown, &stack_page_previous);
+        input->removeListener(alw::eWheelUp, &stack_page_next);
+    }
+    if (stack_area_owner == this)
+        stack_area_owner = nullptr;
+}
+
+void StackAreaOwner::onLeave() {
+    get_hover_popup()->clear();
+    slot_ = -1;
+    page_ = 0;
+}
+
+int StackAreaOwner::lastPage() const {
+    const Unit* unit = slot_unit(slot_);
+    return unit && unit->getSpellCaster() ? kLastCasterPage : kLastPage;
+}
+
+void StackAreaOwner::nextPage() {
+    if (slot_ < 0 || !slot_unit(slot_))
+        return;
+    page_ = page_ >= lastPage() ? 0 : page_ + 1;
+    redraw_ = true;
+}
+
+void StackAreaOwner::previousPage() {
+    if (slot_ < 0)
+        return;
+    if (page_ > 0)
+        --page_;
+    else
+        page_ = slot_unit(slot_) ? lastPage() : 0;
+    redraw_ = true;
+}
+
+void StackAreaOwner::onHover() {
+    PopUpEvent* popup = get_hover_popup();
+    if (!selected_army || !current_player || selected_army->getOwner() != current_player->getId()) {
+        popup->clear();
+        return;
+    }
+    const zul::Point mouse(alw::mouse::get_x(), alw::mouse::get_y());
+    if (const std::shared_ptr<TransportArmy> transport = selected_army->getTransport()) {
+        const Army* cargo = transport->getCargoArmy();
+        if (!cargo) {
+            popup->clear();
+            return;
+        }
+        popup->showText(mouse,
+                        (zul::Format("Army id = %1%\nUnits = %2% of 20\nPos = %3%") % cargo->id %
+                         cargo->getUnitCount() % zul::Point(cargo->x, cargo->y).toString())
+                            .str(),
+                        alw::color_white, alw::color_navy);
+        return;
+    }
+    const int slot = stack_slot_at(mouse.x, mouse.y);
+    const int previous = slot_;
+    slot_ = slot;
+    if (!slot_unit(slot)) {
+        popup->clear();
+        return;
+    }
+    if (slot == previous && !redraw_)
+        return;
+    redraw_ = false;
+    popup->clear();
+}
+
+}  // namespace game

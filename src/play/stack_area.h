@@ -1,0 +1,67 @@
+// The army stack panel's screen area ("Stack"): while the pointer rests over a unit of the
+// selected army, the map view is covered by a sheet about that unit (its portrait fading in,
+// its equipment and one page of its description), the slot blinks and the mouse wheel pages
+// through the sheet; over a transport's panel a short text about the carried army is shown.
+// The pictures hang on the hover pop-up.
+#ifndef QV_PLAY_STACK_AREA_H
+#define QV_PLAY_STACK_AREA_H
+
+#include <memory>
+
+#include "alw/bitmap.h"
+#include "zul/point.h"
+#include "zul/screen_area.h"
+
+class Unit;
+
+namespace objinf {
+class ObjectInfoPrinter;
+}
+
+namespace game {
+
+class StackAreaOwner : public zul::AreaOwner {
+public:
+    // Registers the wheel listeners (forward: next page, back: previous page) and becomes
+    // stack_area_owner.
+    StackAreaOwner();
+    // Removes the listeners.
+    ~StackAreaOwner() override;
+
+    void onEnter() override {}
+    // Clears the pop-up; no slot, page 0.
+    void onLeave() override;
+    void onHover() override;
+
+    int getSlot() const { return slot_; }
+    int getPage() const { return page_; }
+    // The wheel: pages forward or back through the sheet of the recorded slot's unit, from the
+    // last page to the first and back (nothing without a recorded slot, or over an empty one).
+    void nextPage();
+    void previousPage();
+
+private:
+    int lastPage() const;
+
+    int slot_ = -1;
+    int page_ = 0;
+    bool redraw_ = false;
+    alw::albitmap sheet_;
+    alw::albitmap portrait_;
+    unsigned sheetId_;
+    unsigned portraitId_;
+    zul::Point textSize_;
+    zul::Point textPos_;
+    std::shared_ptr<objinf::ObjectInfoPrinter> printer_;
+};
+
+}  // namespace game
+
+// The one stack owner while the play screen is up; null otherwise.
+extern game::StackAreaOwner* stack_area_owner;
+
+// The wheel listeners (input kinds 8 and 9).
+void stack_page_next(void* owner);
+void stack_page_previous(void* owner);
+
+#endif

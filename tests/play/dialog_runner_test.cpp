@@ -1,0 +1,278 @@
+// The modal dialog runner in the program's window (1024 x 768, the map view 19 x 15 cells at
+// (0, 0)): a question asked from another dialog's button, nesting, the frame rate, a computer
+// player's turn, a request to end the program, and the work that other threads hand to the
+// render thread while a dialog waits.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "alw/display_event.h"
+#include "alw/double_buffer.h"
+#include "alw/sprite.h"
+#include "alw/ui_manager.h"
+#include "app/application.h"
+#include "app/common/army_move.h"
+#include "app/common/services.h"
+#include "app/scene.h"
+#include "app/startup.h"
+#include "app_states/application_fixture.h"
+#include "play/dialog_runner.h"
+#include "play/in_game_dialog.h"
+#include "world/player.h"
+#include "world/turn_cycle.h"
+
+namespace {
+
+// A 250 x 150 dialog centred over the map view with Ok (ENTER) and Cancel (ESC). With an
+// inner question, its Ok asks it first and keeps the answer.
+class TestDialog : public CustomBitmapsDialogBase {
+public:
+    explicit TestDialog(bool asksInner = false)
+        : CustomBitmapsDialogBase("test dialog", -1, -1, alw::DoubleBuffer::getBuffer()), asksInner_(asksInner) {
+        addBackground(dialogPicture("dialog250x150"));
+        addOkButton(55, 70, "Ok", !asksInner);
+        addCancelButton(135, 70, "Cancel");
+    }
+    void drawBody() override { ++frames; }
+    void onAccept() override {
+        if (!asksInner_)
+            return;
+        inner = new TestDialog();
+        innerAnswer = launch_question_dialog(inner) ? 1 : 0;
+        layersAfterInner = game::application->getSceneManager().getUIManagerCount();
+        inner = nullptr;
+    }
+
+    static std::atomic<int> frames;
+    std::atomic<TestDialog*> inner{nullptr};
+    std::atomic<int> innerAnswer{-1};
+    std::size_t layersAfterInner = 0;
+
+private:
+    bool asksInner_;
+};
+
+std::atomic<int> TestDialog::frames{0};
+
+// The test dialog's buttons on the screen (the dialog at (255, 225)).
+const zul::Point kOk(320, 305);
+const zul::Point kCancel(400, 305);
+
+// Waits (from a helper thread) until the dialog has drawn a few frames, then clicks at the
+// point of the program's window.
+void click_when_drawn(int framesBefore, const zul::Point& at) {
+    for (int i = 0; i < 500 && TestDialog::frames < framesBefore + 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    static const std::string window = qvtest::program_window();
+    qvtest::program_click(window, at.x, at.y);
+}
+
+class PlayingDisplay : public qvx::DisplayService {
+public:
+    bool isPlayStateCurrent() override { return true; }
+};
+
+class DialogRunner : public qvtest::Application {
+protected:
+    void TearDown() override {
+        current_player = nullptr;
+        move_mode = false;
+        qvtest::Application::TearDown();
+    }
+};
+
+TEST_F(DialogRunner, QuestionFromAButtonNestsAndAnswers) {
+    ASSERT_EQ(1024, SCREEN_W);
+    const std::size_t layers = scene().getUIManagerCount();
+    const std::size_t menus = scene().getMenuManagerCount();
+    auto* outer = new TestDialog(true);
+    const int before = TestDialog::frames;
+    std::atomic<bool> done{false};
+    std::atomic<int> extraClicks{0};
+    // Ok on the outer dialog asks the inner one; its Ok accepts it; Cancel then cancels the
+    // outer one.
+    std::thread keys([&] {
+        click_when_drawn(before, kOk);
+        for (int i = 0; i < 500 && !outer->inner; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        click_when_drawn(TestDialog::frames, kOk);
+        for (int i = 0; i < 500 && outer->innerAnswer < 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        click_when_drawn(TestDialog::frames, kCancel);
+        for (int i = 0; i < 20 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (!done) {
+                ++extraClicks;
+                click_when_drawn(TestDialog::frames, kCancel);
+            }
+        }
+    });
+    const DialogResult result = launch_dialog(outer);
+    done = true;
+    keys.join();
+    EXPECT_FALSE(result.answer);
+    // The outer dialog's first click after the inner run can be taken as the end of the
+    // click that opened the inner one; the next one counts.
+    EXPECT_LE(extraClicks.load(), 1);
+    // The record keeps the dialog alive: its choices can still be read.
+    EXPECT_EQ(1, outer->innerAnswer);
+    EXPECT_EQ(layers + 1, outer->layersAfterInner);
+    EXPECT_EQ(255, outer->getX());
+    EXPECT_EQ(225, outer->getY());
+    EXPECT_EQ(layers, scene().getUIManagerCount());
+    EXPECT_EQ(menus, scene().getMenuManagerCount());
+}
+
+TEST_F(DialogRunner, InnerQuestionStandsOverTheMapViewsMiddle) {
+    auto* dialog = new TestDialog();
+    const int before = TestDialog::frames;
+    std::thread keys([&] { click_when_drawn(before, kOk); });
+    const DialogResult result = launch_dialog(dialog);
+    keys.join();
+    EXPECT_TRUE(result.answer);
+    EXPECT_EQ(255, dialog->getX());
+    EXPECT_EQ(225, dialog->getY());
+}
+
+TEST_F(DialogRunner, KeepsTheFrameRateAndCountsIt) {
+    const int before = TestDialog::frames;
+    std::thread keys([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2300));
+        click_when_drawn(before, kCancel);
+    });
+    measured_fps = 0;
+    EXPECT_FALSE(launch_question_dialog(new TestDialog()));
+    keys.join();
+    EXPECT_GE(measured_fps, 58);
+    EXPECT_LE(measured_fps, 63);
+}
+
+TEST_F(DialogRunner, ComputerTurnAcceptsOnTheFirstFrame) {
+    PlayingDisplay display;
+    qvx::ScopedDisplayService scoped(display);
+    Player computer;
+    computer.setControl(Player::kComputer);
+    current_player = &computer;
+    move_mode = true;
+    const int before = TestDialog::frames;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(launch_question_dialog(new TestDialog()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LE(TestDialog::frames - before, 1);
+    // Only a human player's dialog stops the walk.
+    EXPECT_TRUE(move_mode);
+}
+
+TEST_F(DialogRunner, HumanTurnDialogLeavesMoveMode) {
+    PlayingDisplay display;
+    qvx::ScopedDisplayService scoped(display);
+    Player human;
+    current_player = &human;
+    move_mode = true;
+    auto* dialog = new TestDialog();
+    dialog->closeAccepted();
+    EXPECT_TRUE(launch_question_dialog(dialog));
+    EXPECT_FALSE(move_mode);
+}
+
+TEST_F(DialogRunner, RequestToEndTheProgramClosesTheDialog) {
+    std::thread request([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        request_shutdown();
+    });
+    const std::size_t layers = scene().getUIManagerCount();
+    EXPECT_FALSE(launch_question_dialog(new TestDialog()));
+    request.join();
+    EXPECT_TRUE(app_->isFinished());
+    EXPECT_EQ(layers, scene().getUIManagerCount());
+}
+
+// Notes, every frame on the render thread, which of the watched events are in the scene.
+class SceneWatch : public zul::Ticker {
+public:
+    void tick() override {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (sprite != zul::Event::eInvalidId && find_display_event(sprite))
+            spriteSeen = true;
+        const std::shared_ptr<alw::UIManager> top = game::application->getSceneManager().getUIManager();
+        if (top && top->eventCount() > 1)
+            postedDialogSeen = true;
+        const auto overlays = game::application->getSceneManager().getSpriteManager();
+        overlayCount = static_cast<int>(overlays->eventCount());
+        if (overlayCount > maxOverlayCount)
+            maxOverlayCount = overlayCount;
+    }
+    std::mutex mutex;
+    unsigned sprite = zul::Event::eInvalidId;
+    bool spriteSeen = false;
+    bool postedDialogSeen = false;
+    int overlayCount = 0;
+    int maxOverlayCount = 0;
+};
+
+TEST_F(DialogRunner, OtherThreadsPostWhileADialogWaits) {
+    SceneWatch watch;
+    scene().addTicker(&watch);
+    auto* dialog = new TestDialog();
+    const int before = TestDialog::frames;
+    const int eventsBefore = static_cast<int>(scene().getSpriteManager()->eventCount());
+    std::atomic<bool> spriteGone{false};
+    std::thread worker([&] {
+        for (int i = 0; i < 500 && TestDialog::frames < before + 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        qvx::display().showPopupText("A worker's text");
+        auto* sprite = new alw::FrameSprite();
+        sprite->setBitmap(alw::DoubleBuffer::getBuffer());
+        const unsigned id = post_map_sprite_event(new alw::SpriteEvent(0, 0, sprite, true));
+        {
+            std::lock_guard<std::mutex> guard(watch.mutex);
+            watch.sprite = id;
+        }
+        post_dialog(new qvtest::PlainDialog());
+        for (int i = 0; i < 300; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(watch.mutex);
+                if (watch.spriteSeen && watch.postedDialogSeen)
+                    break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        remove_display_event(id);
+        for (int i = 0; i < 300 && !spriteGone; ++i) {
+            {
+                std::lock_guard<std::mutex> guard(watch.mutex);
+                spriteGone = watch.overlayCount == eventsBefore + 1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        close_dialog_later(dialog, true);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    // As on the render thread: the question is asked from inside a frame, which holds the
+    // scene mutex all along.
+    std::unique_lock<std::recursive_mutex> frame(game::get_scene_mutex());
+    const DialogResult result = launch_dialog(dialog);
+    frame.unlock();
+    worker.join();
+    scene().removeTicker(&watch);
+    EXPECT_TRUE(result.answer);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(watch.spriteSeen);
+    EXPECT_TRUE(watch.postedDialogSeen);
+    // The text and the sprite were both up at once; then only the text stayed.
+    EXPECT_EQ(eventsBefore + 2, watch.maxOverlayCount);
+    EXPECT_TRUE(spriteGone);
+}
+
+TEST_F(DialogRunner, WorkModeIsTrueExactly) {
+    EXPECT_FALSE(is_work_mode());
+}
+
+}  // namespace
