@@ -10,8 +10,11 @@
 #include "alw/resource_manager.h"
 #include "app/application.h"
 #include "app/common/army_move.h"
+#include "app/common/cheats.h"
 #include "app/common/end_turn.h"
 #include "app/common/services.h"
+#include "app/common/play_commands.h"
+#include "app/common/selection.h"
 #include "app/common/stack_orders.h"
 #include "app/common/turn_services.h"
 #include "app/game_fonts.h"
@@ -20,7 +23,6 @@
 #include "app/state_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/small_dialogs.h"
-#include "world/test_data_switch.h"
 
 namespace {
 
@@ -31,6 +33,13 @@ constexpr int kEndTurnStyle = 2;
 constexpr int kArmyIconStep = 25;
 
 int quit_entry() { return confirm_quit(false); }
+
+// A menu's entry runs the command and answers 0.
+template <void (*Command)()>
+int menu_entry() {
+    Command();
+    return 0;
+}
 
 // Entries whose commands are still to come stand disabled.
 MENU file_menu[] = {
@@ -68,17 +77,12 @@ MENU options_menu[] = {
 MENU help_menu[] = {
     {const_cast<char*>("Controls"), nullptr, nullptr, D_DISABLED, nullptr},
     {const_cast<char*>("Skills"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Version"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Check for updates"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Version"), &menu_entry<&show_version>, nullptr, 0, nullptr},
+    {const_cast<char*>("Check for updates"), &menu_entry<&check_for_updates>, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 
 bool network_game() { return qvx::game_logic().isNetworkGame(); }
-
-void ask_disband() {
-    // The disband command itself comes with the army commands.
-    launch_small_yes_no_dialog("Are you sure?");
-}
 
 struct Shortcut {
     int scancode;
@@ -90,13 +94,29 @@ struct Shortcut {
 const Shortcut shortcuts[] = {
     {KEY_Q, true, [] { confirm_quit(false); }},
     {KEY_T, true, [] { end_turn(!network_game()); }},
-    {KEY_D, true, &ask_disband},
+    {KEY_D, true, &confirm_disband_selected_army},
+    {KEY_R, true, &repair_army_command},
+    {KEY_E, true, &equip_army_command},
     {KEY_C, true, [] { centre_on_selected_army(); }},
-    {KEY_M, true, &toggle_show_fps},
+    {KEY_P, true, &cast_spell_command},
+    {KEY_K, true, &use_skill_command},
+    {KEY_M, true, &toggle_show_test_data},
+    {KEY_OPENBRACE, true, &cheat_create_armies},
+    {KEY_CLOSEBRACE, true, &cheat_add_resources},
+    {KEY_PLUS_PAD, true, [] { cheat_change_reputation(true); }},
+    {KEY_MINUS_PAD, true, [] { cheat_change_reputation(false); }},
     {KEY_SPACE, false, &toggle_select_all_units},
     {KEY_Z, false, &select_unit_row},
     {KEY_X, false, &shift_selected_units},
+    {KEY_C, false, &shift_selected_units_back},
+    {KEY_A, false, &move_selected_units_forward},
+    {KEY_S, false, &move_selected_units_backward},
     {KEY_F, false, &apply_auto_formation},
+    {KEY_N, false, &select_next_army},
+    {KEY_P, false, &select_previous_army},
+    {KEY_D, false, &skip_selected_army},
+    {KEY_G, false, &set_move_mode},
+    {KEY_ESC, false, &clear_move_mode},
 };
 
 BITMAP* scaled_button_picture(const std::string& name) {
@@ -198,11 +218,23 @@ void GameMenuDialog::onEndTurn() {
         end_turn(!network_game());
 }
 
-// The army buttons' commands come with the army commands.
-void GameMenuDialog::onArmyCommands() {}
-void GameMenuDialog::onNextArmy() {}
-void GameMenuDialog::onPreviousArmy() {}
-void GameMenuDialog::onStandby() {}
+// The army menu's request is taken by the play state's tick, which comes with the map.
+void GameMenuDialog::onArmyCommands() {
+    if (armyCommands_)
+        armyCommands_->hideToolTip();
+}
+
+void GameMenuDialog::onNextArmy() {
+    selected_stack_entry = -1;
+    select_next_army();
+}
+
+void GameMenuDialog::onPreviousArmy() {
+    selected_stack_entry = -1;
+    select_previous_army();
+}
+
+void GameMenuDialog::onStandby() { skip_selected_army(); }
 
 int GameMenuDialog::onKey(int key) {
     const int scancode = key >> 8;
@@ -219,8 +251,6 @@ int GameMenuDialog::onKey(int key) {
     }
     return 0;
 }
-
-void toggle_show_fps() { show_test_data = !show_test_data; }
 
 int confirm_quit(bool centred) {
     if (is_work_mode()) {

@@ -53,8 +53,6 @@ void open_popup_menu(MENU* menu, int x, int y);
 alw::ButtonBase* make_picture_button(GameMenuDialog* dialog, const std::string& idle, const std::string& focus,
                                      const std::string& pressed, const zul::Point& position,
                                      void (GameMenuDialog::*command)(), const std::string& tooltip);
-// The debug display (frame rate, test data) on or off.
-void toggle_show_fps();
 // "Really want to quit?" (centred on the screen when the flag is set); yes quits. In work mode
 // the game quits without asking. Always 0.
 int confirm_quit(bool centred);

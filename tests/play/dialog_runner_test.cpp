@@ -27,6 +27,7 @@
 #include "play/in_game_dialog.h"
 #include "world/player.h"
 #include "world/turn_cycle.h"
+#include "playing_display.h"
 
 namespace {
 
@@ -73,11 +74,6 @@ void click_when_drawn(int framesBefore, const zul::Point& at) {
     static const std::string window = qvtest::program_window();
     qvtest::program_click(window, at.x, at.y);
 }
-
-class PlayingDisplay : public qvx::DisplayService {
-public:
-    bool isPlayStateCurrent() override { return true; }
-};
 
 class DialogRunner : public qvtest::Application {
 protected:
@@ -155,7 +151,7 @@ TEST_F(DialogRunner, KeepsTheFrameRateAndCountsIt) {
 }
 
 TEST_F(DialogRunner, ComputerTurnAcceptsOnTheFirstFrame) {
-    PlayingDisplay display;
+    qvtest::PlayingDisplay display;
     qvx::ScopedDisplayService scoped(display);
     Player computer;
     computer.setControl(Player::kComputer);
@@ -171,7 +167,7 @@ TEST_F(DialogRunner, ComputerTurnAcceptsOnTheFirstFrame) {
 }
 
 TEST_F(DialogRunner, HumanTurnDialogLeavesMoveMode) {
-    PlayingDisplay display;
+    qvtest::PlayingDisplay display;
     qvx::ScopedDisplayService scoped(display);
     Player human;
     current_player = &human;

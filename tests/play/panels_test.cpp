@@ -8,11 +8,15 @@
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
+#include "alw/double_buffer.h"
+#include "alw/pixels.h"
+#include "app/common/army_move.h"
+#include "app/common/services.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
-#include "alw/pixels.h"
 #include "app_states/application_fixture.h"
 #include "army/info_table.h"
+#include "play/game_menu_bar.h"
 #include "play/info_panel.h"
 #include "play/minimap_picture.h"
 #include "play/play_screen_draw.h"
@@ -21,6 +25,8 @@
 #include "world/map_pos.h"
 #include "world/object_pools.h"
 #include "world/player.h"
+#include "zul/log_capture.h"
+#include "playing_display.h"
 
 namespace {
 
@@ -124,6 +130,26 @@ TEST_F(Panels, InfoPanelGroupsAndColours) {
             if (getpixel(target.get(), x, y) != 0 && x > right)
                 right = x;
     EXPECT_NEAR(10 + font->getTextWidth("Hit points"), right, 2);
+}
+
+// In a computer player's turn the menu bar runs none of its shortcuts: no question is asked
+// (the runner would answer it yes at once) and the turn is not ended from inside itself.
+TEST_F(Panels, MenuBarKeysDoNothingInAComputerTurn) {
+    qvtest::PlayingDisplay display;
+    qvx::ScopedDisplayService scoped(display);
+    Player computer;
+    computer.setControl(Player::kComputer);
+    current_player = &computer;
+    GameMenuDialog bar(alw::DoubleBuffer::getBuffer());
+    qvtest::LogCapture log;
+    ctrl_held = true;
+    for (int scancode : {KEY_Q, KEY_T, KEY_D})
+        bar.onKey(scancode << 8);
+    ctrl_held = false;
+    bar.onEndTurn();
+    current_player = nullptr;
+    EXPECT_FALSE(log.contains("end_turn() - BEGIN")) << log.text();
+    EXPECT_FALSE(log.contains("UIManager::handleNow(dialog=")) << log.text();
 }
 
 }  // namespace
