@@ -18,10 +18,23 @@ function(qv_add_test_folder name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  target_compile_definitions(${name} PRIVATE
-    QV_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QV_BINARY_DIR="${CMAKE_BINARY_DIR}"
-    QV_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+  # GoogleTest and the standard headers every test file pulls in are parsed once per program,
+  # not once per file, and the test code itself is built with light optimisation (the code under
+  # test comes optimised from its libraries): most of a test file's compile time went there.
+  target_precompile_headers(${name} PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h> <algorithm> <chrono> <filesystem> <fstream> <functional>
+    <map> <memory> <set> <sstream> <string> <thread> <vector>)
+  target_compile_options(${name} PRIVATE $<$<CONFIG:Release,RelWithDebInfo>:-O1>)
+  if(CCACHE_PROGRAM)
+    # ccache caches files built over a precompiled header only when told to trust its defines
+    # and times; test code uses neither __DATE__ nor __TIME__.
+    set_target_properties(${name} PROPERTIES CXX_COMPILER_LAUNCHER
+      "${CMAKE_COMMAND};-E;env;CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime;${CCACHE_PROGRAM}")
+  endif()
+  qv_test_paths(${name}
+    QV_SOURCE_DIR "${CMAKE_SOURCE_DIR}"
+    QV_BINARY_DIR "${CMAKE_BINARY_DIR}"
+    QV_TEST_DATA_DIR "${CMAKE_CURRENT_SOURCE_DIR}/data")
   if(ARG_GUI)
     # Every run of the program (discovery and each test) gets its own X server.
     set_target_properties(${name} PROPERTIES
@@ -36,6 +49,39 @@ function(qv_add_test_folder name)
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
       DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${name}.")
+  endif()
+endfunction()
+
+# qv_test_paths(<target> NAME VALUE ...): paths a test program is built with (VALUE may hold
+# generator expressions such as $<TARGET_FILE:...>). In the code each NAME is a `const char*`;
+# the values live in one small generated file per path, so every other file of the program
+# compiles alike in any checkout and ccache hits from one clone to another.
+function(qv_test_paths target)
+  set(args ${ARGN})
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths)
+  get_property(names TARGET ${target} PROPERTY QV_TEST_PATH_NAMES)
+  while(args)
+    list(POP_FRONT args name value)
+    file(GENERATE OUTPUT ${dir}/${name}.cpp CONTENT
+      "extern const char* const qv_path_${name};\nconst char* const qv_path_${name} = \"${value}\";\n")
+    target_sources(${target} PRIVATE ${dir}/${name}.cpp)
+    target_compile_definitions(${target} PRIVATE ${name}=qv_path_${name})
+    list(APPEND names ${name})
+  endwhile()
+  set_property(TARGET ${target} PROPERTY QV_TEST_PATH_NAMES ${names})
+  set(declarations "// Generated: the paths this test program was built with.\n")
+  foreach(name IN LISTS names)
+    string(APPEND declarations "extern const char* const qv_path_${name};\n")
+  endforeach()
+  # Written only when it changes, so a new configure rebuilds nothing.
+  file(CONFIGURE OUTPUT ${dir}/qv_test_paths.h CONTENT "${declarations}")
+  # Every file of the program sees the declarations through its precompiled header.
+  get_property(included TARGET ${target} PROPERTY QV_TEST_PATHS_INCLUDED)
+  if(NOT included)
+    # By its name on the include path, so that the header list reads alike in every checkout.
+    target_include_directories(${target} PRIVATE ${dir})
+    target_precompile_headers(${target} PRIVATE <qv_test_paths.h>)
+    set_property(TARGET ${target} PROPERTY QV_TEST_PATHS_INCLUDED TRUE)
   endif()
 endfunction()
 

@@ -24,7 +24,7 @@ protected:
 };
 
 std::vector<std::string> recorded(const std::string& kind) {
-    std::ifstream record(QV_BINARY_DIR "/generated/assets.txt");
+    std::ifstream record(std::string(QV_BINARY_DIR) + "/generated/assets.txt");
     std::vector<std::string> paths;
     for (std::string k, path; record >> k >> path;)
         if (k == kind)
