@@ -60,6 +60,10 @@ function(qv_test_paths target)
   set(args ${ARGN})
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_paths)
   get_property(names TARGET ${target} PROPERTY QV_TEST_PATH_NAMES)
+  set(first_call TRUE)
+  if(names)
+    set(first_call FALSE)
+  endif()
   while(args)
     list(POP_FRONT args name value)
     file(GENERATE OUTPUT ${dir}/${name}.cpp CONTENT
@@ -76,15 +80,13 @@ function(qv_test_paths target)
   # Written only when it changes, so a new configure rebuilds nothing.
   file(CONFIGURE OUTPUT ${dir}/qv_test_paths.h CONTENT "${declarations}")
   # Every file of the program sees the declarations through its precompiled header.
-  get_property(included TARGET ${target} PROPERTY QV_TEST_PATHS_INCLUDED)
-  if(NOT included)
+  if(first_call)
     # By its name on the include path, so that the header list reads alike in every checkout.
     target_include_directories(${target} PRIVATE ${dir})
     target_precompile_headers(${target} PRIVATE <qv_test_paths.h>)
     if(CMAKE_DISABLE_PRECOMPILE_HEADERS)
       target_compile_options(${target} PRIVATE "SHELL:-include qv_test_paths.h")
     endif()
-    set_property(TARGET ${target} PROPERTY QV_TEST_PATHS_INCLUDED TRUE)
   endif()
 endfunction()
 
