@@ -8,6 +8,7 @@
 #include "app/common/quorvane_config.h"
 #include "app/common/turn_services.h"
 #include "army/unit.h"
+#include "world/player.h"
 #include "support/fake_turn_services.h"
 #include "zul/log_capture.h"
 #include "support/temp_dir.h"
@@ -17,6 +18,8 @@ namespace {
 TEST(TurnServicesTest, DefaultsDoNothingAndSaySoAtDebug) {
     qvtest::LogCapture log;
     EXPECT_TRUE(qvx::play_screen().endTurnDialog(true));
+    Player player;
+    EXPECT_TRUE(qvx::play_screen().enterPasswordDialog(player));  // a game without its screen admits
     EXPECT_FALSE(qvx::computer_players().isAiTurnRunning());
     EXPECT_EQ(0, qvx::game_logic().gameMode());
     EXPECT_TRUE(qvx::game_logic().profile().isGuest());

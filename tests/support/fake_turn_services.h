@@ -128,6 +128,10 @@ public:
         messages.push_back({title, text, size});
     }
     void setupPasswordDialog(Player& player) override { journal_.add("password: " + player_tag(player)); }
+    bool enterPasswordDialog(Player& player) override {
+        journal_.add("enter password: " + player_tag(player));
+        return passwordAdmits;
+    }
     void battleReportsDialog() override { journal_.add("battle reports"); }
     void offerGrimSteward() override { journal_.add("offer grim steward"); }
     void offerHeroAtSite(City*) override { journal_.add("offer hero"); }
@@ -401,6 +405,7 @@ public:
     };
     std::vector<Message> messages;
     bool beginTurn = true;
+    bool passwordAdmits = true;  // what the password entry answers ("enter password: P")
     int overlays = 0;
     int frames = 0;
 

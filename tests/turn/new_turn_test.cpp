@@ -8,6 +8,7 @@
 #include "rules/skill.h"
 #include "support/equipment_tables_fixture.h"
 #include "turn/turn_fixture.h"
+#include "world/game_play_settings.h"
 #include "zul/random.h"
 
 namespace qvtest {
@@ -174,6 +175,38 @@ TEST_F(NewTurnTest, UnitsAndArmiesAreBroughtUpToDateOnceAtThePlayersTurn) {
     EXPECT_EQ(get_map_pos(30, 30)->army_picture, army->getPictureName());
     EXPECT_FALSE(cart->getPictureName().empty());
     EXPECT_EQ(get_map_pos(31, 31)->army_picture, cart->getPictureName());
+}
+
+// In a protected game a player is asked to set a password at each turn of theirs until one is
+// set (a cancelled question leaves the player unconfigured); the neutral side never is.
+TEST_F(NewTurnTest, APasswordIsAskedForAtEachTurnUntilOneIsSet) {
+    const struct {
+        const char* name;
+        bool protectedGame;
+        bool configured;
+        int player;
+        int asked;  // of two turns
+    } rows[] = {
+        {"protected, not set yet", true, false, 1, 2},
+        {"protected, set (even empty)", true, true, 1, 0},
+        {"not protected", false, false, 1, 0},
+        {"the neutral side", true, false, 0, 0},
+    };
+    const bool before = qvx::GamePlaySettings::instance.playerPassword;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        qvx::GamePlaySettings::instance.playerPassword = row.protectedGame;
+        Player& who = player(row.player);
+        who.getSecurity().clear();
+        if (row.configured)
+            who.getSecurity().set({});
+        services.journal.lines.clear();
+        who.onNewTurn();
+        who.onNewTurn();
+        EXPECT_EQ(row.asked, services.journal.count("password: " + std::to_string(row.player)));
+        EXPECT_EQ(row.configured, who.getSecurity().isSet());
+    }
+    qvx::GamePlaySettings::instance.playerPassword = before;
 }
 
 }  // namespace

@@ -97,6 +97,11 @@ void PlayScreenService::setupPasswordDialog(Player&) {
     nothing_done("qvx::PlayScreenService::setupPasswordDialog");
 }
 
+bool PlayScreenService::enterPasswordDialog(Player&) {
+    nothing_done("qvx::PlayScreenService::enterPasswordDialog");
+    return true;
+}
+
 void PlayScreenService::battleReportsDialog() {
     nothing_done("qvx::PlayScreenService::battleReportsDialog");
 }

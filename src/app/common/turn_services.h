@@ -126,7 +126,11 @@ public:
     // A modal notice: size 0 the normal dialog, 1 the large one.
     virtual void pictureMessage(const std::string& title, const std::string& text,
                                 const DialogPicture& picture, int size);
+    // A protected game's passwords: the player sets one (a turn of theirs begins unconfigured;
+    // a cancelled dialog leaves the player unconfigured), or enters it before a turn of theirs
+    // may begin (true: admitted). The quiet defaults set nothing and admit.
     virtual void setupPasswordDialog(Player& player);
+    virtual bool enterPasswordDialog(Player& player);
     virtual void battleReportsDialog();
     // The hire offers: "Grim Steward emerges!", "A Hero emerges!" at a city (null: none),
     // "Grim Steward has been resurrected!", and the emerging hero and mercenaries of a new turn.
