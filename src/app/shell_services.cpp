@@ -7,6 +7,7 @@
 #include "alw/bitmap.h"
 #include "alw/colors.h"
 #include "alw/display_event.h"
+#include "alw/double_buffer.h"
 #include "alw/resource_manager.h"
 #include "alw/ui_manager.h"
 #include "app/application.h"
@@ -17,10 +18,14 @@
 #include "app/scene.h"
 #include "app/screen_utils.h"
 #include "app/skins.h"
+#include "play/dialog_runner.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play/map_view.h"
+#include "play/play_screen_draw.h"
 #include "play/play_state.h"
+#include "play/screen_doors.h"
+#include "play/small_dialogs.h"
 #include "world/message_log.h"
 
 namespace game {
@@ -131,6 +136,25 @@ void ShellPlayScreenService::clearMessageWindow() {
 }
 
 void ShellPlayScreenService::postMessage(const std::string& text) { qvx::Msg::post(text); }
+
+// The panels' and sprites' doors.
+int ShellPlayScreenService::postOverlayText(const std::string& text, int x, int y, int colour) {
+    return post_overlay_text(text, x, y, colour);
+}
+void ShellPlayScreenService::deleteOverlay(int eventId) { remove_display_event(static_cast<unsigned>(eventId)); }
+void ShellPlayScreenService::deleteDisplayEvent(int id) { remove_display_event(static_cast<unsigned>(id)); }
+void ShellPlayScreenService::redrawMinimap() { run_scene_work(&draw_minimap); }
+bool ShellPlayScreenService::smallYesNoDialog(const std::string& text) {
+    return launch_question_dialog(new SmallYesNoDialog(text, alw::DoubleBuffer::getBuffer()));
+}
+void ShellPlayScreenService::smallOkDialog(const std::string& text) {
+    launch_dialog(new SmallOkDialog(text, alw::DoubleBuffer::getBuffer()));
+}
+qvx::DialogPicture ShellPlayScreenService::dialogPicture(const std::string& datafile, const std::string& object,
+                                                         bool alpha) {
+    return dialog_picture(datafile, object, alpha);
+}
+void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
 
 bool ShellGameLogicService::cheatsEnabled() {
     if (!application || isNetworkGame())

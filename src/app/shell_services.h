@@ -62,6 +62,15 @@ public:
     // The in-game message window: emptied; a line posted.
     void clearMessageWindow() override;
     void postMessage(const std::string& text) override;
+    // The panels' and sprites' doors: text over the dialogs (Sylfaen 15, no background),
+    // deletions, the minimap remade, the small question and message, a datafile picture.
+    int postOverlayText(const std::string& text, int x, int y, int colour) override;
+    void deleteOverlay(int eventId) override;
+    void deleteDisplayEvent(int id) override;
+    void redrawMinimap() override;
+    bool smallYesNoDialog(const std::string& text) override;
+    void smallOkDialog(const std::string& text) override;
+    qvx::DialogPicture dialogPicture(const std::string& datafile, const std::string& object, bool alpha) override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's
@@ -73,6 +82,8 @@ public:
     // Saved at once; a failed save is logged and the old file kept.
     void addCompletedMission(const std::string& uuid) override;
     void goToGameMenu(bool resumable) override;
+    // Back to the game menu; the game cannot be resumed.
+    void gameOver(const std::string& outcome) override;
     // The options' cheat switch, never in a network game.
     bool cheatsEnabled() override;
 };

@@ -1,9 +1,19 @@
 #include "play/play_screen_draw.h"
 
+#include <allegro.h>
+
+#include <string>
+
+#include "alw/colors.h"
+#include "alw/font.h"
+#include "alw/resource_manager.h"
+#include "app/common/end_turn.h"
+#include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "army/army.h"
 #include "army/info_table.h"
 #include "play/info_panel.h"
+#include "play/stack_panel.h"
 #include "world/player.h"
 
 namespace {
@@ -12,13 +22,97 @@ BITMAP* g_panel_target_bitmap = nullptr;
 
 }  // namespace
 
-void draw_selected_stack() {}
-void draw_player_status() {}
-void draw_turn_number() {}
+void draw_selected_stack() {
+    if (!selected_army || !current_player || current_player->isComputer())
+        return;
+    const Player* owner = PlayerUtil::getPlayerById(selected_army->getOwner());
+    if (owner && owner->isAlliedWith(*current_player))
+        draw_stack_panel(selected_army);
+}
+
+namespace {
+
+constexpr int kResourceStep = 70;
+constexpr int kIncomeStep = 65;
+
+BITMAP* gfx(const char* name) {
+    return static_cast<BITMAP*>(alw::ResourceManager::getInstance()->getObject("gfx", name));
+}
+
+// The status line's items from x along the line at y.
+class StatusLine {
+public:
+    StatusLine(BITMAP* target, int x, int y) : target_(target), x_(x), y_(y), font_(get_font_sylfaen15()) {}
+
+    void resource(const char* icon, int value) {
+        if (BITMAP* picture = gfx(icon))
+            draw_sprite(target_, picture, x_, y_ - 19);
+        write(std::to_string(value), x_ + 45, y_ - 6);
+        x_ += kResourceStep;
+    }
+    void income(int income, int upkeep) {
+        if (BITMAP* up = gfx("GOLD_ARROW"))
+            draw_sprite(target_, up, x_, y_ - 14);
+        write(std::to_string(income), x_ + 32, y_ - 17);
+        if (BITMAP* down = gfx("GREY_ARROW"))
+            draw_sprite(target_, down, x_ + 5, y_ + 1);
+        write(std::to_string(upkeep), x_ + 32, y_ - 1);
+        x_ += kIncomeStep;
+    }
+
+private:
+    void write(const std::string& text, int x, int y) {
+        if (font_)
+            font_->textout(text, target_, x, y, alw::color_dark_gray, true);
+    }
+
+    BITMAP* target_;
+    int x_;
+    int y_;
+    alw::Font* font_;
+};
+
+}  // namespace
+
+void draw_player_status() {
+    BITMAP* target = get_panel_target_bitmap();
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    const Player* player = current_player;
+    if (!target || !layout || !player || selected_army || player->isComputer() || end_turn_dialog_open)
+        return;
+    StatusLine line(target, layout->playerInfoPos.x, layout->playerInfoPos.y);
+    const bool dark = player->isDark();
+    if (dark || player->hasMageTower()) {
+        line.resource("MANA", static_cast<int>(player->getMana()));
+        line.income(player->getManaIncome(), player->getManaUpkeep() + player->getSitesManaMaintenance());
+    }
+    line.resource("MONEY", static_cast<int>(player->getGold()));
+    line.income(player->getMoneyIncome(), player->getMoneyUpkeep() + player->getSitesMoneyMaintenance() +
+                                              (dark ? 0 : player->getCitiesProduction()));
+    if (!dark)
+        line.resource("CITIES", player->getCityCount());
+    line.resource("GFX_UNITS_INFO_ICON", player->getFieldArmyUnitCount());
+}
+
+void draw_turn_number() {
+    BITMAP* target = get_panel_target_bitmap();
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    if (!target || !layout || end_turn_dialog_open)
+        return;
+    if (alw::Font* font = get_font_philosopher14())
+        font->textout(std::to_string(turn_counter), target, layout->turnsPos.x, layout->turnsPos.y,
+                      alw::color_dark_gray, true);
+    if (current_player) {
+        const int colour = current_player->getColour();
+        const zul::Point& at = layout->curPlayerColorPos;
+        rectfill(target, at.x, at.y, at.x + 10, at.y + 10,
+                 makecol((colour >> 16) & 0xFF, (colour >> 8) & 0xFF, colour & 0xFF));
+    }
+}
 
 void draw_info_panel() {
     const std::shared_ptr<objinf::ObjectInfoPrinter> printer = get_info_printer();
-    if (!printer)
+    if (!printer || end_turn_dialog_open)
         return;
     if (info_panel) {
         printer->print(*info_panel);

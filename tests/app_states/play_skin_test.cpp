@@ -96,11 +96,15 @@ const std::vector<Rect> kCompass = {{894, 2, 925, 33}, {894, 162, 925, 193}, {81
 const Rect kMapView = {0, 0, 759, 599};
 // The minimap (160 x 160 at (822, 10)), which the minimap's picture fills.
 const Rect kMinimap = {822, 10, 981, 169};
-// The compass marks, then the map view and the minimap.
+// The turn number at "turns_pos" and the current player's colour square at
+// "curplayer_color_pos".
+const Rect kTurnNumber = {776, 446, 840, 470};
+const Rect kPlayerColour = {990, 446, 1000, 456};
+// The compass marks, then the map view, the minimap and the turn number.
 std::vector<Rect> compass_and_map() {
     std::vector<Rect> areas = kCompass;
-    areas.push_back(kMapView);
-    areas.push_back(kMinimap);
+    for (const Rect& area : {kMapView, kMinimap, kTurnNumber, kPlayerColour})
+        areas.push_back(area);
     return areas;
 }
 
@@ -140,12 +144,14 @@ TEST_F(PlaySkin, NoCompassWithTheEndTurnDialogOpenOrThePointerOverTheMinimap) {
     position_mouse(900, 90);
     ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 900 && alw::mouse::get_y() == 90; }));
     draw(skin);
-    EXPECT_EQ(0, compare(common.get(), {kMapView, kMinimap}).outside) << "pointer over the minimap";
+    EXPECT_EQ(0, compare(common.get(), {kMapView, kMinimap, kTurnNumber, kPlayerColour}).outside)
+        << "pointer over the minimap";
 
     position_mouse(822, 90);  // on the minimap's border: outside it
     ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 822; }));
     draw(skin);
-    EXPECT_GT(compare(common.get(), {kMapView, kMinimap}).outside, 80) << "pointer on the border";
+    EXPECT_GT(compare(common.get(), {kMapView, kMinimap, kTurnNumber, kPlayerColour}).outside, 80)
+        << "pointer on the border";
 }
 
 TEST_F(PlaySkin, TheDarkSideHasSkullsAroundTheMapViewRedEyedForAType29Unit) {

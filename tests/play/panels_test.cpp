@@ -11,16 +11,24 @@
 #include "alw/double_buffer.h"
 #include "alw/pixels.h"
 #include "app/common/army_move.h"
+#include "app/common/end_turn.h"
 #include "app/common/services.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "app_states/application_fixture.h"
+#include "army/army.h"
 #include "army/info_table.h"
+#include "army/unit.h"
+#include "army/unit_lists.h"
 #include "play/game_menu_bar.h"
 #include "play/info_panel.h"
 #include "play/minimap_picture.h"
 #include "play/play_screen_draw.h"
+#include "play/stack_panel.h"
+#include "rules/rule_tables.h"
+#include "rules/unit_template.h"
 #include "sites/city.h"
+#include "sites/towers.h"
 #include "world/map_file.h"
 #include "world/map_pos.h"
 #include "world/object_pools.h"
@@ -130,6 +138,143 @@ TEST_F(Panels, InfoPanelGroupsAndColours) {
             if (getpixel(target.get(), x, y) != 0 && x > right)
                 right = x;
     EXPECT_NEAR(10 + font->getTextWidth("Hit points"), right, 2);
+}
+
+// The selected army's panel on a black back buffer: 12 swordsmen of player 1, the first
+// without move points and with 30 of 40 hit points.
+TEST_F(Panels, StackPanelRowsSquaresAndBars) {
+    loadMap("two_fords");
+    Player* owner = Player::list.at(1);
+    current_player = owner;
+    const UnitTemplate* swordsman = unit_template_record(32);
+    ASSERT_TRUE(swordsman);
+    Army* army = nullptr;
+    for (int y = 1; y < map_height && !army; ++y)
+        for (int x = 1; x < map_width && !army; ++x) {
+            const MapPos* cell = get_map_pos(x, y);
+            if (cell->isPlains() && !cell->getStaticObject() && !cell->first_army)
+                army = Army::createItemAt(x, y, owner);
+        }
+    ASSERT_TRUE(army);
+    std::vector<Unit*> units;
+    for (int i = 0; i < 12; ++i)
+        units.push_back(new_unit_from_template(*swordsman, owner));
+    army->addUnits(units);
+    // The eleventh unit as the first, so that its slot looks the same.
+    for (Unit* unit : {units[0], units[10]}) {
+        unit->moves = 0;
+        unit->maxHitPoints = 40;
+        unit->hitPoints = 30;
+    }
+    units[1]->moves = 5;
+    units[1]->energy = 5;
+    show_health_armour = true;
+
+    BITMAP* buffer = alw::DoubleBuffer::getBuffer();
+    BITMAP* previous = set_panel_target_bitmap(buffer);
+    clear_to_color(buffer, 0);
+    draw_stack_panel(army);
+    set_panel_target_bitmap(previous);
+    const zul::Point at = get_resolution_config()->stackPos;
+
+    // The eleventh unit's slot is the first's, 40 pixels lower.
+    int same = 0;
+    int inked = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const Rgb first = rgb_at(buffer, at.x + x, at.y + y);
+            if (first == (Rgb{0, 0, 0}))
+                continue;
+            ++inked;
+            same += first == rgb_at(buffer, at.x + x, at.y + 40 + y);
+        }
+    EXPECT_GT(inked, 200);
+    EXPECT_EQ(inked, same);
+    // Both units are selected: the first (no move points) stands on rose, the second on green.
+    const Rgb spent = rgb_at(buffer, at.x + 3, at.y + 38);
+    const Rgb acting = rgb_at(buffer, at.x + 43, at.y + 38);
+    EXPECT_GT(spent.r, spent.g) << spent;
+    EXPECT_GT(acting.g, acting.r) << acting;
+    // 30 of 40 hit points: 18 red pixels from x + 8, then pink to x + 32, on rows 1 and 2.
+    for (int row : {1, 2}) {
+        for (int x = 8; x <= 26; ++x)
+            EXPECT_EQ((Rgb{173, 35, 35}), rgb_at(buffer, at.x + x, at.y + row)) << x << ", " << row;
+        for (int x = 27; x <= 32; ++x)
+            EXPECT_EQ((Rgb{255, 205, 243}), rgb_at(buffer, at.x + x, at.y + row)) << x << ", " << row;
+    }
+    current_player = nullptr;
+}
+
+// Whether any pixel of the box (x, y, w, h) is not black.
+bool inked(BITMAP* bitmap, int x, int y, int w, int h) {
+    for (int row = y; row < y + h; ++row)
+        for (int column = x; column < x + w; ++column)
+            if (!(rgb_at(bitmap, column, row) == Rgb{0, 0, 0}))
+                return true;
+    return false;
+}
+
+// The status line of player 1 of two_fords, nothing selected: the units item (the last) stands
+// where the items before it leave it, and nothing follows it.
+TEST_F(Panels, StatusLineItemsBySideAndMageTower) {
+    struct Case {
+        const char* name;
+        bool dark;
+        bool tower;
+        int unitsAt;  // from "player_info_pos" x
+    };
+    const Case cases[] = {
+        {"men without a mage tower: gold, income, cities, units", false, false, 70 + 65 + 70},
+        {"men with a mage tower: mana and its income first", false, true, 70 + 65 + 70 + 65 + 70},
+        {"dark: mana, gold, their incomes, no cities", true, false, 70 + 65 + 70 + 65},
+    };
+    const zul::Point at = get_resolution_config()->playerInfoPos;
+    BITMAP* buffer = alw::DoubleBuffer::getBuffer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loadMap("two_fords");
+        Player* player = Player::list.at(1);
+        ASSERT_FALSE(player->hasMageTower());
+        player->setSide(c.dark ? Player::kDark : Player::kMen);
+        if (c.tower)
+            MageTower::createItemAt(3, 3, player);
+        current_player = player;
+        selected_army = nullptr;
+        BITMAP* previous = set_panel_target_bitmap(buffer);
+        clear_to_color(buffer, 0);
+        draw_player_status();
+        set_panel_target_bitmap(previous);
+        current_player = nullptr;
+
+        EXPECT_TRUE(inked(buffer, at.x, at.y - 19, 16, 16)) << "the first icon";
+        EXPECT_TRUE(inked(buffer, at.x + c.unitsAt, at.y - 19, 16, 16)) << "the units icon";
+        EXPECT_TRUE(inked(buffer, at.x + c.unitsAt + 45, at.y - 6, 20, 16)) << "the units value";
+        EXPECT_FALSE(inked(buffer, at.x + c.unitsAt + 70, at.y - 25, 200, 45)) << "nothing after the units";
+        EXPECT_FALSE(inked(buffer, at.x + c.unitsAt - 5, at.y - 25, 5, 45)) << "a gap before the units";
+    }
+}
+
+// Both layouts: the status line's widest form (425 pixels) lies under the stack panel's two
+// rows and above the menu row; "Help" (the fourth 65-pixel button) ends left of "End Turn"; all
+// of it on the screen.
+TEST_F(Panels, StatusLineAndMenuRowFitBothScreens) {
+    const zul::Point screens[] = {{1024, 768}, {800, 600}};
+    for (const zul::Point& screen : screens) {
+        SCOPED_TRACE(std::to_string(screen.x) + " x " + std::to_string(screen.y));
+        ResolutionConfig layout;
+        layout.load(screen.x, screen.y, std::string(QV_SOURCE_DIR) + "/assets/skins");
+        const zul::Point status = layout.playerInfoPos;
+        const zul::Point menu = layout.gameMenuPos;
+        const zul::Point endTurn = layout.endTurnPos;
+        EXPECT_LE(layout.stackPos.y + 2 * 40, status.y - 19);
+        EXPECT_LE(status.x + 425, screen.x);
+        EXPECT_LE(status.y + 16, menu.y);
+        EXPECT_LT(menu.x + 198 + 65, endTurn.x) << "Help and End Turn apart";
+        EXPECT_LE(endTurn.x + 70, screen.x);
+        EXPECT_LE(endTurn.y + 15, screen.y);
+        EXPECT_LE(menu.y + 15, screen.y);
+        EXPECT_EQ(menu.y, endTurn.y);
+    }
 }
 
 // In a computer player's turn the menu bar runs none of its shortcuts: no question is asked

@@ -1,0 +1,16 @@
+// What the play screen answers the engine's drawing doors with: text over the dialogs and
+// pictures for its dialogs.
+#ifndef QV_PLAY_SCREEN_DOORS_H
+#define QV_PLAY_SCREEN_DOORS_H
+
+#include <string>
+
+#include "app/common/turn_services.h"
+
+// Sylfaen 15 in the colour, no background, over the dialogs at (x, y); its display-event id
+// (0 for an empty text).
+int post_overlay_text(const std::string& text, int x, int y, int colour);
+// A copy of the datafile's picture; no bitmap when it is missing.
+qvx::DialogPicture dialog_picture(const std::string& datafile, const std::string& object, bool alpha);
+
+#endif
