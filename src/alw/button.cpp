@@ -130,7 +130,7 @@ void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn,
 
     skin_ = ButtonSkin(idle.release(), hover.release(), pressed.release(), disabled.release(), name, ButtonSkin::eIdle);
     BITMAP* current = skin_.getCurrent();
-    init(name, position.x, position.y, current ? current->w : 0, current ? current->h : 0, 0, 0, key_,
+    init(name, position.x, position.y, current ? current->w : 0, current ? current->h : 0, 0, 0, 0,
          mode_ == eExit ? D_EXIT : 0, 0, 0, nullptr, nullptr);
 }
 
@@ -140,16 +140,12 @@ bool ButtonBase::setEnabled(bool enabled) {
     return disabled_;
 }
 
-void ButtonBase::activate(bool byMouse) {
+void ButtonBase::activate() {
     invokeClick();
     if (!owner_)
         return;
-    if (cancel_)
-        owner_->setResultIndex(-1);
-    else if (byMouse)
-        owner_->setResultIndex(index_);
-    else if (owner_->getKeyDevourer())
-        owner_->setResultIndex(owner_->getKeyDevourer()->getIndex());
+    // The dialog player names the button as the closing object, by click and by key alike.
+    owner_->setResultIndex(cancel_ ? -1 : index_);
 }
 
 int ButtonBase::defaultProc(int msg, DIALOG* dialog, int c) {
@@ -185,10 +181,12 @@ int ButtonBase::defaultProc(int msg, DIALOG* dialog, int c) {
         if (mouse_inside(d))
             skin_.setState(ButtonSkin::eHover);
         break;
-    case MSG_KEY:
-        if ((c >> 8) == key_) {
-            activate(false);
-            return exits ? D_CLOSE : D_O_K;
+    case MSG_XCHAR:
+        // The shortcut is a scancode: Allegro's own shortcuts match characters (67, ENTER,
+        // would be the letter C), so the button listens to the keys offered to everyone.
+        if (key_ >= 0 && (c >> 8) == key_) {
+            activate();
+            return D_USED_CHAR | (exits ? D_CLOSE : D_O_K);
         }
         break;
     case MSG_GOTMOUSE:
@@ -215,7 +213,7 @@ int ButtonBase::defaultProc(int msg, DIALOG* dialog, int c) {
         if (skin_.getState() != ButtonSkin::ePressed)
             break;
         pressed_ = false;
-        activate(true);
+        activate();
         if (callbacks.onButtonRelease)
             callbacks.onButtonRelease(this);
         if (!disabled_ && mode_ != eToggle)

@@ -4,9 +4,10 @@
 // a darkened one for the disabled state, an optional caption drawn onto them, and on
 // activation a call of a member function of a T (usually the dialog that holds it). A button
 // also records in its dialog whether its activation counts as acceptance: a cancel button
-// makes the dialog not accepted, another activated by the mouse makes its own index the
-// accepting object, by its key the key devourer's. An exit button (mode 1) closes the dialog,
-// a toggle button (mode 2) stays pressed once pressed.
+// makes the dialog not accepted, another (by the mouse or by its key) makes its own index the
+// accepting object. An exit button (mode 1) closes the dialog,
+// a toggle button (mode 2) stays pressed once pressed. The key is a scancode, heard among the
+// keys the dialog offers to every widget (a focused widget that uses the key keeps it).
 //
 // alw::StaticText is a word-wrapped block of text cut into pages of a pixel height, with the
 // page buttons and the "Page n of m" label that page through it.
@@ -78,8 +79,8 @@ public:
 
     // Builds the skin from the three pictures, which the button takes over and destroys: a
     // darkened copy of the idle one for the disabled state, the caption drawn centred onto
-    // all four; then the record: name, position, the size of the current picture, the key,
-    // and D_EXIT for an exit button.
+    // all four; then the record: name, position, the size of the current picture and D_EXIT
+    // for an exit button (no character shortcut: the key is matched by its scancode).
     void setPictures(BITMAP* idle, BITMAP* hover, BITMAP* pressed, const zul::Point& position,
                      const std::string& name);
     // setPictures with fresh copies of a standard look's pictures (button_style).
@@ -110,7 +111,7 @@ protected:
 
 private:
     // The click, then the dialog's accepting object.
-    void activate(bool byMouse);
+    void activate();
 
     ButtonSkin skin_;
     bool cancel_;

@@ -20,6 +20,8 @@
 #include "app/resolution_config.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
+#include "app/screenshot.h"
+#include "play/map_cursor.h"
 #include "world/player.h"
 #include "zul/format.h"
 #include "zul/log.h"
@@ -30,6 +32,8 @@ constexpr int kCellSize = 40;
 constexpr int kButtonStyle = 1;
 constexpr int kEnterKey = KEY_ENTER;
 constexpr int kEscapeKey = KEY_ESC;
+// A title's line lies this far below the dialog's top.
+constexpr int kTitleTop = 10;
 
 }  // namespace
 
@@ -52,11 +56,18 @@ bool QuorvaneInGameDialog::isComputerTurn() { return PlayerUtil::isComputerTurn(
 void QuorvaneInGameDialog::construct() {
     setComponentsOpacity(dialog_alpha, false);
     alw::AllegroDialogBase::construct();
+    // No move or attack cursor stays over an open dialog.
+    if (qvx::display().isPlayStateCurrent())
+        set_cursor_by_id(0);
 }
 
 void QuorvaneInGameDialog::closeAccepted() { close(1); }
 
-int QuorvaneInGameDialog::onKey(int /*key*/) { return 0; }
+int QuorvaneInGameDialog::onKey(int key) {
+    if ((key & ~0xff) == (KEY_F1 << 8))
+        save_screenshot(shift_held);
+    return 0;
+}
 
 void QuorvaneInGameDialog::centerOnScreen() {
     const alw::DialogComponent* background = findComponent("background");
@@ -126,6 +137,18 @@ void CustomBitmapsDialogBase::addTextLines(int x, int y, const std::string& text
     alw::Font* font = getTextFont();
     addComponent(new alw::Label(font, shown, color, zul::Point(x, y)));
     addComponent(new alw::StaticLine(color, zul::Point(x, y + font->getHeight() + 2), font->getTextWidth(shown)));
+}
+
+void CustomBitmapsDialogBase::addTitle(const std::string& text, int color, alw::Font* font) {
+    const alw::DialogComponent* background = findComponent("background");
+    if (!background || !font || text.empty())
+        return;
+    std::string shown = text;
+    shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    const int width = font->getTextBlockWidth(shown);
+    const int x = centre_offset(background->w, width);
+    addComponent(new alw::Label(font, shown, color, zul::Point(x, kTitleTop)));
+    addComponent(new alw::StaticLine(color, zul::Point(x, font->getHeight() + kTitleTop + 2), width));
 }
 
 void apply_button_style(alw::ButtonBase* button, int style, const zul::Point& position, const std::string& name) {

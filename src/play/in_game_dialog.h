@@ -29,7 +29,8 @@ public:
     QuorvaneInGameDialog(const std::string& title, int x, int y, BITMAP* canvas);
     ~QuorvaneInGameDialog() override;
 
-    // The configured dialog opacity for every widget without one, then the dialog is built.
+    // The configured dialog opacity for every widget without one, then the dialog is built; on
+    // the play screen the pointer becomes the default cursor.
     void construct() override;
     // Ends the dialog with the positive answer.
     virtual void closeAccepted();
@@ -41,7 +42,8 @@ public:
     // False once the dialog is destroyed; a thread that may outlive the dialog checks it on
     // the render thread (close_dialog_later).
     std::shared_ptr<std::atomic<bool>> aliveToken() const { return alive_; }
-    // Leaves every key to the dialog (0).
+    // F1 saves the screenshot (Shift held: offered with the Shift flag); every key is left to
+    // the dialog (0).
     int onKey(int key) override;
     // Moves the dialog to the middle of the screen by its "background" widget (nothing without
     // one).
@@ -82,6 +84,9 @@ protected:
     // The text with its first letter upper-cased, underlined, in the text font; nothing for
     // an empty text.
     void addTextLines(int x, int y, const std::string& text, int color);
+    // The text with its first letter upper-cased, centred over the "background" widget 10
+    // pixels below its top and underlined (nothing without a background or text).
+    void addTitle(const std::string& text, int color, alw::Font* font);
 
 private:
     alw::ButtonProc<CustomBitmapsDialogBase>* okButton_ = nullptr;
