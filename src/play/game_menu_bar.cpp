@@ -9,6 +9,8 @@
 #include "zul/geometry.h"
 #include "alw/resource_manager.h"
 #include "app/application.h"
+#include "app/game_saves.h"
+#include "app/screenshot.h"
 #include "app/common/army_move.h"
 #include "app/common/cheats.h"
 #include "app/common/end_turn.h"
@@ -21,7 +23,9 @@
 #include "app/resolution_config.h"
 #include "app/scene.h"
 #include "app/state_dialogs.h"
+#include "bserver/curl_request.h"
 #include "play/dialog_runner.h"
+#include "play/map_input.h"
 #include "play/small_dialogs.h"
 
 namespace {
@@ -41,14 +45,19 @@ int menu_entry() {
     return 0;
 }
 
+int load_entry() {
+    load_game_from_menu();
+    return 0;
+}
+
 // Entries whose commands are still to come stand disabled.
 MENU file_menu[] = {
-    {const_cast<char*>("&Load"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("&Save"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Save As"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Load Replay"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("&Load"), &load_entry, nullptr, 0, nullptr},
+    {const_cast<char*>("&Save"), &menu_save, nullptr, 0, nullptr},
+    {const_cast<char*>("Save As"), &menu_save_as, nullptr, 0, nullptr},
+    {const_cast<char*>("Load Replay"), &load_replay_from_menu, nullptr, 0, nullptr},
     {const_cast<char*>(""), nullptr, nullptr, 0, nullptr},
-    {const_cast<char*>("Game Menu"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Game Menu"), &menu_go_to_game_menu, nullptr, 0, nullptr},
     {const_cast<char*>(""), nullptr, nullptr, 0, nullptr},
     {const_cast<char*>("&Quit"), &quit_entry, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
@@ -68,11 +77,21 @@ MENU game_menu[] = {
 };
 
 MENU options_menu[] = {
-    {const_cast<char*>("Autosave"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Show Grid"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Show Health/Armour"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Autosave"), &toggle_autosave, nullptr, 0, nullptr},
+    {const_cast<char*>("Show Grid"), &toggle_show_grid, nullptr, 0, nullptr},
+    {const_cast<char*>("Show Health/Armour"), &toggle_show_health_armour, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
+
+// The options' entries in the menu's order.
+bool* const options_flags[] = {&autosave_enabled, &show_grid, &show_health_armour};
+
+int toggle_option(int entry) {
+    bool& option = *options_flags[entry];
+    option = !option;
+    options_menu[entry].flags = option ? D_SELECTED : 0;
+    return 0;
+}
 
 MENU help_menu[] = {
     {const_cast<char*>("Controls"), nullptr, nullptr, D_DISABLED, nullptr},
@@ -84,10 +103,14 @@ MENU help_menu[] = {
 
 bool network_game() { return qvx::game_logic().isNetworkGame(); }
 
+void save_from_key() { show_popup_text(save_game_command(false).message); }
+
 struct Shortcut {
     int scancode;
     bool ctrl;
     void (*command)();
+    // Also in a computer player's turn.
+    bool anyTurn = false;
 };
 
 // Ctrl rows first: Ctrl with a key that has no Ctrl row runs the key's plain command.
@@ -98,6 +121,8 @@ const Shortcut shortcuts[] = {
     {KEY_R, true, &repair_army_command},
     {KEY_E, true, &equip_army_command},
     {KEY_C, true, [] { centre_on_selected_army(); }},
+    {KEY_L, true, [] { load_game_from_menu(); }},
+    {KEY_S, true, &save_from_key},
     {KEY_P, true, &cast_spell_command},
     {KEY_K, true, &use_skill_command},
     {KEY_M, true, &toggle_show_test_data},
@@ -117,6 +142,7 @@ const Shortcut shortcuts[] = {
     {KEY_D, false, &skip_selected_army},
     {KEY_G, false, &set_move_mode},
     {KEY_ESC, false, &clear_move_mode},
+    {KEY_F1, false, [] { save_screenshot(shift_held); }, true},
 };
 
 BITMAP* scaled_button_picture(const std::string& name) {
@@ -210,7 +236,10 @@ void open_below(MENU* menu, const alw::ButtonBase* button) {
 
 void GameMenuDialog::onFile() { open_below(file_menu, file_); }
 void GameMenuDialog::onGame() { open_below(game_menu, game_); }
-void GameMenuDialog::onOptions() { open_below(options_menu, options_); }
+void GameMenuDialog::onOptions() {
+    sync_option_checkmarks();
+    open_below(options_menu, options_);
+}
 void GameMenuDialog::onHelp() { open_below(help_menu, help_); }
 
 void GameMenuDialog::onEndTurn() {
@@ -218,8 +247,9 @@ void GameMenuDialog::onEndTurn() {
         end_turn(!network_game());
 }
 
-// The army menu's request is taken by the play state's tick, which comes with the map.
+// The play state's tick takes the request.
 void GameMenuDialog::onArmyCommands() {
+    army_menu_requested = true;
     if (armyCommands_)
         armyCommands_->hideToolTip();
 }
@@ -240,13 +270,13 @@ int GameMenuDialog::onKey(int key) {
     const int scancode = key >> 8;
     // A computer player's turn: the questions would be answered yes unasked and Ctrl+T would
     // end a turn inside the turn's own end.
-    if (isComputerTurn())
-        return 0;
+    const bool computerTurn = isComputerTurn();
     const bool ctrl = ctrl_held;
     for (const Shortcut& shortcut : shortcuts) {
         if (shortcut.scancode != scancode || (shortcut.ctrl && !ctrl))
             continue;
-        shortcut.command();
+        if (!computerTurn || shortcut.anyTurn)
+            shortcut.command();
         return 0;
     }
     return 0;
@@ -266,3 +296,24 @@ int confirm_quit(bool centred) {
 }
 
 int confirm_quit_from_menu() { return confirm_quit(true); }
+
+int menu_save() {
+    show_popup_text(save_game_command(false).message);
+    return 0;
+}
+
+int menu_save_as() {
+    show_popup_text(save_game_as(false).message);
+    return 0;
+}
+
+int menu_go_to_game_menu() { return go_to_game_menu(true); }
+
+int toggle_autosave() { return toggle_option(0); }
+int toggle_show_grid() { return toggle_option(1); }
+int toggle_show_health_armour() { return toggle_option(2); }
+
+void sync_option_checkmarks() {
+    for (std::size_t entry = 0; entry < sizeof options_flags / sizeof options_flags[0]; ++entry)
+        options_menu[entry].flags = *options_flags[entry] ? D_SELECTED : 0;
+}

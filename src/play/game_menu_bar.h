@@ -58,4 +58,16 @@ alw::ButtonBase* make_picture_button(GameMenuDialog* dialog, const std::string& 
 int confirm_quit(bool centred);
 int confirm_quit_from_menu();
 
+// The menus' procedures (each answers 0): "&Save" and "Save As" show the save's message as a
+// pop-up text; "Game Menu" leaves the game resumable; the options' entries flip their option
+// and its check mark.
+int menu_save();
+int menu_save_as();
+int menu_go_to_game_menu();
+int toggle_autosave();
+int toggle_show_grid();
+int toggle_show_health_armour();
+// The options' check marks as the options stand (a loaded game brings its own).
+void sync_option_checkmarks();
+
 #endif
