@@ -21,6 +21,7 @@
 #include "play/dialog_runner.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
+#include "play/map_sprites.h"
 #include "play/map_view.h"
 #include "play/play_screen_draw.h"
 #include "play/play_state.h"
@@ -153,6 +154,23 @@ void ShellPlayScreenService::smallOkDialog(const std::string& text) {
 qvx::DialogPicture ShellPlayScreenService::dialogPicture(const std::string& datafile, const std::string& object,
                                                          bool alpha) {
     return dialog_picture(datafile, object, alpha);
+}
+int ShellPlayScreenService::postMapPosGridSprite(const std::string& file, const zul::Point& grid,
+                                                 const zul::Point& cell, bool loop, int framesPerSecond,
+                                                 double scale) {
+    return post_map_pos_grid_sprite_event(file, grid, cell, loop, framesPerSecond, scale);
+}
+int ShellPlayScreenService::postPulsingIcon(const std::string& file, const zul::Point& cell, int size) {
+    return post_pulsing_icon_event(file, cell, size);
+}
+void ShellPlayScreenService::addDisplayEventViewer(int eventId, int playerId) {
+    add_display_event_viewer(eventId, playerId);
+}
+void ShellPlayScreenService::removeDisplayEventViewer(int eventId, int playerId) {
+    remove_display_event_viewer(eventId, playerId);
+}
+void ShellPlayScreenService::showDisplayEventInComputerTurns(int eventId, bool shown) {
+    show_display_event_in_computer_turns(eventId, shown);
 }
 void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
 

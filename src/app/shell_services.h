@@ -71,6 +71,13 @@ public:
     bool smallYesNoDialog(const std::string& text) override;
     void smallOkDialog(const std::string& text) override;
     qvx::DialogPicture dialogPicture(const std::string& datafile, const std::string& object, bool alpha) override;
+    // Map sprites and who sees them.
+    int postMapPosGridSprite(const std::string& file, const zul::Point& grid, const zul::Point& cell, bool loop,
+                             int framesPerSecond, double scale) override;
+    int postPulsingIcon(const std::string& file, const zul::Point& cell, int size) override;
+    void addDisplayEventViewer(int eventId, int playerId) override;
+    void removeDisplayEventViewer(int eventId, int playerId) override;
+    void showDisplayEventInComputerTurns(int eventId, bool shown) override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's

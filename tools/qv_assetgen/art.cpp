@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace assetgen {
@@ -491,6 +492,40 @@ void draw_selection(BITMAP* bmp) {
     }
 }
 
+// A strip of animation frames, columns x rows cells of the picture: one marker (a downward
+// arrow, the name's colour) per cell, each frame brighter than the one before.
+void draw_sheet(BITMAP* bmp, const PictureSpec& pic, int columns, int rows) {
+    const int cw = bmp->w / columns, ch = bmp->h / rows;
+    const Rgb base = keyword_color(pic.name);
+    const int frames = columns * rows;
+    for (int i = 0; i < frames; ++i) {
+        const int x = (i % columns) * cw, y = (i / columns) * ch;
+        const Rgb colour = shade(base, 0.5 + 0.8 * i / std::max(1, frames - 1));
+        const int points[14] = {x + cw / 3, y + 2,          x + cw * 2 / 3, y + 2,          x + cw * 2 / 3, y + ch / 2,
+                                x + cw - 4, y + ch / 2,     x + cw / 2,     y + ch - 3,     x + 3,          y + ch / 2,
+                                x + cw / 3, y + ch / 2};
+        polygon(bmp, 7, const_cast<int*>(points), col(colour));
+        for (int p = 0; p < 7; ++p) {
+            const int q = (p + 1) % 7;
+            line(bmp, points[2 * p], points[2 * p + 1], points[2 * q], points[2 * q + 1], col({20, 20, 20}));
+        }
+    }
+}
+
+// The columns and rows of a "sheet:<columns>:<rows>" kind; false unless both are whole
+// numbers from 1 to 64.
+bool sheet_grid(const std::vector<std::string>& parts, int& columns, int& rows) {
+    if (parts.size() != 3)
+        return false;
+    auto number = [](const std::string& text, int& value) {
+        if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit))
+            return false;
+        value = std::stoi(text);
+        return value >= 1 && value <= 64;
+    };
+    return number(parts[1], columns) && number(parts[2], rows);
+}
+
 }  // namespace
 
 bool is_known_kind(const std::string& kind) {
@@ -498,6 +533,9 @@ bool is_known_kind(const std::string& kind) {
     static const char* kinds[] = {"panel", "button", "arrow", "tile",  "overlay", "figure",
                                   "army",  "icon",   "cursor", "banner", "picture", "avatar",
                                   "frame", "wall", "hatch", "selection"};
+    int columns = 0, rows = 0;
+    if (parts[0] == "sheet")
+        return sheet_grid(parts, columns, rows);
     return std::any_of(std::begin(kinds), std::end(kinds),
                        [&](const char* k) { return parts[0] == k; });
 }
@@ -559,6 +597,8 @@ BITMAP* draw_picture(const PictureSpec& pic) {
         draw_hatch(bmp);
     else if (kind == "selection")
         draw_selection(bmp);
+    else if (int columns = 0, rows = 0; kind == "sheet" && sheet_grid(parts, columns, rows))
+        draw_sheet(bmp, pic, columns, rows);
     return bmp;
 }
 
