@@ -6,7 +6,8 @@
 //
 // Run by hand in the build folder:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_play_frame
-// Goal: at most 5 ms of CPU a frame; with the 3,000 armies at most 10% more.
+// Goal: at most 5 ms of CPU a frame (also with a selected 20-unit army's panels); with the
+// 3,000 armies at most 10% more; the minimap picture remade in at most 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -23,6 +24,7 @@
 #include "app/scene.h"
 #include "app/startup.h"
 #include "play/map_view.h"
+#include "play/play_screen_draw.h"
 #include "world/map_pos.h"
 #include "world/message_log.h"
 #include "zul/log.h"
@@ -147,7 +149,35 @@ void BM_PlayFrameWith3000ArmiesOutside(benchmark::State& state) {
     run_frames(state);
 }
 
+// The panels' frame: a selected 20-unit army of the player standing still (its stack panel with
+// the hit-point and armour bars, its description in the information panel) over the same view.
+void BM_PlayFrameWithA20UnitStack(benchmark::State& state) {
+    set_up_game();
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    static Army* stack = qvtest::make_swordsmen(kViewX + 5, kViewY + 9, current_player, 20);
+    selected_army = stack;
+    path_planned = false;
+    move_mode = false;
+    show_health_armour = true;
+    game::QuorvaneSceneManager& scene = game::application->getSceneManager();
+    for (auto _ : state) {
+        keep_messages();
+        scene.doUpdate();
+    }
+    selected_army = nullptr;
+}
+
+// The minimap picture remade (Great Expanse, 160 x 160).
+void BM_DrawMinimap(benchmark::State& state) {
+    set_up_game();
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    for (auto _ : state)
+        draw_minimap();
+}
+
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWith3000ArmiesOutside)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PlayFrameWithA20UnitStack)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DrawMinimap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace
