@@ -47,7 +47,8 @@ void stack_page_previous(void* owner) {
 
 namespace game {
 
-StackAreaOwner::StackAreaOwner() : sheetId_(zul::Event::eInvalidId), portraitId_(zul::Event::eInvalidId) {
+StackAreaOwner::StackAreaOwner()
+    : sheet_{{}, {}, zul::Event::eInvalidId, zul::Event::eInvalidId, zul::Event::eInvalidId, nullptr} {
     stack_area_owner = this;
     if (const std::shared_ptr<AIH> input = input_handler()) {
         input->addListener(alw::eWheelUp, &stack_page_next, this);
@@ -115,14 +116,18 @@ void StackAreaOwner::onHover() {
     const int slot = stack_slot_at(mouse.x, mouse.y);
     const int previous = slot_;
     slot_ = slot;
-    if (!slot_unit(slot)) {
+    const Unit* unit = slot_unit(slot);
+    if (!unit) {
         popup->clear();
         return;
     }
-    if (slot == previous && !redraw_)
+    if (slot != previous)
+        unit_portrait_opacity = 75;
+    else if (!redraw_)
         return;
     redraw_ = false;
     popup->clear();
+    show_unit_sheet(sheet_, *unit, slot, page_);
 }
 
 }  // namespace game

@@ -9,14 +9,11 @@
 #include <memory>
 
 #include "alw/bitmap.h"
+#include "play/unit_sheet.h"
 #include "zul/point.h"
 #include "zul/screen_area.h"
 
 class Unit;
-
-namespace objinf {
-class ObjectInfoPrinter;
-}
 
 namespace game {
 
@@ -46,13 +43,7 @@ private:
     int slot_ = -1;
     int page_ = 0;
     bool redraw_ = false;
-    alw::albitmap sheet_;
-    alw::albitmap portrait_;
-    unsigned sheetId_;
-    unsigned portraitId_;
-    zul::Point textSize_;
-    zul::Point textPos_;
-    std::shared_ptr<objinf::ObjectInfoPrinter> printer_;
+    UnitSheet sheet_;
 };
 
 }  // namespace game

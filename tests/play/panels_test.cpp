@@ -24,7 +24,12 @@
 #include "play/info_panel.h"
 #include "play/minimap_picture.h"
 #include "play/play_screen_draw.h"
+#include "play/stack_area.h"
 #include "play/stack_panel.h"
+#include "play/unit_sheet.h"
+#include "alw/mouse.h"
+#include "alw/pointer_input.h"
+#include "app/game_states.h"
 #include "rules/rule_tables.h"
 #include "rules/unit_template.h"
 #include "sites/city.h"
@@ -275,6 +280,49 @@ TEST_F(Panels, StatusLineAndMenuRowFitBothScreens) {
         EXPECT_LE(menu.y + 15, screen.y);
         EXPECT_EQ(menu.y, endTurn.y);
     }
+}
+
+// Resting on the first unit of the selected army's panel covers the map view with the unit's
+// sheet: its background, its portrait fading in from 75 by 15 a frame up to 225, and the hint.
+TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
+    loadMap("two_fords");
+    current_player = Player::list.at(1);
+    Army* army = Army::createItemAt(2, 2, current_player);
+    ASSERT_TRUE(army);
+    army->addUnits({new_unit_from_template(*unit_template_record(32), current_player),
+                    new_unit_from_template(*unit_template_record(32), current_player)});
+    selected_army = army;
+    const zul::Point at = get_resolution_config()->stackPos;
+    position_mouse(at.x + 20, at.y + 20);
+    ASSERT_TRUE(qvtest::wait_until([&] { return alw::mouse::get_x() == at.x + 20 && alw::mouse::get_y() == at.y + 20; }));
+    {
+        game::StackAreaOwner owner;
+        unit_portrait_opacity = 200;
+        owner.onHover();
+        EXPECT_EQ(0, owner.getSlot());
+        EXPECT_EQ(75, unit_portrait_opacity) << "a new slot starts the fade again";
+        EXPECT_EQ(3u, game::get_hover_popup()->attachedIds().size()) << "sheet, portrait, hint";
+        owner.onHover();
+        EXPECT_EQ(3u, game::get_hover_popup()->attachedIds().size()) << "the same slot keeps its pictures";
+        owner.onLeave();
+        EXPECT_TRUE(game::get_hover_popup()->attachedIds().empty());
+    }
+    selected_army = nullptr;
+    current_player = nullptr;
+
+    alw::albitmap picture(create_bitmap(8, 8));
+    UnitPicSprite portrait(225);
+    portrait.setBitmap(picture.get());
+    portrait.setOpacity(75);
+    portrait.play();
+    std::vector<int> levels{75};
+    while (levels.back() < 225 && levels.size() < 20)
+        if (portrait.animate())
+            levels.push_back(unit_portrait_opacity);
+    EXPECT_EQ((std::vector<int>{75, 90, 105, 120, 135, 150, 165, 180, 195, 210, 225}), levels);
+    for (int frame = 0; frame < 3;)
+        frame += portrait.animate();
+    EXPECT_EQ(225, portrait.getOpacity()) << "no further";
 }
 
 // In a computer player's turn the menu bar runs none of its shortcuts: no question is asked
