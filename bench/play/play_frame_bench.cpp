@@ -1,7 +1,8 @@
 // Whole frames of the play screen (the scene manager's doUpdate with the play state current) at
 // 1024 x 768 in a real window: Great Expanse after 10 rounds, the view on a busy part (sites,
 // about 30 armies, half of it unexplored), the selected army walking its planned path (shown
-// with its costs), the pointer resting on the map and 20 lines in the message window. The
+// with its costs), the pointer resting on another own army of 12 (the hover text up with the
+// owner's picture and the join preview) and 20 lines in the message window. The
 // second run has 3,000 more armies standing outside the view: the view must not walk the pools.
 //
 // Run by hand in the build folder:
@@ -21,6 +22,7 @@
 #include "app/application.h"
 #include "app/common/army_move.h"
 #include "app/common/end_turn.h"
+#include "app/game_states.h"
 #include "app/scene.h"
 #include "app/startup.h"
 #include "play/map_view.h"
@@ -80,13 +82,20 @@ void set_up_game() {
             ++armies;
         }
     }
+    // Under the pointer (580, 300): cell (14, 7) of the view, in its explored half.
+    MapPos* pointed = get_map_pos(kViewX + 14, kViewY + 7);
+    if (pointed->first_army == nullptr)
+        qvtest::make_swordsmen(pointed->x, pointed->y, own, 12);
+    own->setName("human_large_male_a_1;" + own->getName());
     update_fog_of_war(own);
     for (int y = kViewY; y <= kViewY + 15; ++y)
         for (int x = kViewX; x < kViewX + 10; ++x)
             get_map_pos(x, y)->visibility = 0;
     map_view_x = kViewX;
     map_view_y = kViewY;
-    position_mouse(300, 300);
+    map_view_pixel_x = 0;
+    map_view_pixel_y = 0;
+    position_mouse(580, 300);
 }
 
 // The selected army walks on: a fresh plan across the view whenever the last one is used up.
@@ -122,6 +131,8 @@ void run_frames(benchmark::State& state) {
         keep_messages();
         scene.doUpdate();
     }
+    // The hover pop-up's text and pictures on show at the end.
+    state.counters["pop-up events"] = static_cast<double>(game::get_hover_popup()->shownIds().size());
 }
 
 void BM_PlayFrame(benchmark::State& state) { run_frames(state); }

@@ -4,10 +4,23 @@
 #include <cctype>
 #include <memory>
 
+#include <allegro.h>
+
 #include "alw/bitmap.h"
+#include "alw/colors.h"
+#include "alw/display_event.h"
+#include "alw/draw_bitmap.h"
+#include "alw/font.h"
+#include "alw/mouse.h"
+#include "alw/sprite.h"
+#include "app/application.h"
+#include "app/game_fonts.h"
+#include "app/game_states.h"
+#include "app/scene.h"
 #include "army/army.h"
 #include "army/unit.h"
 #include "play/map_cursor.h"
+#include "play/map_view.h"
 #include "sites/site_mixins.h"
 #include "sites/static_map_obj.h"
 #include "world/map_pos.h"
@@ -20,6 +33,10 @@ namespace {
 
 constexpr int kFullArmy = 20;
 constexpr int kDismountedEffect = 48;
+const char* const kCellFrameSheet = "assets/sprites/map_cell_selection.tga";
+constexpr int kCellFrameFps = 6;
+constexpr int kJoinOpacity = 200;
+constexpr int kAvatarGap = 5;
 
 std::string owner_name(const Player* owner) { return owner != nullptr ? owner->getName() : "Neutral"; }
 
@@ -128,3 +145,145 @@ UnitPictureLayout layout_unit_pictures(const std::vector<Unit*>& units, bool dis
     layout.size = zul::Point(std::max(widths[0], widths[1]), heights[0] + heights[1]);
     return layout;
 }
+
+namespace {
+
+// A looping one-frame sprite of the picture (not owned) at the point.
+alw::SpriteEvent* picture_event(const zul::Point& at, BITMAP* picture, int opacity) {
+    auto* sprite = new alw::FrameSprite();
+    sprite->setBitmap(picture);
+    sprite->setOpacity(opacity);
+    return new alw::SpriteEvent(static_cast<float>(at.x), static_cast<float>(at.y), sprite, true);
+}
+
+// The picture replaces the pop-up's previous one of that id.
+void replace_attached(game::PopUpEvent* popup, unsigned& id, alw::DisplayEvent* event) {
+    popup->detach(id);
+    popup->attach(event, id, false);
+}
+
+}  // namespace
+
+namespace game {
+
+MapAreaOwner::MapAreaOwner()
+    : hovered_(0, 0),
+      selection_(kCellFrameSheet),
+      selectionId_(zul::Event::eInvalidId),
+      avatarId_(zul::Event::eInvalidId),
+      countId_(zul::Event::eInvalidId),
+      joinId_(zul::Event::eInvalidId) {}
+
+MapAreaOwner::~MapAreaOwner() {
+    // Sprites over our pictures may still be on the pop-up; they go before the pictures. A
+    // closing application may have let its scene, and the sprites with it, go already.
+    if (application == nullptr || application->isFinished())
+        return;
+    for (unsigned id : {selectionId_, avatarId_, countId_, joinId_})
+        remove_display_event(id);
+}
+
+void MapAreaOwner::onEnter() { get_hover_popup()->setTimer(0.0, false); }
+
+void MapAreaOwner::onLeave() {
+    get_hover_popup()->clear();
+    hovered_ = zul::Point(-1, -1);
+}
+
+void MapAreaOwner::onHover() {
+    const zul::Point at = get_map_cell_under_mouse();
+    MapPos* cell = loaded_map_cell(at.x, at.y);
+    if (cell == nullptr || !is_map_input_allowed()) {
+        onLeave();
+        return;
+    }
+    PopUpEvent* popup = get_hover_popup();
+    const bool changed = !(at == hovered_);
+    if (changed) {
+        hovered_ = at;
+        std::fill(std::begin(joinKey_), std::end(joinKey_), -1);
+        alw::SpriteEvent* frame = nullptr;
+        if (!selection_.empty()) {
+            auto* sprite = new alw::GridSprite();
+            sprite->setGrid(selection_.get(), zul::Point(2, 1));
+            sprite->setFps(kCellFrameFps);
+            sprite->setAlpha(true);
+            const int d = (kMapCellPixels - sprite->getFrameSize().x) / 2;
+            frame = new alw::SpriteEvent(static_cast<float>(map_col_to_screen_x(at.x) + d),
+                                         static_cast<float>(map_row_to_screen_y(at.y) + d), sprite, true);
+        }
+        popup->attach(frame, selectionId_, true);
+    }
+    const MapHoverText hover = map_hover_text(*cell);
+    const zul::Point mouse(alw::mouse::get_x(), alw::mouse::get_y());
+    const zul::Point point(mouse.x + (mouse_sprite ? mouse_sprite->w : 0),
+                           mouse.y + (mouse_sprite ? mouse_sprite->h : 0));
+    popup->showText(point, hover.text, alw::color_white, hover.hostile ? alw::color_red : alw::color_dark_green);
+
+    if (changed && hover.owner != nullptr) {
+        // A player without a portrait shows none, not the last owner's.
+        avatar_.reset();
+        if (const std::shared_ptr<alw::albitmap> portrait = hover.owner->getPortrait())
+            if (!portrait->empty()) {
+                avatar_.reset(alw::create_bitmap32(portrait->getWidth(), portrait->getHeight()));
+                avatar_.clear(alw::color_parchment);
+                alw::draw_bitmap(portrait->get(), avatar_.get(), 0, 0, true, -1);
+            }
+    }
+    Army* army = army_on_cell(cell);
+    if (army != nullptr && army == selected_army) {
+        popup->detach(countId_);
+        popup->detach(joinId_);
+    }
+    if (hover.owner == nullptr)
+        return;
+    MapCursorInfo info;
+    info.update(at);
+    if (info.selected != nullptr && info.army != nullptr && info.isOwnArmy() && info.canMoveTo()) {
+        makeJoinPictures(*info.army, *info.selected);
+        const int countHeight = count_.getHeight();
+        const int joinHeight = join_.getHeight();
+        replace_attached(popup, countId_,
+                         picture_event(zul::Point(point.x + 10, point.y - 12 - countHeight - joinHeight), count_.get(),
+                                       kJoinOpacity));
+        replace_attached(popup, joinId_,
+                         join_.empty() ? nullptr
+                                       : picture_event(zul::Point(point.x + 10, point.y - 10 - joinHeight),
+                                                       join_.get(), kJoinOpacity));
+    }
+    if (!avatar_.empty())
+        replace_attached(popup, avatarId_,
+                         picture_event(zul::Point(point.x - avatar_.getWidth() - kAvatarGap, point.y), avatar_.get(), -1));
+}
+
+void MapAreaOwner::makeJoinPictures(const Army& pointed, const Army& selected) {
+    const int key[4] = {pointed.id, pointed.getUnitCount(), selected.id, selected.getSelectedUnitCount()};
+    if (std::equal(std::begin(key), std::end(key), std::begin(joinKey_)) && !count_.empty())
+        return;
+    std::copy(std::begin(key), std::end(key), std::begin(joinKey_));
+
+    const JoinCount count = join_count(pointed, selected);
+    alw::Font* font = get_font_quattrocento_info();
+    const int firstWidth = font->getTextWidth(count.first);
+    const zul::Point size = font->getTextSize(count.first + count.second);
+    count_.reset(alw::create_bitmap32(std::max(1, size.x), std::max(1, size.y)));
+    count_.clear(alw::color_parchment);
+    font->textout(count.first, count_.get(), 0, 0, alw::color_green, true);
+    font->textout(count.second, count_.get(), firstWidth, 0, count.fits ? alw::color_green : alw::color_red, true);
+
+    const std::vector<Unit*> units = pointed.getUnits();
+    const UnitPictureLayout layout = layout_unit_pictures(units, true);
+    join_.reset();
+    if (layout.size.x <= 0 || layout.size.y <= 0)
+        return;
+    join_.reset(alw::create_bitmap32(layout.size.x, layout.size.y));
+    join_.clear(alw::color_parchment);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const std::shared_ptr<alw::albitmap> picture =
+            units[i]->getBattlePicture(true, units[i]->effects.has(kDismountedEffect));
+        if (picture && !picture->empty())
+            alw::draw_bitmap(picture->get(), join_.get(), layout.places[i].x, layout.places[i].y, true, -1);
+    }
+}
+
+}  // namespace game

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "alw/bitmap.h"
 #include "zul/point.h"
+#include "zul/screen_area.h"
 
 class Army;
 class MapPos;
@@ -48,5 +50,47 @@ struct UnitPictureLayout {
     zul::Point size;
 };
 UnitPictureLayout layout_unit_pictures(const std::vector<Unit*>& units, bool dismount);
+
+namespace game {
+
+// The receiver of the screen area "Map": every frame over a cell of the loaded map it puts the
+// cell's frame, the text and the pictures on the hover pop-up; off the map, while map input is
+// refused and when the pointer leaves, the pop-up is cleared.
+class MapAreaOwner : public zul::AreaOwner {
+public:
+    // Loads the cell frame's sheet (two frames side by side).
+    MapAreaOwner();
+    // Takes its pictures off the pop-up before they are freed.
+    ~MapAreaOwner() override;
+
+    // The pop-up's hover timer off.
+    void onEnter() override;
+    // The pop-up cleared; no cell hovered ((-1, -1)).
+    void onLeave() override;
+    // The text follows the pointer on every frame; the frame, the owner's picture and the join
+    // preview are made anew when the cell changes.
+    void onHover() override;
+
+    const zul::Point& getHoveredCell() const { return hovered_; }
+
+private:
+    // The count and the unit pictures of the pointed army joining the selected one, made anew
+    // only when the pair or their unit counts change.
+    void makeJoinPictures(const Army& pointed, const Army& selected);
+
+    zul::Point hovered_;
+    alw::albitmap selection_;
+    alw::albitmap avatar_;
+    alw::albitmap count_;
+    alw::albitmap join_;
+    unsigned selectionId_;
+    unsigned avatarId_;
+    unsigned countId_;
+    unsigned joinId_;
+    // What the join pictures show: the two armies and their unit counts.
+    int joinKey_[4] = {-1, -1, -1, -1};
+};
+
+}  // namespace game
 
 #endif

@@ -12,6 +12,7 @@
 #include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/unit.h"
+#include "play/info_panel.h"
 #include "play/map_cursor.h"
 #include "play/map_view.h"
 #include "sites/basic_sites.h"
@@ -89,14 +90,19 @@ void open_own_site(MapCursorInfo& info) {
         if (produce) {
             if (game::application != nullptr)
                 game::application->redrawSkin();
+            // The castle's own dialog is not built yet: its garrison is shown and put back.
             pop_army_selection();
+            clear_info_panel();
         }
         return;
     }
     if (dynamic_cast<Hut*>(site) != nullptr || dynamic_cast<Portal*>(site) != nullptr) {
         push_army_selection(site->getArmy());
-        if (produce)
+        if (produce) {
+            // The hut's and the portal's dialogs are not built yet.
             pop_army_selection();
+            clear_info_panel();
+        }
         return;
     }
     // A village, temple, tower, lair, mine or mill: its garrison stays selected.
@@ -129,6 +135,8 @@ void play_on_left_held(void*) {
 bool handle_left_press(MapCursorInfo& info) {
     if (is_top_layer_busy())
         return true;
+    // The panel falls back to the selected army unless this click shows something else.
+    clear_info_panel();
     if (handle_spell_target_click(info))
         return true;
     if (handle_map_left_click(info))
@@ -193,6 +201,10 @@ bool handle_map_left_click(MapCursorInfo& info) {
     // The city cursor, and the default one that got here.
     if (info.unexplored)
         return false;
+    if (info.site != nullptr && info.site->isVisibleIn(info.cell))
+        show_site_info(info.site);
+    else
+        show_cell_info(info.cell);
     open_own_site(info);
     return true;
 }
@@ -234,6 +246,7 @@ bool handle_stack_left_click(MapCursorInfo& info) {
 bool handle_right_press(MapCursorInfo& info) {
     if (is_top_layer_busy())
         return true;
+    clear_info_panel();
     path_planned = false;
     if (is_in_map_area(info.mouse.x, info.mouse.y) && info.army != nullptr && owned_by_current_player(info.army)) {
         if (info.army != selected_army)

@@ -2,17 +2,23 @@
 
 #include <mutex>
 
+#include "alw/double_buffer.h"
 #include "alw/input_handler.h"
+#include "alw/ui_manager.h"
 #include "app/application.h"
 #include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
 #include "app/common/game_mutex.h"
+#include "app/game_states.h"
 #include "app/scene.h"
 #include "app/skins.h"
 #include "campaign/action_hook.h"
+#include "play/game_menu_bar.h"
 #include "play/map_cursor.h"
+#include "play/map_hover.h"
 #include "play/map_input.h"
 #include "play/map_view.h"
+#include "play/stack_area.h"
 #include "sites/static_map_object_register.h"
 #include "world/message_log.h"
 #include "world/player.h"
@@ -39,6 +45,7 @@ StatePlayGame::StatePlayGame(int mode, QuorVane* owner, QuorvaneSceneManager* sc
 }
 
 StatePlayGame::~StatePlayGame() {
+    stackAreaOwner_.reset();
     mapAreaOwner_.reset();
     skin_.reset();
 }
@@ -46,10 +53,14 @@ StatePlayGame::~StatePlayGame() {
 void StatePlayGame::setUp() {
     ZUL_LOG_INFO("game::StatePlayGame::setUp") << "StatePlayGame::setUp()";
     GameState::setUp();
+    hide_hover_popup();
     skin_ = std::make_shared<QVPlayGameSkin>();
     scene_->setSkin(skin_);
     displayEventIds_.push_back(post_display_event(new GameSkinBackgroundVisualEvent(skin_)));
     displayEventIds_.push_back(post_display_event(new GameSkinForegroundVisualEvent(skin_)));
+    // The menu bar stays open, not blocking the map, while the state lives.
+    if (uiManager_)
+        uiManager_->postEvent(new alw::UIEvent(new ::GameMenuDialog(alw::DoubleBuffer::getBuffer()), false));
     QuorVane& app = application();
     app.setResumable(true);
     QuorvaneLogic& logic = app.getGameLogic();
@@ -79,6 +90,12 @@ void StatePlayGame::setUp() {
     if ((mode_ == eLoadGame || mode_ == eOther) && end_turn_dialog_open)
         end_turn(true);
     scene_->addTicker(this);
+    mapAreaOwner_ = std::make_shared<MapAreaOwner>();
+    scene_->getAreaRegistry().addArea("Map", std::make_shared<zul::RectangularArea>(get_map_view_rect()),
+                                      mapAreaOwner_);
+    stackAreaOwner_ = std::make_shared<StackAreaOwner>();
+    scene_->getAreaRegistry().addArea("Stack", std::make_shared<zul::RectangularArea>(get_stack_panel_rect()),
+                                      stackAreaOwner_);
     if (auto input = input_handler(scene_))
         for (int i = 0; i < 3; ++i)
             input->addListener(kListenerKinds[i], kListeners[i], this);
@@ -86,7 +103,11 @@ void StatePlayGame::setUp() {
 
 void StatePlayGame::tearDown() {
     ZUL_LOG_INFO("game::StatePlayGame::tearDown") << "StatePlayGame::tearDown()";
+    hide_hover_popup();
     scene_->getAreaRegistry().clear();
+    // The owners' pictures and wheel listeners go with their areas.
+    stackAreaOwner_.reset();
+    mapAreaOwner_.reset();
     scene_->removeTicker(this);
     GameState::tearDown();
     QuorVane& app = application();
@@ -111,6 +132,7 @@ void StatePlayGame::tick() {
         hooks.processQueue(current_player->getId());
         hooks.processExpired(current_player->getId(), turn_counter);
     }
+    // The campaign's precondition and phase checks come with the campaigns' own rules.
 }
 
 void StatePlayGame::setSkinMode(int side) {
@@ -133,6 +155,7 @@ void map_view_tick() {
     MapCursorInfo info;
     info.update(get_map_cell_under_mouse());
     step_army_walk(info);
+    // The request is taken; the army pop-up menu it asks for is not built yet.
     if (army_menu_requested)
         army_menu_requested = false;
     choose_map_cursor(info);

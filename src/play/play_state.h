@@ -1,6 +1,6 @@
 // The "Play Game" state: while it is current the play screen exists. It owns the play skin,
-// the screen areas "Map" (and "Stack"), the map view's three mouse listeners and the tick that
-// drives the map view and the campaign's action hooks once per frame. Its mode is that of the
+// the menu bar, the screen areas "Map" and "Stack", the map view's three mouse listeners and
+// the tick that drives the map view and the campaign's action hooks once per frame. Its mode is that of the
 // state it was entered from: 0 "New Game", 1 "Tutorials", 2 "Campaign", 3 "Load Game", 4 any
 // other (back from the main menu or an options screen).
 //
@@ -17,6 +17,7 @@ namespace game {
 
 class MapAreaOwner;
 class QVPlayGameSkin;
+class StackAreaOwner;
 
 class StatePlayGame : public GameState, public zul::Ticker {
 public:
@@ -26,10 +27,10 @@ public:
     StatePlayGame(int mode, QuorVane* owner, QuorvaneSceneManager* scene);
     ~StatePlayGame() override;
 
-    // The skin and its two layers, the resumable flag, the start of play by the mode (a new
-    // game, tutorial or campaign begins its first turn; a loaded or resumed game shows the
-    // end-turn dialog again when it was left open), the ticker, the screen areas and the
-    // mouse listeners.
+    // The skin and its two layers, the menu bar, the resumable flag, the start of play by the
+    // mode (a new game, tutorial or campaign begins its first turn; a loaded or resumed game
+    // shows the end-turn dialog again when it was left open), the ticker, the screen areas and
+    // the mouse listeners.
     void setUp() override;
     // Everything setUp made goes; the game is suspended when it can be resumed, else stopped.
     void tearDown() override;
@@ -41,11 +42,14 @@ public:
     void setSkinMode(int side);
     int getMode() const { return mode_; }
     const std::shared_ptr<QVPlayGameSkin>& getSkin() const { return skin_; }
+    const std::shared_ptr<MapAreaOwner>& getMapAreaOwner() const { return mapAreaOwner_; }
+    const std::shared_ptr<StackAreaOwner>& getStackAreaOwner() const { return stackAreaOwner_; }
 
 private:
     int mode_;
     std::shared_ptr<QVPlayGameSkin> skin_;
     std::shared_ptr<MapAreaOwner> mapAreaOwner_;
+    std::shared_ptr<StackAreaOwner> stackAreaOwner_;
 };
 
 // The start of play of a new game, tutorial or campaign: the sites' visual events made anew,

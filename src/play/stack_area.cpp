@@ -22,7 +22,8 @@ constexpr int kLastPage = 3;
 constexpr int kLastCasterPage = 4;
 
 std::shared_ptr<game::AIH> input_handler() {
-    if (!game::application)
+    // A closing application may have let its scene go already.
+    if (!game::application || game::application->isFinished())
         return nullptr;
     return std::dynamic_pointer_cast<game::AIH>(game::application->getSceneManager().getInputHandler());
 }

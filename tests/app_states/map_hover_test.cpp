@@ -1,9 +1,23 @@
 // What the play screen's hover text says of a cell: the army and its owner, the site by name
 // or by its type name capitalised, hostility, the terrain last; the join preview's count; the
-// unit pictures' rows.
+// unit pictures' rows. On screen, with the pointer moved in the program's window: the text by
+// the pointer on red or dark green, the cell's frame, the owner's picture, the join preview's
+// colours, and the pop-up cleared where the map ends or refuses input.
 #include <gtest/gtest.h>
 
+#include <allegro.h>
+
+#include <functional>
+
+#include "alw/colors.h"
+#include "alw/draw_bitmap.h"
+#include "alw/font.h"
+#include "alw/pixels.h"
+#include "app/game_fonts.h"
+#include "app/game_states.h"
+#include "app/scene.h"
 #include "army/unit.h"
+#include "play/map_cursor.h"
 #include "play/map_hover.h"
 #include "play_fixture.h"
 #include "sites/static_map_obj.h"
@@ -12,7 +26,45 @@
 
 namespace {
 
-class MapHoverTest : public qvtest::PlayScreen {};
+class MapHoverTest : public qvtest::PlayScreen {
+protected:
+    void TearDown() override {
+        set_wait_cursor(false);
+        qvtest::PlayScreen::TearDown();
+    }
+    // The pointer at the screen point, then three frames: the area is entered in the first, the
+    // pop-up made in the second and drawn in the third. Answers where the text box stands
+    // (right of and below the cursor).
+    zul::Point hover(int x, int y) {
+        EXPECT_TRUE(qvtest::move_pointer(x, y));
+        frame();
+        frame();
+        frame();
+        return zul::Point(x + mouse_sprite->w, y + mouse_sprite->h);
+    }
+    zul::Point hoverCell(int column, int row) { return hover(column * 40 + 20, row * 40 + 20); }
+    static game::PopUpEvent* popup() { return game::get_hover_popup(); }
+    game::MapAreaOwner* owner() { return play()->getMapAreaOwner().get(); }
+};
+
+// The colour laid over the one under it at the opacity (0 to 255).
+qvtest::Rgb blend(const qvtest::Rgb& over, const qvtest::Rgb& under, int opacity) {
+    auto mix = [opacity](int a, int b) { return b + (a - b) * opacity / 255; };
+    return {mix(over.r, under.r), mix(over.g, under.g), mix(over.b, under.b)};
+}
+
+bool greenish(const qvtest::Rgb& c) { return c.g > 100 && c.r < 90 && c.b < 90; }
+bool reddish(const qvtest::Rgb& c) { return c.r > 150 && c.g < 90 && c.b < 90; }
+
+// Pixels in the rectangle (x1, y1) to (x2, y2) of the picture that pass the test (x, y, colour).
+template <class Test>
+int count_pixels(BITMAP* picture, int x1, int y1, int x2, int y2, Test test) {
+    int n = 0;
+    for (int y = std::max(0, y1); y <= y2 && y < picture->h; ++y)
+        for (int x = std::max(0, x1); x <= x2 && x < picture->w; ++x)
+            n += test(x, y, qvtest::rgb_at(picture, x, y));
+    return n;
+}
 
 bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -95,6 +147,155 @@ TEST_F(MapHoverTest, UnitPicturesStandInTwoBottomAlignedRows) {
     EXPECT_EQ(zul::Point(0, h), layout.places[10]);
     EXPECT_EQ(zul::Point(w, h), layout.places[11]);
     EXPECT_EQ(zul::Point(3 * w, h), layout_unit_pictures({army->getUnit(0), army->getUnit(1), army->getUnit(2)}, false).size);
+}
+
+TEST_F(MapHoverTest, ThePopUpStandsByThePointerOnRedForAnEnemyAndDarkGreenOtherwise) {
+    startTwoFords();
+    Player* own = current_player;
+    Player* enemy = PlayerUtil::getPlayerById(2);
+    // Players with their profiles' small pictures.
+    own->setName("human_large_male_a_1;" + own->getName());
+    enemy->setName("dark_large_female_a_2;" + enemy->getName());
+    makeArmy(3, 3, own);
+    makeArmy(4, 3, enemy);
+    update_fog_of_war(own);
+    origin(0, 0);
+    ASSERT_TRUE(play()->getMapAreaOwner());
+
+    const struct {
+        const char* name;
+        zul::Point cell;
+        Player* owner;
+        qvtest::Rgb ground;
+    } cases[] = {
+        {"own army", {3, 3}, own, {0, 120, 0}},
+        {"enemy army", {4, 3}, enemy, {255, 0, 0}},
+        {"an empty cell", {5, 3}, nullptr, {0, 120, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // What lies under the box before it comes.
+        hover(790, 650);
+        const alw::albitmap under = qvtest::screenshot("map_hover_under");
+        const zul::Point at = hoverCell(c.cell.x, c.cell.y);
+        EXPECT_EQ(c.cell, owner()->getHoveredCell());
+        auto* text = dynamic_cast<alw::TextEvent*>(find_display_event(popup()->textId()));
+        ASSERT_TRUE(text);
+        EXPECT_EQ(map_hover_text(*get_map_pos(c.cell.x, c.cell.y)).text, text->getText());
+        const alw::albitmap shot = qvtest::screenshot(std::string("map_hover_") + c.name);
+        // Inside the box's margin, left of the first letter: its ground laid over the map at
+        // the box's opacity.
+        for (const zul::Point& p : {zul::Point(at.x + 2, at.y + 2), zul::Point(at.x + 2, at.y + 12)}) {
+            const qvtest::Rgb expected = blend(c.ground, qvtest::rgb_at(under.get(), p.x, p.y), text->getOpacity());
+            const qvtest::Rgb seen = qvtest::rgb_at(shot.get(), p.x, p.y);
+            EXPECT_NEAR(expected.r, seen.r, 3) << seen << " for " << expected;
+            EXPECT_NEAR(expected.g, seen.g, 3) << seen << " for " << expected;
+            EXPECT_NEAR(expected.b, seen.b, 3) << seen << " for " << expected;
+        }
+        // The cell's frame, one of its two brightnesses, on the cell's left edge.
+        const qvtest::Rgb edge = qvtest::rgb_at(shot.get(), c.cell.x * 40, c.cell.y * 40 + 10);
+        EXPECT_TRUE(edge == (qvtest::Rgb{170, 170, 60}) || edge == (qvtest::Rgb{255, 255, 60})) << edge;
+        if (!c.owner)
+            continue;
+        // The owner's picture on parchment, 5 pixels left of the box.
+        const std::shared_ptr<alw::albitmap> portrait = c.owner->getPortrait();
+        ASSERT_TRUE(portrait && !portrait->empty());
+        alw::albitmap avatar(portrait->getWidth(), portrait->getHeight());
+        avatar.clear(alw::color_parchment);
+        alw::draw_bitmap(portrait->get(), avatar.get(), 0, 0, true, -1);
+        const int w = avatar.getWidth();
+        const int h = avatar.getHeight();
+        EXPECT_EQ(qvtest::rgb_at(avatar.get(), w / 2, h / 2), qvtest::rgb_at(shot.get(), at.x - 5 - w + w / 2, at.y + h / 2));
+        EXPECT_EQ(qvtest::rgb_at(avatar.get(), 1, h - 2), qvtest::rgb_at(shot.get(), at.x - 5 - w + 1, at.y + h - 2));
+    }
+}
+
+TEST_F(MapHoverTest, TheJoinPreviewCountsGreenWhileTheArmyFitsAndRedBeyondItAndGoesOverTheSelectedArmy) {
+    startTwoFords();
+    Army* pointed = makeArmy(3, 7, current_player, 12);
+    Army* selected = makeArmy(4, 7, current_player, 10);
+    selected->selected[9] = 0;
+    update_fog_of_war(current_player);
+    origin(0, 0);
+    selected_army = selected;
+    hover(790, 650);
+    const alw::albitmap under = qvtest::screenshot("map_hover_join_under");
+
+    const zul::Point at = hoverCell(3, 7);
+    alw::Font* font = get_font_quattrocento_info();
+    const int firstWidth = font->getTextWidth("12 + ");
+    const zul::Point size = font->getTextSize("12 + 9");
+    const int joinHeight = layout_unit_pictures(pointed->getUnits(), true).size.y;
+    ASSERT_GT(joinHeight, 0);
+    const int top = at.y - 12 - size.y - joinHeight;
+    ASSERT_GE(top, 0) << "the count stands on the screen";
+    const int left = at.x + 10;
+    const zul::Rect first(left, top, left + firstWidth - 1, top + size.y - 1);
+    const zul::Rect second(left + firstWidth, top, left + size.x - 1, top + size.y - 1);
+    // Pixels of the rectangle that the preview changed and that pass the test.
+    auto changed = [&under](BITMAP* shot, const zul::Rect& r, bool (*test)(const qvtest::Rgb&)) {
+        return count_pixels(shot, r.x1, r.y1, r.x2, r.y2, [&](int x, int y, const qvtest::Rgb& c) {
+            return c != qvtest::rgb_at(under.get(), x, y) && (!test || test(c));
+        });
+    };
+    const alw::albitmap shot = qvtest::screenshot("map_hover_join_preview");
+    // "12 + " in green, "9" in red (21 units would not fit).
+    EXPECT_GT(changed(shot.get(), first, greenish), 10);
+    EXPECT_EQ(0, changed(shot.get(), first, reddish));
+    EXPECT_GT(changed(shot.get(), second, reddish), 5);
+    EXPECT_EQ(0, changed(shot.get(), second, greenish));
+
+    // With one unit fewer selected the joined army fits: all green.
+    selected->selected[8] = 0;
+    frame();
+    frame();
+    const alw::albitmap fits = qvtest::screenshot("map_hover_join_preview_fits");
+    EXPECT_GT(changed(fits.get(), second, greenish), 5);
+    EXPECT_EQ(0, changed(fits.get(), second, reddish));
+
+    // The pointed army selected under the resting pointer: no preview any more.
+    selected_army = pointed;
+    frame();
+    frame();
+    const alw::albitmap gone = qvtest::screenshot("map_hover_join_preview_gone");
+    EXPECT_EQ(0, changed(gone.get(), zul::Rect(first.x1, first.y1, second.x2, second.y2), nullptr));
+    EXPECT_EQ(1u, popup()->attachedIds().size()) << "the cell's frame stays (the owner has no picture)";
+}
+
+TEST_F(MapHoverTest, ThePopUpIsClearedWhereTheMapEndsRefusesInputOrIsLeft) {
+    startTwoFords();
+    makeArmy(3, 3, current_player);
+    update_fog_of_war(current_player);
+
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        {"the pointer over the black columns past the map's end",
+         [this] {
+             ASSERT_LT(map_width, 25);
+             map_view_x = 25 - 19;  // the view's last column is column 24, off two_fords
+             hover(19 * 40 - 20, 300);
+             ASSERT_EQ(24, get_map_cell_under_mouse().x);
+         }},
+        {"the wait cursor up",
+         [this] {
+             set_wait_cursor(true);
+             frame();
+         }},
+        {"the pointer out of the map view", [this] { hover(790, 650); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        origin(0, 0);
+        hoverCell(3, 3);
+        ASSERT_EQ(zul::Point(3, 3), owner()->getHoveredCell());
+        ASSERT_FALSE(popup()->shownIds().empty());
+        c.act();
+        EXPECT_EQ(zul::Point(-1, -1), owner()->getHoveredCell());
+        EXPECT_TRUE(popup()->shownIds().empty());
+        set_wait_cursor(false);
+    }
 }
 
 }  // namespace

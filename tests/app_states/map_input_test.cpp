@@ -15,6 +15,8 @@
 #include "app/common/turn_services.h"
 #include "app/common/user_messages.h"
 #include "app/resolution_config.h"
+#include "army/info_table.h"
+#include "play/info_panel.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play_fixture.h"
@@ -34,14 +36,16 @@ protected:
         set_wait_cursor(false);
         qvtest::PlayScreen::TearDown();
     }
-    // A left click at the screen point: pressed in one frame, released in the next.
-    void click(int x, int y) {
+    // A click (the left button, or X's button 3, the right one) at the screen point: pressed
+    // in one frame, released in the next.
+    void click(int x, int y, int button = 1) {
+        const int held = button == 1 ? 1 : 2;
         ASSERT_TRUE(qvtest::move_pointer(x, y));
-        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
-        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }));
+        ASSERT_TRUE(qvtest::xdo("mousedown " + std::to_string(button)));
+        ASSERT_TRUE(qvtest::wait_until([held] { return (mouse_b & held) != 0; }));
         frame();
-        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
-        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }));
+        ASSERT_TRUE(qvtest::xdo("mouseup " + std::to_string(button)));
+        ASSERT_TRUE(qvtest::wait_until([held] { return (mouse_b & held) == 0; }));
         frame();
     }
     void clickCell(int column, int row) { click(column * 40 + 20, row * 40 + 20); }
@@ -150,6 +154,55 @@ TEST_F(MapInputTest, AStackPanelClickTogglesAUnitButNeverTheLastSelectedOne) {
     EXPECT_EQ(1, army->selected[1]) << "the last selected unit stays selected";
     click(stack.x + 20 + 40 * 5, stack.y + 10);  // an empty slot
     EXPECT_EQ(1, army->getSelectedUnitCount());
+}
+
+// The rows of a description, one "label: value" a line; "(none)" for no description.
+std::string rows_of(const std::shared_ptr<InfoTable>& table) {
+    if (!table)
+        return "(none)";
+    std::string text;
+    for (const InfoRow& row : table->getRows())
+        text += row.label + ": " + row.value + "\n";
+    return text;
+}
+
+TEST_F(MapInputTest, EveryPressEmptiesTheInformationPanelAndAMapClickFillsItWithTheSiteOrTheCell) {
+    startTwoFords();
+    update_fog_of_war(current_player);
+    origin(0, 0);
+    MapPos* empty = get_map_pos(5, 3);
+    MapPos* villageCell = get_map_pos(2, 5);
+    StaticMapObj* village = villageCell->getStaticObject();
+    ASSERT_TRUE(village);
+    ASSERT_GT(empty->visibility, 0);
+    ASSERT_TRUE(village->isVisibleIn(villageCell));
+    show_cell_info(empty);
+    const std::string cellRows = rows_of(info_panel);
+    show_site_info(village);
+    const std::string siteRows = rows_of(info_panel);
+    ASSERT_NE(cellRows, siteRows);
+
+    const struct {
+        const char* name;
+        zul::Point cell;
+        bool right;
+        std::string rows;
+    } cases[] = {
+        {"an explored cell: the cell", {5, 3}, false, cellRows},
+        {"a visible site: the site", {2, 5}, false, siteRows},
+        {"an unexplored cell: nothing", {6, 14}, false, "(none)"},
+        {"a right press: nothing", {5, 3}, true, "(none)"},
+    };
+    get_map_pos(6, 14)->visibility = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Something else on show before the press.
+        info_panel = std::make_shared<InfoTable>();
+        info_panel->addRow("Before", "the press");
+        click(c.cell.x * 40 + 20, c.cell.y * 40 + 20, c.right ? 3 : 1);
+        EXPECT_EQ(c.rows, rows_of(info_panel));
+        clear_selection();
+    }
 }
 
 TEST_F(MapInputTest, TheCursorTellsWhatAClickWouldDo) {

@@ -12,14 +12,20 @@
 
 #include "alw/dialog_component.h"
 #include "alw/input_handler.h"
+#include "alw/pointer_input.h"
 #include "app/common/game_mutex.h"
 #include "app/common/turn_services.h"
+#include "app/game_states.h"
 #include "app/load_states.h"
 #include "app/new_game_state.h"
+#include "app/resolution_config.h"
 #include "app/shell_services.h"
 #include "app/skins.h"
 #include "army/army.h"
 #include "campaign/action_hook.h"
+#include "play/map_hover.h"
+#include "play/map_input.h"
+#include "play/stack_area.h"
 #include "play_fixture.h"
 #include "world/message_log.h"
 
@@ -193,6 +199,58 @@ TEST_F(PlayStateTest, TheEngineDoorsReachThePlayScreen) {
     EXPECT_TRUE(messanger->getEntries().back().shown);
     doors.doFrame();
     EXPECT_EQ(tickers, scene().getTickerCount());
+}
+
+TEST_F(PlayStateTest, TheMenuBarAndTheScreenAreasLiveExactlyWhileThePlayScreenIsUp) {
+    startTwoFords();
+    const auto& areas = scene().getAreaRegistry().getAreas();
+    ASSERT_EQ(2u, areas.size());
+    const struct {
+        const char* name;
+        zul::Rect rect;
+        zul::AreaOwner* owner;
+    } expected[] = {
+        {"Map", get_map_view_rect(), play()->getMapAreaOwner().get()},
+        {"Stack", get_stack_panel_rect(), play()->getStackAreaOwner().get()},
+    };
+    for (std::size_t i = 0; i < areas.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(expected[i].name, areas[i]->getName());
+        auto rectangle = std::dynamic_pointer_cast<zul::RectangularArea>(areas[i]->getArea());
+        ASSERT_TRUE(rectangle);
+        EXPECT_EQ(expected[i].rect, rectangle->getRect());
+        ASSERT_TRUE(expected[i].owner);
+        EXPECT_EQ(expected[i].owner, areas[i]->getOwner().lock().get());
+    }
+    EXPECT_EQ(play()->getStackAreaOwner().get(), stack_area_owner);
+
+    // The menu bar is up: its End Turn, clicked in the program's window, ends Men's turn, and
+    // its Escape key leaves the move mode.
+    const zul::Point endTurn = get_resolution_config()->endTurnPos + zul::Point(35, 7);
+    ASSERT_TRUE(qvtest::move_pointer(endTurn.x, endTurn.y));
+    frame();
+    ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+    ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }));
+    frame();
+    ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+    ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }));
+    for (int i = 0; i < 10 && screen_.endTurnDialogs < 2; ++i)
+        frame();
+    EXPECT_EQ(2, screen_.endTurnDialogs);
+    ASSERT_TRUE(current_player);
+    EXPECT_EQ(2, current_player->getId());
+
+    move_mode = true;
+    ASSERT_TRUE(qvtest::xdo("key Escape"));
+    for (int i = 0; i < 20 && move_mode; ++i) {
+        qvtest::sleep_ms(20);
+        frame();
+    }
+    EXPECT_FALSE(move_mode);
+
+    perform(game::kStateGameMenu);
+    EXPECT_TRUE(scene().getAreaRegistry().getAreas().empty());
+    EXPECT_EQ(nullptr, stack_area_owner);
 }
 
 // "Start!" of the new-game screens begins the game on the play screen.
