@@ -13,6 +13,7 @@
 #include "app/scene.h"
 #include "app/common/army_move.h"
 #include "army/army.h"
+#include "army/near_cell_orders.h"
 #include "play/map_view.h"
 #include "sites/city.h"
 #include "sites/static_map_obj.h"
@@ -35,17 +36,7 @@ alw::SceneManager* scene() { return game::application ? &game::application->getS
 
 }  // namespace
 
-Army* army_on_cell(const MapPos* cell) {
-    if (cell == nullptr)
-        return nullptr;
-    Army* first = cell->first_army;
-    Army* second = cell->second_army;
-    if (first == nullptr)
-        return second;
-    if (second == nullptr)
-        return first;
-    return second->id < first->id ? second : first;
-}
+Army* army_on_cell(const MapPos* cell) { return army_shown_on_cell(cell); }
 
 MapPos* loaded_map_cell(int x, int y) {
     if (x < 0 || y < 0 || x >= map_width || y >= map_height)
