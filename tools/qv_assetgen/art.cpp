@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -211,7 +212,44 @@ void draw_button(BITMAP* bmp, const std::string& state) {
     bevel(bmp, 0, 0, bmp->w - 1, bmp->h - 1, button_face(state), state == "press");
 }
 
+// A compass arrow on the cleared picture: a shaft and a head pointing the way the name says,
+// light with a dark rim, so that it reads on any terrain.
+void draw_compass_arrow(BITMAP* bmp, int dx, int dy) {
+    const double len = std::sqrt(static_cast<double>(dx * dx + dy * dy));
+    const double ux = dx / len, uy = dy / len, px = -uy, py = ux;
+    const double cx = bmp->w / 2.0, cy = bmp->h / 2.0, r = std::min(bmp->w, bmp->h) / 2.0 - 3;
+    auto at = [&](double along, double across, int* out) {
+        out[0] = static_cast<int>(std::lround(cx + ux * along + px * across));
+        out[1] = static_cast<int>(std::lround(cy + uy * along + py * across));
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        const double grow = pass == 0 ? 2 : 0;
+        const int colour = pass == 0 ? col({60, 40, 20}) : col({240, 210, 80});
+        int shaft[8], head[6];
+        at(-r * 0.7 - grow, -3 - grow, shaft);
+        at(r * 0.2, -3 - grow, shaft + 2);
+        at(r * 0.2, 3 + grow, shaft + 4);
+        at(-r * 0.7 - grow, 3 + grow, shaft + 6);
+        polygon(bmp, 4, shaft, colour);
+        at(r + grow, 0, head);
+        at(r * 0.1 - grow, -r * 0.55 - grow, head + 2);
+        at(r * 0.1 - grow, r * 0.55 + grow, head + 4);
+        triangle(bmp, head[0], head[1], head[2], head[3], head[4], head[5], colour);
+    }
+}
+
 void draw_arrow(BITMAP* bmp, const std::string& direction, const std::string& state) {
+    // The eight directions of the compass, longest names first ("North-East" before "North").
+    static const struct {
+        const char* name;
+        int dx, dy;
+    } kCompass[] = {{"North-East", 1, -1}, {"North-West", -1, -1}, {"South-East", 1, 1}, {"South-West", -1, 1},
+                    {"North", 0, -1},      {"South", 0, 1},        {"East", 1, 0},       {"West", -1, 0}};
+    for (const auto& way : kCompass)
+        if (direction == way.name) {
+            draw_compass_arrow(bmp, way.dx, way.dy);
+            return;
+        }
     const int w = bmp->w, h = bmp->h;
     bevel(bmp, 0, 0, w - 1, h - 1, button_face(state), state == "press");
     const int m = std::max(3, std::min(w, h) / 4);
@@ -556,6 +594,11 @@ BITMAP* draw_picture(const PictureSpec& pic) {
         arg1 = state;
     if (kind == "arrow" && arg1.empty()) {
         arg1 = contains(pic.name, "left") ? "left" : "right";
+        for (const char* way : {"North-East", "North-West", "South-East", "South-West", "North", "South", "East", "West"})
+            if (pic.name.find(way) != std::string::npos) {
+                arg1 = way;
+                break;
+            }
         arg2 = state;
     }
     if (kind == "banner" && arg1.empty()) {
