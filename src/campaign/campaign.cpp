@@ -9,6 +9,7 @@
 #include "app/common/turn_services.h"
 #include "app/common/xml_util.h"
 #include "army/unit.h"
+#include "campaign/hook_params.h"
 #include "rules/skill_enums.h"
 #include "rules/xml_enum_readers.h"
 #include "rules/xml_readers.h"
@@ -193,6 +194,33 @@ void Campaign::getPlayerObjectives(int player, std::vector<ObjectivePtr>& out) c
             (objective->phase == found->second || objective->phase == -2) &&
             objective->state != 1)
             out.push_back(objective);
+}
+
+void Campaign::getCompletedPlayerObjectives(int player, std::vector<ObjectivePtr>& out) const {
+    for (const ObjectivePtr& objective : objectives)
+        if (objective->player == player && objective->isCompleted())
+            out.push_back(objective);
+}
+
+std::string describe_objective(Objective& objective, int turn) {
+    std::string text = objective.getDescription();
+    if (objective.isCompleted()) {
+        const int since = turn - objective.getFinishTurn();
+        const std::string when = since < 1 ? "this turn" : std::to_string(since) + " turn(s) ago";
+        text += "\n\nObjective completed with " + std::string(objective.hasSucceeded() ? "success" : "failure") +
+                " on " + std::to_string(objective.getFinishTurn()) + " turn (" + when + ").";
+        return text;
+    }
+    const int left = objective.turnsLeft(turn);
+    if (left == 1)
+        text += "\n\nObjective expires next turn!";
+    else if (left > 1)
+        text += "\n\nObjective expires in " + std::to_string(left) + " turns.";
+    // The ritual's count stands in the listener's progress, not in the hook's parameters.
+    const std::string progress = actionhook::read_progress_text(objective.getProgress());
+    if (!progress.empty())
+        text += "\nProgress: " + progress + ".";
+    return text;
 }
 
 int Campaign::assignUnitId(Unit& unit) {

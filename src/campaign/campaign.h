@@ -103,6 +103,13 @@ public:
     const std::string& getHookParams() const { return hookParams; }
     bool isPhaseIndependent() const { return phase == -2; }
     bool isFinished() const { return finishTurn != -1; }
+    bool isHidden() const { return hidden; }
+    bool isShownAsCompleted() const { return showAsCompleted; }
+    bool hasSucceeded() const { return succeeded; }
+    std::int32_t getFinishTurn() const { return finishTurn; }
+    // The turns until the limit runs out at that turn (start turn + limit - turn); 0 without a
+    // limit.
+    int turnsLeft(int turn) const { return turnLimit.turns < 1 ? 0 : startTurn + turnLimit.turns - turn; }
 
     // The fields in their declared order (their saved order is campaign_archive.h's).
     std::int32_t id = 0;
@@ -164,6 +171,8 @@ public:
     // in the campaign's order; nothing for a player without a phase entry.
     void getPlayerObjectives(int player, std::vector<ObjectivePtr>& out) const;
     const std::vector<ObjectivePtr>& getObjectives() const { return objectives; }
+    // Appends the player's completed objectives (of any phase), in the campaign's order.
+    void getCompletedPlayerObjectives(int player, std::vector<ObjectivePtr>& out) const;
 
     // The unit's campaign id: its unit-id skill's level, given from unitIds when it has none.
     int assignUnitId(Unit& unit);
@@ -187,6 +196,12 @@ public:
     IdGenerator unitIds;
     std::string aiCommands;
 };
+
+// What the objectives board says of an objective at that turn: its description, then for a
+// completed one "Objective completed with success (failure) on <turn> turn (this turn / <n>
+// turn(s) ago).", for an open one the turns left before it expires and its progress
+// ("Progress: 12 of 40 (30%).").
+std::string describe_objective(Objective& objective, int turn);
 
 // A picture reference "datafile|object" or "datafile|object|alpha" (alpha in any case; further
 // parts ignored) as the message dialogs show it; fewer than two parts: no picture.

@@ -10,6 +10,7 @@
 #include "army/unit.h"
 #include "campaign/campaign.h"
 #include "campaign/hook_fixture.h"
+#include "campaign/hook_params.h"
 #include "campaign/quest.h"
 #include "rules/skill_enums.h"
 #include "world/exceptions.h"
@@ -187,6 +188,59 @@ TEST_F(ObjectiveTest, APlayersOpenObjectivesAreThoseOfHisPhaseAndThePhaseFreeOne
     EXPECT_FALSE(qvx::quest::has_quest(1, 3));  // handled
     EXPECT_FALSE(qvx::quest::has_quest(2, 0));  // another player's
     EXPECT_FALSE(qvx::quest::has_quest(1, -1));
+}
+
+TEST_F(ObjectiveTest, TheBoardTellsAnObjectivesResultItsDeadlineAndItsProgress) {
+    struct Case {
+        const char* name;
+        int state;        // 1: completed
+        bool succeeded;
+        int finishTurn;
+        int startTurn;
+        int limit;
+        std::string progress;
+        std::string text;  // after the description "D"
+    };
+    const std::string ritual = qvx::actionhook::make_progress_text(12, "12 of 40 (30%)");
+    const Case cases[] = {
+        {"succeeded this turn", 1, true, 10, 1, 0, "", "\n\nObjective completed with success on 10 turn (this turn)."},
+        {"failed three turns ago", 1, false, 7, 1, 0, "", "\n\nObjective completed with failure on 7 turn (3 turn(s) ago)."},
+        {"one turn left", 0, false, -1, 6, 5, "", "\n\nObjective expires next turn!"},
+        {"five turns left", 0, false, -1, 10, 5, "", "\n\nObjective expires in 5 turns."},
+        {"the deadline passed", 0, false, -1, 1, 5, "", ""},
+        {"no deadline", 0, false, -1, 1, 0, "", ""},
+        {"a ritual's count", 0, false, -1, 1, 0, ritual, "\nProgress: 12 of 40 (30%)."},
+        {"the count and the deadline", 0, false, -1, 10, 5, ritual, "\n\nObjective expires in 5 turns.\nProgress: 12 of 40 (30%)."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qvx::campaign::Objective o;
+        o.description = "D";
+        o.state = c.state;
+        o.succeeded = c.succeeded;
+        o.finishTurn = c.finishTurn;
+        o.startTurn = c.startTurn;
+        o.turnLimit.turns = c.limit;
+        o.progress = c.progress;
+        o.hookParams = "<HookParams><str>not this</str></HookParams>";
+        EXPECT_EQ(qvx::campaign::describe_objective(o, 10), "D" + c.text);
+    }
+}
+
+TEST_F(ObjectiveTest, APlayersCompletedObjectivesOfAnyPhase) {
+    for (int i = 0; i < 4; ++i) {
+        auto o = std::make_shared<qvx::campaign::Objective>();
+        o->id = i;
+        o->player = i == 3 ? 2 : 1;
+        o->phase = i;
+        o->state = i == 1 ? 0 : 1;
+        campaign.addObjective(o);
+    }
+    std::vector<ObjectivePtr> done;
+    campaign.getCompletedPlayerObjectives(1, done);
+    ASSERT_EQ(done.size(), 2u);
+    EXPECT_EQ(done[0]->id, 0);
+    EXPECT_EQ(done[1]->id, 2);
 }
 
 TEST_F(ObjectiveTest, UnitsGetConsecutiveIdsOnceAndKeepThem) {
