@@ -18,15 +18,19 @@
 #include "app/scene.h"
 #include "app/screen_utils.h"
 #include "app/skins.h"
+#include "play/army_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play/map_sprites.h"
 #include "play/map_view.h"
+#include "play/near_cell_dialogs.h"
 #include "play/play_screen_draw.h"
 #include "play/play_state.h"
+#include "play/report_dialogs.h"
 #include "play/screen_doors.h"
 #include "play/small_dialogs.h"
+#include "play/turn_dialogs.h"
 #include "world/message_log.h"
 
 namespace game {
@@ -173,6 +177,17 @@ void ShellPlayScreenService::showDisplayEventInComputerTurns(int eventId, bool s
     show_display_event_in_computer_turns(eventId, shown);
 }
 void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
+
+// The army orders' dialogs.
+void ShellPlayScreenService::moveArmyDialog(Army& army) { run_move_army_dialog(army); }
+void ShellPlayScreenService::changeWeaponDialog(Army& army) { run_change_weapon_dialog(army); }
+void ShellPlayScreenService::rebuildDialog(Army& army) { run_rebuild_dialog(army); }
+void ShellPlayScreenService::embarkDialog(Army& army, int embark) { run_embark_dialog(army, embark != 0); }
+void ShellPlayScreenService::indirectFireDialog(Army& army, int range, int archers) {
+    run_indirect_fire_dialog(army, range, archers != 0);
+}
+bool ShellPlayScreenService::endTurnDialog(bool canBegin) { return run_end_turn_dialog(canBegin); }
+void ShellPlayScreenService::battleReportsDialog() { run_battle_reports_dialog(false); }
 
 bool ShellGameLogicService::cheatsEnabled() {
     if (!application || isNetworkGame())

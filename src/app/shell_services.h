@@ -78,6 +78,17 @@ public:
     void addDisplayEventViewer(int eventId, int playerId) override;
     void removeDisplayEventViewer(int eventId, int playerId) override;
     void showDisplayEventInComputerTurns(int eventId, bool shown) override;
+
+    // The army orders' dialogs (play/near_cell_dialogs.h, play/army_dialogs.h).
+    void moveArmyDialog(Army& army) override;
+    void changeWeaponDialog(Army& army) override;
+    void rebuildDialog(Army& army) override;
+    void embarkDialog(Army& army, int embark) override;
+    void indirectFireDialog(Army& army, int range, int archers) override;
+    // The turn's dialogs (play/turn_dialogs.h).
+    bool endTurnDialog(bool canBegin) override;
+    // The last turn's action reports (play/report_dialogs.h).
+    void battleReportsDialog() override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's
