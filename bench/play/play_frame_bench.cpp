@@ -8,14 +8,18 @@
 // Run by hand in the build folder:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_play_frame
 // Goal: at most 5 ms of CPU a frame (also with a selected 20-unit army's panels); with the
-// 3,000 armies at most 10% more; the minimap picture remade in at most 1 ms.
+// 3,000 armies at most 10% more; the minimap picture remade in at most 1 ms. The same 5 ms with
+// a siege engine's fire order of range 3 open over the view, and with the battle reports open
+// on a battle of twelve kinds of fallen units a side.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 #include "../tests/app_shell/game_process.h"
 #include "../tests/app_states/play_world.h"
@@ -25,8 +29,14 @@
 #include "app/game_states.h"
 #include "app/scene.h"
 #include "app/startup.h"
+#include "army/battle/battle.h"
+#include "army/battle/battle_report.h"
+#include "play/dialog_runner.h"
 #include "play/map_view.h"
 #include "play/play_screen_draw.h"
+#include "play/near_cell_dialogs.h"
+#include "play/report_dialogs.h"
+#include "world/action_report.h"
 #include "world/map_pos.h"
 #include "world/message_log.h"
 #include "zul/log.h"
@@ -63,6 +73,9 @@ void set_up_game() {
     std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
     if (app.current_play_state())
         return;
+    // The turns played to get there begin without the end-of-turn board.
+    static qvtest::BeginningPlayScreen beginning;
+    static qvx::ScopedPlayScreenService scoped(beginning);
     qvtest::load_play_map("maps/great_expanse.map", "hhhh");
     app.performAction("New Game");
     app.dispatchPendingEvent();
@@ -186,9 +199,64 @@ void BM_DrawMinimap(benchmark::State& state) {
         draw_minimap();
 }
 
+// The frames with a dialog of the orders or reports open over the map view (queued as the
+// engine's doors leave them, run by the frames themselves), closed afterwards.
+template <class MakeDialog>
+void run_frames_with_dialog(benchmark::State& state, MakeDialog make) {
+    set_up_game();
+    QuorvaneInGameDialog* dialog = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        keep_walking();
+        dialog = make();
+        post_dialog(dialog);
+    }
+    run_frames(state);
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    dialog->close(0);
+    game::application->getSceneManager().doUpdate();
+}
+
+// A siege engine's fire order of range 3 in the middle of the view, enemies around it.
+void BM_PlayFrameWithNearCellDialog(benchmark::State& state) {
+    run_frames_with_dialog(state, [] {
+        Army* engines = qvtest::make_swordsmen(kViewX + 9, kViewY + 7, current_player, 2);
+        engines->kind = Army::kSiegeEngine;
+        for (int dx = -3; dx <= 3; dx += 2)
+            if (get_map_pos(kViewX + 9 + dx, kViewY + 4)->first_army == nullptr)
+                qvtest::make_swordsmen(kViewX + 9 + dx, kViewY + 4, Player::list.at(2), 1);
+        return new IndirectFireDialog(*engines, 3, false);
+    });
+}
+
+// The battle reports with a battle of twelve kinds of fallen units on each side chosen.
+void BM_PlayFrameWithReportsDialog(benchmark::State& state) {
+    static std::vector<std::unique_ptr<GenericActionReport>> reports;
+    run_frames_with_dialog(state, [] {
+        battle::Battle fought;
+        for (battle::Losses* losses : {&fought.outcome.defenders.losses, &fought.outcome.attackers.losses})
+            for (int kind = 20; kind < 32; ++kind) {
+                losses->killed.emplace_back();
+                losses->killed.back().type = kind;
+            }
+        std::vector<std::int32_t> types(12, 32);
+        Player* other = Player::list.at(2);
+        for (int i = 0; i < 8; ++i)
+            reports.emplace_back(new battle::BattleReport(turn_counter, zul::Point(kViewX + i, kViewY + 3),
+                                                          *current_player, *other, true, types, types, nullptr,
+                                                          fought));
+        std::vector<GenericActionReport*> shown;
+        for (const auto& report : reports)
+            shown.push_back(report.get());
+        return new BattleReportsDialog(shown);
+    });
+}
+
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWith3000ArmiesOutside)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWithA20UnitStack)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_DrawMinimap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlayFrameWithNearCellDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PlayFrameWithReportsDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

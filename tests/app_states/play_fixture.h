@@ -47,8 +47,10 @@ protected:
         // Over the desktop, away from the map view, the minimap and the screen's edges.
         position_mouse(900, 700);
         ASSERT_TRUE(wait_until([] { return alw::mouse::get_x() == 900 && alw::mouse::get_y() == 700; }));
+        scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(beginning_);
     }
     void TearDown() override {
+        scopedScreen_.reset();
         selected_army = nullptr;
         move_mode = false;
         path_planned = false;
@@ -107,6 +109,10 @@ protected:
 
     std::string config_;
     BITMAP* buffer_ = nullptr;
+    // The turns begin without the end-of-turn board; a test of the board installs the
+    // program's own doors over these.
+    BeginningPlayScreen beginning_;
+    std::unique_ptr<qvx::ScopedPlayScreenService> scopedScreen_;
 };
 
 }  // namespace qvtest

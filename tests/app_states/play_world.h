@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/common/end_turn.h"
+#include "app/shell_services.h"
 #include "army/army.h"
 #include "army/unit.h"
 #include "army/unit_lists.h"
@@ -20,6 +21,13 @@
 #include "world/player.h"
 
 namespace qvtest {
+
+// The program's play screen doors with the end-of-turn board answered "Begin" at once: a test
+// or benchmark that plays turns goes on without a player at the board.
+class BeginningPlayScreen : public game::ShellPlayScreenService {
+public:
+    bool endTurnDialog(bool) override { return true; }
+};
 
 // Each slot human ('h') or computer ('c'); false when the map cannot be read or is refused.
 inline bool load_play_map(const std::string& map, const std::string& controls) {

@@ -1,0 +1,276 @@
+// The army dialogs and the objectives board on the play screen, in the program's window (the
+// map view at (0, 0), 19 x 15 cells): the board of an army's slots, the arrows around an army at
+// the map's edge, the objectives of the current player.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alw/bitmap.h"
+#include "alw/button.h"
+#include "alw/combo_box.h"
+#include "alw/gui_callbacks.h"
+#include "alw/list_box.h"
+#include "alw/text_input.h"
+#include "alw/widgets.h"
+#include "app/common/turn_services.h"
+#include "app/shell_services.h"
+#include "army/army.h"
+#include "army/battle/battle.h"
+#include "army/battle/battle_report.h"
+#include "army/battle/battle_report_manager.h"
+#include "army/near_cell_orders.h"
+#include "army/unit.h"
+#include "campaign/campaign.h"
+#include "campaign/hook_params.h"
+#include "play/army_dialogs.h"
+#include "play/dialog_runner.h"
+#include "play/diplomacy_dialogs.h"
+#include "play/near_cell_dialogs.h"
+#include "play/report_dialogs.h"
+#include "play/turn_dialogs.h"
+#include "play_fixture.h"
+#include "sites/city.h"
+#include "world/action_report.h"
+#include "world/game_play_settings.h"
+#include "world/map_queries.h"
+#include "world/message_log.h"
+#include "zul/random.h"
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+    return out << " (" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+Rgb rgb_at(BITMAP* bitmap, int x, int y) {
+    const int depth = bitmap_color_depth(bitmap);
+    const int c = getpixel(bitmap, x, y);
+    return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
+}
+
+// The program's doors, but the list, the small question and the password answered here (their
+// dialogs are other boards' work), each question recorded. The load list installs the draws of
+// the shot right when the order asks for it, so that the frames before it take none of them.
+class AnsweringScreen : public game::ShellPlayScreenService {
+public:
+    int listDialog(const std::string& title, const std::vector<std::string>& entries, bool, int, int*) override {
+        listTitles.push_back(title);
+        listEntries = entries;
+        if (!draws.empty())
+            script = std::make_unique<zul::RandomScript>(draws);
+        return listAnswer;
+    }
+    bool smallYesNoDialog(const std::string& text) override {
+        questions.push_back(text);
+        return yes;
+    }
+    bool enterPasswordDialog(Player& player) override {
+        passwordsAsked.push_back(player.getId());
+        return passwordAccepted;
+    }
+
+    int listAnswer = 0;
+    std::vector<std::int32_t> draws;
+    std::unique_ptr<zul::RandomScript> script;
+    std::vector<std::string> listTitles;
+    std::vector<std::string> listEntries;
+    std::vector<std::string> questions;
+    bool yes = true;
+    std::vector<int> passwordsAsked;
+    bool passwordAccepted = true;
+};
+
+// The last in-game dialog built and whether it still lives (dialogs of earlier frames are gone
+// by the time a test looks).
+std::mutex dialog_mutex;
+QuorvaneInGameDialog* built_dialog = nullptr;
+std::shared_ptr<std::atomic<bool>> built_alive;
+alw::GuiCallbacks::DialogCallback chained = nullptr;
+
+void forget_dialog() {
+    std::lock_guard<std::mutex> lock(dialog_mutex);
+    built_dialog = nullptr;
+    built_alive.reset();
+}
+
+void on_constructed(alw::AllegroDialogBase* dialog) {
+    if (auto* inGame = dynamic_cast<QuorvaneInGameDialog*>(dialog)) {
+        std::lock_guard<std::mutex> lock(dialog_mutex);
+        built_dialog = inGame;
+        built_alive = inGame->aliveToken();
+    }
+    if (chained)
+        chained(dialog);
+}
+
+// Waits for a dialog of the type to be built (from the helper thread) and a few frames to be
+// drawn; null after five seconds.
+template <class T>
+T* wait_for_dialog() {
+    for (int i = 0; i < 500; ++i) {
+        T* found = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(dialog_mutex);
+            if (built_alive && *built_alive)
+                found = dynamic_cast<T*>(built_dialog);
+        }
+        if (found != nullptr) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            return found;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> components_of(const alw::AllegroDialogBase& dialog) {
+    std::vector<T*> found;
+    for (alw::DialogComponent* c : dialog.getComponents())
+        if (auto* typed = dynamic_cast<T*>(c))
+            found.push_back(typed);
+    return found;
+}
+
+
+class OrderDialogs : public qvtest::PlayScreen {
+protected:
+    void SetUp() override {
+        qvtest::PlayScreen::SetUp();
+        alw::GuiCallbacks callbacks = alw::get_gui_callbacks();
+        chained = callbacks.onDialogConstructed;
+        callbacks.onDialogConstructed = on_constructed;
+        previous_ = alw::set_gui_callbacks(callbacks);
+        forget_dialog();
+        battle::BattleReportManager::instance().clear();
+    }
+    void TearDown() override {
+        answering_.reset();
+        alw::set_gui_callbacks(previous_);
+        chained = nullptr;
+        forget_dialog();
+        battle::BattleReportManager::instance().clear();
+        qvx::GamePlaySettings::instance.playerPassword = false;
+        qvx::game_campaign().clear();
+        qvtest::PlayScreen::TearDown();
+    }
+    // From here on the program's own doors answer (the game has begun its first turn).
+    void answerHere() { answering_ = std::make_unique<qvx::ScopedPlayScreenService>(screen_); }
+    // Clicks at the point from a helper thread (pressed for a fifth of a second); keys go to
+    // the program's window.
+    static void click(const zul::Point& at) {
+        qvtest::xdo("mousemove --window " + qvtest::window_id() + " " + std::to_string(at.x) + " " +
+                    std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
+    }
+
+    AnsweringScreen screen_;
+    std::unique_ptr<qvx::ScopedPlayScreenService> answering_;
+    alw::GuiCallbacks previous_;
+};
+
+TEST_F(OrderDialogs, TheSlotsBoardOfTwelveUnitsAndTheArrowsAtTheMapsEdge) {
+    startTwoFords();
+    answerHere();
+    Army* army = qvtest::make_swordsmen(5, 5, current_player, 12);
+    std::atomic<bool> checked{false};
+    Rgb emptySlot;
+    std::vector<std::string> labels;
+    zul::Point origin;
+    std::thread player([&] {
+        auto* dialog = wait_for_dialog<ChangeWeaponDialog>();
+        if (dialog == nullptr)
+            return;
+        origin = zul::Point(dialog->getX(), dialog->getY());
+        for (auto* label : components_of<alw::Label>(*dialog))
+            labels.push_back(label->getText());
+        const zul::Point slot20 = origin + ChangeWeaponDialog::slotCorner(19) + zul::Point(40, 20);
+        emptySlot = rgb_at(buffer_, slot20.x, slot20.y);
+        checked = true;
+        click(origin + zul::Point(460, 440));  // "Ok"
+    });
+    run_change_weapon_dialog(*army);
+    player.join();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(origin + ChangeWeaponDialog::slotCorner(10), zul::Point(412, 164)) << "slot 11";
+    ASSERT_EQ(labels.size(), 12u);
+    EXPECT_EQ(labels.front(), "1.");
+    EXPECT_EQ(labels.back(), "12.");
+    EXPECT_LT(std::abs(emptySlot.r - emptySlot.g), 30) << "a grey tile" << emptySlot;
+    EXPECT_LT(std::abs(emptySlot.g - emptySlot.b), 30) << emptySlot;
+
+    struct Case {
+        const char* name;
+        zul::Point cell;
+        std::size_t arrows;
+    };
+    const Case cases[] = {{"inland", {5, 5}, 8}, {"the left edge", {0, 5}, 5}, {"a corner", {0, 0}, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveArmyDialog dialog(c.cell);
+        // The arrows, and "Close".
+        EXPECT_EQ(components_of<alw::ButtonBase>(dialog).size(), c.arrows + 1);
+    }
+    EXPECT_EQ(MoveArmyDialog::arrowFile("North-East"), "assets/images/arrow_North-East.bmp");
+}
+
+TEST_F(OrderDialogs, TheObjectivesBoardListsWhatIsOpenAndDoneAndNoHiddenOne) {
+    startTwoFords();
+    answerHere();
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    const int player = current_player->getId();
+    campaign.phases[player] = 0;
+    auto add = [&](const std::string& name, int phase, bool completed) {
+        auto o = std::make_shared<qvx::campaign::Objective>();
+        o->name = name;
+        o->description = name + ".";
+        o->player = player;
+        o->phase = phase;
+        o->state = completed ? 1 : 0;
+        campaign.addObjective(o);
+        return o;
+    };
+    add("Ritual", 0, false)->progress = qvx::actionhook::make_progress_text(12, "12 of 40 (30%)");
+    add("Hold the ford", -2, false);
+    add("Secret", 0, false)->hidden = true;
+    auto done = add("Scout", 0, true);
+    done->finishTurn = turn_counter - 3;
+    done->succeeded = true;
+
+    std::atomic<bool> checked{false};
+    std::vector<std::vector<std::string>> lists;
+    std::string shown;
+    std::thread reader([&] {
+        auto* dialog = wait_for_dialog<ObjectivesDialog>();
+        if (dialog == nullptr)
+            return;
+        for (const char* name : {"Current Objectives", "Global Objectives", "Completed Objectives"})
+            lists.push_back(dynamic_cast<alw::ListProc*>(dialog->findComponent(name))->getItems());
+        shown = dynamic_cast<alw::StaticText*>(dialog->findComponent("Description"))->getText();
+        checked = true;
+        click(zul::Point(dialog->getX() + 550, dialog->getY() + 440));  // "Close"
+    });
+    launch_objectives_dialog();
+    reader.join();
+    ASSERT_TRUE(checked);
+    ASSERT_EQ(lists.size(), 3u);
+    EXPECT_EQ(lists[0], std::vector<std::string>{"Ritual"});
+    EXPECT_EQ(lists[1], std::vector<std::string>{"Hold the ford"});
+    EXPECT_EQ(lists[2], std::vector<std::string>{"Scout"});
+    EXPECT_EQ(shown, "Ritual.\nProgress: 12 of 40 (30%).");
+    EXPECT_EQ(qvx::campaign::describe_objective(*done, turn_counter),
+              "Scout.\n\nObjective completed with success on " + std::to_string(turn_counter - 3) +
+                  " turn (3 turn(s) ago).");
+}
+
+}  // namespace
