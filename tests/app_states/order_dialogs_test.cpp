@@ -1,6 +1,7 @@
-// The army dialogs and the objectives board on the play screen, in the program's window (the
-// map view at (0, 0), 19 x 15 cells): the board of an army's slots, the arrows around an army at
-// the map's edge, the objectives of the current player.
+// The army dialogs and the turn's dialogs on the play screen, in the program's window (the map
+// view at (0, 0), 19 x 15 cells): the board of an army's slots, the arrows around an army at the
+// map's edge, the objectives of the current player, the end of turn between two human players
+// with and without a game password.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -169,6 +170,9 @@ protected:
     void answerHere() { answering_ = std::make_unique<qvx::ScopedPlayScreenService>(screen_); }
     // Clicks at the point from a helper thread (pressed for a fifth of a second); keys go to
     // the program's window.
+    static void key(const std::string& name) {
+        qvtest::xdo("windowfocus --sync " + qvtest::window_id() + " key " + name);
+    }
     static void click(const zul::Point& at) {
         qvtest::xdo("mousemove --window " + qvtest::window_id() + " " + std::to_string(at.x) + " " +
                     std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
@@ -271,6 +275,70 @@ TEST_F(OrderDialogs, TheObjectivesBoardListsWhatIsOpenAndDoneAndNoHiddenOne) {
     EXPECT_EQ(qvx::campaign::describe_objective(*done, turn_counter),
               "Scout.\n\nObjective completed with success on " + std::to_string(turn_counter - 3) +
                   " turn (3 turn(s) ago).");
+}
+
+TEST_F(OrderDialogs, TheEndOfTurnShowsTheComingTurnAndReturnBeginsTheNextHumansTurnUnlessHisPasswordIsRefused) {
+    startTwoFords();
+    answerHere();
+    ASSERT_EQ(current_player->getId(), 1);
+    Player* dwarves = PlayerUtil::getPlayerById(2);
+    ASSERT_TRUE(dwarves);
+    const int coming = get_next_turn_number();
+
+    std::atomic<bool> checked{false};
+    zul::Point coat;
+    std::vector<std::pair<std::string, int>> labels;
+    bool saveEnabled = true;
+    forget_dialog();
+    std::thread player([&] {
+        auto* dialog = wait_for_dialog<EndTurnStateDialog>();
+        if (dialog == nullptr)
+            return;
+        for (auto* picture : components_of<alw::BitmapProc>(*dialog))
+            coat = zul::Point(picture->x, picture->y);
+        for (auto* label : components_of<alw::Label>(*dialog))
+            labels.emplace_back(label->getText(), label->fg);
+        saveEnabled = dialog->findComponent("Save")->isEnabled();
+        checked = true;
+        key("Return");
+    });
+    end_turn(true);
+    player.join();
+    ASSERT_TRUE(checked);
+    EXPECT_EQ(coat, zul::Point(230, 130));
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].first, "Turn " + std::to_string(coming));
+    EXPECT_EQ(labels[1].first, dwarves->getName());
+    EXPECT_EQ(labels[1].second, alw::color_red);
+    EXPECT_FALSE(saveEnabled);
+    EXPECT_EQ(current_player, dwarves) << "Return began player 2's turn";
+    EXPECT_FALSE(end_turn_dialog_open);
+
+    // A password game: the next human (Men again) has a password, which is refused; Exit
+    // ("Exit without saving?" answered yes) then leaves for the menu.
+    qvx::GamePlaySettings::instance.playerPassword = true;
+    Player* men = PlayerUtil::getPlayerById(1);
+    men->getSecurity().set({1, 2, 3});
+    screen_.passwordAccepted = false;
+    forget_dialog();
+    std::thread second([&] {
+        auto* dialog = wait_for_dialog<EndTurnStateDialog>();
+        if (dialog == nullptr)
+            return;
+        key("Return");
+        for (int i = 0; i < 300 && screen_.passwordsAsked.empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const alw::DialogComponent* exit = dialog->findComponent("Exit");
+        click(zul::Point(exit->x + 10, exit->y + 10));
+    });
+    const bool begun = qvx::play_screen().endTurnDialog(true);
+    second.join();
+    EXPECT_FALSE(begun);
+    EXPECT_EQ(screen_.passwordsAsked, std::vector<int>{1});
+    EXPECT_EQ(screen_.questions, std::vector<std::string>{"Exit without saving?"});
+    EXPECT_TRUE(end_turn_dialog_open) << "the screen stays hidden until a turn begins";
+    men->getSecurity().clear();
 }
 
 }  // namespace
