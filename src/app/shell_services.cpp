@@ -25,6 +25,7 @@
 #include "play/map_sprites.h"
 #include "play/map_view.h"
 #include "play/near_cell_dialogs.h"
+#include "play/password_dialogs.h"
 #include "play/play_screen_draw.h"
 #include "play/play_state.h"
 #include "play/report_dialogs.h"
@@ -177,6 +178,9 @@ void ShellPlayScreenService::showDisplayEventInComputerTurns(int eventId, bool s
     show_display_event_in_computer_turns(eventId, shown);
 }
 void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
+// ---- The game passwords
+void ShellPlayScreenService::setupPasswordDialog(Player& player) { launch_setup_password_dialog(&player); }
+bool ShellPlayScreenService::enterPasswordDialog(Player& player) { return launch_enter_password_dialog(&player); }
 
 // The army orders' dialogs.
 void ShellPlayScreenService::moveArmyDialog(Army& army) { run_move_army_dialog(army); }

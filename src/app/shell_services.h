@@ -89,6 +89,9 @@ public:
     bool endTurnDialog(bool canBegin) override;
     // The last turn's action reports (play/report_dialogs.h).
     void battleReportsDialog() override;
+    // The game passwords' dialogs (play/password_dialogs.h).
+    void setupPasswordDialog(Player& player) override;
+    bool enterPasswordDialog(Player& player) override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's
