@@ -72,6 +72,38 @@ TEST_F(OptionsTest, SavingChangesOnlyTheValuesItWrites) {
     EXPECT_EQ(std::string::npos, qvtest::TempDir::read(path).find("cheat"));
 }
 
+// Every value saved reads back as itself, and a file saved again without a change is the same.
+TEST_F(OptionsTest, WhatIsSavedReadsBackTheSame) {
+    const std::string path = dir.write("options.xml", kFile);
+    game::QuorvaneOptions options;
+    options.load(path);
+    options.profile = "Carol.B-2";
+    options.logging = false;
+    options.musicOn = true;
+    options.musicVolume = 0;
+    options.soundOn = false;
+    options.soundVolume = 7;
+    options.useDefaults = true;
+    options.fullscreen = false;
+    options.resolution = 1;
+    options.save(path);
+    const std::string written = qvtest::TempDir::read(path);
+    game::QuorvaneOptions again;
+    again.load(path);
+    EXPECT_EQ(options.profile, again.profile);
+    EXPECT_EQ(options.logging, again.logging);
+    EXPECT_EQ(options.musicOn, again.musicOn);
+    EXPECT_EQ(options.musicVolume, again.musicVolume);
+    EXPECT_EQ(options.soundOn, again.soundOn);
+    EXPECT_EQ(options.soundVolume, again.soundVolume);
+    EXPECT_EQ(options.useDefaults, again.useDefaults);
+    EXPECT_EQ(options.fullscreen, again.fullscreen);
+    EXPECT_EQ(options.resolution, again.resolution);
+    EXPECT_EQ(3, again.logLevel);
+    again.save(path);
+    EXPECT_EQ(written, qvtest::TempDir::read(path));
+}
+
 TEST_F(OptionsTest, AMissingFileGivesTheDefaultsAndSavingWritesAWholeFile) {
     game::QuorvaneOptions options;
     const std::string path = dir.file("options.xml");
@@ -108,6 +140,11 @@ TEST_F(OptionsTest, BadFilesThrowTheirErrorsAndAreLeftAsTheyWere) {
          "<logging> not found in <game>"},
         {"bool word", std::string(kFile).replace(std::string(kFile).find("<on>1"), 5, "<on>yes"), ""},
         {"volume word", std::string(kFile).replace(std::string(kFile).find(">75<"), 4, ">loud<"), ""},
+        // Texts the writer would not give back as they were read: saved, they would be broken.
+        {"the root left open", std::string(kFile).replace(std::string(kFile).find("</options>"), 10, ""),
+         "bad.xml: its elements are not closed in order"},
+        {"an element left open", std::string(kFile).replace(std::string(kFile).find("</extra>"), 8, ""),
+         "bad.xml: its elements are not closed in order"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

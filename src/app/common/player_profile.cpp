@@ -157,16 +157,8 @@ bool PlayerProfile::addCompletedMission(const std::string& uuid) {
 void PlayerProfile::load() {
     PlayerProfile fresh;
     fresh.path_ = path_;
-    if (!qvx::RunParser(*fresh.document_, path_.c_str()))
-        throw qvx::QuorvaneExceptionBase(path_ + " not found!");
-    // The fields are read from the document as save will write it, and that text must read
-    // back as itself: a file whose elements are left open or closed out of order (which the
-    // writer would not give back as it was) is refused here instead of being saved broken.
-    const std::string written = fresh.document_->toString();
-    fresh.document_->parse(written);
-    const zul::xml::XmlElementPtr root = fresh.document_->getRoot();
-    if (!root || fresh.document_->toString() != written)
-        throw qvx::QuorvaneExceptionBase(path_ + ": its elements are not closed in order");
+    // The fields are read from the document as save will write it.
+    const zul::xml::XmlElementPtr root = qvx::read_document_for_saving(*fresh.document_, path_);
     if (root->getTagName() != "Profile")
         throw qvx::XmlTagNoFoundException(path_, "Profile");
     const zul::xml::XmlElementPtr personal = get_required_xml_child(root, "Personal");

@@ -42,9 +42,8 @@ void QuorvaneOptions::load(const std::string& path) {
         applyLogging();
         return;
     }
-    const zul::xml::XmlElementPtr root = qvx::RunParser(document, path.c_str());
-    if (!root)
-        throw qvx::QuorvaneExceptionBase(path + " not found!");
+    // The fields are read from the document as save will write it.
+    const zul::xml::XmlElementPtr root = qvx::read_document_for_saving(document, path);
     if (root->getTagName() != "options")
         throw qvx::XmlTagNoFoundException(path, "options");
 

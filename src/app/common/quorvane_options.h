@@ -40,7 +40,8 @@ public:
     // both log streams. A file that does not exist is no error: the fields keep their
     // defaults and the document becomes the default one, so that the next save writes a
     // whole file. A file that is not XML throws qvx::QuorvaneExceptionBase (path + " not
-    // found!"); a root other than "options" or a missing element throws
+    // found!"), so does one that save would not write back as it was read (path + ": its
+    // elements are not closed in order"); a root other than "options" or a missing element throws
     // qvx::XmlTagNoFoundException; a bool other than "0"/"1" or a bad number throws the
     // reader's conversion error. Values read before a failing element stay in the fields.
     void load(const std::string& path);

@@ -22,6 +22,17 @@ zul::xml::XmlElementPtr RunParser(zul::xml::SimpleXmlParser& parser, const char*
     return root;
 }
 
+zul::xml::XmlElementPtr read_document_for_saving(zul::xml::SimpleXmlParser& parser, const std::string& path) {
+    if (!RunParser(parser, path.c_str()))
+        throw QuorvaneExceptionBase(path + " not found!");
+    const std::string written = parser.toString();
+    parser.parse(written);
+    const zul::xml::XmlElementPtr root = parser.getRoot();
+    if (!root || parser.toString() != written)
+        throw QuorvaneExceptionBase(path + ": its elements are not closed in order");
+    return root;
+}
+
 void write_xml_value(zul::xml::XmlElementPtr element, const std::string& tag,
                      const std::string& value) {
     if (!element) {

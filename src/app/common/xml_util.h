@@ -14,6 +14,14 @@ namespace qvx {
 // line naming the path and returns an empty pointer.
 zul::xml::XmlElementPtr RunParser(zul::xml::SimpleXmlParser& parser, const char* path);
 
+// The root element of the file at path, for a document that is saved back into the same file:
+// the text the document would write must read back as itself. A file whose elements are left
+// open or closed out of order, or whose text the writer would give back changed, would
+// otherwise be saved broken. Throws QuorvaneExceptionBase: path + " not found!" for a missing
+// or unparsable file, path + ": its elements are not closed in order" for one that does not
+// read back. The parser then holds the text as it will be written.
+zul::xml::XmlElementPtr read_document_for_saving(zul::xml::SimpleXmlParser& parser, const std::string& path);
+
 // Writes value as the text of element's child called tag (found without regard to case),
 // appending a new child "<tag>value</tag>" when there is none. The value goes in unescaped.
 // An empty element only logs an Error line.
