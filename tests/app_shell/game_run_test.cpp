@@ -198,7 +198,10 @@ TEST(GameRun, BadConfigurationOrDataIsShownAndNothingIsWritten) {
 }
 
 // A broken options file or remembered profile ends the start with its text in the Error box;
-// neither file is touched.
+// neither file is touched. The options are read before the crash handler is installed: the
+// game just ends, no report is offered. The profile is read after it: once the game has
+// ended, the reporter offers the report (answered No here, so that no question outlives the
+// folder and keeps the test's output open).
 TEST(GameRun, ABrokenOptionsFileOrProfileIsShownAndKept) {
     const std::string options =
         "<options><sounds><music><on>0</on><volume>100</volume></music>"
@@ -208,6 +211,7 @@ TEST(GameRun, ABrokenOptionsFileOrProfileIsShownAndKept) {
     const auto with_logging = [&](const std::string& logging) {
         return options.substr(0, options.find("LOGGING")) + logging + options.substr(options.find("LOGGING") + 7);
     };
+    const std::string good = with_logging("<logging>1</logging>");
     const std::string profile =
         "<Profile><Version>1</Version><Personal><Name>Alice</Name><Title>Lady</Title></Personal>"
         "<Campaign></Campaign></Profile>";
@@ -215,10 +219,13 @@ TEST(GameRun, ABrokenOptionsFileOrProfileIsShownAndKept) {
         const char* name;
         std::string options;
         const char* text;
+        bool reportOffered;
     } cases[] = {
-        {"options without logging", with_logging(""), "<logging> not found in <game>"},
-        {"a profile without SmallAvatar", with_logging("<logging>1</logging>"),
-         "<SmallAvatar> not found in <Personal>"},
+        {"options without logging", with_logging(""), "<logging> not found in <game>", false},
+        {"options left open", good.substr(0, good.size() - std::string("</options>").size()),
+         "config/options.xml: its elements are not closed in order", false},
+        {"a profile without SmallAvatar", good,
+         "<SmallAvatar> not found in <Personal>", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,21 +233,20 @@ TEST(GameRun, ABrokenOptionsFileOrProfileIsShownAndKept) {
         folder.write("config/options.xml", c.options);
         folder.write("profile/Alice.qvp", profile);
         qvtest::GameProcess game(folder);
-        // The Error box, then the crash question when one comes (answered No).
-        int status = -1;
-        for (int i = 0; i < 240 && status == -1; ++i) {
-            if (folder.boxes().find("Error! Send report to") != std::string::npos) {
-                folder.answer(102);
-                status = game.wait();
-            } else {
-                status = game.wait(1);
-            }
+        EXPECT_EQ(128 + SIGABRT, game.wait());
+        if (c.reportOffered) {
+            for (int i = 0; i < 1200 && folder.boxes().find("Error! Send report to") == std::string::npos; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            folder.answer(102);
+            EXPECT_NE(std::string::npos, folder.read("logs/crash.dmp").find(c.text));
+        } else {
+            EXPECT_FALSE(folder.exists("logs/crash.dmp"));
         }
-        EXPECT_EQ(128 + SIGABRT, status);
         const std::string boxes = folder.boxes();
         const std::size_t error = boxes.find("-title\nError\n");
         ASSERT_NE(std::string::npos, error) << boxes;
         EXPECT_NE(std::string::npos, boxes.find(c.text, error)) << boxes;
+        EXPECT_EQ(c.reportOffered, boxes.find("Error! Send report to") != std::string::npos) << boxes;
         EXPECT_EQ(c.options, folder.read("config/options.xml"));
         EXPECT_EQ(profile, folder.read("profile/Alice.qvp"));
     }
