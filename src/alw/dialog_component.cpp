@@ -32,6 +32,7 @@ int dialog_proc(int msg, DIALOG* d, int c) {
     if (!component)
         return D_O_K;
 
+    component->noteMouseButtons(gui_mouse_b());
     int r = -1;
     switch (msg) {
     case MSG_DRAW:
@@ -39,7 +40,7 @@ int dialog_proc(int msg, DIALOG* d, int c) {
         r = component->draw();
         break;
     case MSG_CLICK:
-        r = component->onClick();
+        r = component->takeClick() ? component->onClick() : D_O_K;
         break;
     case MSG_CHAR:
         r = component->onChar(c);
@@ -91,6 +92,13 @@ zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, cons
     if (ty + size.y > screen.y - kToolTipOffset)
         ty = screen.y - kToolTipOffset - size.y;
     return zul::Point(tx, ty);
+}
+
+bool DialogComponent::takeClick() {
+    if (clickHeld_)
+        return false;
+    clickHeld_ = true;
+    return true;
 }
 
 DialogComponent::DialogComponent() : DialogComponent(std::string(), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, nullptr, nullptr) {}

@@ -80,6 +80,16 @@ public:
     // The widget's Allegro-style procedure for what the typed operations left.
     virtual int defaultProc(int msg, DIALOG* d, int c) = 0;
 
+    // Allegro's player sends a press that is still held its click again each time its
+    // double-click wait (about 0.2 s) runs out. The router hands a widget one click per press:
+    // takeClick is true for the first click of a press, false for the repeats, and every
+    // message the widget gets with no mouse button down ends the press.
+    bool takeClick();
+    void noteMouseButtons(int buttons) {
+        if (buttons == 0)
+            clickHeld_ = false;
+    }
+
     // Name, proc (the router), position and size, the other words, and dp3 = this.
     void init(const std::string& name, int x, int y, int w, int h, int fg, int bg, int key,
               int flags, int d1, int d2, void* dp, void* dp2);
@@ -146,6 +156,7 @@ protected:
     bool disabled_ = false;
     bool suspended_ = false;
     int opacity_ = -1;
+    bool clickHeld_ = false;
     std::uint32_t tooltipId_;
     std::string tooltip_;
 };

@@ -193,6 +193,50 @@ TEST_F(WidgetsTest, ListChoosesOnTheReleaseOverARow) {
     EXPECT_EQ(g_chosen, 1);
 }
 
+// ---- Pictures and labels that act on a click
+
+int g_pictureClicks = 0;
+int count_picture_click(alw::AllegroDialogBase*, alw::BitmapProc*) {
+    ++g_pictureClicks;
+    return D_O_K;
+}
+int g_labelClicks = 0;
+int count_label_click(alw::AllegroDialogBase*, alw::Label*) {
+    ++g_labelClicks;
+    return D_O_K;
+}
+
+// Allegro's player sends a held press its click again each time the double-click wait (about
+// 0.2 s) runs out: a team picture stepped two teams for a slow click. One press acts once,
+// however long it is held; the next press acts again.
+TEST_F(WidgetsTest, APictureOrLabelActsOncePerPressHoweverLongItIsHeld) {
+    g_pictureClicks = 0;
+    g_labelClicks = 0;
+    auto* picture = new alw::BitmapProc(zul::Point(50, 50), zul::Point(40, 40), makecol(200, 60, 60), -1, -1);
+    picture->setClickHandler(count_picture_click);
+    auto* label = new alw::Label(font, "Register", alw::color_white, zul::Point(50, 150));
+    label->setClickHandler(count_label_click);
+    run({picture, label});
+    const struct {
+        const char* name;
+        int x, y;
+        int* clicks;
+    } widgets[] = {{"picture", 70, 70, &g_pictureClicks}, {"label", 60, 150 + label->h / 2, &g_labelClicks}};
+    for (const auto& w : widgets) {
+        SCOPED_TRACE(w.name);
+        hover(w.x, w.y);
+        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return mouse_b == 1; }));
+        frames(70);  // held for about 0.7 s
+        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return mouse_b == 0; }));
+        frames(3);
+        EXPECT_EQ(1, *w.clicks) << "held";
+        clickAt(w.x, w.y);
+        EXPECT_EQ(2, *w.clicks) << "pressed again";
+    }
+}
+
 // ---- Combo box
 
 int g_changes = 0;
