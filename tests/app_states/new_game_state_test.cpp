@@ -26,6 +26,18 @@
 #include "app/game_fonts.h"
 #include "app/new_game_state.h"
 #include "app/scene.h"
+#include "world/password.h"
+#include "app/state_dialogs.h"
+#include "bserver/requests.h"
+#include "support/stand_in_service.h"
+#include "zul/log.h"
+#include "world/player.h"
+#include "world/map_pos.h"
+#include "world/game_play_settings.h"
+#include "sites/city.h"
+#include "army/army.h"
+#include "app/common/turn_services.h"
+#include "app/common/game_logic.h"
 #include "app/startup.h"
 #include "app_shell/game_process.h"
 #include "application_fixture.h"
@@ -295,18 +307,53 @@ protected:
             });
         })) << name << " " << item << " at " << index;
     }
+    // From the main menu: Hotseat, the map page up.
+    void openHotseat() {
+        ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
+        ASSERT_TRUE(clickUntil(512, 365, [this] { return holds<game::NewGameDialog>([](game::NewGameDialog&) { return true; }); },
+                               false));
+    }
+    static std::string mapName(game::NewGameDialog& page) {
+        return static_cast<alw::Label*>(page.findComponent("Map Name"))->getText();
+    }
+    // The map of the list's row, once its name shows.
+    void chooseMap(int row, const std::string& name) {
+        using Map = game::NewGameDialog;
+        const zul::Rect maps = rectOf<Map>([](Map& page) { return page.findComponent("MapList"); });
+        ASSERT_TRUE(clickRow(maps, row, [&] { return holds<Map>([&](Map& page) { return mapName(page) == name; }); }));
+    }
+    // Next on the map page; Plants "A lot" on the level page; Next to the switches.
+    void nextWithPlantsALot() {
+        using Levels = game::NewGameSettingsDialog;
+        ASSERT_TRUE(clickUntil(575, 445, [&] { return holds<Levels>([](Levels&) { return true; }); }));  // Next
+        const zul::Rect plantsList = rectOf<Levels>([&](Levels& page) { return plants(page); });
+        ASSERT_TRUE(clickRow(plantsList, 2, [&] {
+            return holds<Levels>([&](Levels& page) { return plants(page)->getSelectedIndex() == 2; });
+        }));
+        ASSERT_TRUE(clickUntil(575, 445, [&] {
+            return holds<game::NewGameSettingsDialog_2>([](game::NewGameSettingsDialog_2&) { return true; });
+        }));  // Next
+    }
+    static alw::ListProc* plants(game::NewGameSettingsDialog& page) {
+        return page.getRows().at(game::eNewGameSelId_Plants).list;
+    }
+    // The switch of the switches page (0: the first row) turned on by a click.
+    void switchOn(std::size_t index) {
+        using Switches = game::NewGameSettingsDialog_2;
+        const auto row = [index](Switches& page) { return page.getSwitches()[index]; };
+        const zul::Rect button = rectOf<Switches>([&](Switches& page) { return row(page).button; });
+        ASSERT_TRUE(clickUntil((button.x1 + button.x2) / 2, (button.y1 + button.y2) / 2, [&] {
+            return holds<Switches>([&](Switches& page) { return row(page).value->getText() == "On"; });
+        }, false));
+    }
 };
 
 TEST_F(NewGameClicks, HotseatPagesByClicks) {
     using Map = game::NewGameDialog;
     using Levels = game::NewGameSettingsDialog;
     using Switches = game::NewGameSettingsDialog_2;
-    ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
-    ASSERT_TRUE(clickUntil(512, 365, [this] { return holds<Map>([](Map&) { return true; }); }, false));  // Hotseat
-
-    const auto mapName = [](Map& page) { return static_cast<alw::Label*>(page.findComponent("Map Name"))->getText(); };
-    const zul::Rect maps = rectOf<Map>([](Map& page) { return page.findComponent("MapList"); });
-    ASSERT_TRUE(clickRow(maps, 1, [&] { return holds<Map>([&](Map& page) { return mapName(page) == "Four Realms"; }); }));
+    openHotseat();
+    chooseMap(1, "Four Realms");
     qvtest::sleep_ms(300);
     EXPECT_NE(0, screenPixel(kBoardX + 20 + 48, kBoardY + 20 + 40) & 0xffffff) << "the minimap on screen";
 
@@ -316,19 +363,9 @@ TEST_F(NewGameClicks, HotseatPagesByClicks) {
         << "slot 3 plays not";
     EXPECT_TRUE(holds<Map>([](Map& page) { return page.findComponent("Next")->isEnabled(); }));
 
-    ASSERT_TRUE(clickUntil(575, 445, [&] { return holds<Levels>([](Levels&) { return true; }); }));  // Next
-    const auto plants = [](Levels& page) { return page.getRows().at(game::eNewGameSelId_Plants).list; };
-    const zul::Rect plantsList = rectOf<Levels>([&](Levels& page) { return plants(page); });
-    ASSERT_TRUE(clickRow(plantsList, 2, [&] {
-        return holds<Levels>([&](Levels& page) { return plants(page)->getSelectedIndex() == 2; });
-    }));
-    ASSERT_TRUE(clickUntil(575, 445, [&] { return holds<Switches>([](Switches&) { return true; }); }));  // Next
-
+    nextWithPlantsALot();
+    switchOn(4);  // Team Victory
     const auto teamVictory = [](Switches& page) { return page.getSwitches()[4]; };
-    const zul::Rect switchRect = rectOf<Switches>([&](Switches& page) { return teamVictory(page).button; });
-    ASSERT_TRUE(clickUntil((switchRect.x1 + switchRect.x2) / 2, (switchRect.y1 + switchRect.y2) / 2, [&] {
-        return holds<Switches>([&](Switches& page) { return teamVictory(page).value->getText() == "On"; });
-    }, false));
     EXPECT_TRUE(holds<Switches>([&](Switches& page) {
         return teamVictory(page).button->getCaption() == "Disable" && page.findComponent("Start!")->isEnabled();
     }));
@@ -353,6 +390,197 @@ TEST_F(NewGameClicks, HotseatPagesByClicks) {
                *static_cast<alw::ComboBox*>(page.findComponent("Player 4"))->getSelectedItem() == "Men";
     }));
     ASSERT_TRUE(clickUntil(65, 445, [this] { return stateName() == "Game Menu"; }));
+}
+
+// A hotseat game started by clicks from the main menu: the maps listed, four_realms with its
+// minimap on the screen, slot 3 "None" (its frame red, no team picture), slot 4 "Men" moved by
+// one click of its team picture into team 1, Plants "A lot", Team Victory "Enable", Start!.
+// Then "Play Game" runs the game the pages described.
+TEST_F(NewGameClicks, AHotseatGameIsStartedByClicks) {
+    using Map = game::NewGameDialog;
+    using Switches = game::NewGameSettingsDialog_2;
+    qvtest::LogCapture log(zul::eLogInfo);
+    openHotseat();
+    std::vector<std::string> listed;
+    holds<Map>([&](Map& page) {
+        listed = static_cast<alw::ListProc*>(page.findComponent("MapList"))->getItems();
+        return true;
+    });
+    EXPECT_EQ(listed, (std::vector<std::string>{"border_clash.map", "four_realms.map", "great_expanse.map",
+                                                "two_fords.map"}));
+    chooseMap(1, "Four Realms");
+    qvtest::sleep_ms(300);
+    {
+        // The 96 x 80 minimap at the board's (20, 20): (212, 164) on the screen.
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        int lit = 0;
+        for (int y = 164; y < 164 + 80; ++y)
+            for (int x = 212; x < 212 + 96; ++x)
+                lit += (getpixel(screen, x, y) & 0xffffff) != 0;
+        EXPECT_GT(lit, 96 * 80 / 2) << "the minimap on screen";
+        const zul::Rect minimap = ui_->last<Map>()->findComponent("Minimap")->getRect();
+        EXPECT_EQ(minimap.x1, 212);
+        EXPECT_EQ(minimap.y1, 164);
+    }
+
+    chooseInSlot(3, "None");
+    chooseInSlot(4, "Men");
+    const zul::Rect status3 = rectOf<Map>([](Map& page) { return page.findComponent("Player 3status"); });
+    EXPECT_EQ(makecol(255, 0, 0) & 0xffffff, screenPixel(status3.x1 + 2, status3.y1 + 2) & 0xffffff)
+        << "slot 3's frame is red";
+    EXPECT_TRUE(holds<Map>([](Map& page) { return !static_cast<alw::BitmapProc*>(page.findComponent("team3"))->getBitmap(); }))
+        << "slot 3 has no team picture";
+
+    // One click of slot 4's team picture: the next team, one step only, however long the press.
+    const auto team4 = [](Map& page) { return page.getPageHeader().teams[3]; };
+    std::string before;
+    holds<Map>([&](Map& page) {
+        before = team4(page);
+        return true;
+    });
+    ASSERT_EQ("team4", before);
+    const zul::Rect teamPicture = rectOf<Map>([](Map& page) { return page.findComponent("team4"); });
+    click((teamPicture.x1 + teamPicture.x2) / 2, (teamPicture.y1 + teamPicture.y2) / 2, false);
+    ASSERT_TRUE(waitFor([&] { return holds<Map>([&](Map& page) { return team4(page) == "team1"; }); }));
+    qvtest::sleep_ms(500);
+    EXPECT_TRUE(holds<Map>([&](Map& page) {
+        return team4(page) == "team1" && page.findComponent("team4")->getToolTip().rfind("[Team 1]", 0) == 0;
+    }));
+
+    nextWithPlantsALot();
+    ASSERT_TRUE(holds<Switches>([](Switches& page) { return page.getSwitches()[4].button->getCaption() == "Enable"; }));
+    switchOn(4);  // Team Victory
+    ASSERT_TRUE(clickUntil(575, 445, [this] { return stateName() == "Play Game"; }));  // Start!
+
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    {
+        std::lock_guard<std::recursive_mutex> logGuard(zul::log_mutex());
+        EXPECT_TRUE(log.contains("GamePlaySettings::instance.plants: 2"));
+        for (const char* level : {"capital", "creatures", "resources", "armyStrength", "neutralsStrength",
+                                  "neutralsActivity"})
+            EXPECT_TRUE(log.contains(std::string("GamePlaySettings::instance.") + level + ": 1")) << level;
+    }
+    EXPECT_EQ(48, map_width);
+    EXPECT_EQ(40, map_height);
+    const Player* p[5] = {nullptr};
+    for (int id = 1; id <= 4; ++id) {
+        p[id] = PlayerUtil::getPlayerById(id);
+        ASSERT_TRUE(p[id]) << id;
+    }
+    EXPECT_TRUE(p[1]->isActive() && !p[1]->isComputer());
+    EXPECT_TRUE(p[2]->isActive() && p[2]->isComputer());
+    EXPECT_FALSE(p[3]->isActive());
+    EXPECT_TRUE(p[4]->isActive() && !p[4]->isComputer());
+    EXPECT_TRUE(p[1]->isAlliedWith(*p[4]));
+    EXPECT_FALSE(p[1]->isAlliedWith(*p[2]));
+    EXPECT_FALSE(p[1]->isAlliedWith(*p[3]));
+    EXPECT_TRUE(qvx::GamePlaySettings::instance.teamVictory);
+    EXPECT_EQ(0, game::current_game_logic().gameType.mode);
+    EXPECT_FALSE(game::current_game_logic().gameType.network);
+    EXPECT_EQ(qvx::game_logic().profile().name, game::current_game_logic().identity.playerName);
+    // The map's starting armies, each whole in its capital: six units for players 1, 2 and 4.
+    for (int id = 1; id <= 4; ++id) {
+        SCOPED_TRACE(id);
+        const City* capital = p[id]->getCapital();
+        int inCapital = 0;
+        int all = 0;
+        for (const Army* army : PlayerUtil::getPlayerArmies(*p[id])) {
+            all += army->getUnitCount();
+            if (capital != nullptr && army->getMapPosObject() == capital)
+                inCapital += army->getUnitCount();
+        }
+        EXPECT_EQ(id == 3 ? 0 : 6, all);
+        EXPECT_EQ(all, inCapital);
+    }
+}
+
+// A protected hotseat game on four_realms (player 1 a human there): Start! begins player 1's
+// first turn with the question for a password, typed in the program's window; player 1 keeps
+// only its hash.
+TEST_F(NewGameClicks, AProtectedGameAsksTheFirstPlayerToSetAPassword) {
+    openHotseat();
+    chooseMap(1, "Four Realms");
+    nextWithPlantsALot();
+    switchOn(1);  // Player Password
+    // Start!: the question runs modally inside the frame that begins the turn, which holds the
+    // scene until the question is answered: it is seen in the log.
+    qvtest::LogCapture log(zul::eLogInfo);
+    const auto logged = [&log](const std::string& text) {
+        std::lock_guard<std::recursive_mutex> guard(zul::log_mutex());
+        return log.contains(text);
+    };
+    ASSERT_TRUE(clickUntil(575, 445, [&] { return logged("UIManager::handleNow(dialog="); }));
+    qvtest::sleep_ms(500);
+    ASSERT_TRUE(qvtest::xdo("windowfocus --sync " + window_));
+    ASSERT_TRUE(qvtest::xdo("type --delay 60 'abc'"));
+    ASSERT_TRUE(qvtest::xdo("key --delay 40 Return"));
+    ASSERT_TRUE(waitFor([&] { return logged("UIManager::handleNow() exit (ok=1)"); }));
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    const auto player1 = [] { return PlayerUtil::getPlayerById(1); };
+    ASSERT_TRUE(player1());
+    EXPECT_FALSE(player1()->isComputer());
+    EXPECT_TRUE(qvx::GamePlaySettings::instance.playerPassword);
+    EXPECT_EQ(qvx::kPasswordRecordSize, player1()->getSecurity().getBytes().size());
+    EXPECT_TRUE(qvx::verify_password(player1()->getSecurity().getBytes(), "abc"));
+    EXPECT_EQ("Play Game", app_->getCurrentState()->getName());
+}
+
+// A network game of our stand-in service started by clicks: the login, the games list and the
+// game's parameters come from the service as the main menu's Network asks for them, and are
+// kept as the pending game (what the menu does with the games list's choice); "New Game"
+// opens on the switches page of two_fords with Team Victory fixed on; Start! starts the
+// service's game: both slots human, one team each, the row's game id and token.
+class NewGameNetworkClicks : public NewGameClicks {
+protected:
+    void prepare() override {
+        service_.addUser("ria", "wonder land");
+        gameId_ = service_.addGame("Duel", {"--map", "{6D1F2C9A-4B7E-4F0A-9C35-2A1E8B7D4F01}", "--player", "1=ria",
+                                            "--player", "2=sam", "--team", "1=1", "--team", "2=2"});
+        service_.start();
+        folder_.write("config/config.ini",
+                      "QVBS_HOST = " + service_.host() + "\nQVBS_CA_FILE = " + service_.certificate() + "\n");
+    }
+    qvtest::StandInService service_;
+    std::string gameId_;
+};
+
+TEST_F(NewGameNetworkClicks, AServicesNewGameIsStartedByClicks) {
+    using Switches = game::NewGameSettingsDialog_2;
+    ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
+    std::string token;
+    ASSERT_TRUE(bserver::login_request("ria", "wonder land", token).isSuccess());
+    std::vector<NetworkGameInfo> games;
+    ASSERT_TRUE(bserver::games_list_request(token, games).isSuccess());
+    ASSERT_EQ(1u, games.size());
+    EXPECT_EQ(gameId_, games[0].id);
+    NetworkGameParams params;
+    ASSERT_TRUE(bserver::game_params_request(token, games[0].id, params).isSuccess());
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        set_pending_network_game(games[0], params);
+        game::perform_application_action(game::kStateNewGame);
+    }
+    const auto teamVictory = [](Switches& page) { return page.getSwitches()[4]; };
+    ASSERT_TRUE(waitFor([&] { return holds<Switches>([](Switches&) { return true; }); }));
+    ASSERT_TRUE(waitFor([&] {
+        return holds<Switches>([&](Switches& page) {
+            return teamVictory(page).value->getText() == "On" && !teamVictory(page).button->isEnabled();
+        });
+    }));
+    ASSERT_TRUE(clickUntil(575, 445, [this] { return stateName() == "Play Game"; }));  // Start!
+
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    const game::QuorvaneLogic& logic = game::current_game_logic();
+    EXPECT_TRUE(logic.gameType.network);
+    EXPECT_EQ(gameId_, logic.identity.gameId);
+    EXPECT_EQ(token, logic.identity.token);
+    for (int id = 1; id <= 2; ++id) {
+        const Player* player = PlayerUtil::getPlayerById(id);
+        ASSERT_TRUE(player) << id;
+        EXPECT_TRUE(player->isActive() && !player->isComputer()) << id;
+    }
+    EXPECT_FALSE(PlayerUtil::getPlayerById(1)->isAlliedWith(*PlayerUtil::getPlayerById(2))) << "team1, team2";
+    EXPECT_TRUE(qvx::GamePlaySettings::instance.teamVictory);
 }
 
 }  // namespace
