@@ -22,26 +22,27 @@
 #include "alw/ui_manager.h"
 #include "alw/widgets.h"
 #include "app/application.h"
+#include "app/common/game_logic.h"
 #include "app/common/network_game.h"
+#include "app/common/turn_services.h"
 #include "app/game_fonts.h"
 #include "app/new_game_state.h"
 #include "app/scene.h"
-#include "world/password.h"
-#include "app/state_dialogs.h"
-#include "bserver/requests.h"
-#include "support/stand_in_service.h"
-#include "zul/log.h"
-#include "world/player.h"
-#include "world/map_pos.h"
-#include "world/game_play_settings.h"
-#include "sites/city.h"
-#include "army/army.h"
-#include "app/common/turn_services.h"
-#include "app/common/game_logic.h"
 #include "app/startup.h"
+#include "app/state_dialogs.h"
 #include "app_shell/game_process.h"
 #include "application_fixture.h"
+#include "army/army.h"
+#include "bserver/requests.h"
+#include "play_world.h"
 #include "running_application.h"
+#include "sites/city.h"
+#include "support/stand_in_service.h"
+#include "world/game_play_settings.h"
+#include "world/map_pos.h"
+#include "world/password.h"
+#include "world/player.h"
+#include "zul/log.h"
 #include "zul/log_capture.h"
 
 namespace {
@@ -261,6 +262,23 @@ TEST_F(NewGameStateTest, ANetworkGameOfAnUnknownMapSaysSoAndReturnsToTheMenu) {
 // Start! is enabled; Back and Back show the choices kept; Back again: the main menu.
 class NewGameClicks : public qvtest::RunningApplication {
 protected:
+    // The started game's first turn begins without the end-of-turn board (its own tests show
+    // it); every other door is the program's.
+    void SetUp() override {
+        qvtest::RunningApplication::SetUp();
+        beginning_ = std::make_unique<qvx::ScopedPlayScreenService>(screen_);
+    }
+    void TearDown() override {
+        if (loop_.joinable()) {
+            app_->setFinished();
+            loop_.join();
+        }
+        beginning_.reset();
+        qvtest::RunningApplication::TearDown();
+    }
+    qvtest::BeginningPlayScreen screen_;
+    std::unique_ptr<qvx::ScopedPlayScreenService> beginning_;
+
     // The screen rectangle of a component of the page of type Page, once that page is up.
     template <class Page>
     zul::Rect rectOf(const std::function<alw::DialogComponent*(Page&)>& find) {
