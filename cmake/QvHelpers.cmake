@@ -69,6 +69,8 @@ function(qv_test_paths target)
     file(GENERATE OUTPUT ${dir}/${name}.cpp CONTENT
       "extern const char* const qv_path_${name};\nconst char* const qv_path_${name} = \"${value}\";\n")
     target_sources(${target} PRIVATE ${dir}/${name}.cpp)
+    # One line of its own needs no precompiled header, and loading one took seconds a file.
+    set_source_files_properties(${dir}/${name}.cpp PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     target_compile_definitions(${target} PRIVATE ${name}=qv_path_${name})
     list(APPEND names ${name})
   endwhile()
