@@ -199,7 +199,17 @@ TEST_F(OrderDialogs, TheSlotsBoardOfTwelveUnitsAndTheArrowsAtTheMapsEdge) {
         for (auto* label : components_of<alw::Label>(*dialog))
             labels.push_back(label->getText());
         const zul::Point slot20 = origin + ChangeWeaponDialog::slotCorner(19) + zul::Point(40, 20);
-        emptySlot = rgb_at(buffer_, slot20.x, slot20.y);
+        // The dialog exists before its first frame is drawn: give the frames time to paint it.
+        const auto grey = [](const Rgb& c) {
+            return std::abs(c.r - c.g) < 30 && std::abs(c.g - c.b) < 30;
+        };
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        do {
+            emptySlot = rgb_at(buffer_, slot20.x, slot20.y);
+            if (grey(emptySlot))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        } while (std::chrono::steady_clock::now() < until);
         checked = true;
         click(origin + zul::Point(460, 440));  // "Ok"
     });
