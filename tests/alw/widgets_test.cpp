@@ -232,6 +232,8 @@ TEST_F(WidgetsTest, APictureOrLabelActsOncePerPressHoweverLongItIsHeld) {
         ASSERT_TRUE(qvtest::wait_until([] { return mouse_b == 0; }));
         frames(3);
         EXPECT_EQ(1, *w.clicks) << "held";
+        // Past the double-click wait, so that the next press is a click of its own.
+        frames(40);
         clickAt(w.x, w.y);
         EXPECT_EQ(2, *w.clicks) << "pressed again";
     }
