@@ -15,7 +15,14 @@ endfunction()
 function(qv_add_test_folder name)
   cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  add_executable(${name} ${srcs})
+  if(QV_UNITY_TESTS)
+    qv_test_batches(batches ${name} ${srcs})
+    # The files stay in the program's sources for editors; the batches compile them.
+    set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
+    add_executable(${name} ${batches} ${srcs})
+  else()
+    add_executable(${name} ${srcs})
+  endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   # GoogleTest and the standard headers every test file pulls in are parsed once per program,
@@ -50,6 +57,38 @@ function(qv_add_test_folder name)
       DISCOVERY_TIMEOUT 60
       TEST_PREFIX "${name}.")
   endif()
+endfunction()
+
+# qv_test_batches(<out> <target> <sources>...): the test files in batches of eight, each batch a
+# generated file that includes them. Loading the precompiled header and parsing the project's
+# headers took most of a small test file's compile time; batched, a cold build of the tests takes
+# about a third of the CPU time. The batches include their files by a path relative to
+# themselves, so that they read alike in every clone and ccache hits from one to another.
+# Names at a test file's top level (anonymous namespaces included) share a batch with seven other
+# files: give them names of their own, or share one header's helper.
+function(qv_test_batches out target)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
+  set(batches "")
+  set(content "")
+  set(count 0)
+  set(sources ${ARGN})
+  list(LENGTH sources left)
+  foreach(src IN LISTS sources)
+    file(RELATIVE_PATH rel ${dir} ${src})
+    string(APPEND content "#include \"${rel}\"\n")
+    math(EXPR count "${count} + 1")
+    math(EXPR left "${left} - 1")
+    if(count EQUAL 8 OR left EQUAL 0)
+      list(LENGTH batches index)
+      set(batch ${dir}/batch_${index}.cpp)
+      # Written only when it changes, so a new configure rebuilds nothing.
+      file(CONFIGURE OUTPUT ${batch} CONTENT "// Generated: a batch of ${target}'s files.\n${content}" @ONLY)
+      list(APPEND batches ${batch})
+      set(content "")
+      set(count 0)
+    endif()
+  endforeach()
+  set(${out} ${batches} PARENT_SCOPE)
 endfunction()
 
 # qv_test_paths(<target> NAME VALUE ...): paths a test program is built with (VALUE may hold

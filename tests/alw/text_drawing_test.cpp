@@ -13,11 +13,14 @@
 #include "alw/font.h"
 #include "alw/font_library.h"
 #include "alw/ttf_layer.h"
+#include "alw/pixels.h"
 #include "screen.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using qvtest::rgb;
 
 const char* const game_faces[] = {"Play-Regular", "Sylfaen", "Philosopher", "QuattrocentoSans-Regular"};
 // The sizes the game asks for (the play screen's information and console sizes depend on the
@@ -25,8 +28,6 @@ const char* const game_faces[] = {"Play-Regular", "Sylfaen", "Philosopher", "Qua
 const int game_sizes[] = {12, 13, 14, 15, 16, 17, 18, 22, 24};
 // Accents, a fraction and descenders, in UTF-8.
 const std::string sample = "Quorvane \xC3\x84g \xC2\xBD jy";
-
-int rgb(int c) { return makecol32(getr32(c), getg32(c), getb32(c)); }
 
 // The bounding box of the pixels (inside `area`) that differ from the background.
 struct Found {

@@ -18,8 +18,8 @@
 
 namespace {
 
-const char* const kWindowTitle = "Quorvane Project 0.8.40.953";
-const char* const kAnother = "Another instance of Quorvane Project is already runnning.";
+const char* const kGameWindowTitle = "Quorvane Project 0.8.40.953";
+const char* const kAnotherInstance = "Another instance of Quorvane Project is already runnning.";
 
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
@@ -58,7 +58,7 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
     qvtest::WindowShot shot;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     do {
-        shot = qvtest::shoot_window(kWindowTitle);
+        shot = qvtest::shoot_window(kGameWindowTitle);
         if (shot.width == 1024 && shot.at(25, 25) == 0x323232)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
@@ -110,13 +110,13 @@ TEST(GameRun, ASecondCopyIsToldAndLeavesTheFirstOnesLogAlone) {
     const std::string before = folder.read("logs/logfile.txt");
     qvtest::GameProcess second(folder);
     EXPECT_EQ(1, second.wait());
-    EXPECT_NE(std::string::npos, folder.boxes().find(kAnother)) << folder.boxes();
+    EXPECT_NE(std::string::npos, folder.boxes().find(kAnotherInstance)) << folder.boxes();
     const std::string after = folder.read("logs/logfile.txt");
     ASSERT_EQ(0u, after.rfind(before, 0)) << "the first copy's log was cut";
     const std::vector<std::string> added = lines_of(after.substr(before.size()));
     const auto errors = std::count_if(added.begin(), added.end(), [](const std::string& line) {
         return line.find("[Error] [quorvane_main] ") != std::string::npos &&
-               line.find(kAnother) != std::string::npos;
+               line.find(kAnotherInstance) != std::string::npos;
     });
     EXPECT_EQ(1, errors) << after.substr(before.size());
     first.signal(SIGTERM);

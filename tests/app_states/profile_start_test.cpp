@@ -36,7 +36,7 @@ std::string profile_text(const std::string& name, const std::string& avatar) {
            "<MP></MP></Profile>";
 }
 
-int mode_of(const std::string& path) {
+int file_mode_of(const std::string& path) {
     struct stat info;
     return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
 }
@@ -83,7 +83,7 @@ protected:
 TEST_F(ProfileStart, AFreshFolderGetsTheGuestProfile) {
     start();
     EXPECT_EQ(game::kGuestProfileText, read("profile/Guest.qvp"));
-    EXPECT_EQ(0600, mode_of("profile/Guest.qvp"));
+    EXPECT_EQ(0600, file_mode_of("profile/Guest.qvp"));
     EXPECT_EQ("Guest", game::application->getOptions()->profile);
     EXPECT_EQ("profile/Guest.qvp", game::application->getProfile().getPath());
     const qvx::ProfileInfo door = qvx::game_logic().profile();
@@ -135,7 +135,7 @@ TEST_F(ProfileStart, ARememberedProfileLoadsByItsFilesOwnSpelling) {
     qvx::game_logic().addCompletedMission("m-1");
     qvx::game_logic().addCompletedMission("m-1");
     EXPECT_NE(std::string::npos, read("profile/Alice.qvp").find("<Missions>m-1</Missions>"));
-    EXPECT_EQ(0600, mode_of("profile/Alice.qvp"));
+    EXPECT_EQ(0600, file_mode_of("profile/Alice.qvp"));
 }
 
 TEST_F(ProfileStart, SwitchingToABadProfileAtRunTimeChangesNothing) {
@@ -183,7 +183,7 @@ TEST_F(ProfileStart, ApplyMakesAndRenamesProfilesAndAFailedOneChangesNothing) {
     const game::AvatarInfo lady = game::make_avatar_info("dark_small_female_a_2");
     ASSERT_TRUE(app.applyProfile("Alice", "Lady", lady));
     EXPECT_EQ(game::kGuestProfileText, read("profile/Guest.qvp"));
-    EXPECT_EQ(0600, mode_of("profile/Alice.qvp"));
+    EXPECT_EQ(0600, file_mode_of("profile/Alice.qvp"));
     EXPECT_EQ("Alice", app.getOptions()->profile);
     EXPECT_NE(std::string::npos, read("config/options.xml").find("<profile>Alice</profile>"));
     qvx::ProfileInfo door = qvx::game_logic().profile();

@@ -22,13 +22,13 @@ namespace qvtest {
 namespace {
 
 constexpr int kSwordsmanType = 5;
-constexpr int kSword = 1;
+constexpr int kDescSword = 1;
 constexpr int kBow = 3;
-constexpr int kHeavyMail = 1;
+constexpr int kDescHeavyMail = 1;
 
 std::vector<WeaponData> weapons() {
     std::vector<WeaponData> records(23);
-    WeaponData& sword = records[kSword];
+    WeaponData& sword = records[kDescSword];
     sword.name = "Sword";
     sword.type = 2 | 4;  // thrusting, slashing
     sword.based = 6;
@@ -78,7 +78,7 @@ protected:
         // A wounded, hungry swordsman in heavy mail, with some gold and a natural skin.
         unit.type = kSwordsmanType;
         unit.race = 0;
-        unit.weapon = kSword;
+        unit.weapon = kDescSword;
         unit.relinkRecords();
         unit.id = 7;
         unit.name = "Aldric";
@@ -95,7 +95,7 @@ protected:
         unit.wage = 2.5f;
         unit.savings = 1.0f;
         unit.upkeep = 2;
-        unit.mail = kHeavyMail;
+        unit.mail = kDescHeavyMail;
         unit.armour[3] = 2;
         unit.armour[4] = 2;
         unit.armour[5] = 1;

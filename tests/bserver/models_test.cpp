@@ -23,8 +23,8 @@ using qvtest::FakeOnlineAccount;
 using qvtest::FakeRequestView;
 using qvtest::StandInService;
 
-const std::string kName = "a&b=c d";
-const std::string kPassword = "pass word";
+const std::string kModelName = "a&b=c d";
+const std::string kModelPassword = "pass word";
 
 class OnlineModels : public ::testing::Test {
 protected:
@@ -40,10 +40,10 @@ protected:
 // profile.
 struct Player {
     Player() {
-        service.addUser(kName, kPassword);
+        service.addUser(kModelName, kModelPassword);
         service.start();
         config = std::make_unique<ClientConfig>(service);
-        account.name = kName;
+        account.name = kModelName;
     }
     StandInService service;
     std::unique_ptr<ClientConfig> config;
@@ -56,7 +56,7 @@ TEST_F(OnlineModels, LoginWithRememberOnStoresTheTokenAndSavesOnce) {
     FakeOnlineAccount& account = player.account;
     FakeRequestView& view = player.view;
     bserver::LoginDialogModel dialog(account, view);
-    EXPECT_EQ(kName, dialog.getUserName());
+    EXPECT_EQ(kModelName, dialog.getUserName());
     EXPECT_EQ("Remember", dialog.rememberCaption());
     dialog.onToggleRemember();
     EXPECT_TRUE(account.keep);
@@ -67,7 +67,7 @@ TEST_F(OnlineModels, LoginWithRememberOnStoresTheTokenAndSavesOnce) {
 
     dialog.onStart();  // no token yet: the dialog waits
     EXPECT_EQ(0, view.closes());
-    dialog.setPassword(kPassword);
+    dialog.setPassword(kModelPassword);
     dialog.onSubmit();
     EXPECT_FALSE(dialog.isSubmitEnabled());
     ASSERT_TRUE(view.waitClosed());
@@ -95,7 +95,7 @@ TEST_F(OnlineModels, LoginWithRememberOffLeavesTheStoredTokenAlone) {
     EXPECT_EQ("Remember", dialog.rememberCaption());
     EXPECT_EQ("Remember player token.\nYou will need to enter password only once.",
               dialog.rememberTooltip());
-    dialog.setPassword(kPassword);
+    dialog.setPassword(kModelPassword);
     dialog.onSubmit();
     ASSERT_TRUE(view.waitClosed());
     EXPECT_TRUE(view.answer());
@@ -227,14 +227,14 @@ TEST_F(OnlineModels, AnEmptyGamesListLeavesOnlyCancel) {
 
 TEST_F(OnlineModels, BeginFetchesTheParametersAndEndsTheDialog) {
     StandInService service;
-    service.addUser(kName, kPassword);
+    service.addUser(kModelName, kModelPassword);
     const std::string gameId =
-        service.addGame("Duel", {"--map", "G-7", "--player", "1=" + kName, "--player", "2=bob",
+        service.addGame("Duel", {"--map", "G-7", "--player", "1=" + kModelName, "--player", "2=bob",
                                  "--team", "1=1,2"});
     service.start();
     ClientConfig config(service);
     std::string token;
-    ASSERT_TRUE(bserver::login_request(kName, kPassword, token).isSuccess());
+    ASSERT_TRUE(bserver::login_request(kModelName, kModelPassword, token).isSuccess());
     FakeOnlineAccount account;
     FakeRequestView view;
     bserver::NetworkGamesListModel dialog(token, account, view);
@@ -284,7 +284,7 @@ TEST_F(OnlineModels, ARejectedTokenIsForgottenOnlyWhenKept) {
         account.token = "stale";
         account.logicToken = "stale";
         account.logicGameId = "g1";
-        account.logicPlayer = kName;
+        account.logicPlayer = kModelName;
         FakeRequestView view;
         bserver::NetworkGamesListModel dialog("stale", account, view);
         dialog.onStart();
@@ -295,7 +295,7 @@ TEST_F(OnlineModels, ARejectedTokenIsForgottenOnlyWhenKept) {
         EXPECT_EQ(keep ? "" : "stale", account.token);
         EXPECT_EQ(keep ? "" : "stale", account.logicToken);
         EXPECT_EQ(keep ? "" : "g1", account.logicGameId);
-        EXPECT_EQ(keep ? "" : kName, account.logicPlayer);
+        EXPECT_EQ(keep ? "" : kModelName, account.logicPlayer);
         EXPECT_FALSE(account.keep);
         EXPECT_EQ(keep ? 1 : 0, account.saves);
         EXPECT_EQ("", account.savedToken);
@@ -372,7 +372,7 @@ TEST_F(OnlineModels, VersionCheckAgainstTheService) {
         ClientConfig config(service);
         bserver::cancel_version_request();  // raised while no check runs: no effect on the next
         FakeRequestView view;
-        bserver::CheckUpdatesModel dialog(true, kName, view);
+        bserver::CheckUpdatesModel dialog(true, kModelName, view);
         ASSERT_TRUE(wait_answer(dialog));
         EXPECT_EQ(0u, dialog.statusText().rfind(c.status, 0)) << dialog.statusText();
         EXPECT_EQ(c.closes, view.closes());
@@ -386,7 +386,7 @@ TEST_F(OnlineModels, CancelEndsAWaitingCheckWithItsError) {
     service.start();
     ClientConfig config(service);
     FakeRequestView view;
-    bserver::CheckUpdatesModel dialog(true, kName, view);
+    bserver::CheckUpdatesModel dialog(true, kModelName, view);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const auto begin = std::chrono::steady_clock::now();
     dialog.onButton();
@@ -404,7 +404,7 @@ TEST_F(OnlineModels, ADialogEndedDuringTheCheckIsNeverTouched) {
     std::weak_ptr<bserver::VersionCheckState> state;
     auto view = std::make_unique<FakeRequestView>();
     {
-        bserver::CheckUpdatesModel dialog(true, kName, *view);
+        bserver::CheckUpdatesModel dialog(true, kModelName, *view);
         state = dialog.state();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }  // the dialog ends at once, without waiting for the check

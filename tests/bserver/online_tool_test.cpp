@@ -15,7 +15,7 @@ namespace {
 using qvtest::StandInService;
 using qvtest::TempDir;
 
-const std::string kPassword = "correct horse battery";
+const std::string kToolPassword = "correct horse battery";
 
 struct ToolRun {
     int status;
@@ -25,7 +25,7 @@ struct ToolRun {
 class OnlineTool : public ::testing::Test {
 protected:
     void SetUp() override {
-        service_.addUser("alice", kPassword);
+        service_.addUser("alice", kToolPassword);
         service_.addUser("bob", "bobs own secret");
         gameId_ = service_.addGame("Duel", {"--map", "8F5E3C1A-0B7D-4E2F-9A61-3C5D7E9F1B24",
                                             "--player", "1=alice", "--player", "2=bob"});
@@ -49,7 +49,7 @@ protected:
     std::string outputs_;  // of every run
 };
 
-bool contains(const std::string& text, const std::string& piece) {
+bool text_contains(const std::string& text, const std::string& piece) {
     return text.find(piece) != std::string::npos;
 }
 
@@ -63,10 +63,10 @@ std::string every_file(const std::string& folder) {
 }
 
 TEST_F(OnlineTool, FlowsKeepTheirSecrets) {
-    ToolRun games = run({"--remember", "games", "alice"}, kPassword + "\n");
+    ToolRun games = run({"--remember", "games", "alice"}, kToolPassword + "\n");
     ASSERT_EQ(0, games.status) << games.output;
-    EXPECT_TRUE(contains(games.output, "row 0: Duel  [ New ]")) << games.output;
-    EXPECT_TRUE(contains(games.output, "Begin: shown, enabled"));
+    EXPECT_TRUE(text_contains(games.output, "row 0: Duel  [ New ]")) << games.output;
+    EXPECT_TRUE(text_contains(games.output, "Begin: shown, enabled"));
 
     // The token is remembered, in a file of the owner's only: no password asked any more.
     const std::string profile = client_.file("profile/alice.online");
@@ -74,18 +74,18 @@ TEST_F(OnlineTool, FlowsKeepTheirSecrets) {
     ASSERT_EQ(0, ::stat(profile.c_str(), &info));
     EXPECT_EQ(0600u, info.st_mode & 0777u);
     const std::string stored = TempDir::read(profile);
-    ASSERT_TRUE(contains(stored, "KeepToken=1\nToken="));
+    ASSERT_TRUE(text_contains(stored, "KeepToken=1\nToken="));
     const std::string token = stored.substr(stored.find("Token=") + 6, 32);
 
     ToolRun begin = run({"begin", "alice", "0"});
     ASSERT_EQ(0, begin.status) << begin.output;
-    EXPECT_TRUE(contains(begin.output, "map: 8F5E3C1A-0B7D-4E2F-9A61-3C5D7E9F1B24\n"));
-    EXPECT_TRUE(contains(begin.output, "player 2: bob\n"));
+    EXPECT_TRUE(text_contains(begin.output, "map: 8F5E3C1A-0B7D-4E2F-9A61-3C5D7E9F1B24\n"));
+    EXPECT_TRUE(text_contains(begin.output, "player 2: bob\n"));
 
     client_.write("turn1.sav", "the first turn");
     ToolRun save = run({"save", "alice", gameId_, "turn1.sav", "--end-turn", "--score", "1=12", "--score", "2=7"});
     EXPECT_EQ(0, save.status) << save.output;
-    EXPECT_TRUE(contains(save.output, "Game successfully saved to battle server..."));
+    EXPECT_TRUE(text_contains(save.output, "Game successfully saved to battle server..."));
 
     ToolRun next = run({"continue", "bob", "0", "loaded.sav"}, "bobs own secret\n");
     ASSERT_EQ(0, next.status) << next.output;
@@ -100,20 +100,20 @@ TEST_F(OnlineTool, FlowsKeepTheirSecrets) {
 
     ToolRun refused = run({"login", "bob"}, "not bobs password\n");
     EXPECT_EQ(1, refused.status);
-    EXPECT_TRUE(contains(refused.output, "Failed to login to Vediru Zevovu! Invalid username or password."));
+    EXPECT_TRUE(text_contains(refused.output, "Failed to login to Vediru Zevovu! Invalid username or password."));
 
     // Forgetting asks the password again and takes the token out of the profile.
-    ToolRun forget = run({"--forget", "login", "alice"}, kPassword + "\n");
+    ToolRun forget = run({"--forget", "login", "alice"}, kToolPassword + "\n");
     EXPECT_EQ(0, forget.status) << forget.output;
     EXPECT_EQ("KeepToken=0\nToken=\n", TempDir::read(profile));
 
     const std::string log = TempDir::read(client_.file("logs/logfile.txt"));
-    EXPECT_TRUE(contains(log, "[Debug]"));  // the development log was on
-    for (const std::string& secret : {token, kPassword, std::string("bobs own secret")}) {
+    EXPECT_TRUE(text_contains(log, "[Debug]"));  // the development log was on
+    for (const std::string& secret : {token, kToolPassword, std::string("bobs own secret")}) {
         SCOPED_TRACE(secret);
-        EXPECT_FALSE(contains(log, secret));
-        EXPECT_FALSE(contains(outputs_, secret));
-        EXPECT_FALSE(contains(every_file(service_.dataDir()), secret));
+        EXPECT_FALSE(text_contains(log, secret));
+        EXPECT_FALSE(text_contains(outputs_, secret));
+        EXPECT_FALSE(text_contains(every_file(service_.dataDir()), secret));
     }
 }
 
@@ -123,7 +123,7 @@ TEST_F(OnlineTool, BadCommandLines) {
           {"login", "alice", "--password", "x"}, {"score", "alice", "many", "m", "0", "1"}}) {
         const ToolRun bad = run(args);
         EXPECT_EQ(2, bad.status) << bad.output;
-        EXPECT_TRUE(contains(bad.output, "usage: qv_online")) << bad.output;
+        EXPECT_TRUE(text_contains(bad.output, "usage: qv_online")) << bad.output;
     }
     EXPECT_EQ("", service_.log());
 }

@@ -21,8 +21,8 @@ using qvtest::ClientConfig;
 using qvtest::StandInService;
 using qvtest::TempDir;
 
-const std::string kName = "a&b=c d";
-const std::string kPassword = "pass word&x=1";
+const std::string kOddName = "a&b=c d";
+const std::string kOddPassword = "pass word&x=1";
 const std::string kMap = "8F5E3C1A-0B7D-4E2F-9A61-3C5D7E9F1B24";
 
 bool contains(const std::string& text, const std::string& piece) {
@@ -47,16 +47,16 @@ protected:
 };
 
 std::string login(std::string& token) {
-    const CurlResult result = bserver::login_request(kName, kPassword, token);
+    const CurlResult result = bserver::login_request(kOddName, kOddPassword, token);
     return result.isSuccess() ? "" : bserver::login_error_message(result);
 }
 
 TEST_F(OnlineRequests, EveryRequestGetsItsAnswerAndTheServiceSeesTheValuesAsSent) {
     StandInService service({"--latest", "0.8.40.960"});
-    service.addUser(kName, kPassword);
+    service.addUser(kOddName, kOddPassword);
     service.addUser("bob", "bobs password");
     const std::string gameId = service.addGame(
-        "Duel", {"--map", kMap, "--player", "1=" + kName, "--player", "2=bob", "--team", "1=1",
+        "Duel", {"--map", kMap, "--player", "1=" + kOddName, "--player", "2=bob", "--team", "1=1",
                  "--team", "2=2", "--turn-limit", "30"});
     service.start();
     EXPECT_NE(std::string::npos, service.firstLines().find(" (made)"));
@@ -94,7 +94,7 @@ TEST_F(OnlineRequests, EveryRequestGetsItsAnswerAndTheServiceSeesTheValuesAsSent
     ASSERT_TRUE(bserver::game_params_request(token, gameId, params).isSuccess());
     EXPECT_EQ(kMap, params.uuid);
     EXPECT_EQ(30, params.turnLimit);
-    EXPECT_EQ((std::map<std::int32_t, std::string>{{1, kName}, {2, "bob"}}), params.players);
+    EXPECT_EQ((std::map<std::int32_t, std::string>{{1, kOddName}, {2, "bob"}}), params.players);
     EXPECT_EQ((std::map<std::int32_t, std::list<std::int32_t>>{{1, {1}}, {2, {2}}}), params.teams);
 
     // End of turn: the save stored whole, the statistics as sent.
@@ -127,16 +127,16 @@ TEST_F(OnlineRequests, EveryRequestGetsItsAnswerAndTheServiceSeesTheValuesAsSent
 
     EXPECT_TRUE(bserver::upload_screen_request(token, gameId, local.write("report.png", "PNG"), true)
                     .isSuccess());
-    EXPECT_TRUE(bserver::score_request(120, kName, "mission one", "01", 14).isSuccess());
+    EXPECT_TRUE(bserver::score_request(120, kOddName, "mission one", "01", 14).isSuccess());
     EXPECT_TRUE(contains(TempDir::read(service.data().file("scores.txt")),
                          "mission one\ta&b=c d\t120\t01\t14"));
     EXPECT_TRUE(bserver::game_outcome_request(token, gameId, "win").isSuccess());
-    const CurlResult taken = bserver::new_user_name_request(kName);
+    const CurlResult taken = bserver::new_user_name_request(kOddName);
     EXPECT_FALSE(taken.isSuccess());
     EXPECT_EQ(409, taken.httpCode);
     EXPECT_TRUE(bserver::new_user_name_request("carol").isSuccess());
     std::string latest;
-    ASSERT_TRUE(bserver::version_request(latest, game_version(), kName).isSuccess());
+    ASSERT_TRUE(bserver::version_request(latest, game_version(), kOddName).isSuccess());
     EXPECT_EQ("0.8.40.960", latest);
     EXPECT_TRUE(bserver::bugtrap_upload(game_version(), local.write("crash.txt", "report")).isSuccess());
 
@@ -172,11 +172,11 @@ TEST_F(OnlineRequests, CertificateAndNameAreChecked) {
     {
         SCOPED_TRACE("our own certificate, not trusted");
         StandInService service;
-        service.addUser(kName, kPassword);
+        service.addUser(kOddName, kOddPassword);
         service.start();
         ClientConfig config(service, "", false);
         std::string token = "kept";
-        const CurlResult result = bserver::login_request(kName, kPassword, token);
+        const CurlResult result = bserver::login_request(kOddName, kOddPassword, token);
         EXPECT_EQ(60, result.curlCode);
         EXPECT_EQ(refused, bserver::login_error_message(result));
         EXPECT_EQ("kept", token);
@@ -188,7 +188,7 @@ TEST_F(OnlineRequests, CertificateAndNameAreChecked) {
         service.start();
         ClientConfig config("QVBS_HOST = " + service.host() + "\nQVBS_CA_FILE = /nonexistent/ca.pem\n");
         std::string token;
-        const CurlResult result = bserver::login_request(kName, kPassword, token);
+        const CurlResult result = bserver::login_request(kOddName, kOddPassword, token);
         EXPECT_EQ(77, result.curlCode);
         EXPECT_EQ("Failed to login to Vediru Zevovu! Reason: Problem with the SSL CA cert (path? access rights?)",
                   bserver::login_error_message(result));
@@ -196,7 +196,7 @@ TEST_F(OnlineRequests, CertificateAndNameAreChecked) {
     {
         SCOPED_TRACE("a trusted certificate for another name");
         StandInService service;
-        service.addUser(kName, kPassword);
+        service.addUser(kOddName, kOddPassword);
         int status = 0;
         qvtest::run_program({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt",
                              "ec_paramgen_curve:P-256", "-nodes", "-days", "1", "-subj", "/CN=other.test",
@@ -208,7 +208,7 @@ TEST_F(OnlineRequests, CertificateAndNameAreChecked) {
         EXPECT_EQ(std::string::npos, service.firstLines().find("(made)"));
         ClientConfig config(service);
         std::string token;
-        const CurlResult result = bserver::login_request(kName, kPassword, token);
+        const CurlResult result = bserver::login_request(kOddName, kOddPassword, token);
         EXPECT_EQ(60, result.curlCode);
         EXPECT_EQ(refused, bserver::login_error_message(result));
     }
@@ -224,21 +224,21 @@ TEST_F(OnlineRequests, RefusalsGiveTheirTexts) {
     const std::string first = "Failed to login to Vediru Zevovu! ";
     const std::vector<Case> cases = {
         {"wrong password", {}, "wrong", first + "Invalid username or password."},
-        {"other minor version", {"--version", "0.8.41.953"}, kPassword, first + "Not supported client version."},
-        {"other build is fine", {"--version", "0.9.40.1"}, kPassword, ""},
-        {"other files", {"--checksum", "0xdeadbeef"}, kPassword, first + "Invalid signature."},
-        {"same files", {"--checksum", bserver::files_checksum()}, kPassword, ""},
-        {"service error", {"--status", "/rest/bs/login=503"}, kPassword,
+        {"other minor version", {"--version", "0.8.41.953"}, kOddPassword, first + "Not supported client version."},
+        {"other build is fine", {"--version", "0.9.40.1"}, kOddPassword, ""},
+        {"other files", {"--checksum", "0xdeadbeef"}, kOddPassword, first + "Invalid signature."},
+        {"same files", {"--checksum", bserver::files_checksum()}, kOddPassword, ""},
+        {"service error", {"--status", "/rest/bs/login=503"}, kOddPassword,
          first + "Server responded with HTTP Error 503"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInService service(c.switches);
-        service.addUser(kName, kPassword);
+        service.addUser(kOddName, kOddPassword);
         service.start();
         ClientConfig config(service);
         std::string token;
-        const CurlResult result = bserver::login_request(kName, c.password, token);
+        const CurlResult result = bserver::login_request(kOddName, c.password, token);
         EXPECT_EQ(c.text, bserver::login_error_message(result));
         EXPECT_EQ(c.text.empty(), !token.empty());
         if (!c.text.empty()) {
@@ -269,7 +269,7 @@ TEST_F(OnlineRequests, AnswersAreTakenAsTheyCome) {
     service.start();
     ClientConfig config(service);
     std::string token;
-    ASSERT_TRUE(bserver::login_request(kName, kPassword, token).isSuccess());
+    ASSERT_TRUE(bserver::login_request(kOddName, kOddPassword, token).isSuccess());
     EXPECT_EQ("abc\n", token);  // the body whole, its line end included
     // The name check succeeds only on 202, "free".
     const CurlResult result = bserver::new_user_name_request("carol");
@@ -296,8 +296,8 @@ TEST_F(OnlineRequests, UploadGoesOnlyToOurOwnHostAndPort) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StandInService service({"--upload-url", "/rest/bs/saveGame=" + c.address});
-        service.addUser(kName, kPassword);
-        const std::string gameId = service.addGame("Duel", {"--map", kMap, "--player", "1=" + kName});
+        service.addUser(kOddName, kOddPassword);
+        const std::string gameId = service.addGame("Duel", {"--map", kMap, "--player", "1=" + kOddName});
         service.start();
         ClientConfig config(service);
         std::string token;
@@ -390,7 +390,7 @@ TEST_F(OnlineRequests, ALateAnswerTimesOut) {
     ClientConfig config(service, "QVBS_TIMEOUT = 2\n");
     std::string latest = "unchanged";
     const auto begin = std::chrono::steady_clock::now();
-    const CurlResult result = bserver::version_request(latest, game_version(), kName);
+    const CurlResult result = bserver::version_request(latest, game_version(), kOddName);
     const auto took = std::chrono::steady_clock::now() - begin;
     EXPECT_EQ("Request failed! Reason: Timeout was reached", bserver::request_error_message(result));
     EXPECT_LT(took, std::chrono::seconds(3));

@@ -14,7 +14,7 @@ constexpr int kHumanTemplate = 10;
 constexpr int kOrcTemplate = 11;
 constexpr int kDwarfTemplate = 12;
 constexpr int kHero = 77;
-constexpr int kIgnored = -1;
+constexpr int kRitualIgnored = -1;
 
 class RitualTest : public HookTest {
 protected:
@@ -33,7 +33,7 @@ protected:
                "</ritual><unit><id>77</id></unit><pos><x>5</x><y>5</y></pos>"
                "<pos><x>8</x><y>1</y></pos></HookParams>";
     }
-    // A sacrifice at (x, y) of the templates, counted for the listener: kIgnored, or the match.
+    // A sacrifice at (x, y) of the templates, counted for the listener: kRitualIgnored, or the match.
     int sacrifice(TestListener& listener, std::vector<int> templates, int x = 5, int y = 5,
                   const std::string& name = "sacrifice") {
         std::string units;
@@ -43,7 +43,7 @@ protected:
         record.listener = &listener;
         const zul::xml::XmlElementPtr params = parse_xml_text(listener.hookParams);
         if (record.ignoreIf(params))
-            return kIgnored;
+            return kRitualIgnored;
         return record.matchXMLParams(params) ? 1 : 0;
     }
     static std::vector<int> many(int count, int templateId = kHumanTemplate) {
@@ -56,7 +56,7 @@ protected:
 
 TEST_F(RitualTest, CountGrowsInTheProgressTextUntilTheRequiredNumberCompletesIt) {
     TestListener ritual = listener(ritualParams(40));
-    EXPECT_EQ(kIgnored, sacrifice(ritual, many(12)));
+    EXPECT_EQ(kRitualIgnored, sacrifice(ritual, many(12)));
     const std::string twelve = "<progress><val>12</val><str>12 of 40 (30%)</str></progress>";
     EXPECT_EQ(twelve, ritual.progress);
     EXPECT_EQ("12 of 40 (30%)", qvx::actionhook::read_progress_text(ritual.progress));
@@ -73,7 +73,7 @@ TEST_F(RitualTest, RaceFilterCountsOnlyTheListedRaces) {
     for (int t : many(2, kDwarfTemplate))
         units.push_back(t);
     units.push_back(99);  // names no template: adds nothing
-    EXPECT_EQ(kIgnored, sacrifice(ritual, units));
+    EXPECT_EQ(kRitualIgnored, sacrifice(ritual, units));
     int count = -1;
     qvx::actionhook::read_progress_value(ritual.progress, count);
     EXPECT_EQ(7, count);
@@ -81,7 +81,7 @@ TEST_F(RitualTest, RaceFilterCountsOnlyTheListedRaces) {
     // Only races that none of the units has: the count is written again, unchanged.
     TestListener elves = listener(ritualParams(40, "elf_race"));
     elves.progress = qvx::actionhook::make_progress_text(3, "3 of 40 (7%)");
-    EXPECT_EQ(kIgnored, sacrifice(elves, units));
+    EXPECT_EQ(kRitualIgnored, sacrifice(elves, units));
     EXPECT_EQ("<progress><val>3</val><str>3 of 40 (7%)</str></progress>", elves.progress);
 }
 
@@ -117,7 +117,7 @@ TEST_F(RitualTest, SacrificesThatDoNotConcernTheListenerChangeNothing) {
         TestListener ritual = listener(ritualParams(40));
         ritual.progress = qvx::actionhook::make_progress_text(5, "5 of 40 (12%)");
         const std::string before = ritual.progress;
-        EXPECT_EQ(kIgnored, sacrifice(ritual, many(50), c.x, c.y, c.ritual));
+        EXPECT_EQ(kRitualIgnored, sacrifice(ritual, many(50), c.x, c.y, c.ritual));
         EXPECT_EQ(before, ritual.progress);
         hero->owner = 1;
     }
@@ -158,7 +158,7 @@ TEST_F(RitualTest, MissingPiecesAreLoggedAndTheSacrificeIgnored) {
         SCOPED_TRACE(c.name);
         LogCapture log(zul::eLogError);
         TestListener ritual = listener(c.params);
-        EXPECT_EQ(kIgnored, sacrifice(ritual, many(5)));
+        EXPECT_EQ(kRitualIgnored, sacrifice(ritual, many(5)));
         EXPECT_TRUE(log.contains(c.error)) << log.text();
         EXPECT_EQ("", ritual.progress);
     }

@@ -40,7 +40,7 @@ constexpr int kLineX2 = kDialogX + 300;
 constexpr int kLineY2 = kDialogY + 130;
 // The middles of Submit and Cancel (style-1 buttons, 70 x 30).
 const zul::Point kSubmit(kDialogX + 85, kDialogY + 215);
-const zul::Point kCancel(kDialogX + 175, kDialogY + 215);
+const zul::Point kPasswordCancel(kDialogX + 175, kDialogY + 215);
 
 class PasswordDialogs : public qvtest::Application {
 protected:
@@ -81,7 +81,7 @@ protected:
             for (int i = 0; i < 40 && !done; ++i) {
                 qvtest::sleep_ms(500);
                 if (!done && i >= 6)
-                    click(kCancel);
+                    click(kPasswordCancel);
             }
         });
         door();
@@ -179,7 +179,7 @@ TEST_F(PasswordDialogs, CancelLeavesThePlayerUnconfigured) {
                [&] {
                    type("zebra42");
                    qvtest::sleep_ms(300);
-                   click(kCancel);
+                   click(kPasswordCancel);
                });
     EXPECT_FALSE(anna_.getSecurity().isSet());
     EXPECT_TRUE(anna_.getSecurity().getBytes().empty());
@@ -222,7 +222,7 @@ TEST_F(PasswordDialogs, AWrongPasswordIsToldInRedUntilTheRightOneIsTyped) {
 TEST_F(PasswordDialogs, CancelledEntryDoesNotAdmit) {
     ASSERT_TRUE(qvx::configure_password(anna_.getSecurity(), "zebra42"));
     bool admitted = true;
-    withPlayer([&] { admitted = qvx::play_screen().enterPasswordDialog(anna_); }, [&] { click(kCancel); });
+    withPlayer([&] { admitted = qvx::play_screen().enterPasswordDialog(anna_); }, [&] { click(kPasswordCancel); });
     EXPECT_FALSE(admitted);
 }
 

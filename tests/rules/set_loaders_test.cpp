@@ -34,7 +34,7 @@ const char* const sets_fixture =
     "<Humans><skill><id>eGiantSkill</id></skill></Humans>"
     "</sets>";
 
-XmlElementPtr parse(const std::string& text) {
+XmlElementPtr parse_set_xml(const std::string& text) {
     XmlElementPtr root = parse_xml_text(text);
     EXPECT_TRUE(root) << text;
     return root;
@@ -46,7 +46,7 @@ XmlElementPtr references(const std::vector<std::string>& names, const char* list
     std::string text = std::string("<") + list + ">";
     for (const std::string& name : names)
         text += std::string("<") + item + ">" + name + "</" + item + ">";
-    return parse(text + "</" + list + ">");
+    return parse_set_xml(text + "</" + list + ">");
 }
 
 std::vector<int> ids(const qvx::SkillStateList& list) {
@@ -90,7 +90,7 @@ TEST(SkillSetLoaders, NestedSetsExpandAsWorkedOutByHand) {
         {{"Nobody", "Humans"}, {eRaiseMilitiaSkill, eHealingSkill}},
         {{}, {}},
     };
-    const XmlElementPtr root = parse(sets_fixture);
+    const XmlElementPtr root = parse_set_xml(sets_fixture);
     for (const Row& row : rows) {
         qvtest::LogCapture log;
         qvx::SkillStateList list;
@@ -113,7 +113,7 @@ TEST(SkillSetLoaders, NestedSetsExpandAsWorkedOutByHand) {
 }
 
 TEST(SkillSetLoaders, SelfInclusionIsRefusedAndLoadingGoesOn) {
-    const XmlElementPtr root = parse(sets_fixture);
+    const XmlElementPtr root = parse_set_xml(sets_fixture);
     struct Row {
         std::vector<std::string> names;
         std::vector<int> expected;
@@ -137,21 +137,21 @@ TEST(SkillSetLoaders, SelfInclusionIsRefusedAndLoadingGoesOn) {
 }
 
 TEST(SkillSetLoaders, RemovalsTakeOnlyTheirIdAlsoFromEarlierEntries) {
-    const XmlElementPtr root = parse(sets_fixture);
+    const XmlElementPtr root = parse_set_xml(sets_fixture);
     qvx::SkillStateList list = {
         qvx::SkillStateData(1, 0, eHealingSkill, eSkillEnabled, false, ""),
         qvx::SkillStateData(1, 0, eScoutSkill, eSkillEnabled, false, ""),
         qvx::SkillStateData(3, 0, eHealingSkill, eSkillEnabled, false, ""),
     };
-    xmlloaders::load_skillset(parse("<skillset>DropHealing</skillset>"), root, list);
+    xmlloaders::load_skillset(parse_set_xml("<skillset>DropHealing</skillset>"), root, list);
     EXPECT_EQ(ids(list), std::vector<int>{eScoutSkill});
     // A removal of a skill the list does not hold changes nothing.
-    xmlloaders::load_skillset(parse("<skillset>DropHealing</skillset>"), root, list);
+    xmlloaders::load_skillset(parse_set_xml("<skillset>DropHealing</skillset>"), root, list);
     EXPECT_EQ(ids(list), std::vector<int>{eScoutSkill});
 }
 
 TEST(SkillSetLoaders, NothingToReadAddsNothing) {
-    const XmlElementPtr root = parse(sets_fixture);
+    const XmlElementPtr root = parse_set_xml(sets_fixture);
     qvx::SkillStateList list;
     {
         qvtest::LogCapture log;
@@ -165,7 +165,7 @@ TEST(SkillSetLoaders, NothingToReadAddsNothing) {
     EXPECT_TRUE(log.contains("load_skillset() - Humans"));
     // A definition whose start tag carries attributes has another tag name.
     xmlloaders::load_skillsets(references({"Humans"}),
-                               parse("<sets><Humans x='1'><skill><id>eBardSkill</id></skill>"
+                               parse_set_xml("<sets><Humans x='1'><skill><id>eBardSkill</id></skill>"
                                      "</Humans></sets>"),
                                list);
     EXPECT_TRUE(list.empty());
@@ -173,7 +173,7 @@ TEST(SkillSetLoaders, NothingToReadAddsNothing) {
 
 TEST(SkillSetLoaders, ABadEntryFailsTheLoad) {
     const XmlElementPtr root =
-        parse("<sets><Bad><skill><id>eNoSuchSkill</id></skill></Bad>"
+        parse_set_xml("<sets><Bad><skill><id>eNoSuchSkill</id></skill></Bad>"
               "<NoId><noskill><level>1</level></noskill></NoId></sets>");
     qvx::SkillStateList list;
     EXPECT_THROW(xmlloaders::load_skillsets(references({"Bad"}), root, list),
@@ -183,7 +183,7 @@ TEST(SkillSetLoaders, ABadEntryFailsTheLoad) {
 }
 
 TEST(EffectSetLoaders, NestedSetsRemovalsAndSelfInclusion) {
-    const XmlElementPtr root = parse(
+    const XmlElementPtr root = parse_set_xml(
         "<sets>"
         "<Sick><effect><id>ePoisoned</id></effect><effect><id>eDiseased</id><level>2</level>"
         "</effect></Sick>"
@@ -204,7 +204,7 @@ TEST(EffectSetLoaders, NestedSetsRemovalsAndSelfInclusion) {
     EXPECT_TRUE(log.contains("[Error] [xmlloaders::load_effectset] set 'Again' includes itself"));
 
     qvx::EffectStateList single;
-    xmlloaders::load_effectset(parse("<effectset>Sick</effectset>"), root, single);
+    xmlloaders::load_effectset(parse_set_xml("<effectset>Sick</effectset>"), root, single);
     EXPECT_EQ(ids(single), (std::vector<int>{ePoisoned, eDiseased}));
 }
 

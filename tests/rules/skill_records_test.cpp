@@ -18,7 +18,7 @@ namespace {
 
 using zul::xml::XmlElementPtr;
 
-XmlElementPtr parse(const std::string& text) { return parse_xml_text(text); }
+XmlElementPtr parse_skill_xml(const std::string& text) { return parse_xml_text(text); }
 
 TEST(SkillNames, EveryIdHasExactlyOneName) {
     ASSERT_EQ(skill_id_names.size(), 102u);
@@ -39,7 +39,7 @@ TEST(SkillNames, EveryIdHasExactlyOneName) {
 }
 
 TEST(EnumReaders, NamesMustMatchExactlyWhileTagsMatchInAnyCase) {
-    const XmlElementPtr skill = parse(
+    const XmlElementPtr skill = parse_skill_xml(
         "<skill><TYPE>eGlobalSkill</TYPE><useType>epassiveskill</useType>"
         "<stackable> eStackableSkill</stackable></skill>");
     int value = -7;
@@ -73,7 +73,7 @@ TEST(EnumReaders, NamesMustMatchExactlyWhileTagsMatchInAnyCase) {
 
 TEST(BoolReaders, OnlyOneAndZeroAreTruthValues) {
     const XmlElementPtr e =
-        parse("<skill><visible>1</visible><innate>0</innate><a>true</a><b> 1</b><c></c></skill>");
+        parse_skill_xml("<skill><visible>1</visible><innate>0</innate><a>true</a><b> 1</b><c></c></skill>");
     bool flag = false;
     EXPECT_TRUE(read_child_bool(e, "visible", flag));
     EXPECT_TRUE(flag);
@@ -101,7 +101,7 @@ TEST(SkillStateData, DefaultsAndReadingAnEntry) {
 
     qvtest::LogCapture log;
     qvx::SkillStateData full;
-    full.readFrom(parse("<skill><innate>1</innate><status>eSkillDisabledForBattle</status>"
+    full.readFrom(parse_skill_xml("<skill><innate>1</innate><status>eSkillDisabledForBattle</status>"
                         "<level>3</level><cooldown>2</cooldown><id>eScoutSkill</id></skill>"));
     EXPECT_EQ(full.skillId, eScoutSkill);
     EXPECT_EQ(full.level, 3);
@@ -112,7 +112,7 @@ TEST(SkillStateData, DefaultsAndReadingAnEntry) {
 
     // Missing optional children keep the defaults; a status that names nothing is ignored.
     qvx::SkillStateData bare;
-    bare.readFrom(parse("<noskill><id>eBardSkill</id><status>eSkillBroken</status></noskill>"));
+    bare.readFrom(parse_skill_xml("<noskill><id>eBardSkill</id><status>eSkillBroken</status></noskill>"));
     EXPECT_EQ(bare.skillId, eBardSkill);
     EXPECT_EQ(bare.level, 1);
     EXPECT_EQ(bare.status, eSkillEnabled);
@@ -121,13 +121,13 @@ TEST(SkillStateData, DefaultsAndReadingAnEntry) {
 
 TEST(SkillStateData, BadEntriesFailTheRead) {
     qvx::SkillStateData entry;
-    EXPECT_THROW(entry.readFrom(parse("<skill><level>2</level></skill>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<skill><level>2</level></skill>")),
                  qvx::XmlTagNoFoundException);
-    EXPECT_THROW(entry.readFrom(parse("<skill><id>escoutskill</id></skill>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<skill><id>escoutskill</id></skill>")),
                  qvx::BadXmlValueException);
-    EXPECT_THROW(entry.readFrom(parse("<skill><id>eScoutSkill</id><level>two</level></skill>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<skill><id>eScoutSkill</id><level>two</level></skill>")),
                  boost::bad_lexical_cast);
-    EXPECT_THROW(entry.readFrom(parse("<skill><id>eScoutSkill</id><innate>yes</innate></skill>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<skill><id>eScoutSkill</id><innate>yes</innate></skill>")),
                  boost::bad_lexical_cast);
 }
 
@@ -171,7 +171,7 @@ TEST(EffectStateData, LevelDecidesWhetherTheEntryIsApplied) {
     for (const Row& row : rows) {
         qvtest::LogCapture log;
         qvx::EffectStateData entry;
-        entry.readFrom(parse(row.xml));
+        entry.readFrom(parse_skill_xml(row.xml));
         EXPECT_EQ(entry.effectId, eBlessed) << row.xml;
         EXPECT_EQ(entry.level, row.level) << row.xml;
         EXPECT_EQ(entry.isApplied(), row.applied) << row.xml;
@@ -179,14 +179,14 @@ TEST(EffectStateData, LevelDecidesWhetherTheEntryIsApplied) {
     }
 
     qvx::EffectStateData entry;
-    EXPECT_THROW(entry.readFrom(parse("<effect><level>1</level></effect>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<effect><level>1</level></effect>")),
                  qvx::XmlTagNoFoundException);
     // Only the sixteen named effects can be read; names keep their case.
-    EXPECT_THROW(entry.readFrom(parse("<effect><id>eHungry</id></effect>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<effect><id>eHungry</id></effect>")),
                  qvx::BadXmlValueException);
-    EXPECT_THROW(entry.readFrom(parse("<effect><id>eblessed</id></effect>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<effect><id>eblessed</id></effect>")),
                  qvx::BadXmlValueException);
-    EXPECT_THROW(entry.readFrom(parse("<effect><id>ePoisoned</id><level>1.5</level></effect>")),
+    EXPECT_THROW(entry.readFrom(parse_skill_xml("<effect><id>ePoisoned</id><level>1.5</level></effect>")),
                  boost::bad_lexical_cast);
 }
 

@@ -17,13 +17,13 @@ namespace {
 
 using namespace unit_kinds;
 
-constexpr int kBeastRace = 9;
+constexpr int kVisitBeastRace = 9;
 
 class SiteVisitsTest : public SettlementTest {
 protected:
     void SetUp() override {
         SettlementTest::SetUp();
-        tables.race(kBeastRace).beast = true;
+        tables.race(kVisitBeastRace).beast = true;
         tables.race(0).intel = 3;
         tables.race(3).intel = 2;
     }
@@ -117,7 +117,7 @@ TEST_F(SiteVisitsTest, CaptureAndTheMaraudersPillage) {
     // Beasts of normal size take nothing; the marauders among them (skill 53) who are also
     // demolishers carry off the wealth.
     Village* v = village(kDwarves, 20, 3.2f);
-    std::vector<Unit*> wolves = band(2, kMen, kBeastRace);
+    std::vector<Unit*> wolves = band(2, kMen, kVisitBeastRace);
     for (Unit* u : wolves) {
         u->size = 1;
         learn(u, eMarauderSkill, 1);
@@ -131,7 +131,7 @@ TEST_F(SiteVisitsTest, CaptureAndTheMaraudersPillage) {
 
     // A big beast takes it; the site's owner changes directly, its militia stays its own.
     v->setArmy(armyAt(0, 7, band(2, kDwarves), kDwarves));
-    Unit* troll = band(1, kMen, kBeastRace).front();
+    Unit* troll = band(1, kMen, kVisitBeastRace).front();
     troll->size = 2;
     EXPECT_TRUE(v->onCapture({troll}));
     EXPECT_EQ(v->owner, kMen);
@@ -329,7 +329,7 @@ TEST_F(SiteVisitsTest, RaisingSlaves) {
          [&] {
              display.user_messages.clear();
              Village* v = village(kDark, 25, 2.0f);
-             std::vector<Unit*> unfit = band(1, kDark, kBeastRace);
+             std::vector<Unit*> unfit = band(1, kDark, kVisitBeastRace);
              std::vector<Unit*> dead = band(1, kDark, 0);
              dead.front()->lifeType = 2;
              unfit.push_back(dead.front());

@@ -23,14 +23,14 @@
 namespace qvtest {
 namespace {
 
-constexpr int kBeastRace = 6;
+constexpr int kTempleBeastRace = 6;
 const char* const kLightning = "assets/sprites/magic/lightning_magic.bmp";
 
 class TemplePortalTest : public SettlementTest {
 protected:
     void SetUp() override {
         SettlementTest::SetUp();
-        tables.race(kBeastRace).beast = true;
+        tables.race(kTempleBeastRace).beast = true;
         achievements.clear();
     }
     void TearDown() override {
@@ -127,7 +127,7 @@ TEST_F(TemplePortalTest, BlessingsGoToTheFirstUnblessedUnitsUntilTheGodsAreSilen
              Temple* temple = evolved(Temple::createItemAt(3, 3, &player(kMen)), 1);
              std::vector<Unit*> members = band(2, kMen);
              learn(members[0], eDemonSlayerSkill, 1);
-             members[1]->raceRecord = &tables.race(kBeastRace);
+             members[1]->raceRecord = &tables.race(kTempleBeastRace);
              EXPECT_EQ(temple->bless(armyAt(3, 3, members), Temple::eDemonCrusade), 0);
              EXPECT_EQ(temple->blessingsLeft, 2);
              services.screen.listPicks = {1};

@@ -23,7 +23,7 @@
 namespace qvtest {
 namespace {
 
-constexpr int kBeastRace = 9;
+constexpr int kWildBeastRace = 9;
 constexpr int kRoad = 62;
 constexpr int kBow = 1;  // the weapon whose type shoots (1)
 
@@ -37,7 +37,7 @@ class WildSitesTest : public SettlementTest {
 protected:
     void SetUp() override {
         SettlementTest::SetUp();
-        tables.race(kBeastRace).beast = true;
+        tables.race(kWildBeastRace).beast = true;
         tables.race(0).intel = 3;
     }
     std::vector<std::string> actionsOf(StaticMapObj& site, Army* army) {
@@ -152,7 +152,7 @@ TEST_F(WildSitesTest, MineGuardsSurrenderToTwiceTheirNumberAndCaptures) {
     // Beasts alone take nothing and are told nothing; men take it and hear of the bandits.
     freshWorld();
     Mine* mine = Mine::createItemAt(5, 3, &player(kNeutral));
-    std::vector<Unit*> wolves = band(2, kMen, kBeastRace);
+    std::vector<Unit*> wolves = band(2, kMen, kWildBeastRace);
     for (Unit* u : wolves)
         u->size = 1;
     EXPECT_FALSE(mine->onCapture(wolves));
