@@ -4,6 +4,7 @@
 // with its costs), the pointer resting on another own army of 12 (the hover text up with the
 // owner's picture and the join preview) and 20 lines in the message window. The
 // second run has 3,000 more armies standing outside the view: the view must not walk the pools.
+// The last has a grouped unit offer open over the view.
 //
 // Run by hand in the build folder:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_play_frame
@@ -23,6 +24,8 @@
 
 #include "../tests/app_shell/game_process.h"
 #include "../tests/app_states/play_world.h"
+#include "alw/bitmap.h"
+#include "alw/double_buffer.h"
 #include "app/application.h"
 #include "app/common/army_move.h"
 #include "app/common/end_turn.h"
@@ -36,6 +39,9 @@
 #include "play/play_screen_draw.h"
 #include "play/near_cell_dialogs.h"
 #include "play/report_dialogs.h"
+#include "play/unit_offer_dialogs.h"
+#include "rules/rule_tables.h"
+#include "rules/unit_template.h"
 #include "world/action_report.h"
 #include "world/map_pos.h"
 #include "world/message_log.h"
@@ -258,5 +264,29 @@ BENCHMARK(BM_PlayFrameWithA20UnitStack)->Unit(benchmark::kMillisecond)->MinTime(
 BENCHMARK(BM_DrawMinimap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlayFrameWithNearCellDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWithReportsDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same frames with a unit offer open over the map view: five kinds of unit grouped (12, 5,
+// 3, 2 and 1 of them; three rows drawn) with lines above and below, its body drawn every frame.
+// Registered last: the board stays up.
+void BM_PlayFrameWithGroupedUnitBoard(benchmark::State& state) {
+    set_up_game();
+    static bool posted = false;
+    if (!posted) {
+        std::vector<int> types;
+        const int counts[] = {12, 5, 3, 2, 1};
+        int kinds = 0;
+        for (int type = 0; type < unit_templates_count && kinds < 5; ++type) {
+            const UnitTemplate* record = unit_template_record(type);
+            const auto picture = record ? record->getBattlePicture(true, false) : nullptr;
+            if (picture && !picture->empty())
+                types.insert(types.end(), counts[kinds++], type);
+        }
+        post_dialog(new UnitsJoinDialog("Militia!", types, true, "Militia", nullptr, alw::DoubleBuffer::getBuffer()));
+        posted = true;
+    }
+    run_frames(state);
+}
+
+BENCHMARK(BM_PlayFrameWithGroupedUnitBoard)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace

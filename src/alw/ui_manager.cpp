@@ -193,6 +193,13 @@ bool UIManager::hasBlockingDialog() const {
     return false;
 }
 
+AllegroDialogBase* UIManager::getBlockingDialog() const {
+    for (const UIEvent* event : queuedEvents())
+        if (event->isBlocking() && !event->isDone() && event->getDialog())
+            return event->getDialog();
+    return nullptr;
+}
+
 bool UIManager::isMouseOverDialog() const {
     for (const UIEvent* event : queuedEvents()) {
         if (!event->isRunning() || !event->isBlocking() || !event->getDialog())

@@ -123,6 +123,8 @@ public:
     bool hasEvents() const { return !queuedEvents().empty(); }
     // A queued blocking event.
     bool hasBlockingDialog() const;
+    // The dialog of the first queued blocking event not done yet; null when there is none.
+    AllegroDialogBase* getBlockingDialog() const;
     // The pointer is over a widget of a running blocking dialog.
     bool isMouseOverDialog() const;
     // Suspends (or resumes) every queued event and its dialog's widgets.

@@ -19,12 +19,15 @@
 #include "app/screen_utils.h"
 #include "app/skins.h"
 #include "play/army_dialogs.h"
+#include "play/choice_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play/map_sprites.h"
 #include "play/map_view.h"
+#include "play/message_launchers.h"
 #include "play/near_cell_dialogs.h"
+#include "play/offer_launchers.h"
 #include "play/password_dialogs.h"
 #include "play/play_screen_draw.h"
 #include "play/play_state.h"
@@ -192,6 +195,69 @@ void ShellPlayScreenService::indirectFireDialog(Army& army, int range, int arche
 }
 bool ShellPlayScreenService::endTurnDialog(bool canBegin) { return run_end_turn_dialog(canBegin); }
 void ShellPlayScreenService::battleReportsDialog() { run_battle_reports_dialog(false); }
+
+// ---- Questions and messages
+
+bool ShellPlayScreenService::largeYesNoDialog(const std::string& text) { return show_large_yes_no_dialog(text); }
+void ShellPlayScreenService::boardTextDialog(const std::string& title, const std::string& text) {
+    show_board_text_dialog(title, text);
+}
+void ShellPlayScreenService::pictureMessage(const std::string& title, const std::string& text,
+                                            const qvx::DialogPicture& picture, int size) {
+    show_picture_message(title, text, picture, size);
+}
+void ShellPlayScreenService::objectiveMessage(const std::string& name, const std::string& description,
+                                              const qvx::DialogPicture& picture) {
+    show_objective_message(name, description, picture, 0);
+}
+void ShellPlayScreenService::pictureMessageWithImages(const std::string& title, const std::string& text,
+                                                      const std::vector<qvx::DialogPicture>& pictures, int size) {
+    show_picture_message_with_image(title, text, pictures, size);
+}
+bool ShellPlayScreenService::sacrificeDialog(int mana) { return ask_sacrifice_for_mana(mana); }
+bool ShellPlayScreenService::slaveMarketQuestion(int count, int price, bool selling) {
+    return ask_slave_trade(count, price, selling);
+}
+bool ShellPlayScreenService::buyFoodCartDialog(int price) { return ask_food_cart_price(price); }
+
+// ---- Unit offers and picks
+
+bool ShellPlayScreenService::unitsJoinDialog(const qvx::UnitsJoinQuestion& question) {
+    return show_units_join_dialog(question);
+}
+bool ShellPlayScreenService::attackInnerArmyDialog(StaticMapObj& site, bool large) {
+    return show_attack_inner_army_dialog(site, large);
+}
+bool ShellPlayScreenService::surrenderDialog(const std::string& name, const std::vector<Unit*>& units) {
+    return show_surrender_dialog(name, units);
+}
+void ShellPlayScreenService::offerGrimSteward() { offer_dark_lord(); }
+void ShellPlayScreenService::offerHeroAtSite(City* city) {
+    if (city != nullptr)
+        offer_hero(*city);
+}
+void ShellPlayScreenService::offerGrimStewardResurrection(City* capital) { offer_resurrected_dark_lord(capital); }
+void ShellPlayScreenService::offerEmergingHero(City& city) { offer_hero(city); }
+void ShellPlayScreenService::offerMercenaries(City& city) { offer_mercenaries(city); }
+void ShellPlayScreenService::offerEmergingUnitAtCity(City& city) { offer_knight_or_unit(city); }
+void ShellPlayScreenService::offerCityElder(City& city) { offer_elder(city); }
+void ShellPlayScreenService::offerDarkKnight(Portal& portal) { offer_portal_knight(portal); }
+void ShellPlayScreenService::offerPortalCreatures(Portal& portal, UnitProduceBaseEvent& event) {
+    offer_creatures(portal, event);
+}
+bool ShellPlayScreenService::offerHalflings(HalflingHome& home, UnitProduceBaseEvent& event) {
+    return offer_halflings_for_hire(home, event);
+}
+int ShellPlayScreenService::listDialog(const std::string& title, const std::vector<std::string>& entries,
+                                       bool cancellable, int selected, int* firstVisibleRow) {
+    return show_list_control_dialog(title, entries, cancellable, selected, firstVisibleRow);
+}
+Unit* ShellPlayScreenService::selectUnitInStack(const std::vector<Unit*>& units) {
+    return show_select_unit_in_stack_dialog(units);
+}
+void ShellPlayScreenService::scoutInfoDialog(const ScoutReport& report, const std::string& direction) {
+    show_scout_info_dialog(report, direction);
+}
 
 bool ShellGameLogicService::cheatsEnabled() {
     if (!application || isNetworkGame())

@@ -92,6 +92,38 @@ public:
     // The game passwords' dialogs (play/password_dialogs.h).
     void setupPasswordDialog(Player& player) override;
     bool enterPasswordDialog(Player& player) override;
+
+    // Questions and messages over the map view (play/message_launchers.h).
+    bool largeYesNoDialog(const std::string& text) override;
+    void boardTextDialog(const std::string& title, const std::string& text) override;
+    void pictureMessage(const std::string& title, const std::string& text, const qvx::DialogPicture& picture,
+                        int size) override;
+    void objectiveMessage(const std::string& name, const std::string& description,
+                          const qvx::DialogPicture& picture) override;
+    void pictureMessageWithImages(const std::string& title, const std::string& text,
+                                  const std::vector<qvx::DialogPicture>& pictures, int size) override;
+    bool sacrificeDialog(int mana) override;
+    bool slaveMarketQuestion(int count, int price, bool selling) override;
+    bool buyFoodCartDialog(int price) override;
+
+    // Unit offers and picks (play/offer_launchers.h, play/choice_dialogs.h).
+    bool unitsJoinDialog(const qvx::UnitsJoinQuestion& question) override;
+    bool attackInnerArmyDialog(StaticMapObj& site, bool large) override;
+    bool surrenderDialog(const std::string& name, const std::vector<Unit*>& units) override;
+    void offerGrimSteward() override;
+    void offerHeroAtSite(City* city) override;
+    void offerGrimStewardResurrection(City* capital) override;
+    void offerEmergingHero(City& city) override;
+    void offerMercenaries(City& city) override;
+    void offerEmergingUnitAtCity(City& city) override;
+    void offerCityElder(City& city) override;
+    void offerDarkKnight(Portal& portal) override;
+    void offerPortalCreatures(Portal& portal, UnitProduceBaseEvent& event) override;
+    bool offerHalflings(HalflingHome& home, UnitProduceBaseEvent& event) override;
+    int listDialog(const std::string& title, const std::vector<std::string>& entries, bool cancellable, int selected,
+                   int* firstVisibleRow) override;
+    Unit* selectUnitInStack(const std::vector<Unit*>& units) override;
+    void scoutInfoDialog(const ScoutReport& report, const std::string& direction) override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's

@@ -151,6 +151,16 @@ void CustomBitmapsDialogBase::addTitle(const std::string& text, int color, alw::
     addComponent(new alw::StaticLine(color, zul::Point(x, font->getHeight() + kTitleTop + 2), width));
 }
 
+void CustomBitmapsDialogBase::removeCancelButton(bool okToItsPlace) {
+    if (!cancelButton_)
+        return;
+    if (okToItsPlace && okButton_)
+        okButton_->x = cancelButton_->x;
+    removeComponent(cancelButton_);
+    delete cancelButton_;
+    cancelButton_ = nullptr;
+}
+
 void apply_button_style(alw::ButtonBase* button, int style, const zul::Point& position, const std::string& name) {
     if (button)
         button->setStyle(style, position, name);

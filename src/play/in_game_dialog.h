@@ -50,8 +50,13 @@ public:
     void centerOnScreen();
     // Sylfaen 17.
     static alw::Font* getTextFont();
+    // A second name that tells one kind of message from the others ("objective"); empty by
+    // default.
+    void setTag(const std::string& tag) { tag_ = tag; }
+    const std::string& getTag() const { return tag_; }
 
 private:
+    std::string tag_;
     std::shared_ptr<std::atomic<bool>> alive_ = std::make_shared<std::atomic<bool>>(true);
 };
 
@@ -87,6 +92,9 @@ protected:
     // The text with its first letter upper-cased, centred over the "background" widget 10
     // pixels below its top and underlined (nothing without a background or text).
     void addTitle(const std::string& text, int color, alw::Font* font);
+    // The Cancel button goes (nothing when there is none), so that only OK answers; with
+    // okToItsPlace the OK button moves across to where Cancel stood.
+    void removeCancelButton(bool okToItsPlace);
 
 private:
     alw::ButtonProc<CustomBitmapsDialogBase>* okButton_ = nullptr;

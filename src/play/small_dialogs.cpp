@@ -15,11 +15,11 @@ constexpr int kBoxWidth = 250;
 SmallOkDialog::SmallOkDialog(const std::string& message, BITMAP* canvas)
     : CustomBitmapsDialogBase(message, -1, -1, canvas) {
     addBackground(dialogPicture("dialog250x150"));
-    alw::Font* font = get_font_sylfaen15();
-    const int width = font->getTextWidth(message);
+    // Placed by the text's width in the dialogs' text font, wrapped in Sylfaen 15.
+    const int width = getTextFont()->getTextWidth(message);
     const int x = width < kTextWidth ? (kTextWidth - width) / 2 + 10 : 10;
-    addComponent(new alw::StaticText(font, message, alw::color_dark_gray, zul::Point(x, 40), kTextWidth, 0, nullptr,
-                                     nullptr));
+    addComponent(new alw::StaticText(get_font_sylfaen15(), message, alw::color_dark_gray, zul::Point(x, 40),
+                                     kTextWidth, 0, nullptr, nullptr));
     addOkButton(95, 95, "Ok", true);
 }
 

@@ -60,10 +60,11 @@ Rgb rgb_at(BITMAP* bitmap, int x, int y) {
     return {getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)};
 }
 
-// The program's doors, but the list, the small question and the password answered here (their
-// dialogs are other boards' work), each question recorded. The load list installs the draws of
-// the shot right when the order asks for it, so that the frames before it take none of them.
-class AnsweringScreen : public game::ShellPlayScreenService {
+// The program's doors (a turn's offers and messages closed at once), but the list, the small
+// question and the password answered here (their dialogs are other boards' work), each question
+// recorded. The load list installs the draws of the shot right when the order asks for it, so
+// that the frames before it take none of them.
+class AnsweringScreen : public qvtest::UnattendedTurnsPlayScreen {
 public:
     int listDialog(const std::string& title, const std::vector<std::string>& entries, bool, int, int*) override {
         listTitles.push_back(title);

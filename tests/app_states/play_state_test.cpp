@@ -32,7 +32,7 @@
 namespace {
 
 // The shell's play screen doors, counting the end-turn dialogs (each answered "go on").
-class CountingPlayScreen : public game::ShellPlayScreenService {
+class CountingPlayScreen : public qvtest::UnattendedTurnsPlayScreen {
 public:
     bool endTurnDialog(bool) override {
         ++endTurnDialogs;

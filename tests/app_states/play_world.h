@@ -22,9 +22,34 @@
 
 namespace qvtest {
 
-// The program's play screen doors with the end-of-turn board answered "Begin" at once: a test
-// or benchmark that plays turns goes on without a player at the board.
-class BeginningPlayScreen : public game::ShellPlayScreenService {
+// The program's play screen doors, but the boards a human player's turn may begin with are
+// closed at once: the offers (the Grim Steward, a hero, mercenaries, a castle's knight or elder,
+// the portal's knight and creatures, units joining) and questions declined, the messages of the
+// map's events unread. A test that plays turns goes on without a player at those boards; the
+// player's own orders still get their dialogs.
+class UnattendedTurnsPlayScreen : public game::ShellPlayScreenService {
+public:
+    void offerGrimSteward() override {}
+    void offerGrimStewardResurrection(City*) override {}
+    void offerHeroAtSite(City*) override {}
+    void offerEmergingHero(City&) override {}
+    void offerMercenaries(City&) override {}
+    void offerEmergingUnitAtCity(City&) override {}
+    void offerCityElder(City&) override {}
+    void offerDarkKnight(Portal&) override {}
+    void offerPortalCreatures(Portal&, UnitProduceBaseEvent&) override {}
+    bool unitsJoinDialog(const qvx::UnitsJoinQuestion&) override { return false; }
+    bool largeYesNoDialog(const std::string&) override { return false; }
+    void boardTextDialog(const std::string&, const std::string&) override {}
+    void pictureMessage(const std::string&, const std::string&, const qvx::DialogPicture&, int) override {}
+    void pictureMessageWithImages(const std::string&, const std::string&, const std::vector<qvx::DialogPicture>&,
+                                  int) override {}
+    void objectiveMessage(const std::string&, const std::string&, const qvx::DialogPicture&) override {}
+};
+
+// The same with the end-of-turn board answered "Begin" at once: a test or benchmark that plays
+// turns goes on without a player at the boards.
+class BeginningPlayScreen : public UnattendedTurnsPlayScreen {
 public:
     bool endTurnDialog(bool) override { return true; }
 };
