@@ -98,6 +98,9 @@ public:
     }
     void setAlpha(bool alpha) { alpha_ = alpha; }
     int getState() const { return skin_.getState(); }
+    // The picture shown until the pointer or a click changes it (ButtonSkin's states); a
+    // pressed toggle button keeps it while the pointer passes.
+    void setState(int state) { skin_.setState(state); }
     const ButtonSkin& getSkin() const { return skin_; }
     int getMode() const { return mode_; }
     bool isCancel() const { return cancel_; }

@@ -193,6 +193,20 @@ void RadioButtonProc::setSelected(bool selected) {
 int RadioButtonProc::defaultProc(int msg, DIALOG* /*d*/, int c) {
     if (msg == MSG_USER + 1)
         msg = MSG_DRAW;
+    if (msg == MSG_CLICK) {
+        // Allegro's own click follows the held button in a loop of its own, where the dialog
+        // player never sees the release: the next widget pressed would miss its press. The
+        // click selects at once instead.
+        if (!isSelected()) {
+            if (owner_)
+                for (DialogComponent* other : owner_->getComponents())
+                    if (auto* radio = dynamic_cast<RadioButtonProc*>(other))
+                        if (radio != this && radio->getGroup() == getGroup())
+                            radio->setSelected(false);
+            setSelected(true);
+        }
+        return onClick_ ? onClick_(owner_, this) : D_O_K;
+    }
     // The selection lives in the own record: Allegro's group broadcast reaches the other
     // buttons through the router, which hands them their own records too.
     const int r = d_radio_proc(msg, ownDialog(), c);

@@ -12,6 +12,7 @@
 #include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/unit.h"
+#include "play/city_edit_dialog.h"
 #include "play/info_panel.h"
 #include "play/map_cursor.h"
 #include "play/map_view.h"
@@ -90,7 +91,7 @@ void open_own_site(MapCursorInfo& info) {
         if (produce) {
             if (game::application != nullptr)
                 game::application->redrawSkin();
-            // The castle's own dialog is not built yet: its garrison is shown and put back.
+            launch_city_edit_dialog(city);
             pop_army_selection();
             clear_info_panel();
         }

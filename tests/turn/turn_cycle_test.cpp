@@ -251,6 +251,17 @@ TEST_F(TurnCycleTest, NextTurnNumberAndCitiesInTurn) {
     EXPECT_EQ(a, next_city_of_player(b, 1));
     EXPECT_EQ(a, next_city_of_player(nullptr, 1));
 
+    // Backwards, going round both ways; another player's castle between them is skipped.
+    EXPECT_EQ(b, prev_city_of_player(a, 1));
+    newCity(2, 60, 60, 1);
+    City* c = newCity(1, 70, 70, 1);
+    EXPECT_EQ(b, prev_city_of_player(c, 1));
+    EXPECT_EQ(a, prev_city_of_player(b, 1));
+    EXPECT_EQ(c, prev_city_of_player(a, 1));
+    EXPECT_EQ(c, prev_city_of_player(nullptr, 1));
+    EXPECT_EQ(a, next_city_of_player(c, 1));
+    EXPECT_EQ(nullptr, prev_city_of_player(a, 4)) << "a player without castles";
+
     for (Player* p : Player::list)
         p->setActive(false);
     EXPECT_THROW(get_next_turn_number(), std::runtime_error);

@@ -247,6 +247,20 @@ City* next_city_of_player(const City* start, std::int32_t playerId) {
     return nullptr;
 }
 
+City* prev_city_of_player(const City* start, std::int32_t playerId) {
+    const int count = static_cast<int>(City::list.size());
+    if (count == 0)
+        return nullptr;
+    const int startSlot = start != nullptr ? start->id : count;
+    const int steps = start != nullptr ? count - 1 : count;
+    for (int step = 1; step <= steps; ++step) {
+        City* city = City::list[(startSlot - step + count) % count];
+        if (city != nullptr && city->isInUse() && city->owner == playerId)
+            return city;
+    }
+    return nullptr;
+}
+
 std::vector<StaticMapObj*> get_player_portals(const Player* player) {
     std::vector<StaticMapObj*> portals;
     if (player == nullptr)

@@ -52,6 +52,9 @@ City* pick_random_site(const Player* player);
 // The next city in use of the player after start in pool order, going round; start itself
 // (or the last slot's city when start is null) is never returned; null when none.
 City* next_city_of_player(const City* start, std::int32_t playerId);
+// The same walk backwards: the city before start, going round from the first slot to the last;
+// for a null start every slot from the last one down.
+City* prev_city_of_player(const City* start, std::int32_t playerId);
 // The player's portals in use; empty for null.
 std::vector<StaticMapObj*> get_player_portals(const Player* player);
 // Units of the list with the hero flag.

@@ -1,0 +1,321 @@
+// The castle manager in the program's window, driven by clicks from a player's thread while
+// this thread runs the frames: a castle clicked on the map opens it; its buttons buy, equip,
+// switch the production and set the taxes of the castle at once; the next turns bring what
+// the Training page promised; the dwarves' Construction page; the guards dismissed.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alw/bitmap.h"
+#include "alw/button.h"
+#include "alw/resource_manager.h"
+#include "alw/widgets.h"
+#include "app/common/army_move.h"
+#include "army/army.h"
+#include "dialog_watch.h"
+#include "play/city_edit_dialog.h"
+#include "play/map_view.h"
+#include "play_fixture.h"
+#include "rules/equipment_data.h"
+#include "rules/equipment_tables.h"
+#include "sites/city.h"
+#include "sites/settlement_events.h"
+#include "world/map_pos.h"
+#include "world/map_queries.h"
+
+namespace castle_dialogs_test {
+
+using Clock = std::chrono::steady_clock;
+
+zul::Point middle_of(const alw::DialogComponent* c) { return zul::Point(c->x + c->w / 2, c->y + c->h / 2); }
+
+// The armies in use of the player that stand within `reach` cells of the castle's square.
+std::vector<Army*> armies_near(const City& city, const Player* owner, int reach) {
+    std::vector<Army*> found;
+    for (Army* army : Army::list)
+        if (army != nullptr && army->isInUse() && army->getOwner() == owner->getId() && army->x >= city.x - reach &&
+            army->x <= city.x + 2 + reach && army->y >= city.y - reach && army->y <= city.y + 2 + reach)
+            found.push_back(army);
+    return found;
+}
+
+int siege_armies_near(const City& city, const Player* owner) {
+    const std::vector<Army*> near = armies_near(city, owner, 5);
+    return static_cast<int>(
+        std::count_if(near.begin(), near.end(), [](const Army* a) { return a->kind == Army::kSiegeEngine; }));
+}
+
+class CastleDialogs : public qvtest::PlayScreen {
+protected:
+    void TearDown() override {
+        watch_.reset();
+        qvtest::PlayScreen::TearDown();
+    }
+    // The frames run here until the player's steps are done (a minute at most); a step that
+    // fails leaves the dialog with "Ok" so that the frames come back.
+    void play(const std::function<void()>& steps) {
+        watch_.reset();
+        watch_ = std::make_unique<qvtest::DialogWatch>();
+        std::atomic<bool> done{false};
+        std::thread player([&] {
+            steps();
+            if (qvtest::DialogWatch::open())
+                qvtest::DialogWatch::key("Return");
+            done = true;
+        });
+        const auto until = Clock::now() + std::chrono::seconds(60);
+        while (!done && Clock::now() < until) {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        player.join();
+    }
+    // The castle's top-left cell clicked on the map view (centred on it, nothing selected); the
+    // castle manager it opens, null when none came.
+    CityEditDialog* clickCastle(const City& city) {
+        const zul::Point at = map_cell_to_screen(city.x, city.y) + zul::Point(20, 20);
+        qvtest::DialogWatch::click(at);
+        return qvtest::DialogWatch::waitFor<CityEditDialog>();
+    }
+    void showCastle(const City& city) {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        selected_army = nullptr;
+        center_map_view_on(zul::Point(city.x + 1, city.y + 1));
+    }
+    // Clicks the widget and waits for the condition.
+    static bool press(const alw::DialogComponent* c, const std::function<bool()>& until) {
+        return qvtest::DialogWatch::click(middle_of(c)) && qvtest::wait_until(until, 4000);
+    }
+    // The tab clicked until its page is shown (its tab alone pressed; a tab held down looks
+    // pressed before its page comes).
+    static bool showPage(CityEditDialog* dialog, int page) {
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (press(dialog->tab(page), [&] {
+                    for (int k = 1; k <= 4; ++k)
+                        if ((dialog->tab(k)->getState() == alw::ButtonSkin::ePressed) != (k == page))
+                            return false;
+                    return true;
+                }))
+                return true;
+        return false;
+    }
+    // Two full rounds of turns back to the current player.
+    void round() {
+        Player* player = current_player;
+        end_turn(true);
+        if (current_player != player)
+            end_turn(true);
+        ASSERT_EQ(current_player, player);
+    }
+
+    std::unique_ptr<qvtest::DialogWatch> watch_;
+};
+
+TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBringsItsBatch) {
+    startTwoFords();
+    Player* men = current_player;
+    ASSERT_TRUE(men->isMen());
+    City* castle = men->getCapital();
+    ASSERT_TRUE(castle);
+    ASSERT_EQ(PlayerUtil::getPlayerCities(men).size(), 1u);
+    men->setGold(1000.0f);
+    ASSERT_EQ(weapon_record(castle->weaponId)->name, "Sword");
+    showCastle(*castle);
+
+    struct Seen {
+        std::string index;
+        bool nextEnabled = true, previousEnabled = true;
+        int trainingTab = -1;
+        bool backgroundShown = false;
+        bool stablesBought = false;
+        std::string stablesTip;
+        bool stablesEnabled = true;
+        std::string weaponAfterTwo;
+        int shieldAfterTwo = -1;
+        bool catapult = false, switchedOff = false, taxNone = false;
+        std::string switchCaption;
+    } seen;
+    play([&] {
+        CityEditDialog* dialog = clickCastle(*castle);
+        if (dialog == nullptr)
+            return;
+        seen.index = dialog->castleIndex()->getText();
+        seen.nextEnabled = dialog->nextButton()->isEnabled();
+        seen.previousEnabled = dialog->previousButton()->isEnabled();
+        seen.trainingTab = dialog->tab(CityEditDialog::kTraining)->getState();
+        // The dialog's own picture where no widget lies (right of the tabs).
+        alw::albitmap picture(alw::ResourceManager::getInstance()->getBitmapCopy("gui/dialogs", "dialog560x420"));
+        seen.backgroundShown = !picture.empty() && qvtest::wait_until([&] {
+            return pixel(dialog->getX() + 380, dialog->getY() + 40) == (getpixel(picture.get(), 380, 40) & 0xFFFFFF);
+        });
+
+        if (!showPage(dialog, CityEditDialog::kConstruction))
+            return;
+        const CityEditDialog::Row& stables = dialog->row(CityEditDialog::kStables);
+        seen.stablesBought = press(stables.button, [&] { return castle->getStables() != nullptr; }) &&
+                             qvtest::wait_until([&] { return !stables.button->isEnabled(); });
+        seen.stablesTip = stables.button->getToolTip();
+        seen.stablesEnabled = stables.button->isEnabled();
+
+        if (!showPage(dialog, CityEditDialog::kTraining))
+            return;
+        const int first = castle->weaponId;
+        press(dialog->weaponButton(), [&] { return castle->weaponId != first; });
+        const int second = castle->weaponId;
+        press(dialog->weaponButton(), [&] { return castle->weaponId != second; });
+        seen.weaponAfterTwo = weapon_record(castle->weaponId)->name;
+        seen.shieldAfterTwo = castle->shieldId;
+        seen.catapult = press(dialog->armyTypeButton(2), [&] { return castle->cart == eCatapult; });
+        seen.switchedOff = press(dialog->trainingSwitch(), [&] { return !castle->productionEnabled; });
+        seen.switchCaption = dialog->trainingSwitch()->getCaption();
+
+        if (!showPage(dialog, CityEditDialog::kTreasury))
+            return;
+        seen.taxNone = press(dialog->getRadioGroup(1).front(), [&] { return castle->goldTax == eTaxNone; });
+        qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+    });
+    EXPECT_EQ(seen.index, "1 out of 1");
+    EXPECT_FALSE(seen.nextEnabled);
+    EXPECT_FALSE(seen.previousEnabled);
+    EXPECT_EQ(seen.trainingTab, 2) << "Training is the page shown";
+    EXPECT_TRUE(seen.backgroundShown);
+    EXPECT_TRUE(seen.stablesBought);
+    EXPECT_FLOAT_EQ(men->getGold(), 650.0f);
+    EXPECT_FALSE(seen.stablesEnabled);
+    EXPECT_EQ(seen.stablesTip, "You already have stables!");
+    EXPECT_EQ(seen.weaponAfterTwo, "Longbow");
+    EXPECT_EQ(seen.shieldAfterTwo, 0);
+    EXPECT_TRUE(seen.catapult);
+    EXPECT_EQ(castle->cart, eCatapult);
+    EXPECT_TRUE(seen.switchedOff);
+    EXPECT_EQ(seen.switchCaption, "Off");
+    EXPECT_TRUE(seen.taxNone);
+    EXPECT_EQ(castle->goldTax, eTaxNone);
+    EXPECT_FALSE(qvtest::DialogWatch::open()) << "Ok closed it";
+
+    // Off: a round brings no siege engine.
+    const int engines = siege_armies_near(*castle, men);
+    float gold = men->getGold();
+    round();
+    EXPECT_EQ(siege_armies_near(*castle, men), engines);
+    const float offChange = men->getGold() - gold;
+
+    // On again: a round brings one, for the total cost the page showed.
+    showCastle(*castle);
+    std::string totalCost;
+    std::string units;
+    play([&] {
+        CityEditDialog* dialog = clickCastle(*castle);
+        if (dialog == nullptr)
+            return;
+        if (press(dialog->trainingSwitch(), [&] { return castle->productionEnabled; })) {
+            qvtest::wait_until([&] { return !dialog->figures()[4]->isHidden(); });
+            units = dialog->figures()[0]->getText();
+            totalCost = dialog->figures()[4]->getText();
+        }
+        qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+    });
+    ASSERT_FALSE(totalCost.empty());
+    EXPECT_EQ(units, "1");
+    EXPECT_EQ(totalCost, std::to_string(castle->getBatchCost()));
+    std::vector<Army*> before = armies_near(*castle, men, 5);
+    gold = men->getGold();
+    round();
+    EXPECT_EQ(siege_armies_near(*castle, men), engines + 1);
+    for (Army* army : armies_near(*castle, men, 5))
+        if (army->kind == Army::kSiegeEngine && std::find(before.begin(), before.end(), army) == before.end()) {
+            EXPECT_EQ(army->getUnitCount(), 1);
+        }
+    EXPECT_GE(offChange - (men->getGold() - gold), std::stof(totalCost)) << "paid on top of the round without it";
+}
+
+TEST_F(CastleDialogs, ADwarvenCastleBuildsFourRowsOneUnderTheOther) {
+    ASSERT_TRUE(loadMap("maps/four_realms.map", "hhhh"));
+    enterPlay(game::kStateNewGame);
+    City* dwarven = nullptr;
+    for (City* city : City::list)
+        if (city != nullptr && city->isInUse() && city->isDwarven()) {
+            const Player* owner = PlayerUtil::getPlayerById(city->owner);
+            if (owner != nullptr && owner->isDwarves())
+                dwarven = city;
+        }
+    ASSERT_TRUE(dwarven);
+    std::map<int, std::string> rows;
+    int trainingGroundHidden = -1;
+    watch_ = std::make_unique<qvtest::DialogWatch>();
+    std::thread player([&] {
+        auto* dialog = qvtest::DialogWatch::waitFor<CityEditDialog>();
+        if (dialog != nullptr &&
+            showPage(dialog, CityEditDialog::kConstruction)) {
+            for (int id = CityEditDialog::kTrainingGround; id <= CityEditDialog::kSeaPort; ++id) {
+                const alw::Label* name = dialog->row(static_cast<CityEditDialog::RowId>(id)).name;
+                if (!name->isHidden())
+                    rows[dialog->offsetOf(name).y] = name->getText();
+            }
+            trainingGroundHidden = dialog->row(CityEditDialog::kTrainingGround).button->isHidden();
+        }
+        qvtest::DialogWatch::key("Return");
+    });
+    EXPECT_TRUE(launch_city_edit_dialog(dwarven)) << "Return is Ok";
+    player.join();
+    const std::map<int, std::string> expected = {
+        {67, "Upgrade castle"}, {117, "Village"}, {167, "Griffin nest"}, {217, "Stonehenge"}};
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(trainingGroundHidden, 1);
+}
+
+TEST_F(CastleDialogs, DismissSendsTheWholeGarrisonAwayNotOnlyItsSelectedUnits) {
+    startTwoFords();
+    Player* men = current_player;
+    City* castle = men->getCapital();
+    ASSERT_TRUE(castle);
+    ASSERT_FALSE(castle->getArmy());
+    men->setGold(1000.0f);
+    castle->population = 20;
+    GarrisonFormEvent(castle).execute(false);
+    Army* guards = castle->getArmy();
+    ASSERT_TRUE(guards);
+    ASSERT_EQ(guards->getUnitCount(), 4);
+    guards->unselectAll();
+    guards->selected[0] = 1;
+    guards->selected[1] = 1;
+    const int guardsUpkeep = sum_army_units_stat(guards, 7).sum;
+    ASSERT_GT(guardsUpkeep, 0);
+    const int upkeep = men->getMoneyUpkeep();
+
+    std::string caption;
+    bool dismissed = false;
+    watch_ = std::make_unique<qvtest::DialogWatch>();
+    std::thread player([&] {
+        auto* dialog = qvtest::DialogWatch::waitFor<CityEditDialog>();
+        if (dialog != nullptr &&
+            showPage(dialog, CityEditDialog::kActions)) {
+            const CityEditDialog::Row& garrison = dialog->row(CityEditDialog::kGarrison);
+            caption = garrison.button->getCaption();
+            dismissed = press(garrison.button, [&] { return castle->getArmy() == nullptr; });
+        }
+        qvtest::DialogWatch::key("Return");
+    });
+    launch_city_edit_dialog(castle);
+    player.join();
+    EXPECT_EQ(caption, "Dismiss");
+    ASSERT_TRUE(dismissed);
+    for (Army* army : armies_near(*castle, men, 0)) {
+        const MapPos* cell = get_map_pos(army->x, army->y);
+        const bool placed = cell != nullptr && (cell->first_army == army || cell->second_army == army);
+        EXPECT_TRUE(placed || castle->getArmy() == army) << "army " << army->id << " left in the castle";
+    }
+    EXPECT_EQ(men->getMoneyUpkeep(), upkeep - guardsUpkeep);
+}
+
+}  // namespace castle_dialogs_test
