@@ -179,7 +179,11 @@ bool TextInputProc::accepts(int filter, int c) {
 
 int TextInputProc::onCharacter(int c) {
     const int character = c & 0xFF;
-    const int code = classifyKey((c >> 8) & 0xFF);
+    const int scancode = (c >> 8) & 0xFF;
+    // Escape is the dialog's (its Cancel button's shortcut), not the field's.
+    if (scancode == KEY_ESC)
+        return D_O_K;
+    const int code = classifyKey(scancode);
     const bool editing = code != eCharacter;
     if (!editing && (is_control(character) || !accepts(filter_, character)))
         return D_USED_CHAR;

@@ -6,7 +6,8 @@
 // Characters are classified as bytes in the "C" locale: filters 0 to 4 accept ASCII only, so
 // any byte above 127 (a character of another alphabet) is swallowed like any other rejected
 // character; a filter outside 0 to 4 takes every byte. Control characters that are not
-// editing keys (Tab, Escape, Up, Down, the keypad's Enter) are swallowed too.
+// editing keys (Tab, Up, Down, the keypad's Enter) are swallowed too. Escape is left to the
+// dialog: it reaches the Cancel button's shortcut.
 //
 // Used on the render thread, under the dialog's mutex.
 #ifndef ALW_TEXT_INPUT_H

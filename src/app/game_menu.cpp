@@ -15,11 +15,13 @@
 #include "app/application.h"
 #include "app/common/network_game.h"
 #include "app/common/player_profile.h"
+#include "app/common/profile_account.h"
 #include "app/common/quorvane_options.h"
 #include "app/common/turn_services.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "bserver/curl_request.h"
+#include "play/online_dialogs.h"
 #include "zul/log.h"
 
 namespace game {
@@ -243,8 +245,7 @@ void GameMenuDialog::showProfile(const std::string& name) {
 }
 
 void GameMenuDialog::updateNetworkButton(alw::DialogComponent* button, const std::string& profileName) {
-    // The online screens (login, games list) are not there yet: refused to every profile.
-    set_refusable(button, is_guest(profileName), "",
+    set_refusable(button, is_guest(profileName), kStateNewGame,
                   "Please create or change player profile.\n'Guest' profile is not permitted on Vediru Zevovu.",
                   "Network battles. Play on our battle server.\nSelect to see list of available network games.");
 }
@@ -256,7 +257,39 @@ void GameMenuDialog::updateCampaignButton(alw::DialogComponent* button, const st
 }
 
 void GameMenuDialog::onCampaign() { perform_application_action(kStateCampaign); }
-void GameMenuDialog::onNetwork() {}
+void GameMenuDialog::onNetwork() {
+    if (!application)
+        return;
+    ProfileAccount& account = application->getOnlineAccount();
+    // A login belongs to one profile.
+    if (account.profileName() != account.playerName()) {
+        account.setGameToken("");
+        account.setGameId("");
+        account.setPlayerName("");
+    }
+    if (account.gameToken().empty()) {
+        std::string token;
+        std::string userName;
+        if (launch_login_dialog(token, userName)) {
+            account.setGameToken(token);
+            account.setPlayerName(userName);
+        }
+    }
+    NetworkGameInfo game{std::string()};
+    NetworkGameParams params;
+    const std::string token = account.gameToken();
+    if (!token.empty())
+        launch_network_games_list_dialog(token, game, params);
+    set_pending_network_game(game, params);
+    if (!params.uuid.empty()) {
+        close(1);
+        perform_application_action(kStateNewGame);
+    } else if (!game.id.empty() && state_offers(kStateLoadGame)) {
+        application->getGameLogic().gameType.network = true;
+        close(1);
+        perform_application_action(kStateLoadGame);
+    }
+}
 void GameMenuDialog::onTutorials() { perform_application_action(kStateTutorials); }
 void GameMenuDialog::onHotseat() {
     // A row without a game id: the new-game screens prepare a game of this computer.

@@ -28,6 +28,7 @@
 #include "play/message_launchers.h"
 #include "play/near_cell_dialogs.h"
 #include "play/offer_launchers.h"
+#include "play/online_dialogs.h"
 #include "play/password_dialogs.h"
 #include "play/play_screen_draw.h"
 #include "play/play_state.h"
@@ -184,6 +185,9 @@ void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameM
 // ---- The game passwords
 void ShellPlayScreenService::setupPasswordDialog(Player& player) { launch_setup_password_dialog(&player); }
 bool ShellPlayScreenService::enterPasswordDialog(Player& player) { return launch_enter_password_dialog(&player); }
+
+// ---- The web service's dialogs
+void ShellPlayScreenService::checkForUpdatesDialog() { launch_check_updates_dialog(false); }
 
 // The army orders' dialogs.
 void ShellPlayScreenService::moveArmyDialog(Army& army) { run_move_army_dialog(army); }

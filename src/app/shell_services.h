@@ -124,6 +124,9 @@ public:
                    int* firstVisibleRow) override;
     Unit* selectUnitInStack(const std::vector<Unit*>& units) override;
     void scoutInfoDialog(const ScoutReport& report, const std::string& direction) override;
+
+    // The version check's dialog (play/online_dialogs.h).
+    void checkForUpdatesDialog() override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's

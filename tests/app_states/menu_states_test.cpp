@@ -109,7 +109,12 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
     EXPECT_TRUE(app_->hasPendingEvent());
 
     // "guest" in any case is the Guest profile; another name is let through where the screen
-    // exists (Network's screens do not yet).
+    // exists.
+    menu.updateNetworkButton(button_captioned(menu, "Network"), "Ann");
+    EXPECT_TRUE(button_captioned(menu, "Network")->isEnabled());
+    menu.updateNetworkButton(button_captioned(menu, "Network"), "gUEST");
+    EXPECT_FALSE(button_captioned(menu, "Network")->isEnabled());
+    EXPECT_EQ(kGuestNetworkTip, button_captioned(menu, "Network")->getToolTip());
     menu.updateCampaignButton(button_captioned(menu, "Campaign"), "Ann");
     EXPECT_EQ("Experience epic singleplayer battles!", button_captioned(menu, "Campaign")->getToolTip());
     menu.updateCampaignButton(button_captioned(menu, "Campaign"), "gUEST");

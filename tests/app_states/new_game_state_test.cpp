@@ -19,6 +19,7 @@
 #include "alw/combo_box.h"
 #include "alw/double_buffer.h"
 #include "alw/list_box.h"
+#include "alw/text_input.h"
 #include "alw/ui_manager.h"
 #include "alw/widgets.h"
 #include "app/application.h"
@@ -29,11 +30,13 @@
 #include "app/new_game_state.h"
 #include "app/scene.h"
 #include "app/startup.h"
+#include "play/online_dialogs.h"
 #include "app/state_dialogs.h"
 #include "app_shell/game_process.h"
 #include "application_fixture.h"
+#include "built_dialogs.h"
+#include "online_screens.h"
 #include "army/army.h"
-#include "bserver/requests.h"
 #include "play_world.h"
 #include "running_application.h"
 #include "sites/city.h"
@@ -543,11 +546,12 @@ TEST_F(NewGameClicks, AProtectedGameAsksTheFirstPlayerToSetAPassword) {
     EXPECT_EQ("Play Game", app_->getCurrentState()->getName());
 }
 
-// A network game of our stand-in service started by clicks: the login, the games list and the
-// game's parameters come from the service as the main menu's Network asks for them, and are
-// kept as the pending game (what the menu does with the games list's choice); "New Game"
-// opens on the switches page of two_fords with Team Victory fixed on; Start! starts the
-// service's game: both slots human, one team each, the row's game id and token.
+// A network game of our stand-in service started by clicks and keys: the main menu's Network
+// opens the login of the profile "ria" (its name in the field that cannot be changed, the
+// password typed showing stars and never logged), Enter logs in, the games list shows the
+// service's new game, Begin fetches its parameters; "New Game" opens on the switches page of
+// two_fords with Team Victory fixed on; Start! starts the service's game: both slots human,
+// one team each, the row's game id and the login's token.
 class NewGameNetworkClicks : public NewGameClicks {
 protected:
     void prepare() override {
@@ -557,27 +561,48 @@ protected:
         service_.start();
         folder_.write("config/config.ini",
                       "QVBS_HOST = " + service_.host() + "\nQVBS_CA_FILE = " + service_.certificate() + "\n");
+        qvtest::write_online_profile(folder_, "ria");
+    }
+    void SetUp() override {
+        NewGameClicks::SetUp();
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        dialogs_ = std::make_unique<qvtest::BuiltDialogs>();
+    }
+    void TearDown() override {
+        NewGameClicks::TearDown();
+        dialogs_.reset();
     }
     qvtest::StandInService service_;
     std::string gameId_;
+    std::unique_ptr<qvtest::BuiltDialogs> dialogs_;
 };
 
 TEST_F(NewGameNetworkClicks, AServicesNewGameIsStartedByClicks) {
     using Switches = game::NewGameSettingsDialog_2;
+    using qvtest::BuiltDialogs;
+    qvtest::LogCapture log(zul::eLogDebug);
     ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
-    std::string token;
-    ASSERT_TRUE(bserver::login_request("ria", "wonder land", token).isSuccess());
-    std::vector<NetworkGameInfo> games;
-    ASSERT_TRUE(bserver::games_list_request(token, games).isSuccess());
-    ASSERT_EQ(1u, games.size());
-    EXPECT_EQ(gameId_, games[0].id);
-    NetworkGameParams params;
-    ASSERT_TRUE(bserver::game_params_request(token, games[0].id, params).isSuccess());
-    {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        set_pending_network_game(games[0], params);
-        game::perform_application_action(game::kStateNewGame);
-    }
+    ASSERT_TRUE(clickUntil(qvtest::kNetworkX, qvtest::kNetworkY, [this] { return dialogs_->count() > 0; }, false));
+    auto* login = dialogs_->wait<LoginToBsDialog>();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(BuiltDialogs::holds<LoginToBsDialog>(login, [](LoginToBsDialog& dialog) {
+        return dialog.getUserNameInput()->getText() == "ria" && !dialog.getUserNameInput()->isEnabled();
+    }));
+    ASSERT_TRUE(qvtest::type_into_window(window_, "wonder land", ""));
+    EXPECT_TRUE(BuiltDialogs::holds<LoginToBsDialog>(login, [](LoginToBsDialog& dialog) {
+        return dialog.getPassword() == "wonder land" && dialog.getPasswordInput()->isMasked() &&
+               dialog.getPasswordInput()->getVisibleText(1000) == std::string(11, '*');
+    }));
+    ASSERT_TRUE(qvtest::type_into_window(window_, "", "Return"));
+    auto* list = dialogs_->wait<NetworkGamesListDialog>();
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(BuiltDialogs::gone(login));
+    ASSERT_TRUE(BuiltDialogs::holds<NetworkGamesListDialog>(list, [](NetworkGamesListDialog& dialog) {
+        return dialog.getList()->items() == std::vector<std::string>{"Duel  [ New ]"} &&
+               dialog.getBeginButton()->isEnabled() && !dialog.getBeginButton()->isHidden() &&
+               dialog.getContinueButton()->isHidden();
+    }));
+    ASSERT_TRUE(clickUntil(qvtest::kSubmitX, qvtest::kSubmitY, [list] { return !BuiltDialogs::alive(list); }, false));
     const auto teamVictory = [](Switches& page) { return page.getSwitches()[4]; };
     ASSERT_TRUE(waitFor([&] { return holds<Switches>([](Switches&) { return true; }); }));
     ASSERT_TRUE(waitFor([&] {
@@ -591,7 +616,14 @@ TEST_F(NewGameNetworkClicks, AServicesNewGameIsStartedByClicks) {
     const game::QuorvaneLogic& logic = game::current_game_logic();
     EXPECT_TRUE(logic.gameType.network);
     EXPECT_EQ(gameId_, logic.identity.gameId);
-    EXPECT_EQ(token, logic.identity.token);
+    EXPECT_FALSE(logic.identity.token.empty());
+    EXPECT_EQ("ria", logic.identity.playerName);
+    EXPECT_EQ(1u, service_.logLines("/rest/bs/login").size());
+    EXPECT_EQ(1u, service_.logLines("/rest/bs/startGame").size());
+    {
+        std::lock_guard<std::recursive_mutex> logGuard(zul::log_mutex());
+        EXPECT_FALSE(log.contains("wonder land")) << "the password is never logged";
+    }
     for (int id = 1; id <= 2; ++id) {
         const Player* player = PlayerUtil::getPlayerById(id);
         ASSERT_TRUE(player) << id;

@@ -134,18 +134,20 @@ TEST_F(TextInputLogicTest, EditingKeysMoveTheCaretAndEditAtIt) {
     EXPECT_EQ(input->getText(), "heXo");
 }
 
-TEST_F(TextInputLogicTest, ControlKeysAndTheKeypadEnterAreSwallowed) {
+TEST_F(TextInputLogicTest, ControlKeysAndTheKeypadEnterAreSwallowedAndEscapeIsLeftToTheDialog) {
     auto input = field(10, alw::TextInputProc::ePrintable);
     struct Case {
         const char* name;
         int scancode;
         int character;
     };
-    for (const Case& c : {Case{"Tab", KEY_TAB, 9}, Case{"Escape", KEY_ESC, 27}, Case{"Up", KEY_UP, 0},
-                          Case{"Down", KEY_DOWN, 0}, Case{"keypad Enter", KEY_ENTER_PAD, 13}}) {
+    for (const Case& c : {Case{"Tab", KEY_TAB, 9}, Case{"Up", KEY_UP, 0}, Case{"Down", KEY_DOWN, 0},
+                          Case{"keypad Enter", KEY_ENTER_PAD, 13}}) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(key(*input, c.scancode, c.character), D_USED_CHAR);
     }
+    // Escape is not the field's: it goes on to the dialog's Cancel shortcut.
+    EXPECT_EQ(key(*input, KEY_ESC, 27), D_O_K);
     EXPECT_TRUE(g_keys.empty());
     EXPECT_EQ(input->getText(), "");
 }
