@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "game_process.h"
+#include "online_profile.h"
 #include "x_window.h"
 
 namespace {
@@ -220,6 +221,26 @@ TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
     EXPECT_LT(differing(board, small, 40, 2, 30, 15), 10) << "nothing left of and over it";
     again.signal(SIGTERM);
     EXPECT_EQ(0, again.wait());
+}
+
+// Told to end (SIGTERM) while a modal dialog waits for the player: the dialog ends without an
+// answer and the program ends in order, exit 0. The dialog is the login that the main menu's
+// Network opens for the profile "ria".
+TEST(MenuScreens, ToldToEndWhileAModalDialogWaitsTheGameEndsInOrder) {
+    qvtest::GameFolder folder;
+    qvtest::write_online_profile(folder, "ria");
+    qvtest::GameProcess game(folder);
+    shot_when([](const qvtest::WindowShot& s) { return s.width == 1024 && count(s, 477, 250, 70, 30, kFace) > 1000; });
+    const std::string window = window_id();
+    ASSERT_TRUE(click_until(folder, window, 512, 265, "UIManager::handleNow(dialog=Login", 1));  // Network
+    const auto told = std::chrono::steady_clock::now();
+    game.signal(SIGTERM);
+    EXPECT_EQ(0, game.wait());
+    EXPECT_LT(std::chrono::steady_clock::now() - told, std::chrono::seconds(30));
+    const std::string log = folder.read("logs/logfile.txt");
+    const std::size_t closed = log.find("UIManager::handleNow() exit (ok=0)");
+    EXPECT_NE(std::string::npos, closed) << "the login ended without an answer";
+    EXPECT_NE(std::string::npos, log.find("Deinit game... done.", closed == std::string::npos ? 0 : closed));
 }
 
 }  // namespace
