@@ -11,7 +11,8 @@
 // Goal: at most 5 ms of CPU a frame (also with a selected 20-unit army's panels); with the
 // 3,000 armies at most 10% more; the minimap picture remade in at most 1 ms. The same 5 ms with
 // a siege engine's fire order of range 3 open over the view, and with the battle reports open
-// on a battle of twelve kinds of fallen units a side.
+// on a battle of twelve kinds of fallen units a side, and with the castle manager open on its
+// Training page (some 80 widgets).
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
@@ -34,6 +35,7 @@
 #include "app/startup.h"
 #include "army/battle/battle.h"
 #include "army/battle/battle_report.h"
+#include "play/city_edit_dialog.h"
 #include "play/dialog_runner.h"
 #include "play/map_view.h"
 #include "play/play_screen_draw.h"
@@ -258,12 +260,23 @@ void BM_PlayFrameWithReportsDialog(benchmark::State& state) {
     });
 }
 
+// The castle manager of the current player's capital on its Training page, producing.
+void BM_PlayFrameWithCastleManager(benchmark::State& state) {
+    run_frames_with_dialog(state, [] {
+        City* capital = current_player->getCapital();
+        if (capital == nullptr)
+            capital = next_city_of_player(nullptr, current_player->getId());
+        return new CityEditDialog(capital);
+    });
+}
+
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWith3000ArmiesOutside)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWithA20UnitStack)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_DrawMinimap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlayFrameWithNearCellDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWithReportsDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PlayFrameWithCastleManager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same frames with a unit offer open over the map view: five kinds of unit grouped (12, 5,
 // 3, 2 and 1 of them; three rows drawn) with lines above and below, its body drawn every frame.

@@ -19,6 +19,7 @@
 #include "app/screen_utils.h"
 #include "app/skins.h"
 #include "play/army_dialogs.h"
+#include "play/city_dialogs.h"
 #include "play/choice_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/map_cursor.h"
@@ -185,6 +186,7 @@ void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameM
 // ---- The game passwords
 void ShellPlayScreenService::setupPasswordDialog(Player& player) { launch_setup_password_dialog(&player); }
 bool ShellPlayScreenService::enterPasswordDialog(Player& player) { return launch_enter_password_dialog(&player); }
+qvx::EquipChoice ShellPlayScreenService::cityEquipDialog(City& city) { return run_city_equip_dialog(city); }
 
 // ---- The web service's dialogs
 void ShellPlayScreenService::checkForUpdatesDialog() { launch_check_updates_dialog(false); }

@@ -92,6 +92,8 @@ public:
     // The game passwords' dialogs (play/password_dialogs.h).
     void setupPasswordDialog(Player& player) override;
     bool enterPasswordDialog(Player& player) override;
+    // The castles' equipment dialog (play/city_dialogs.h).
+    qvx::EquipChoice cityEquipDialog(City& city) override;
 
     // Questions and messages over the map view (play/message_launchers.h).
     bool largeYesNoDialog(const std::string& text) override;

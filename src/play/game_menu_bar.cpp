@@ -24,6 +24,7 @@
 #include "app/scene.h"
 #include "app/state_dialogs.h"
 #include "bserver/curl_request.h"
+#include "play/city_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/map_input.h"
 #include "play/small_dialogs.h"
@@ -64,7 +65,7 @@ MENU file_menu[] = {
 };
 
 MENU game_menu[] = {
-    {const_cast<char*>("Castle Manager"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Castle Manager"), &menu_entry<&launch_city_management_dialog>, nullptr, 0, nullptr},
     {const_cast<char*>("Win Rating"), nullptr, nullptr, D_DISABLED, nullptr},
     {const_cast<char*>("Game Score"), nullptr, nullptr, D_DISABLED, nullptr},
     {const_cast<char*>("Diplomacy"), nullptr, nullptr, D_DISABLED, nullptr},

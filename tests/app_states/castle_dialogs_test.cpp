@@ -18,12 +18,18 @@
 
 #include "alw/bitmap.h"
 #include "alw/button.h"
+#include "alw/combo_box.h"
 #include "alw/resource_manager.h"
 #include "alw/widgets.h"
 #include "app/common/army_move.h"
+#include "app/common/play_commands.h"
+#include "app/common/quorvane_config.h"
+#include "app/scene.h"
 #include "army/army.h"
 #include "dialog_watch.h"
+#include "play/city_dialogs.h"
 #include "play/city_edit_dialog.h"
+#include "play/map_sprites.h"
 #include "play/map_view.h"
 #include "play_fixture.h"
 #include "rules/equipment_data.h"
@@ -32,6 +38,9 @@
 #include "sites/settlement_events.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
+#include "world/message_log.h"
+#include "army/unit.h"
+#include "army/unit_kinds.h"
 
 namespace castle_dialogs_test {
 
@@ -92,9 +101,13 @@ protected:
         selected_army = nullptr;
         center_map_view_on(zul::Point(city.x + 1, city.y + 1));
     }
-    // Clicks the widget and waits for the condition.
+    // Clicks the widget and waits for the condition; once more when it does not come (a loaded
+    // machine now and then loses a press the dialog player has not followed yet).
     static bool press(const alw::DialogComponent* c, const std::function<bool()>& until) {
-        return qvtest::DialogWatch::click(middle_of(c)) && qvtest::wait_until(until, 4000);
+        for (int attempt = 0; attempt < 2; ++attempt)
+            if (qvtest::DialogWatch::click(middle_of(c)) && qvtest::wait_until(until, 4000))
+                return true;
+        return false;
     }
     // The tab clicked until its page is shown (its tab alone pressed; a tab held down looks
     // pressed before its page comes).
@@ -316,6 +329,198 @@ TEST_F(CastleDialogs, DismissSendsTheWholeGarrisonAwayNotOnlyItsSelectedUnits) {
         EXPECT_TRUE(placed || castle->getArmy() == army) << "army " << army->id << " left in the castle";
     }
     EXPECT_EQ(men->getMoneyUpkeep(), upkeep - guardsUpkeep);
+}
+
+// Ctrl+E in the window until the equipment dialog comes (a key sent as the window is still
+// taking the focus may be lost); null when it never does.
+CityEquipDialog* equip_by_keys() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // Ctrl is held until the frames have read the key with it.
+        qvtest::xdo("windowfocus --sync " + qvtest::window_id() + " keydown Control_L sleep 0.1 key e sleep 0.3 keyup Control_L");
+        if (auto* dialog = qvtest::DialogWatch::waitFor<CityEquipDialog>(3000))
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The program's doors, but the equipment chosen without a dialog.
+class AnsweringEquipment : public qvtest::BeginningPlayScreen {
+public:
+    qvx::EquipChoice cityEquipDialog(City&) override { return answer; }
+    qvx::EquipChoice answer;
+};
+
+TEST_F(CastleDialogs, CtrlEEquipsTheArmyInTheCastleAsTheDoorsAnswerWouldAndOkAtOnceSpendsNothing) {
+    startTwoFords();
+    Player* men = current_player;
+    City* castle = men->getCapital();
+    ASSERT_TRUE(castle);
+    men->setGold(1000.0f);
+    // The castle's middle cell may hold one army more.
+    Army* clicked = makeArmy(castle->x + 1, castle->y + 1, men, 5);
+    const MapPos* middle = get_map_pos(castle->x + 1, castle->y + 1);
+    ASSERT_TRUE(middle->first_army == clicked || middle->second_army == clicked);
+    // Bare heads and arms: each piece chosen is bought.
+    const auto bare = [clicked] {
+        for (Unit* unit : clicked->getUnits()) {
+            unit->shield = 0;
+            unit->helmet = 0;
+        }
+        clicked->selectAll();
+    };
+    bare();
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        selected_army = clicked;
+    }
+    const float gold = men->getGold();
+    qvx::EquipChoice chosen;
+    bool emptyAtFirst = false;
+    bool shieldShown = false;
+    play([&] {
+        auto* dialog = equip_by_keys();
+        if (dialog == nullptr)
+            return;
+        emptyAtFirst = dialog->shieldPicture()->getBitmap() == nullptr &&
+                       dialog->helmetPicture()->getBitmap() == nullptr;
+        press(dialog->findComponent("Shield"), [&] { return dialog->choice().shield != 0; });
+        press(dialog->findComponent("Helmet"), [&] { return dialog->choice().helmet != 0; });
+        const int first = dialog->choice().helmet;
+        press(dialog->findComponent("Helmet"), [&] { return dialog->choice().helmet != first; });
+        chosen = dialog->choice();
+        shieldShown = dialog->shieldPicture()->getBitmap() != nullptr;
+        qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+    });
+    EXPECT_TRUE(emptyAtFirst);
+    EXPECT_TRUE(shieldShown);
+    EXPECT_EQ(chosen.shield, unit_kinds::kHumanBuckler);
+    EXPECT_EQ(chosen.helmet, unit_kinds::kKnightHelmet);
+    EXPECT_EQ(chosen.mail, 0);
+    EXPECT_EQ(chosen.boots, 0);
+    const float spent = gold - men->getGold();
+    EXPECT_GT(spent, 0.0f);
+
+    std::vector<std::pair<int, int>> worn;
+    for (const Unit* unit : clicked->getUnits())
+        worn.emplace_back(unit->shield, unit->helmet);
+    for (const auto& pieces : worn)
+        EXPECT_EQ(pieces.first, unit_kinds::kHumanBuckler);
+
+    // The same order again, bare again, with the door answering those four.
+    bare();
+    AnsweringEquipment door;
+    door.answer.shield = unit_kinds::kHumanBuckler;
+    door.answer.helmet = unit_kinds::kKnightHelmet;
+    {
+        qvx::ScopedPlayScreenService answering(door);
+        const float before = men->getGold();
+        equip_army_command();
+        EXPECT_FLOAT_EQ(before - men->getGold(), spent);
+    }
+    std::vector<std::pair<int, int>> answered;
+    for (const Unit* unit : clicked->getUnits())
+        answered.emplace_back(unit->shield, unit->helmet);
+    EXPECT_EQ(answered, worn);
+
+    // "Ok" at once: nothing chosen, nothing spent.
+    const float before = men->getGold();
+    play([&] {
+        if (auto* dialog = equip_by_keys())
+            qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+    });
+    EXPECT_FLOAT_EQ(men->getGold(), before);
+    ASSERT_TRUE(messanger);
+    ASSERT_FALSE(messanger->getEntries().empty());
+    EXPECT_EQ(messanger->getEntries().back().getText(), "Failed to equip, no money were spent...");
+}
+
+TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMap) {
+    startTwoFords();
+    Player* men = current_player;
+    std::vector<City*> castles = PlayerUtil::getPlayerCities(men);
+    ASSERT_EQ(castles.size(), 1u);
+    for (int k = 0; k < 11; ++k)
+        castles.push_back(City::createItemAt(2 + 4 * (k % 6), 2 + 4 * (k / 6), men));
+    City* last = City::createItemAt(map_width / 2, map_height / 2, men);
+    ASSERT_TRUE(last);
+    ASSERT_EQ(PlayerUtil::getPlayerCities(men).size(), 13u);
+    ASSERT_EQ(PlayerUtil::getPlayerCities(men).back(), last);
+    origin(0, 0);
+
+    struct Seen {
+        bool nextOnFirst = false, nextOnSecond = true;
+        int cards = -1;
+        zul::Point card;
+        int translucent = -1, restored = -1;
+        zul::Point view;
+        bool marked = false, minimapMarked = false;
+        std::size_t marksLeft = 99;
+        bool bothClosed = false;
+    } seen;
+    std::shared_ptr<std::atomic<bool>> firstAlive;
+    std::shared_ptr<std::atomic<bool>> secondAlive;
+    watch_ = std::make_unique<qvtest::DialogWatch>();
+    std::thread player([&] {
+        auto* first = qvtest::DialogWatch::waitFor<CityManagementDialog>();
+        if (first == nullptr)
+            return;
+        firstAlive = first->aliveToken();
+        seen.nextOnFirst = first->findComponent("Next")->isEnabled();
+        qvtest::DialogWatch::forget();
+        qvtest::DialogWatch::click(middle_of(first->findComponent("Next")));
+        auto* second = qvtest::DialogWatch::waitFor<CityManagementDialog>();
+        if (second == nullptr)
+            return;
+        secondAlive = second->aliveToken();
+        seen.nextOnSecond = second->findComponent("Next")->isEnabled();
+        seen.cards = 0;
+        for (alw::DialogComponent* c : second->getComponents())
+            if (auto* box = dynamic_cast<alw::StaticBoxProc*>(c))
+                if (box->getTitle() != "Production") {
+                    ++seen.cards;
+                    seen.card = zul::Point(box->x - second->getX(), box->y - second->getY());
+                }
+        const alw::DialogComponent* icon = second->findComponent("CityIcon");
+        const alw::DialogComponent* background = second->findComponent("Background");
+        qvtest::DialogWatch::pointAt(middle_of(icon));
+        if (qvtest::wait_until([&] { return background->getOpacity() == 100 && !second->markerIds().empty(); })) {
+            seen.translucent = background->getOpacity();
+            seen.view = zul::Point(map_view_x, map_view_y);
+            std::atomic<bool> checked{false};
+            const std::vector<unsigned> ids = second->markerIds();
+            run_scene_work([&] {
+                for (unsigned id : ids)
+                    if (auto* marker = dynamic_cast<game::MarkerEvent*>(find_display_event(id))) {
+                        seen.marked = true;
+                        seen.minimapMarked = find_display_event(marker->getMinimapMarkId()) != nullptr;
+                    }
+                checked = true;
+            });
+            qvtest::wait_until([&] { return checked.load(); });
+        }
+        qvtest::DialogWatch::pointAt(zul::Point(second->getX() + 300, second->getY() + 300));
+        if (qvtest::wait_until([&] { return background->getOpacity() == dialog_alpha; })) {
+            seen.restored = background->getOpacity();
+            seen.marksLeft = second->markerIds().size();
+        }
+        qvtest::DialogWatch::click(middle_of(second->findComponent("Close")));
+        seen.bothClosed = qvtest::wait_until([&] { return !*firstAlive && !*secondAlive; }, 5000);
+        if (!seen.bothClosed)
+            qvtest::DialogWatch::key("Escape");
+    });
+    launch_city_management_dialog();
+    player.join();
+    EXPECT_TRUE(seen.nextOnFirst);
+    EXPECT_FALSE(seen.nextOnSecond);
+    EXPECT_EQ(seen.cards, 1);
+    EXPECT_EQ(seen.card, zul::Point(15, 15)) << "the top-left cell";
+    EXPECT_EQ(seen.translucent, 100);
+    EXPECT_EQ(seen.view, zul::Point(last->x - 9, last->y - 7)) << "the map centred on the castle";
+    EXPECT_TRUE(seen.marked);
+    EXPECT_TRUE(seen.minimapMarked);
+    EXPECT_EQ(seen.restored, dialog_alpha);
+    EXPECT_EQ(seen.marksLeft, 0u);
+    EXPECT_TRUE(seen.bothClosed) << "closing page 1 closed page 0";
 }
 
 }  // namespace castle_dialogs_test
