@@ -289,7 +289,9 @@ protected:
         stop();
     }
     void TearDown() override {
-        stop();
+        // The pools go as the program's end lets them go (remade, they would leak).
+        qvx::reset_game_state();
+        deinit_all_obj_lists();
         qvx::GamePlaySettings::instance = qvx::GamePlaySettings();
         reset_logic();
     }
