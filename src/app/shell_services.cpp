@@ -22,6 +22,7 @@
 #include "play/city_dialogs.h"
 #include "play/choice_dialogs.h"
 #include "play/dialog_runner.h"
+#include "play/file_dialogs.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play/map_sprites.h"
@@ -264,6 +265,13 @@ Unit* ShellPlayScreenService::selectUnitInStack(const std::vector<Unit*>& units)
 void ShellPlayScreenService::scoutInfoDialog(const ScoutReport& report, const std::string& direction) {
     show_scout_info_dialog(report, direction);
 }
+
+// ---- The game's files
+std::string ShellPlayScreenService::saveGameDialog() { return launch_save_game_dialog(); }
+std::string ShellPlayScreenService::loadGameDialog(int mode, const std::string& pattern) {
+    return launch_load_game_dialog(mode, pattern);
+}
+std::string ShellPlayScreenService::loadReplayDialog() { return launch_load_replay_dialog(); }
 
 bool ShellGameLogicService::cheatsEnabled() {
     if (!application || isNetworkGame())

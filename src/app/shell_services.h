@@ -129,6 +129,10 @@ public:
 
     // The version check's dialog (play/online_dialogs.h).
     void checkForUpdatesDialog() override;
+    // The game's files (play/file_dialogs.h).
+    std::string saveGameDialog() override;
+    std::string loadGameDialog(int mode, const std::string& pattern) override;
+    std::string loadReplayDialog() override;
 };
 
 // The game's mode and network flag are the engine's default answers, from the application's

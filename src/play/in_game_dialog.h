@@ -72,6 +72,10 @@ public:
     virtual void onAccept() {}
     virtual void onCancel() {}
 
+    // A fresh copy of the "gui/dialogs" picture; a missing one is a blank of the size named in
+    // the picture's name ("dialog250x150"), and a Warning names it.
+    static BITMAP* dialogPicture(const std::string& name);
+
     alw::ButtonProc<CustomBitmapsDialogBase>* getOkButton() const { return okButton_; }
     alw::ButtonProc<CustomBitmapsDialogBase>* getCancelButton() const { return cancelButton_; }
 
@@ -79,9 +83,6 @@ protected:
     // Places a dialog made at (-1, -1) over the middle of the map view, then adds the picture
     // (taken over) as the "background" widget.
     void addBackground(BITMAP* picture);
-    // A fresh copy of the "gui/dialogs" picture; a missing one is a blank of the size named in
-    // the picture's name ("dialog250x150"), and a Warning names it.
-    static BITMAP* dialogPicture(const std::string& name);
     // OK: Sylfaen 15, style 1, ENTER, onAccept; closes the dialog when closes is true.
     void addOkButton(int x, int y, const std::string& caption, bool closes);
     // Cancel: closes the dialog with the negative answer, ESC, onCancel.

@@ -12,6 +12,7 @@
 #include "app/common/user_messages.h"
 #include "army/army.h"
 #include "army/unit.h"
+#include "play/army_menu.h"
 #include "play/city_edit_dialog.h"
 #include "play/info_panel.h"
 #include "play/map_cursor.h"
@@ -252,6 +253,8 @@ bool handle_right_press(MapCursorInfo& info) {
     if (is_in_map_area(info.mouse.x, info.mouse.y) && info.army != nullptr && owned_by_current_player(info.army)) {
         if (info.army != selected_army)
             select_map_object(info.army);
+        if (selected_army == info.army && info.army->commandable)
+            show_army_menu(zul::Point(map_col_to_screen_x(info.army->x + 1), map_row_to_screen_y(info.army->y)));
         return true;
     }
     Army* army = selected_army;

@@ -10,9 +10,12 @@
 #include "app/common/game_logic.h"
 #include "app/common/game_mutex.h"
 #include "app/game_states.h"
+#include "app/resolution_config.h"
 #include "app/scene.h"
 #include "app/skins.h"
+#include "army/army.h"
 #include "campaign/action_hook.h"
+#include "play/army_menu.h"
 #include "play/game_menu_bar.h"
 #include "play/map_cursor.h"
 #include "play/map_hover.h"
@@ -155,9 +158,12 @@ void map_view_tick() {
     MapCursorInfo info;
     info.update(get_map_cell_under_mouse());
     step_army_walk(info);
-    // The request is taken; the army pop-up menu it asks for is not built yet.
-    if (army_menu_requested)
+    if (army_menu_requested) {
         army_menu_requested = false;
+        const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+        if (selected_army != nullptr && layout)
+            show_army_menu(layout->armyIconsPos);
+    }
     choose_map_cursor(info);
 }
 

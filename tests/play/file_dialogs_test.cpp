@@ -1,0 +1,298 @@
+// Saving and loading a game through the dialogs on two_fords' play screen, by real keys and
+// clicks: the game saved under a typed name loads back as it was, names that would leave the
+// folder are refused, and files that cannot be loaded are told apart (a newer build's save, a
+// cut file, a save that passes the version check but breaks on loading) without touching the
+// game in play.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "alw/font.h"
+#include "app/common/end_turn.h"
+#include "app/common/version.h"
+#include "app/game_fonts.h"
+#include "army/army.h"
+#include "play/file_dialogs.h"
+#include "play_hands.h"
+#include "world/map_pos.h"
+#include "world/player.h"
+#include "world/saved_game.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The 640 x 480 dialog in the middle of the 1024 x 768 screen.
+constexpr int kX = 192;
+constexpr int kY = 144;
+const zul::Point kAction(kX + 575, kY + 65);
+const zul::Point kCancel(kX + 575, kY + 105);
+const zul::Point kNameField(kX + 325, kY + 55);
+// The band of the version warning.
+constexpr int kWarningX1 = kX + 15;
+constexpr int kWarningY1 = kY + 438;
+constexpr int kWarningX2 = kX + 560;
+constexpr int kWarningY2 = kY + 462;
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool red(const qvtest::Rgb& c) { return c.r > c.g + 80 && c.r > c.b + 80; }
+bool green(const qvtest::Rgb& c) { return c.g > c.r + 60 && c.g > c.b + 60; }
+
+// The pixels the text sets in Sylfaen 15.
+int ink_of(const std::string& text) {
+    alw::albitmap scratch(create_bitmap(600, 40));
+    clear_to_color(scratch.get(), 0);
+    get_font_sylfaen15()->textout(text, scratch.get(), 0, 0, makecol(255, 0, 0), true);
+    int n = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 600; ++x)
+            n += getr(getpixel(scratch.get(), x, y)) > 120;
+    return n;
+}
+
+class FileDialogs : public qvtest::PlayHands {
+protected:
+    void SetUp() override {
+        PlayHands::SetUp();
+        startTwoFords();
+        current_save_name.clear();
+    }
+    void TearDown() override {
+        current_save_name.clear();
+        PlayHands::TearDown();
+    }
+    static void emptySaves() {
+        fs::remove_all("saves");
+        fs::create_directories("saves");
+    }
+    // Save or Load pressed. A button that works closes the dialog; a disabled one leaves it
+    // open, and Cancel closes it then. True when the dialog stayed open.
+    bool pressAction(std::size_t base, bool works) {
+        click(kAction);
+        if (!works)
+            settle(10);
+        const bool stayed = layers() > base;
+        if (stayed)
+            click(kCancel);
+        EXPECT_TRUE(waitForClose(base));
+        return stayed;
+    }
+    int warningPixels(bool (*test)(const qvtest::Rgb&)) {
+        return screenPixels(kWarningX1, kWarningY1, kWarningX2, kWarningY2, test);
+    }
+};
+
+TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
+    emptySaves();
+    Player* men = current_player;
+    const int menId = men->getId();
+    Army* army = makeArmy(1, 1, men);
+    update_fog_of_war(men);
+    men->setGold(1234);
+    show_grid = true;
+    show_health_armour = false;
+    const int turn = turn_counter;
+    withHands([&] {
+        const std::size_t base = layers();
+        key("ctrl+s");
+        ASSERT_TRUE(waitForDialog(base));
+        click(kNameField);
+        type("Game1");
+        settle();
+        shot("save_dialog_named");
+        click(kAction);
+        ASSERT_TRUE(waitForClose(base));
+    });
+    ASSERT_TRUE(fs::is_regular_file("saves/Game1.sav"));
+    EXPECT_EQ(1, display_.count("Game saved as < saves/Game1.sav >"));
+    EXPECT_EQ("saves/Game1.sav", current_save_name);
+    const std::string saved = bytes_of("saves/Game1.sav");
+
+    // The game goes on: the army moves, gold is spent, the options change, an army is selected.
+    get_map_pos(1, 1)->removeArmy(army);
+    army->setPosition(zul::Point(2, 1));
+    ASSERT_EQ(army, get_map_pos(2, 1)->getArmy());
+    men->setGold(99);
+    show_grid = false;
+    show_health_armour = true;
+    selected_army = army;
+    display_.clear();
+    bool green = false;
+    withHands([&] {
+        const std::size_t base = layers();
+        key("ctrl+l");
+        ASSERT_TRUE(waitForDialog(base));
+        shot("load_dialog_ok");
+        green = warningPixels(&::green) > 20 && warningPixels(&red) == 0;
+        click(kAction);
+        ASSERT_TRUE(waitForClose(base));
+    });
+    EXPECT_TRUE(green) << "\"Ok\" in green";
+    EXPECT_TRUE(display_.texts().empty()) << ::testing::PrintToString(display_.texts());
+    ASSERT_TRUE(current_player);
+    Player* loaded = PlayerUtil::getPlayerById(menId);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(1234.0f, loaded->getGold());
+    EXPECT_EQ(turn, turn_counter);
+    ASSERT_TRUE(get_map_pos(1, 1)->getArmy()) << "the army stands where it was saved";
+    EXPECT_FALSE(get_map_pos(2, 1)->getArmy());
+    EXPECT_EQ(nullptr, selected_army);
+    EXPECT_TRUE(show_grid);
+    EXPECT_FALSE(show_health_armour);
+    EXPECT_EQ("saves/Game1.sav", current_save_name);
+
+    // Saved again under the same name without a dialog: the same bytes.
+    fs::remove("saves/Game1.sav");
+    withHands([&] {
+        key("ctrl+s");
+        ASSERT_TRUE(qvtest::wait_until([] { return fs::is_regular_file("saves/Game1.sav"); }, 10000));
+        settle();
+    });
+    EXPECT_TRUE(saved == bytes_of("saves/Game1.sav")) << "the same bytes";
+}
+
+// The name typed decides the file: the extension in any case, and names that would reach out
+// of the folder keep Save disabled.
+TEST_F(FileDialogs, TheTypedNameMakesThePathAndNeverLeavesTheFolder) {
+    struct Case {
+        const char* name;
+        const char* typed;
+        const char* file;  // null: Save stays disabled, nothing is written
+    };
+    const Case cases[] = {
+        {"the extension in capitals", "Game1.SAV", "saves/Game1.sav"},
+        {"another extension before it", "a.sav.txt", "saves/a.sav.txt.sav"},
+        {"a parent folder", "../x", nullptr},
+        {"a hidden name", ".x", nullptr},
+        {"a backslash", "a\\\\b", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptySaves();
+        current_save_name.clear();
+        display_.clear();
+        bool stayed = false;
+        withHands([&] {
+            const std::size_t base = layers();
+            key("ctrl+s");
+            ASSERT_TRUE(waitForDialog(base));
+            click(kNameField);
+            type(c.typed);
+            settle();
+            stayed = pressAction(base, c.file != nullptr);
+        });
+        if (c.file) {
+            EXPECT_TRUE(fs::is_regular_file(c.file));
+            EXPECT_EQ(1, display_.count(std::string("Game saved as < ") + c.file + " >"));
+        } else {
+            EXPECT_TRUE(stayed) << "Save was disabled";
+            EXPECT_TRUE(fs::is_empty("saves"));
+            EXPECT_FALSE(fs::exists("x"));
+            EXPECT_TRUE(display_.texts().empty()) << ::testing::PrintToString(display_.texts());
+        }
+    }
+}
+
+// A folder where the file would go: the save fails, is told once, and the game goes on.
+TEST_F(FileDialogs, ASaveThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
+    emptySaves();
+    fs::create_directories("saves/Game1.sav");
+    const int turn = turn_counter;
+    withHands([&] {
+        const std::size_t base = layers();
+        key("ctrl+s");
+        ASSERT_TRUE(waitForDialog(base));
+        // The folder is listed, and its name stands in the field.
+        click(kAction);
+        ASSERT_TRUE(waitForClose(base));
+    });
+    EXPECT_EQ(1, display_.count("Failed to save game! ")) << ::testing::PrintToString(display_.texts());
+    EXPECT_EQ(0, display_.count("Game saved as"));
+    EXPECT_TRUE(current_save_name.empty());
+    EXPECT_TRUE(fs::is_directory("saves/Game1.sav"));
+    EXPECT_TRUE(play()) << "still on the play screen";
+    EXPECT_EQ(turn, turn_counter);
+}
+
+// Files that are not a game of this build: each is told in the red line (by its text's
+// length in ink), Load stays disabled, or the load fails and the game stays as it was.
+TEST_F(FileDialogs, FilesThatCannotBeLoadedAreToldAndTheGameStays) {
+    const std::string archive = write_game_archive();
+    const std::string version = game_version();
+    const std::string minor = game_version_minor();
+    std::string newerVersion = version;
+    const std::size_t minorAt = version.find("." + minor + ".") + 1;
+    newerVersion.replace(minorAt, minor.size(), std::to_string(std::stoi(minor) + 1));
+    ASSERT_EQ(version.size(), newerVersion.size());
+    std::string newer = archive;
+    newer.replace(newer.find(version), version.size(), newerVersion);
+
+    emptySaves();
+    write_game_file("saves/whole.sav", archive);
+    const std::string whole = bytes_of("saves/whole.sav");
+
+    struct Case {
+        const char* name;
+        std::string bytes;  // the file's bytes
+        bool archiveText;   // bytes is archive text to be compressed
+        const char* warning;
+        bool loads;  // Load is enabled and tried
+    };
+    const Case cases[] = {
+        {"a newer build's save", newer, true, "Warning: save version is higher than build version!", false},
+        {"a cut file", whole.substr(0, whole.size() / 2), false, "Warning: old save format!", false},
+        {"a save that breaks on loading", archive.substr(0, archive.size() / 2), true, "Ok", true},
+    };
+    Player* men = current_player;
+    men->setGold(777);
+    const int turn = turn_counter;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptySaves();
+        if (c.archiveText) {
+            write_game_file("saves/Game1.sav", c.bytes);
+        } else {
+            std::ofstream out("saves/Game1.sav", std::ios::binary);
+            out << c.bytes;
+        }
+        display_.clear();
+        int redInk = -1;
+        int greenInk = -1;
+        bool stayed = false;
+        withHands([&] {
+            const std::size_t base = layers();
+            key("ctrl+l");
+            ASSERT_TRUE(waitForDialog(base));
+            redInk = warningPixels(&red);
+            greenInk = warningPixels(&green);
+            shot(std::string("load_dialog_") + (c.loads ? "breaks" : c.archiveText ? "newer" : "cut"));
+            stayed = pressAction(base, c.loads);
+        });
+        const int expected = ink_of(c.warning);
+        const int shown = c.loads ? greenInk : redInk;
+        EXPECT_GT(shown, expected * 6 / 10) << c.warning;
+        EXPECT_LT(shown, expected * 14 / 10) << c.warning;
+        if (c.loads) {
+            ASSERT_EQ(1u, display_.texts().size()) << ::testing::PrintToString(display_.texts());
+            EXPECT_NE(std::string::npos, display_.texts()[0].find("saves/Game1.sav")) << display_.texts()[0];
+        } else {
+            EXPECT_TRUE(stayed) << "Load was disabled";
+            EXPECT_TRUE(display_.texts().empty()) << ::testing::PrintToString(display_.texts());
+        }
+        EXPECT_EQ(men, current_player);
+        EXPECT_EQ(777.0f, current_player->getGold());
+        EXPECT_EQ(turn, turn_counter);
+        EXPECT_TRUE(current_save_name.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+// Test helper: the play screen of two_fords in the program's window with a player's hands on a
+// thread of their own (xdotool keys and clicks), while the test's thread runs the frames as
+// the render thread does: a key or click that opens a modal dialog runs the dialog's frames
+// inside the frame that heard it, and the hands wait for it on the screen.
+#ifndef QV_TESTS_PLAY_PLAY_HANDS_H
+#define QV_TESTS_PLAY_PLAY_HANDS_H
+
+#include <atomic>
+#include <filesystem>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "alw/pixels.h"
+#include "alw/pointer_input.h"
+#include "app/common/services.h"
+#include "app/scene.h"
+#include "app/shell_services.h"
+#include "zul/ticker.h"
+#include "app_states/play_fixture.h"
+
+namespace qvtest {
+
+// The program's display door that also keeps every pop-up text shown.
+class RecordingDisplay : public game::ShellDisplayService {
+public:
+    void showPopupText(const std::string& text) override {
+        {
+            std::lock_guard<std::mutex> guard(mutex_);
+            texts_.push_back(text);
+        }
+        game::ShellDisplayService::showPopupText(text);
+    }
+    std::vector<std::string> texts() const {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return texts_;
+    }
+    int count(const std::string& prefix) const {
+        int n = 0;
+        for (const std::string& text : texts())
+            n += text.compare(0, prefix.size(), prefix) == 0;
+        return n;
+    }
+    void clear() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        texts_.clear();
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<std::string> texts_;
+};
+
+// Runs on the render thread inside every frame, modal ones included (which hold the scene
+// mutex throughout, so the hands' thread never takes it): the number of dialog layers, the
+// frames counted, and a copy of the screen when the hands ask for one.
+class ScreenWatch : public zul::Ticker {
+public:
+    explicit ScreenWatch(alw::SceneManager& scene) : scene_(scene) {}
+    void tick() override {
+        layers = scene_.getUIManagerCount();
+        if (wanted) {
+            std::lock_guard<std::mutex> guard(mutex_);
+            shot_.reset(create_bitmap_ex(24, SCREEN_W, SCREEN_H));
+            blit(screen, shot_.get(), 0, 0, 0, 0, SCREEN_W, SCREEN_H);
+            wanted = false;
+            ++shots;
+        }
+        ++frames;
+    }
+    // The screen as the next frame finds it (empty when no frame comes within 10 s).
+    alw::albitmap grab() {
+        const int before = shots;
+        wanted = true;
+        if (!wait_until([&] { return shots > before; }, 10000))
+            return alw::albitmap();
+        std::lock_guard<std::mutex> guard(mutex_);
+        alw::albitmap copy(create_bitmap_ex(24, shot_.get()->w, shot_.get()->h));
+        blit(shot_.get(), copy.get(), 0, 0, 0, 0, shot_.get()->w, shot_.get()->h);
+        return copy;
+    }
+
+    std::atomic<std::size_t> layers{0};
+    std::atomic<int> frames{0};
+
+private:
+    alw::SceneManager& scene_;
+    std::mutex mutex_;
+    std::atomic<bool> wanted{false};
+    std::atomic<int> shots{0};
+    alw::albitmap shot_;
+};
+
+class PlayHands : public PlayScreen {
+protected:
+    void SetUp() override {
+        PlayScreen::SetUp();
+        displayInstalled_ = std::make_unique<qvx::ScopedDisplayService>(display_);
+        watch_ = std::make_unique<ScreenWatch>(scene());
+        scene().addTicker(watch_.get());
+    }
+    void TearDown() override {
+        xdo("keyup Control_L keyup Shift_L");
+        scene().removeTicker(watch_.get());
+        // Its picture goes before Allegro does.
+        watch_.reset();
+        displayInstalled_.reset();
+        PlayScreen::TearDown();
+    }
+
+    // Runs frames on this thread until the hands are done (at most the limit), then a few
+    // more so that what they did is drawn.
+    void withHands(const std::function<void()>& hands, int limitMs = 90000) {
+        std::atomic<bool> done{false};
+        qvx::play_screen().doFrame();
+        const std::size_t before = layers();
+        std::thread player([&] {
+            [&] {
+                ASSERT_TRUE(xdo("windowfocus --sync " + window_id()));
+                hands();
+            }();
+            // Hands that failed half-way leave a dialog open: the program is ended, which
+            // closes it, so that the test's thread comes back.
+            if (layers() > before) {
+                ADD_FAILURE() << "a dialog was left open";
+                app_->setFinished();
+            }
+            done = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+        while (!done && std::chrono::steady_clock::now() < end) {
+            qvx::play_screen().doFrame();
+            sleep_ms(5);
+        }
+        EXPECT_TRUE(done) << "the hands did not finish";
+        player.join();
+        for (int i = 0; i < 3; ++i)
+            qvx::play_screen().doFrame();
+    }
+
+    // --- For the hands' thread ---
+    std::size_t layers() const { return watch_->layers; }
+    // A modal dialog is up (more layers than at the start) and has been drawn a few times.
+    bool waitForDialog(std::size_t base) {
+        if (!wait_until([&] { return layers() > base; }, 10000))
+            return false;
+        return settle();
+    }
+    bool waitForClose(std::size_t base) { return wait_until([&] { return layers() <= base; }, 10000) && settle(); }
+    bool settle(int count = 4) {
+        const int seen = watch_->frames;
+        return wait_until([&] { return watch_->frames > seen + count; }, 10000);
+    }
+    void type(const std::string& text) { ASSERT_TRUE(xdo("type --delay 60 '" + text + "'")); }
+    void key(const std::string& keys) { ASSERT_TRUE(xdo("key --delay 40 " + keys)); }
+    // The pointer brought onto the point and seen there, then pressed and released.
+    void click(const zul::Point& at) {
+        ASSERT_TRUE(move_pointer(at.x, at.y));
+        sleep_ms(100);
+        ASSERT_TRUE(xdo("mousedown 1"));
+        ASSERT_TRUE(wait_until([] { return (mouse_b & 1) != 0; }, 5000));
+        sleep_ms(150);
+        ASSERT_TRUE(xdo("mouseup 1"));
+        ASSERT_TRUE(wait_until([] { return (mouse_b & 1) == 0; }, 5000));
+        settle();
+    }
+    // Pixels of the screen's rectangle that pass the test (-1 without a frame).
+    template <class Test>
+    int screenPixels(int x1, int y1, int x2, int y2, Test test) {
+        const alw::albitmap picture = watch_->grab();
+        if (!picture.get())
+            return -1;
+        int n = 0;
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x)
+                n += test(rgb_at(picture.get(), x, y));
+        return n;
+    }
+    // The screen saved for a person to look at.
+    void shot(const std::string& name) {
+        const alw::albitmap picture = watch_->grab();
+        if (!picture.get())
+            return;
+        std::filesystem::create_directories(QV_TEST_OUTPUT_DIR);
+        BITMAP* flat = create_bitmap_ex(24, picture.get()->w, picture.get()->h);
+        blit(picture.get(), flat, 0, 0, 0, 0, flat->w, flat->h);
+        save_png((std::filesystem::path(QV_TEST_OUTPUT_DIR) / (name + ".png")).c_str(), flat, nullptr);
+        destroy_bitmap(flat);
+    }
+
+    RecordingDisplay display_;
+    std::unique_ptr<qvx::ScopedDisplayService> displayInstalled_;
+    std::unique_ptr<ScreenWatch> watch_;
+};
+
+}  // namespace qvtest
+
+#endif
