@@ -19,6 +19,7 @@
 #include "app/screenshot.h"
 #include "app/startup.h"
 #include "app/video.h"
+#include "play/file_dialogs.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
 #include "army/unit.h"
@@ -363,7 +364,7 @@ void ShellBattleScreenService::endPhotos() { photos_.endSession(); }
 
 void ShellBattleScreenService::setMouseVisible(bool visible) { alw::DoubleBuffer::setMouseVisible(visible); }
 
-std::string ShellBattleScreenService::saveReplayDialog() { return std::string(); }
+std::string ShellBattleScreenService::saveReplayDialog() { return launch_save_replay_dialog(); }
 
 void ShellBattleScreenService::endBattle() {
     // No key of the fight answers the next dialog.

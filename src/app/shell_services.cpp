@@ -31,6 +31,7 @@
 #include "play/near_cell_dialogs.h"
 #include "play/offer_launchers.h"
 #include "play/online_dialogs.h"
+#include "play/outcome_dialogs.h"
 #include "play/password_dialogs.h"
 #include "play/play_screen_draw.h"
 #include "play/play_state.h"
@@ -265,6 +266,9 @@ Unit* ShellPlayScreenService::selectUnitInStack(const std::vector<Unit*>& units)
 void ShellPlayScreenService::scoutInfoDialog(const ScoutReport& report, const std::string& direction) {
     show_scout_info_dialog(report, direction);
 }
+
+// ---- The end of the game
+void ShellPlayScreenService::defeatDialog(Player&) { launch_defeat_dialog(); }
 
 // ---- The game's files
 std::string ShellPlayScreenService::saveGameDialog() { return launch_save_game_dialog(); }

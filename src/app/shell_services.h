@@ -129,6 +129,8 @@ public:
 
     // The version check's dialog (play/online_dialogs.h).
     void checkForUpdatesDialog() override;
+    // The end of the game (play/outcome_dialogs.h).
+    void defeatDialog(Player& player) override;
     // The game's files (play/file_dialogs.h).
     std::string saveGameDialog() override;
     std::string loadGameDialog(int mode, const std::string& pattern) override;

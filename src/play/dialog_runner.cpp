@@ -58,7 +58,8 @@ DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, g
         zul::system::sleep(static_cast<std::uint32_t>(sleepCount));
     }
     std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-    const bool answer = !ended && scene.getUIManager() == layer && layer->getLastHandler().result;
+    // The dialog's own answer: a bar or pop-up queued over it on its layer may end later.
+    const bool answer = !ended && scene.getUIManager() == layer && event->isAccepted();
     scene.popUIManager();
     scene.popMenuManager();
     ZUL_LOG_INFO("UIManager::handleNow") << zul::Format("UIManager::handleNow() exit (ok=%1%)") % (answer ? 1 : 0);

@@ -27,6 +27,8 @@
 #include "play/city_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/map_input.h"
+#include "play/outcome_dialogs.h"
+#include "play/score_dialogs.h"
 #include "play/small_dialogs.h"
 
 namespace {
@@ -67,13 +69,13 @@ MENU file_menu[] = {
 MENU game_menu[] = {
     {const_cast<char*>("Castle Manager"), &menu_entry<&launch_city_management_dialog>, nullptr, 0, nullptr},
     {const_cast<char*>("Win Rating"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Game Score"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Game Score"), &menu_game_score, nullptr, 0, nullptr},
     {const_cast<char*>("Diplomacy"), nullptr, nullptr, D_DISABLED, nullptr},
     {const_cast<char*>("Battle Reports"), nullptr, nullptr, D_DISABLED, nullptr},
     {const_cast<char*>("Reputation"), nullptr, nullptr, D_DISABLED, nullptr},
     {const_cast<char*>("Casualties"), nullptr, nullptr, D_DISABLED, nullptr},
     {const_cast<char*>("Objectives"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Resign!"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Resign!"), &launch_game_outcome_dialog, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };
 

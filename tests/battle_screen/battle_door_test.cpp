@@ -149,9 +149,10 @@ public:
         ++photos;
         ShellBattleScreenService::takePhoto();
     }
+    // Counted only: nobody is at the replay's save dialog (tests/play/file_dialogs_test.cpp).
     std::string saveReplayDialog() override {
         ++dialogs;
-        return ShellBattleScreenService::saveReplayDialog();
+        return std::string();
     }
     void endBattle() override {
         ++ends;

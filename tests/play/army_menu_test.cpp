@@ -13,9 +13,11 @@
 
 #include "alw/font.h"
 #include "app/game_fonts.h"
+#include "app/resolution_config.h"
 #include "army/army.h"
 #include "army/army_commands.h"
 #include "play/army_menu.h"
+#include "play/map_input.h"
 #include "play_hands.h"
 #include "sites/sea_port.h"
 #include "world/map_pos.h"
@@ -46,7 +48,12 @@ protected:
         men_->setGold(500);
         origin(0, 0);
     }
-    int rowHeight() const { return std::max(text_height(font), get_font_sylfaen15()->getHeight()); }
+    // A row of the list; the list's box is a row of the taller of the program's font and the
+    // list's own for each entry.
+    static int rowHeight() { return get_font_sylfaen15()->getHeight(); }
+    static int boxHeight(std::size_t entries) {
+        return static_cast<int>(entries) * std::max(text_height(font), rowHeight()) + 2;
+    }
     // The army's menu by a right click on its cell; the hands act on it once it is drawn.
     void rightClickMenu(const Army* army, const std::function<void()>& onMenu) {
         const zul::Point cell(army->x * 40 + 20, army->y * 40 + 20);
@@ -70,9 +77,9 @@ protected:
 };
 
 TEST_F(ArmyMenu, OnASeaPortWithAHumanAllyTheMenuListsCommandsDisbandTransferAndThePortsActions) {
-    SeaPort* port = SeaPort::createItemAt(3, 2, men_);
+    SeaPort* port = SeaPort::createItemAt(5, 0, men_);
     ASSERT_TRUE(port);
-    Army* army = makeArmy(3, 2, men_);
+    Army* army = makeArmy(5, 0, men_);
     update_fog_of_war(men_);
     selected_army = army;
     const ArmyMenuModel model = build_army_menu();
@@ -90,21 +97,23 @@ TEST_F(ArmyMenu, OnASeaPortWithAHumanAllyTheMenuListsCommandsDisbandTransferAndT
     expected.insert(expected.end(), actions.begin(), actions.end());
     EXPECT_EQ(expected, model.labels);
 
-    // On screen: the list beside the army, one row per entry; Esc runs nothing.
-    clear_selection();
-    const int x = 4 * 40;
-    const int y = 2 * 40;
+    // On screen, asked for by "Army commands": the list at the army icons, pulled back into the
+    // map view (19 x 15 cells at (0, 0)), a row per entry; Esc runs nothing.
+    const zul::Point icons = get_resolution_config()->armyIconsPos;
+    const int x = std::min(icons.x, 19 * 40 - ArmyMenuDialog::kWidth);
+    const int y = std::min(icons.y, 15 * 40 - boxHeight(model.size()));
     int rows = -1;
-    int right = -1;
-    rightClickMenu(army, [&] {
-        shot("army_menu_port");
-        // Left of the texts, from the first row's top to the last row's bottom.
-        rows = screenPixels(x + 2, y + 2, x + 3, y + static_cast<int>(model.size()) * rowHeight() - 1, &menu_row);
-        right = screenPixels(x + ArmyMenuDialog::kWidth + 3, y + 2, x + ArmyMenuDialog::kWidth + 8, y + 20, &menu_row);
-        key("Escape");
-    });
-    EXPECT_EQ(2 * (static_cast<int>(model.size()) * rowHeight() - 2), rows) << "every row in parchment";
-    EXPECT_EQ(0, right);
+    const std::size_t base = scene().getUIManagerCount();
+    withHands(
+        [&] {
+            ASSERT_TRUE(waitForDialog(base));
+            shot("army_menu_port");
+            // Left of the texts, from the first row's top to the last row's bottom.
+            rows = screenPixels(x + 2, y + 2, x + 3, y + static_cast<int>(model.size()) * rowHeight(), &menu_row);
+            key("Escape");
+        },
+        90000, [] { army_menu_requested = true; });
+    EXPECT_EQ(2 * (static_cast<int>(model.size()) * rowHeight() - 1), rows) << "every row in parchment";
     EXPECT_EQ(army, selected_army);
     EXPECT_TRUE(army->isInUse());
     EXPECT_EQ(500.0f, men_->getGold());
@@ -112,7 +121,7 @@ TEST_F(ArmyMenu, OnASeaPortWithAHumanAllyTheMenuListsCommandsDisbandTransferAndT
 
 // What a click on the menu runs: nothing on a separator, the question on "Disband selected".
 TEST_F(ArmyMenu, AClickRunsItsEntryAndASeparatorRunsNothing) {
-    Army* army = makeArmy(3, 2, men_, 2);
+    Army* army = makeArmy(0, 0, men_, 2);
     update_fog_of_war(men_);
     selected_army = army;
     const ArmyMenuModel model = build_army_menu();
@@ -143,7 +152,7 @@ TEST_F(ArmyMenu, AClickRunsItsEntryAndASeparatorRunsNothing) {
         army->selectUnits(army->getUnits());
         rightClickMenu(army, [&] {
             const std::size_t menuLayers = layers();
-            click(row(4 * 40, 2 * 40, c.entry));
+            click(row(40, 0, c.entry));
             if (c.answer) {
                 ASSERT_TRUE(qvtest::wait_until([&] { return layers() >= menuLayers; }, 10000));
                 settle(10);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "alw/font.h"
+#include "app/common/battle_screen.h"
 #include "app/common/end_turn.h"
 #include "app/common/version.h"
 #include "app/game_fonts.h"
@@ -293,6 +294,27 @@ TEST_F(FileDialogs, FilesThatCannotBeLoadedAreToldAndTheGameStays) {
         EXPECT_EQ(turn, turn_counter);
         EXPECT_TRUE(current_save_name.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The end of a battle asks for the replay's name: the path ends in ".rep" and nothing is
+// written by the dialog (the battle writes the replay).
+TEST_F(FileDialogs, TheReplaysNameMakesARepPathAndTheDialogWritesNothing) {
+    std::string path = "(none)";
+    withHands(
+        [&] {
+            ASSERT_TRUE(settle(6));
+            click(kNameField);
+            type("Fight.REP");
+            settle();
+            click(kAction);
+        },
+        90000, [&] { path = qvx::battle_screen().saveReplayDialog(); });
+    EXPECT_EQ("replay/Fight.rep", path);
+    EXPECT_TRUE(fs::is_empty("replay"));
 }
 
 }  // namespace

@@ -112,8 +112,10 @@ protected:
     }
 
     // Runs frames on this thread until the hands are done (at most the limit), then a few
-    // more so that what they did is drawn.
-    void withHands(const std::function<void()>& hands, int limitMs = 90000) {
+    // more so that what they did is drawn. The door, when given, runs first on this thread, as
+    // the render thread runs a menu's entry (a modal dialog runs its own frames).
+    void withHands(const std::function<void()>& hands, int limitMs = 90000,
+                   const std::function<void()>& door = nullptr) {
         std::atomic<bool> done{false};
         qvx::play_screen().doFrame();
         const std::size_t before = layers();
@@ -124,12 +126,16 @@ protected:
             }();
             // Hands that failed half-way leave a dialog open: the program is ended, which
             // closes it, so that the test's thread comes back.
-            if (layers() > before) {
+            if (!wait_until([&] { return layers() <= before; }, 10000)) {
                 ADD_FAILURE() << "a dialog was left open";
                 app_->setFinished();
             }
             done = true;
         });
+        if (door) {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            door();
+        }
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
         while (!done && std::chrono::steady_clock::now() < end) {
             qvx::play_screen().doFrame();

@@ -1,0 +1,173 @@
+// The end of a game on two_fords' play screen: "Resign?" in a network game against our stand-in
+// web service (a request held back a second, or answered 500), the defeat's picture with the
+// report box of a network game, and the pulse of the "Please wait..." bar that stands over the
+// screen while a request runs.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/common/game_logic.h"
+#include "bserver/requests.h"
+#include "play/outcome_dialogs.h"
+#include "play/progress_bar.h"
+#include "play_hands.h"
+#include "support/stand_in_service.h"
+#include "zul/log_capture.h"
+
+namespace {
+
+// The small box over the map view's middle (19 x 15 cells) and its buttons.
+const zul::Point kYes(255 + 90, 225 + 85);
+// The picture dialog in the middle of the screen and its Ok.
+const zul::Point kPictureOk(192 + 575, 144 + 445);
+// Around the screen's middle, where the bar stands.
+constexpr int kBarX1 = 412;
+constexpr int kBarY1 = 284;
+constexpr int kBarX2 = 612;
+constexpr int kBarY2 = 484;
+
+// Pixels that differ between two pictures of the screen in the box.
+int changed(const alw::albitmap& a, const alw::albitmap& b) {
+    if (!a.get() || !b.get())
+        return -1;
+    int n = 0;
+    for (int y = kBarY1; y <= kBarY2; ++y)
+        for (int x = kBarX1; x <= kBarX2; ++x)
+            n += qvtest::rgb_at(a.get(), x, y) != qvtest::rgb_at(b.get(), x, y);
+    return n;
+}
+
+TEST(ProgressBar, PulsesBetweenFullAndAFifthByFivesAStep) {
+    std::vector<int> seen;
+    int opacity = ProgressBarDialog::kMaxOpacity;
+    bool fadingIn = false;
+    for (int i = 0; i < 65; ++i) {
+        seen.push_back(opacity);
+        opacity = ProgressBarDialog::nextOpacity(opacity, fadingIn);
+    }
+    std::vector<int> expected;
+    for (int o = 255; o >= 100; o -= 5)
+        expected.push_back(o);
+    for (int o = 105; o <= 255; o += 5)
+        expected.push_back(o);
+    expected.push_back(250);
+    expected.push_back(245);
+    ASSERT_EQ(expected.size(), seen.size());
+    EXPECT_EQ(expected, seen);
+}
+
+class OutcomeDialogs : public qvtest::PlayHands {
+protected:
+    void SetUp() override {
+        PlayHands::SetUp();
+        startTwoFords();
+    }
+    void TearDown() override {
+        game::current_game_logic().identity = game::OnlineIdentity();
+        game::current_game_logic().gameType = game::GameType();
+        PlayHands::TearDown();
+    }
+    // A service of its own with the switches, its game of ria and sam, and this game one of
+    // it, ria's token.
+    std::unique_ptr<qvtest::StandInService> startService(const std::vector<std::string>& switches) {
+        auto service = std::make_unique<qvtest::StandInService>(switches);
+        service->addUser("ria", "wonder land");
+        const std::string gameId = service->addGame(
+            "Duel", {"--map", "{6D1F2C9A-4B7E-4F0A-9C35-2A1E8B7D4F01}", "--player", "1=ria", "--player", "2=sam"});
+        service->start();
+        setConfig("QVBS_HOST = " + service->host() + "\nQVBS_CA_FILE = " + service->certificate() + "\n");
+        std::string token;
+        EXPECT_TRUE(bserver::login_request("ria", "wonder land", token).isSuccess());
+        game::current_game_logic().gameType.network = true;
+        game::current_game_logic().identity.token = token;
+        game::current_game_logic().identity.gameId = gameId;
+        return service;
+    }
+    std::string stateName() { return current() ? current()->getName() : std::string(); }
+};
+
+// "Resign?" answered Yes: the bar stands until the service has taken the surrender, then the
+// game is left for the menu. A refused surrender is told and the game goes on.
+TEST_F(OutcomeDialogs, AResignationTheServiceTakesLeavesForTheMenuARefusedOneIsTold) {
+    {
+        SCOPED_TRACE("a 500 answer");
+        const auto service = startService({"--status", "/rest/bs/surrender=500"});
+        withHands(
+            [&] {
+                ASSERT_TRUE(settle(6));
+                click(kYes);
+                ASSERT_TRUE(qvtest::wait_until([&] { return !service->logLines("/rest/bs/surrender").empty(); },
+                                               10000));
+                ASSERT_TRUE(qvtest::wait_until([&] { return !display_.texts().empty(); }, 10000));
+            },
+            90000, [] { launch_game_outcome_dialog(); });
+        ASSERT_EQ(1u, display_.texts().size());
+        EXPECT_FALSE(display_.texts()[0].empty());
+        EXPECT_EQ("Play Game", stateName()) << "play goes on";
+    }
+    {
+        SCOPED_TRACE("held back a second, then taken");
+        const auto service = startService({"--delay", "/rest/bs/surrender=1000"});
+        display_.clear();
+        int whileWaiting = -1;
+        bool loggedWhileDrawn = true;
+        withHands(
+            [&] {
+                ASSERT_TRUE(settle(6));
+                const alw::albitmap before = watch_->grab();
+                click(kYes);
+                qvtest::sleep_ms(300);
+                const alw::albitmap waiting = watch_->grab();
+                loggedWhileDrawn = !service->logLines("/rest/bs/surrender").empty();
+                whileWaiting = changed(before, waiting);
+                shot("resign_waiting");
+                ASSERT_TRUE(qvtest::wait_until([&] { return !service->logLines("/rest/bs/surrender").empty(); },
+                                               10000));
+            },
+            90000, [] { launch_game_outcome_dialog(); });
+        {
+            // As the render thread's next pass does.
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            app_->dispatchPendingEvent();
+        }
+        EXPECT_GT(whileWaiting, 2000) << "the bar over the screen's middle";
+        EXPECT_FALSE(loggedWhileDrawn) << "the bar was drawn before the service answered";
+        EXPECT_TRUE(display_.texts().empty()) << ::testing::PrintToString(display_.texts());
+        EXPECT_EQ("Game Menu", stateName());
+        EXPECT_FALSE(app_->isResumable());
+    }
+}
+
+// The defeat's picture: in a network game the box reports "lost" over it and closes with the
+// answer, the picture staying until Ok; in a hotseat game nothing is sent.
+TEST_F(OutcomeDialogs, ADefeatIsReportedToTheServiceOnlyInANetworkGame) {
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "a network game" : "a hotseat game");
+        const auto service = startService({});
+        game::current_game_logic().gameType.network = network;
+        qvtest::LogCapture log(zul::eLogInfo);
+        bool reported = false;
+        withHands(
+            [&] {
+                ASSERT_TRUE(settle(6));
+                if (network)
+                    reported = qvtest::wait_until(
+                        [&] { return !service->logLines("/rest/bs/lost").empty(); }, 10000);
+                ASSERT_TRUE(settle(20));
+                shot(network ? "defeat_network" : "defeat_hotseat");
+                click(kPictureOk);
+            },
+            90000, [] { qvx::play_screen().defeatDialog(*current_player); });
+        EXPECT_EQ(network, reported);
+        EXPECT_EQ(network ? 1u : 0u, service->logLines("/rest/bs/lost").size());
+        EXPECT_EQ(network, log.contains("reporting \"lost\""));
+        EXPECT_TRUE(display_.texts().empty()) << ::testing::PrintToString(display_.texts());
+        EXPECT_EQ("Play Game", stateName());
+    }
+}
+
+}  // namespace
