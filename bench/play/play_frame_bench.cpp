@@ -10,13 +10,14 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_play_frame
 // Goal: at most 5 ms of CPU a frame (also with a selected 20-unit army's panels); with the
 // 3,000 armies at most 10% more; the minimap picture remade in at most 1 ms. The same 5 ms with
-// a siege engine's fire order of range 3 open over the view, and with the battle reports open
-// on a battle of twelve kinds of fallen units a side, and with the castle manager open on its
-// Training page (some 80 widgets).
+// a siege engine's fire order of range 3 open over the view, with the battle reports open
+// on a battle of twelve kinds of fallen units a side, with the castle manager open on its
+// Training page (some 80 widgets), and with the load dialog over 100 saved games.
 #include <benchmark/benchmark.h>
 
 #include <allegro.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "army/battle/battle_report.h"
 #include "play/city_edit_dialog.h"
 #include "play/dialog_runner.h"
+#include "play/file_dialogs.h"
 #include "play/map_view.h"
 #include "play/play_screen_draw.h"
 #include "play/near_cell_dialogs.h"
@@ -45,6 +47,7 @@
 #include "rules/rule_tables.h"
 #include "rules/unit_template.h"
 #include "world/action_report.h"
+#include "world/saved_game.h"
 #include "world/map_pos.h"
 #include "world/message_log.h"
 #include "zul/log.h"
@@ -270,6 +273,20 @@ void BM_PlayFrameWithCastleManager(benchmark::State& state) {
     });
 }
 
+// The load dialog over 100 saved games, the first one selected (its version checked).
+void BM_PlayFrameWithLoadGameDialog(benchmark::State& state) {
+    run_frames_with_dialog(state, [] {
+        std::filesystem::create_directories("saves");
+        save_game("saves/game_000.sav");
+        for (int i = 1; i < 100; ++i) {
+            char name[32];
+            std::snprintf(name, sizeof name, "saves/game_%03d.sav", i);
+            std::filesystem::copy_file("saves/game_000.sav", name, std::filesystem::copy_options::overwrite_existing);
+        }
+        return new LoadGameDialog(false, "saves/", "*.sav");
+    });
+}
+
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWith3000ArmiesOutside)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWithA20UnitStack)->Unit(benchmark::kMillisecond)->MinTime(3.0);
@@ -277,6 +294,7 @@ BENCHMARK(BM_DrawMinimap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlayFrameWithNearCellDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWithReportsDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_PlayFrameWithCastleManager)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_PlayFrameWithLoadGameDialog)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 // The same frames with a unit offer open over the map view: five kinds of unit grouped (12, 5,
 // 3, 2 and 1 of them; three rows drawn) with lines above and below, its body drawn every frame.

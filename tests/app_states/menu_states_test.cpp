@@ -376,10 +376,12 @@ TEST_F(LoadFailure, AThrowingLoadShowsItsErrorAndReturnsToTheMenuWithTheGameIdBe
     EXPECT_EQ("Game Menu", current()->getName());
 }
 
+// The player leaves the replay's and the game's chooser with Cancel (the same place on both).
 TEST_F(MenuStates, ReplayAndLoadWithNothingLoadedReturnToTheMenu) {
     for (auto factory : {&game::QuorVane::createLoadReplayState, &game::QuorVane::createLoadGameState}) {
         app_->getGameLogic().setGameId("kept");
         qvtest::LogCapture log;
+        qvtest::RepeatedClick player(767, 249);
         {
             std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
             app_->respondToEvent((app_->*factory)().get());

@@ -45,6 +45,7 @@ public:
     void pictureMessageWithImages(const std::string&, const std::string&, const std::vector<qvx::DialogPicture>&,
                                   int) override {}
     void objectiveMessage(const std::string&, const std::string&, const qvx::DialogPicture&) override {}
+    void defeatDialog(Player&) override {}
 };
 
 // The same with the end-of-turn board answered "Begin" at once: a test or benchmark that plays

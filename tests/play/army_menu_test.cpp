@@ -24,7 +24,7 @@
 #include "world/player.h"
 #include "zul/log_capture.h"
 
-namespace {
+namespace army_menu_test {
 
 // A row of the menu: parchment, or the darker row under the pointer.
 bool near(const qvtest::Rgb& c, int r, int g, int b) {
@@ -190,4 +190,4 @@ TEST_F(ArmyMenu, NearTheRightEdgeTheMenuStaysInTheMapViewAndForeignArmiesGetNone
     }
 }
 
-}  // namespace
+}  // namespace army_menu_test

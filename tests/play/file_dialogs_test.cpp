@@ -24,7 +24,7 @@
 #include "world/player.h"
 #include "world/saved_game.h"
 
-namespace {
+namespace file_dialogs_test {
 
 namespace fs = std::filesystem;
 
@@ -104,8 +104,7 @@ TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
     const int turn = turn_counter;
     withHands([&] {
         const std::size_t base = layers();
-        key("ctrl+s");
-        ASSERT_TRUE(waitForDialog(base));
+        ASSERT_TRUE(ctrlKeyOpens("s", base));
         click(kNameField);
         type("Game1");
         settle();
@@ -130,10 +129,9 @@ TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
     bool green = false;
     withHands([&] {
         const std::size_t base = layers();
-        key("ctrl+l");
-        ASSERT_TRUE(waitForDialog(base));
+        ASSERT_TRUE(ctrlKeyOpens("l", base));
         shot("load_dialog_ok");
-        green = warningPixels(&::green) > 20 && warningPixels(&red) == 0;
+        green = warningPixels(&file_dialogs_test::green) > 20 && warningPixels(&red) == 0;
         click(kAction);
         ASSERT_TRUE(waitForClose(base));
     });
@@ -154,8 +152,7 @@ TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
     // Saved again under the same name without a dialog: the same bytes.
     fs::remove("saves/Game1.sav");
     withHands([&] {
-        key("ctrl+s");
-        ASSERT_TRUE(qvtest::wait_until([] { return fs::is_regular_file("saves/Game1.sav"); }, 10000));
+        ASSERT_TRUE(ctrlKey("s", [] { return fs::is_regular_file("saves/Game1.sav"); }));
         settle();
     });
     EXPECT_TRUE(saved == bytes_of("saves/Game1.sav")) << "the same bytes";
@@ -184,8 +181,7 @@ TEST_F(FileDialogs, TheTypedNameMakesThePathAndNeverLeavesTheFolder) {
         bool stayed = false;
         withHands([&] {
             const std::size_t base = layers();
-            key("ctrl+s");
-            ASSERT_TRUE(waitForDialog(base));
+            ASSERT_TRUE(ctrlKeyOpens("s", base));
             click(kNameField);
             type(c.typed);
             settle();
@@ -210,8 +206,7 @@ TEST_F(FileDialogs, ASaveThatCannotBeWrittenIsToldOnceAndPlayGoesOn) {
     const int turn = turn_counter;
     withHands([&] {
         const std::size_t base = layers();
-        key("ctrl+s");
-        ASSERT_TRUE(waitForDialog(base));
+        ASSERT_TRUE(ctrlKeyOpens("s", base));
         // The folder is listed, and its name stands in the field.
         click(kAction);
         ASSERT_TRUE(waitForClose(base));
@@ -271,8 +266,7 @@ TEST_F(FileDialogs, FilesThatCannotBeLoadedAreToldAndTheGameStays) {
         bool stayed = false;
         withHands([&] {
             const std::size_t base = layers();
-            key("ctrl+l");
-            ASSERT_TRUE(waitForDialog(base));
+            ASSERT_TRUE(ctrlKeyOpens("l", base));
             redInk = warningPixels(&red);
             greenInk = warningPixels(&green);
             shot(std::string("load_dialog_") + (c.loads ? "breaks" : c.archiveText ? "newer" : "cut"));
@@ -296,9 +290,9 @@ TEST_F(FileDialogs, FilesThatCannotBeLoadedAreToldAndTheGameStays) {
     }
 }
 
-}  // namespace
+}  // namespace file_dialogs_test
 
-namespace {
+namespace file_dialogs_test {
 
 // The end of a battle asks for the replay's name: the path ends in ".rep" and nothing is
 // written by the dialog (the battle writes the replay).
@@ -317,4 +311,4 @@ TEST_F(FileDialogs, TheReplaysNameMakesARepPathAndTheDialogWritesNothing) {
     EXPECT_TRUE(fs::is_empty("replay"));
 }
 
-}  // namespace
+}  // namespace file_dialogs_test

@@ -18,7 +18,7 @@
 #include "support/stand_in_service.h"
 #include "zul/log_capture.h"
 
-namespace {
+namespace outcome_dialogs_test {
 
 // The small box over the map view's middle (19 x 15 cells) and its buttons.
 const zul::Point kYes(255 + 90, 225 + 85);
@@ -161,7 +161,7 @@ TEST_F(OutcomeDialogs, ADefeatIsReportedToTheServiceOnlyInANetworkGame) {
                 shot(network ? "defeat_network" : "defeat_hotseat");
                 click(kPictureOk);
             },
-            90000, [] { qvx::play_screen().defeatDialog(*current_player); });
+            90000, [] { game::ShellPlayScreenService().defeatDialog(*current_player); });
         EXPECT_EQ(network, reported);
         EXPECT_EQ(network ? 1u : 0u, service->logLines("/rest/bs/lost").size());
         EXPECT_EQ(network, log.contains("reporting \"lost\""));
@@ -170,4 +170,4 @@ TEST_F(OutcomeDialogs, ADefeatIsReportedToTheServiceOnlyInANetworkGame) {
     }
 }
 
-}  // namespace
+}  // namespace outcome_dialogs_test

@@ -160,6 +160,21 @@ protected:
         const int seen = watch_->frames;
         return wait_until([&] { return watch_->frames > seen + count; }, 10000);
     }
+    // Ctrl with the key, pressed again (at most four times) until its command shows: on a
+    // loaded machine the Ctrl of a quick press may reach the bar after the key.
+    bool ctrlKey(const std::string& name, const std::function<bool()>& shown) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (!xdo("key --delay 40 ctrl+" + name))
+                return false;
+            if (wait_until(shown, 4000))
+                return true;
+        }
+        return false;
+    }
+    // Ctrl with the key that opens a modal dialog over `base` layers.
+    bool ctrlKeyOpens(const std::string& name, std::size_t base) {
+        return ctrlKey(name, [&] { return layers() > base; }) && settle();
+    }
     void type(const std::string& text) { ASSERT_TRUE(xdo("type --delay 60 '" + text + "'")); }
     void key(const std::string& keys) { ASSERT_TRUE(xdo("key --delay 40 " + keys)); }
     // The pointer brought onto the point and seen there, then pressed and released.
@@ -168,7 +183,9 @@ protected:
         sleep_ms(100);
         ASSERT_TRUE(xdo("mousedown 1"));
         ASSERT_TRUE(wait_until([] { return (mouse_b & 1) != 0; }, 5000));
-        sleep_ms(150);
+        // The dialog sees the button held in a frame of its own, however slow the frames.
+        settle(2);
+        sleep_ms(50);
         ASSERT_TRUE(xdo("mouseup 1"));
         ASSERT_TRUE(wait_until([] { return (mouse_b & 1) == 0; }, 5000));
         settle();

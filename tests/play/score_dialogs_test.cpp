@@ -17,7 +17,7 @@
 #include "world/game_statistics.h"
 #include "world/player.h"
 
-namespace {
+namespace score_dialogs_test {
 
 TEST(GameScoreFigures, TheResourcesAddAFifthOfTheTotalAtMostUnlessItIsNegative) {
     struct Case {
@@ -111,4 +111,4 @@ TEST_F(GameScoreScreen, TheRowsAddUpAndTheDialogClosesWithEnter) {
     EXPECT_GT(drawn, 480 * 360 / 2) << "the parchment of the score's picture";
 }
 
-}  // namespace
+}  // namespace score_dialogs_test
