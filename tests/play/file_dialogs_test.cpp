@@ -82,8 +82,11 @@ protected:
         if (!works)
             settle(10);
         const bool stayed = layers() > base;
-        if (stayed)
+        // Cancel, pressed again should a loaded machine lose the click.
+        for (int attempt = 0; attempt < 3 && stayed && layers() > base; ++attempt) {
             click(kCancel);
+            qvtest::wait_until([&] { return layers() <= base; }, 5000);
+        }
         EXPECT_TRUE(waitForClose(base));
         return stayed;
     }
