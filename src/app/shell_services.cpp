@@ -227,6 +227,9 @@ bool ShellPlayScreenService::slaveMarketQuestion(int count, int price, bool sell
     return ask_slave_trade(count, price, selling);
 }
 bool ShellPlayScreenService::buyFoodCartDialog(int price) { return ask_food_cart_price(price); }
+int ShellPlayScreenService::askQuestion(const std::string& question, const std::vector<std::string>& answers) {
+    return show_question_with_answers(question, answers);
+}
 
 // ---- Unit offers and picks
 
@@ -238,6 +241,9 @@ bool ShellPlayScreenService::attackInnerArmyDialog(StaticMapObj& site, bool larg
 }
 bool ShellPlayScreenService::surrenderDialog(const std::string& name, const std::vector<Unit*>& units) {
     return show_surrender_dialog(name, units);
+}
+bool ShellPlayScreenService::banditsJoinDialog(StaticMapObj& lair, int price, int upkeep) {
+    return show_bandits_join_dialog(lair, price, upkeep);
 }
 void ShellPlayScreenService::offerGrimSteward() { offer_dark_lord(); }
 void ShellPlayScreenService::offerHeroAtSite(City* city) {

@@ -107,11 +107,13 @@ public:
     bool sacrificeDialog(int mana) override;
     bool slaveMarketQuestion(int count, int price, bool selling) override;
     bool buyFoodCartDialog(int price) override;
+    int askQuestion(const std::string& question, const std::vector<std::string>& answers) override;
 
     // Unit offers and picks (play/offer_launchers.h, play/choice_dialogs.h).
     bool unitsJoinDialog(const qvx::UnitsJoinQuestion& question) override;
     bool attackInnerArmyDialog(StaticMapObj& site, bool large) override;
     bool surrenderDialog(const std::string& name, const std::vector<Unit*>& units) override;
+    bool banditsJoinDialog(StaticMapObj& lair, int price, int upkeep) override;
     void offerGrimSteward() override;
     void offerHeroAtSite(City* city) override;
     void offerGrimStewardResurrection(City* capital) override;

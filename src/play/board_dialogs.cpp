@@ -204,8 +204,9 @@ QuestionDialog::QuestionDialog(const std::string& question_, const std::vector<s
                              alw::ListProc::Selection(options.empty() ? -1 : 0, 0), nullptr, nullptr,
                              alw::WidgetColors(), false);
     addComponent(list);
+    // ENTER confirms, as it presses OK on the other boards.
     addComponent(new alw::ButtonProc<QuestionDialog>(get_font_sylfaen15(), alw::ButtonBase::eExit, false, 1,
-                                                     zul::Point(200, 300), this, nullptr, "Confirm", "", -1));
+                                                     zul::Point(200, 300), this, nullptr, "Confirm", "", KEY_ENTER));
 }
 
 int QuestionDialog::getSelectedIndex() const { return list ? list->getSelectedIndex() : -1; }
@@ -234,4 +235,14 @@ void RadioDialogBase::select(int index) {
     for (alw::DialogComponent* component : getComponents())
         if (auto* radio = dynamic_cast<alw::RadioButtonProc*>(component))
             radio->setSelected(position++ == index);
+}
+
+BITMAP* picture_copy(const std::shared_ptr<alw::albitmap>& picture) {
+    if (!picture || picture->empty())
+        return nullptr;
+    BITMAP* source = picture->get();
+    BITMAP* copy = alw::create_bitmap32(source->w, source->h);
+    if (copy)
+        blit(source, copy, 0, 0, 0, 0, source->w, source->h);
+    return copy;
 }

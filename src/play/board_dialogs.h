@@ -6,6 +6,7 @@
 #ifndef QV_PLAY_BOARD_DIALOGS_H
 #define QV_PLAY_BOARD_DIALOGS_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "zul/point.h"
 
 namespace alw {
+class albitmap;
 class BitmapProc;
 class ListProc;
 class StaticText;
@@ -93,6 +95,7 @@ public:
     QuestionDialog(const std::string& question, const std::vector<std::string>& options);
     // The answer chosen in the list.
     int getSelectedIndex() const;
+    alw::ListProc* getList() const { return list; }
 
 private:
     std::string question;
@@ -111,5 +114,8 @@ public:
     // Only the radio button at that position selected.
     void select(int index);
 };
+
+// A copy of the picture for a widget to own; null for none or an empty one.
+BITMAP* picture_copy(const std::shared_ptr<alw::albitmap>& picture);
 
 #endif

@@ -26,10 +26,14 @@
 #include "bserver/curl_request.h"
 #include "play/city_dialogs.h"
 #include "play/dialog_runner.h"
+#include "play/diplomacy_dialogs.h"
 #include "play/map_input.h"
 #include "play/outcome_dialogs.h"
+#include "play/report_dialogs.h"
 #include "play/score_dialogs.h"
 #include "play/small_dialogs.h"
+#include "play/standing_dialogs.h"
+#include "play/turn_dialogs.h"
 
 namespace {
 
@@ -47,6 +51,9 @@ int menu_entry() {
     Command();
     return 0;
 }
+
+// The last turn's reports, shown also when there are none.
+void show_all_battle_reports() { run_battle_reports_dialog(true); }
 
 int load_entry() {
     load_game_from_menu();
@@ -68,13 +75,13 @@ MENU file_menu[] = {
 
 MENU game_menu[] = {
     {const_cast<char*>("Castle Manager"), &menu_entry<&launch_city_management_dialog>, nullptr, 0, nullptr},
-    {const_cast<char*>("Win Rating"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Win Rating"), &menu_entry<&launch_win_rating_dialog>, nullptr, 0, nullptr},
     {const_cast<char*>("Game Score"), &menu_game_score, nullptr, 0, nullptr},
-    {const_cast<char*>("Diplomacy"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Battle Reports"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Reputation"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Casualties"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Objectives"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Diplomacy"), &menu_entry<&launch_diplomacy_dialog>, nullptr, 0, nullptr},
+    {const_cast<char*>("Battle Reports"), &menu_entry<&show_all_battle_reports>, nullptr, 0, nullptr},
+    {const_cast<char*>("Reputation"), &menu_entry<&launch_reputation_dialog>, nullptr, 0, nullptr},
+    {const_cast<char*>("Casualties"), &menu_entry<&launch_casualties_dialog>, nullptr, 0, nullptr},
+    {const_cast<char*>("Objectives"), &menu_entry<&launch_objectives_dialog>, nullptr, 0, nullptr},
     {const_cast<char*>("Resign!"), &launch_game_outcome_dialog, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},
 };

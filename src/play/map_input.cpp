@@ -17,6 +17,7 @@
 #include "play/info_panel.h"
 #include "play/map_cursor.h"
 #include "play/map_view.h"
+#include "play/site_dialogs.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/hut.h"
@@ -98,10 +99,15 @@ void open_own_site(MapCursorInfo& info) {
         }
         return;
     }
-    if (dynamic_cast<Hut*>(site) != nullptr || dynamic_cast<Portal*>(site) != nullptr) {
+    auto* hut = dynamic_cast<Hut*>(site);
+    auto* portal = dynamic_cast<Portal*>(site);
+    if (hut != nullptr || portal != nullptr) {
         push_army_selection(site->getArmy());
         if (produce) {
-            // The hut's and the portal's dialogs are not built yet.
+            if (hut != nullptr)
+                launch_edit_hut_dialog(*hut);
+            else
+                launch_edit_portal_dialog(*portal);
             pop_army_selection();
             clear_info_panel();
         }

@@ -292,7 +292,7 @@ void BanditLair::offerBand(Player* player, int price) {
     const UnitList units = getArmy()->getUnits();
     const int upkeep = upkeep_of(units) * (player->isDark() ? 2 : 1);
     qvx::play_screen().centerCameraOn(x, y);
-    if (qvx::play_screen().banditsJoinDialog(price, upkeep)) {
+    if (qvx::play_screen().banditsJoinDialog(*this, price, upkeep)) {
         if (hireBandits(player) && player->isDark())
             for (Unit* unit : units)
                 unit->upkeep *= 2;
@@ -365,7 +365,7 @@ bool BanditLair::askBeforeEnter(const UnitList& units) {
         const int price = price_of(bandits);
         if (static_cast<float>(price) > visitor->getGold())
             bandits_message("You don't have enough money to hire bandits!");
-        else if (qvx::play_screen().banditsJoinDialog(price, upkeep_of(bandits)) && hireBandits(visitor))
+        else if (qvx::play_screen().banditsJoinDialog(*this, price, upkeep_of(bandits)) && hireBandits(visitor))
             return false;
     }
     if (!StaticMapObj::askBeforeEnter(units))

@@ -1,29 +1,39 @@
 // The play screen's boards in the program's window (1024 x 768, the map view 19 x 15 cells at
 // (0, 0)) on two_fords, driven by real keys and clicks: the quit question of Ctrl+Q, the sea
 // port's slave sale with the prisoner's picture scaled to the dialog, the unit offers (grouped
-// rows, a free hire acknowledged), the picture
-// message's pages and the question with a list of answers.
+// rows, a free hire acknowledged, a lair's bandits hired), the picture message's pages, the
+// questions with a list of answers, the boards of an own hut and portal opened by a click on the
+// map, and the standing boards (win rating, reputation, casualties) with what they tell.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/combo_box.h"
 #include "alw/double_buffer.h"
+#include "alw/font.h"
+#include "alw/list_box.h"
 #include "alw/pointer_input.h"
 #include "alw/ui_manager.h"
 #include "alw/widgets.h"
 #include "app/common/army_move.h"
 #include "app/common/turn_services.h"
+#include "app/resolution_config.h"
+#include "app/video.h"
 #include "app_states/play_fixture.h"
 #include "army/army.h"
 #include "army/unit.h"
@@ -33,15 +43,24 @@
 #include "play/game_menu_bar.h"
 #include "play/message_launchers.h"
 #include "play/offer_launchers.h"
+#include "play/site_dialogs.h"
 #include "play/small_dialogs.h"
+#include "play/standing_dialogs.h"
 #include "play/unit_offer_dialogs.h"
 #include "rules/rule_tables.h"
 #include "rules/skill_enums.h"
 #include "rules/unit_template.h"
+#include "sites/basic_sites.h"
+#include "sites/hut.h"
+#include "sites/portal.h"
 #include "sites/production_events.h"
 #include "sites/sea_port.h"
+#include "world/game_statistics.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
+#include "world/object_pools.h"
 #include "world/player.h"
+#include "world/standing_report.h"
 #include "zul/ticker.h"
 
 namespace {
@@ -66,7 +85,7 @@ protected:
         qvtest::PlayScreen::SetUp();
         startTwoFords();
         scene().addTicker(&watch_);
-        window_ = qvtest::program_window();
+        window_ = qvtest::window_id();
     }
     void TearDown() override {
         scene().removeTicker(&watch_);
@@ -109,6 +128,12 @@ protected:
     void key(const std::string& name) {
         qvtest::xdo("mousemove --window " + window_ + " 900 700");
         qvtest::xdo("key " + name);
+    }
+    // A click at the window's point: the pointer comes to rest first (a press in the frame of
+    // the move would not reach the widget), then a press of a fifth of a second.
+    void click(int x, int y) {
+        qvtest::xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
+                    " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
     }
 
     TopDialogWatch watch_;
@@ -170,10 +195,11 @@ TEST_F(Boards, AComputerPlayersQuestionIsAcceptedAtOnce) {
     current_player = human;
 }
 
-// The first land cell of the map view whose neighbours are free land too.
-zul::Point free_land() {
-    for (int y = 2; y < 13; ++y)
-        for (int x = 2; x < 17; ++x) {
+// Free land cells of the view, a cell apart, each with free land around it, all of it seen.
+std::vector<zul::Point> free_sites(int count) {
+    std::vector<zul::Point> found;
+    for (int y = 2; y < 13 && static_cast<int>(found.size()) < count; y += 2)
+        for (int x = 2; x < 17 && static_cast<int>(found.size()) < count; x += 2) {
             bool free = true;
             for (int dy = -1; dy <= 1 && free; ++dy)
                 for (int dx = -1; dx <= 1 && free; ++dx) {
@@ -181,9 +207,19 @@ zul::Point free_land() {
                     free = cell && !cell->isWaterTile() && !cell->first_army && !cell->getStaticObject();
                 }
             if (free)
-                return zul::Point(x, y);
+                found.emplace_back(x, y);
         }
-    return zul::Point(-1, -1);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 19; ++x)
+            if (MapPos* cell = get_map_pos(x, y))
+                cell->visibility = 9;
+    return found;
+}
+
+// The first of them.
+zul::Point free_land() {
+    const std::vector<zul::Point> cells = free_sites(1);
+    return cells.empty() ? zul::Point(-1, -1) : cells.front();
 }
 
 TEST_F(Boards, SlaveSaleShowsThePrisonerScaledAndReturnSells) {
@@ -471,6 +507,333 @@ TEST_F(Boards, SelectUnitGivesTheFirstUnitByDefault) {
     current_player = &computer;
     EXPECT_EQ(units[0], launch_select_unit_in_stack_dialog(units));
     current_player = human;
+}
+
+TEST_F(Boards, ALairsBanditsAreHiredForThePriceShown) {
+    origin(0, 0);
+    const zul::Point at = free_land();
+    ASSERT_GE(at.x, 0);
+    Player* neutral = PlayerUtil::getPlayerById(0);
+    ASSERT_TRUE(neutral);
+    BanditLair* lair = BanditLair::createItemAt(at.x, at.y, neutral);
+    ASSERT_TRUE(lair);
+    ASSERT_TRUE(lair->getArmy()) << "a lair raises its first band when it is made";
+    const std::vector<Unit*> band = lair->getArmy()->getUnits();
+    ASSERT_FALSE(band.empty());
+    // A friend of bandits at the door; games start with no gold.
+    Army* visitor = makeArmy(at.x + 2, at.y, current_player, 1);
+    visitor->getUnits().front()->addSkill(eBanditFriendSkill, 1, true, "");
+    current_player->setGold(5000.0f);
+
+    std::string title;
+    std::vector<std::string> above;
+    bool entered = true;
+    play([&] { entered = lair->askBeforeEnter(visitor->getUnits()); },
+         [&] {
+             if (auto* dialog = waitForDialog<BanditsJoinDialog>()) {
+                 title = dialog->getName();
+                 above = dialog->getLinesAbove();
+                 key("Return");
+             }
+             waitForNoDialog();
+         });
+    EXPECT_EQ("Bandits!", title);
+    ASSERT_EQ(1u, above.size());
+    int price = -1, upkeep = -1;
+    ASSERT_EQ(2, std::sscanf(above[0].c_str(), "Bandits wish to join for %d gold + %d upkeep.", &price, &upkeep))
+        << above[0];
+    EXPECT_GT(price, 0);
+    EXPECT_FALSE(entered) << "hired at the door: the move stops";
+    EXPECT_FLOAT_EQ(5000.0f - static_cast<float>(price), current_player->getGold()) << "the price shown was paid";
+    for (const Unit* bandit : band)
+        EXPECT_EQ(current_player->getId(), bandit->owner);
+    EXPECT_EQ(lair->treatyPlayerId, current_player->getId());
+}
+
+TEST_F(Boards, AnOutcomesQuestionAnswersTheIndexPicked) {
+    int picked = -2;
+    std::vector<std::string> items;
+    play([&] { picked = qvx::play_screen().askQuestion("Spare the prisoners?", {"Yes", "No", "Later"}); },
+         [&] {
+             if (auto* dialog = waitForDialog<QuestionDialog>()) {
+                 alw::ListProc* list = dialog->getList();
+                 items = list->getItems();
+                 // The second answer's row, then "Confirm".
+                 const int row = list->getFont()->getHeight();
+                 click(list->x + 30, list->y + row + row / 2);
+                 qvtest::wait_until([&] { return dialog->getSelectedIndex() == 1; }, 3000);
+                 click(dialog->getX() + 235, dialog->getY() + 315);
+             }
+             waitForNoDialog();
+         });
+    EXPECT_EQ((std::vector<std::string>{"Yes", "No", "Later"}), items);
+    EXPECT_EQ(1, picked);
+}
+
+// The dialog's radio buttons in their order.
+std::vector<alw::RadioButtonProc*> radios_of(const alw::AllegroDialogBase& dialog) {
+    std::vector<alw::RadioButtonProc*> radios;
+    for (alw::DialogComponent* component : dialog.getComponents())
+        if (auto* radio = dynamic_cast<alw::RadioButtonProc*>(component))
+            radios.push_back(radio);
+    return radios;
+}
+
+TEST_F(Boards, AHutsBoardSetsItsProductionAndStepsThroughTheOwnersHutsOfItsKind) {
+    origin(0, 0);
+    selected_army = nullptr;  // a click on the own hut then opens it rather than walking there
+    const std::vector<zul::Point> cells = free_sites(4);
+    ASSERT_EQ(4u, cells.size());
+    std::vector<Hut*> huts;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        Hut* hut = Hut::createItemAt(cells[i].x, cells[i].y, current_player);
+        ASSERT_TRUE(hut);
+        hut->setup(i == 2 ? 2 : 1, 20, 10);  // the third an Uruk-hai hut
+        hut->productionMode = 4;
+        huts.push_back(hut);
+    }
+    const zul::Point first = cells[0];
+    Hut* seen[4] = {nullptr, nullptr, nullptr, nullptr};
+    int selectedFirst = -1, modeWhileOpen = -1;
+    std::string title;
+    bool packDrawn = false;
+    const alw::albitmap* pack = unit_pictures.size() > 97 ? unit_pictures[97].get() : nullptr;
+    play([] {},
+         [&] {
+             click(first.x * 40 + 20, first.y * 40 + 20);
+             auto* dialog = waitForDialog<EditHutDialog>();
+             if (dialog == nullptr)
+                 return;
+             title = dialog->getName();
+             selectedFirst = dialog->getSelected();
+             // The wolf pack's one picture at (40, 170): a pixel of it that is not its mask.
+             if (pack != nullptr && !pack->empty()) {
+                 BITMAP* picture = pack->get();
+                 for (int y = 0; y < picture->h && !packDrawn; y += 3)
+                     for (int x = 0; x < picture->w && !packDrawn; x += 3) {
+                         const int p = getpixel(picture, x, y);
+                         if (p == bitmap_mask_color(picture))
+                             continue;
+                         const int sx = dialog->getX() + 40 + x, sy = dialog->getY() + 170 + y;
+                         packDrawn = qvtest::wait_until(
+                             [&] { return (getpixel(buffer_, sx, sy) & 0xFFFFFF) == (p & 0xFFFFFF); }, 2000);
+                         x = picture->w;
+                         y = picture->h;
+                     }
+             }
+             // "Orc archer" ticked: the hut makes archers while the board is still open.
+             alw::RadioButtonProc* archer = radios_of(*dialog).at(2);
+             click(archer->x + 4, archer->y + 4);
+             qvtest::wait_until([&] { return huts[0]->productionMode == 2; }, 3000);
+             modeWhileOpen = huts[0]->productionMode;
+             for (Hut*& step : seen) {
+                 key("n");
+                 const Hut* before = &dialog->getHut();
+                 qvtest::wait_until([&] { return &dialog->getHut() != before; }, 2000);
+                 step = &dialog->getHut();
+             }
+             key("Return");
+             waitForNoDialog();
+         });
+    EXPECT_EQ("Orc hut", title);
+    EXPECT_EQ(4, selectedFirst) << "Call wolfpack";
+    EXPECT_TRUE(packDrawn) << "the wolf pack's picture";
+    EXPECT_EQ(2, modeWhileOpen);
+    // Pool order, wrapping; the Uruk-hai hut is never visited.
+    EXPECT_EQ(huts[1], seen[0]);
+    EXPECT_EQ(huts[3], seen[1]);
+    EXPECT_EQ(huts[0], seen[2]);
+    EXPECT_EQ(huts[1], seen[3]);
+    EXPECT_EQ(4, huts[1]->productionMode) << "stepping on changes nothing by itself";
+
+    // A lone Uruk-hai hut: its own choices, and N finds no other.
+    EditHutDialog uruk(*huts[2], alw::DoubleBuffer::getBuffer());
+    EXPECT_EQ("Uruk-hai Hut", uruk.getName());
+    EXPECT_EQ(4u, radios_of(uruk).size());
+    uruk.onKey(KEY_N << 8 | 'n');
+    EXPECT_EQ(huts[2], &uruk.getHut());
+}
+
+TEST_F(Boards, APortalsBoardShowsItsKnightAliveOrDeadAndItsRelease) {
+    origin(0, 0);
+    selected_army = nullptr;
+    const std::vector<zul::Point> cells = free_sites(2);
+    ASSERT_EQ(2u, cells.size());
+    Portal* living = Portal::createItemAt(cells[0].x, cells[0].y, current_player);
+    Portal* mourning = Portal::createItemAt(cells[1].x, cells[1].y, current_player);
+    ASSERT_TRUE(living && mourning);
+    const std::vector<Unit*> knights = makeArmy(cells[0].x + 1, cells[0].y + 1, current_player, 2)->getUnits();
+    knights[0]->name = "Sir Mordane";
+    knights[1]->name = "Sir Vesk";
+    living->darkKnightId = knights[0]->id;
+    mourning->darkKnightId = knights[1]->id;
+    mourning->releaseMode = Portal::eDarkMages;
+    real_del_unit(knights[1]->id);
+
+    std::vector<std::pair<std::string, int>> shown[2];
+    int released = -1;
+    play([] {},
+         [&] {
+             click(cells[0].x * 40 + 20, cells[0].y * 40 + 20);
+             auto* dialog = waitForDialog<EditPortalDialog>();
+             if (dialog == nullptr)
+                 return;
+             const auto labels = [&] {
+                 std::vector<std::pair<std::string, int>> texts;
+                 for (const char* name : {"DarkKnight_Label_Name", "DarkKnight_Label_Status"})
+                     if (auto* label = dynamic_cast<alw::Label*>(dialog->findComponent(name)))
+                         texts.emplace_back(label->getText(), label->fg);
+                 return texts;
+             };
+             shown[0] = labels();
+             key("n");
+             qvtest::wait_until([&] { return &dialog->getPortal() == mourning; }, 2000);
+             shown[1] = labels();
+             alw::RadioButtonProc* nothing = radios_of(*dialog).at(2);
+             click(nothing->x + 4, nothing->y + 4);
+             qvtest::wait_until([&] { return mourning->releaseMode == Portal::eNothing; }, 3000);
+             released = mourning->releaseMode;
+             key("Return");
+             waitForNoDialog();
+         });
+    using Shown = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ((Shown{{"Sir Mordane", alw::color_gray}, {"(alive)", alw::color_green}}), shown[0]);
+    EXPECT_EQ((Shown{{"Sir Vesk", alw::color_gray}, {"(dead)", alw::color_red}}), shown[1]);
+    EXPECT_EQ(Portal::eNothing, released);
+    EXPECT_EQ(Portal::eGargoyles, living->releaseMode);
+
+    // Without a knight the picture and texts stay empty.
+    living->darkKnightId = -1;
+    EditPortalDialog lonely(*living, alw::DoubleBuffer::getBuffer());
+    EXPECT_EQ("", dynamic_cast<alw::Label*>(lonely.findComponent("DarkKnight_Label_Name"))->getText());
+    EXPECT_EQ(nullptr, dynamic_cast<alw::BitmapProc*>(lonely.findComponent("DarkKnight_Pic"))->getBitmap());
+}
+
+TEST_F(Boards, GoodNameInWordsAndTheWarsDeadInParagraphs) {
+    struct Words {
+        int points;
+        const char* goodness;
+        const char* nobility;
+    };
+    const Words table[] = {{80, "Glorious", "Magnificent"}, {79, "Magnanimous", "Honorable"}, {50, "Magnanimous", "Honorable"},
+                           {20, "Righteous", "Fair"},        {19, "-", "-"},                   {-19, "-", "-"},
+                           {-20, "Harmful", "Mean"},         {-50, "Destructive", "Treacherous"},
+                           {-80, "Evil", "Treacherous"}};
+    for (const Words& w : table) {
+        SCOPED_TRACE(w.points);
+        EXPECT_STREQ(w.goodness, goodness_word(w.points));
+        EXPECT_STREQ(w.nobility, nobility_word(w.points));
+    }
+    current_player->getReputation().setDeeds(90, 10, 5, 25);
+    EXPECT_EQ("Glorious/Mean (80/-20 points)", reputation_text(*current_player));
+
+    // Dead of three opponents (ids 2 to 4), none of the player's own (id 1): three paragraphs in
+    // the order of the ids, none for the player itself.
+    ASSERT_GE(player_count, 5);
+    GameStatistics& statistics = current_player->getStatistics();
+    statistics = GameStatistics();
+    const auto record = [&](int id) { return statistics.find(*PlayerUtil::getPlayerById(id)); };
+    for (const auto& kill : {std::make_tuple(2, 4, 12), std::make_tuple(3, 1, 3), std::make_tuple(4, 2, 2)}) {
+        GameStatisticsVersusPlayer* versus = record(std::get<0>(kill));
+        ASSERT_TRUE(versus);
+        versus->unitsKilled = std::get<1>(kill);
+        versus->scoreKilled = std::get<2>(kill);
+    }
+    record(3)->unitsLost = 7;
+    record(3)->scoreLost = 21;
+    std::vector<std::pair<std::string, int>> lines;
+    for (const BoardLine& line : casualty_lines(*current_player))
+        lines.emplace_back(line.text, line.row);
+    using Lines = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ((Lines{{"7 of our warriors (of 21 score) sacrificed", 0},
+                     {"their lives to achieve", 1},
+                     {"the final victory!", 2},
+                     {"4 units (for 12 score) of Player 2 have been", 4},
+                     {"slaughtered like sheep to the", 5},
+                     {"glory of our arms!", 6},
+                     {"1 units (for 3 score) of Player 3 have fallen", 8},
+                     {"before our feet!", 9},
+                     {"2 units (for 2 score) of Player 4 have been", 11},
+                     {"wiped out mercilessly!", 12}}),
+              lines);
+}
+
+TEST_F(Boards, TheWinRatingsLinesCountThePlayersForces) {
+    origin(0, 0);
+    Player* men = current_player;
+    ASSERT_TRUE(men->isMen());
+    for (Army* army : PlayerUtil::getPlayerArmies(*men))
+        if (army->kind == Army::kCart || army->kind == Army::kSiegeEngine)
+            army->kind = Army::kOrdinary;
+    men->setGold(110.7f);
+    const std::vector<std::string> before = win_rating_lines(*men);
+    ASSERT_EQ(4u, before.size());
+    EXPECT_EQ("110 gold coins in " + std::to_string(PlayerUtil::getPlayerCities(men).size()) + " castles", before[0]);
+    EXPECT_EQ(0u, before[2].find("Armies are led by ")) << before[2];
+    EXPECT_NE(std::string::npos, before[2].find(" noble knight")) << before[2];
+    EXPECT_EQ("There are no Siege Weapons and no Supply Carts.", before[3]);
+    makeArmy(3, 3, men, 1)->kind = Army::kCart;
+    EXPECT_EQ("There are no Siege Weapons and 1 Supply Cart", win_rating_lines(*men)[3]);
+    makeArmy(4, 3, men, 1)->kind = Army::kSiegeEngine;
+    makeArmy(5, 3, men, 1)->kind = Army::kSiegeEngine;
+    EXPECT_EQ("There are 2 Siege Weapons and 1 Supply Cart", win_rating_lines(*men)[3]);
+
+    Player dark;
+    dark.setSide(Player::kDark);
+    dark.setMana(150.5f);
+    dark.setDarkPortalCount(1);
+    const std::vector<std::string> darkLines = win_rating_lines(dark);
+    ASSERT_EQ(5u, darkLines.size());
+    EXPECT_EQ("150.5 mana produced by Dark Castle and 1 Dark Portal", darkLines[3]);
+    EXPECT_EQ(std::string::npos, darkLines[2].find("knight"));
+    EXPECT_NE(std::string::npos, darkLines[2].find(" evil troll"));
+}
+
+TEST_F(Boards, TheStandingBoardsShowTheActivePlayers) {
+    current_player->setGold(110.7f);
+    struct Case {
+        const char* name;
+        std::function<void()> launch;
+        // Reads the board and closes it; false when it did not come.
+        std::function<bool()> readAndClose;
+    };
+    std::vector<std::string> winRatingTexts;
+    const auto byReturn = [this](auto* dialog) {
+        if (dialog == nullptr)
+            return false;
+        key("Return");
+        return true;
+    };
+    const Case cases[] = {
+        {"Win Rating", &launch_win_rating_dialog,
+         [&] {
+             auto* dialog = waitForDialog<WinRatingDialog>();
+             if (dialog == nullptr)
+                 return false;
+             for (alw::DialogComponent* component : dialog->getComponents())
+                 if (auto* label = dynamic_cast<alw::Label*>(component))
+                     winRatingTexts.push_back(label->getText());
+             click(dialog->getX() + 575, dialog->getY() + 445);  // "Close"
+             return true;
+         }},
+        {"Reputation", &launch_reputation_dialog, [&] { return byReturn(waitForDialog<ReputationDialog>()); }},
+        {"Casualties", &launch_casualties_dialog, [&] { return byReturn(waitForDialog<CasualtesDialog>()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool shown = false;
+        play(c.launch, [&] {
+            shown = c.readAndClose();
+            waitForNoDialog();
+        });
+        EXPECT_TRUE(shown);
+    }
+    // A block a player: its score in the wreath, then its lines, the treasury first.
+    const auto has = [&](const std::string& text) {
+        return std::find(winRatingTexts.begin(), winRatingTexts.end(), text) != winRatingTexts.end();
+    };
+    EXPECT_TRUE(has(win_rating_lines(*current_player)[0])) << "110 gold coins in ...";
+    EXPECT_TRUE(has(win_rating_lines(*PlayerUtil::getPlayerById(2))[0]));
 }
 
 }  // namespace

@@ -111,6 +111,7 @@ TEST_F(BanditLairTest, TheFullBandOffersItselfToThePlayerWhoseTurnBegins) {
     player(kMen).setGold(500.0f);
     lair->interactOnNewTurn(&player(kMen));
     EXPECT_TRUE(asked("bandits join: 200 gold + 40 upkeep"));
+    EXPECT_EQ(services.screen.banditLair, lair) << "the offer shows the lair's own band";
 }
 
 TEST_F(BanditLairTest, HiringMovesMostOfTheStashAndMakesTheTreaty) {
@@ -217,6 +218,7 @@ TEST_F(BanditLairTest, AFriendOfBanditsHiresOnTheDoorstep) {
     services.screen.banditsJoinAnswer = true;
     EXPECT_FALSE(lair->askBeforeEnter(friends)) << "the army stays where it is";
     EXPECT_TRUE(asked("bandits join: 200 gold + 40 upkeep"));
+    EXPECT_EQ(services.screen.banditLair, lair);
     EXPECT_EQ(lair->treatyPlayerId, kDwarves);
     EXPECT_EQ(unitsBornAt(lair->getPosition(), kDwarves), 20);
 }

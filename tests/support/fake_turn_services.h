@@ -349,7 +349,8 @@ public:
         journal_.add("surrender: " + name + " " + std::to_string(units.size()));
         return surrenderAnswer;
     }
-    bool banditsJoinDialog(int price, int upkeep) override {
+    bool banditsJoinDialog(StaticMapObj& lair, int price, int upkeep) override {
+        banditLair = &lair;
         journal_.add("bandits join: " + std::to_string(price) + " gold + " + std::to_string(upkeep) + " upkeep");
         return banditsJoinAnswer;
     }
@@ -375,6 +376,7 @@ public:
     std::set<int> hiddenInComputerTurns;
     bool surrenderAnswer = false;
     bool banditsJoinAnswer = false;
+    StaticMapObj* banditLair = nullptr;  // the lair whose band was offered last
     bool foodCartAnswer = false;
     bool hireAnswer = false;
     std::deque<bool> smallAnswers;  // none left: yesNoAnswer

@@ -299,9 +299,14 @@ bool PlayScreenService::surrenderDialog(const std::string&, const std::vector<Un
     return false;
 }
 
-bool PlayScreenService::banditsJoinDialog(int, int) {
+bool PlayScreenService::banditsJoinDialog(StaticMapObj&, int, int) {
     nothing_done("qvx::PlayScreenService::banditsJoinDialog");
     return false;
+}
+
+int PlayScreenService::askQuestion(const std::string&, const std::vector<std::string>& answers) {
+    nothing_done("qvx::PlayScreenService::askQuestion");
+    return answers.empty() ? -1 : 0;
 }
 
 bool PlayScreenService::buyFoodCartDialog(int) {

@@ -235,11 +235,16 @@ public:
     // "Surrender!": "Overwhelmed by your power" and the name followed by " wish(es) to
     // surrender to your command!", with the units; true when accepted.
     virtual bool surrenderDialog(const std::string& name, const std::vector<Unit*>& units);
-    // "Bandits!": "Bandits wish to join for <price> gold + <upkeep> upkeep."; true when accepted.
-    virtual bool banditsJoinDialog(int price, int upkeep);
+    // "Bandits!": the lair's band and "Bandits wish to join for <price> gold + <upkeep>
+    // upkeep."; true when accepted.
+    virtual bool banditsJoinDialog(StaticMapObj& lair, int price, int upkeep);
     // "Halfling merchant": "Halflings merchants are greedy. They ask <price> gold for a food
     // cart."; true when bought.
     virtual bool buyFoodCartDialog(int price);
+    // A question with its answers in a list and "Confirm": the index of the answer chosen (the
+    // first unless the player picks another; the quiet default takes the first), -1 without
+    // answers.
+    virtual int askQuestion(const std::string& question, const std::vector<std::string>& answers);
     // "Halflings!": the home's halflings that the event would make, with their cost, offered
     // for hire (the view centred on the home); true when the player hires them.
     virtual bool offerHalflings(HalflingHome& home, UnitProduceBaseEvent& event);

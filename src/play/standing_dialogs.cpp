@@ -1,0 +1,130 @@
+#include "play/standing_dialogs.h"
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "alw/bitmap.h"
+#include "alw/button.h"
+#include "alw/colors.h"
+#include "alw/combo_box.h"
+#include "alw/double_buffer.h"
+#include "alw/font.h"
+#include "alw/widgets.h"
+#include "app/game_fonts.h"
+#include "app/screen_utils.h"
+#include "play/dialog_runner.h"
+#include "world/player.h"
+#include "world/standing_report.h"
+
+namespace {
+
+constexpr int kButtonStyle = 1;
+constexpr int kBlockStep = 110;
+const char* const kWreathFile = "assets/images/wreath.bmp";
+
+// A line's height in the boards' font.
+int line_height(const alw::Font* font) { return (font ? font->getHeight() : 15) + 2; }
+
+}  // namespace
+
+// ---- Casualties and reputation
+
+CasualtesDialog::CasualtesDialog(BITMAP* canvas) : BoardOkDialogBase("Casualties", canvas) {}
+
+void CasualtesDialog::drawBody() {
+    BITMAP* canvas = getCanvas();
+    alw::Font* font = get_font_sylfaen15();
+    if (canvas == nullptr || font == nullptr || current_player == nullptr)
+        return;
+    // The rows stand a line apart, so that no line covers the next in the board's font.
+    const int step = line_height(font);
+    for (const BoardLine& line : casualty_lines(*current_player))
+        font->textout(line.text, canvas, bodyOrigin.x, bodyOrigin.y + step * line.row, alw::color_black, true);
+}
+
+ReputationDialog::ReputationDialog(BITMAP* canvas) : BoardOkDialogBase("Reputation", canvas) {}
+
+void ReputationDialog::drawBody() {
+    BITMAP* canvas = getCanvas();
+    alw::Font* font = get_font_sylfaen15();
+    if (canvas == nullptr || font == nullptr)
+        return;
+    const int x = bodyOrigin.x;
+    int y = bodyOrigin.y;
+    font->textout("Goodness/Nobility", canvas, x + 60, y, alw::color_black, true);
+    y += 25;
+    for (int id = 1; id < player_count; ++id) {
+        const Player* player = PlayerUtil::getPlayerById(id);
+        if (player == nullptr || !player->isActive())
+            continue;
+        font->textout("Player " + std::to_string(id) + ": ", canvas, x, y, player->getColour(), true);
+        font->textout(reputation_text(*player), canvas, x + 60, y, alw::color_black, true);
+        y += 20;
+    }
+}
+
+// ---- Win rating
+
+WinRatingDialog::WinRatingDialog()
+    : CustomBitmapsDialogBase("Win Rating Dialog", 0, 0, alw::DoubleBuffer::getBuffer()) {
+    const zul::Point at = centre_on_screen(zul::Point(640, 480));
+    setPosition(at.x, at.y);
+    addComponent(new alw::BitmapProc("", dialogPicture("dialog640x480"), zul::Point(0, 0)));
+    addComponent(new alw::ButtonProc<WinRatingDialog>(get_font_sylfaen15(), alw::ButtonBase::eExit, false,
+                                                      kButtonStyle, zul::Point(540, 430), this, nullptr, "Close",
+                                                      "Close", -1));
+    const std::map<std::int32_t, std::int32_t> scores = PlayerUtil::computeScores();
+    zul::Point origin(50, 30);
+    for (int id = 1; id < player_count; ++id) {
+        const Player* player = PlayerUtil::getPlayerById(id);
+        if (player == nullptr || !player->isActive())
+            continue;
+        const auto score = scores.find(id);
+        addPlayerBlock(*player, origin, score == scores.end() ? 0 : score->second);
+        origin.y += kBlockStep;
+    }
+}
+
+void WinRatingDialog::addPlayerBlock(const Player& player, const zul::Point& at, int score) {
+    alw::Font* font = get_font_sylfaen15();
+    const int colour = player.getColour();
+    addComponent(new alw::BitmapProc(at + zul::Point(-6, 1), zul::Point(5, 100), colour, colour, 255));
+    addComponent(new alw::StaticBoxProc(get_font_philosopher14(), zul::Rect(at.x, at.y, at.x + 400, at.y + 100),
+                                        player.getName(), alw::color_gray, alw::color_black, nullptr));
+    const zul::Point bannerAt = at + zul::Point(408, 0);
+    BITMAP* banner = picture_copy(player.getBanner());
+    const int bannerHeight = banner ? banner->h : 0;
+    auto* bannerPicture = new alw::BitmapProc("", banner, bannerAt);
+    bannerPicture->setAlpha(true);
+    addComponent(bannerPicture);
+
+    BITMAP* wreath = picture_copy(std::make_shared<alw::albitmap>(kWreathFile));
+    const int wreathWidth = wreath ? wreath->w : 0;
+    const int wreathHeight = wreath ? wreath->h : 0;
+    const int d = bannerHeight > wreathHeight ? (bannerHeight - wreathHeight) / 2 : 0;
+    const zul::Point wreathAt = bannerAt + zul::Point(90, d - 5);
+    addComponent(new alw::BitmapProc("", wreath, wreathAt));
+    const std::string scoreText = std::to_string(score);
+    const zul::Point scoreSize = font ? font->getTextSize(scoreText) : zul::Point(0, 0);
+    const zul::Point scoreAt = wreathAt + zul::Point(std::max(0, (wreathWidth - scoreSize.x) / 2),
+                                                     std::max(0, (wreathHeight - scoreSize.y) / 2));
+    addComponent(new alw::Label(font, scoreText, alw::color_black, scoreAt));
+
+    // The lines a line's height apart in their own font; a side without leaders leaves theirs
+    // empty.
+    const int h = line_height(font);
+    int y = 5;
+    for (const std::string& line : win_rating_lines(player)) {
+        if (!line.empty())
+            addComponent(new alw::Label(font, line, alw::color_black, at + zul::Point(10, y)));
+        y += h;
+    }
+}
+
+void launch_casualties_dialog() { launch_dialog(new CasualtesDialog(alw::DoubleBuffer::getBuffer())); }
+void launch_reputation_dialog() { launch_dialog(new ReputationDialog(alw::DoubleBuffer::getBuffer())); }
+void launch_win_rating_dialog() { launch_dialog(new WinRatingDialog()); }
