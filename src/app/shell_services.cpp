@@ -184,6 +184,11 @@ void ShellPlayScreenService::removeDisplayEventViewer(int eventId, int playerId)
 void ShellPlayScreenService::showDisplayEventInComputerTurns(int eventId, bool shown) {
     show_display_event_in_computer_turns(eventId, shown);
 }
+// ---- Campaigns
+int ShellPlayScreenService::postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) {
+    return post_objective_marker_event(cell, caption, player);
+}
+void ShellPlayScreenService::setMarkerCaption(int id, const std::string& caption) { set_marker_caption(id, caption); }
 void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
 // ---- The game passwords
 void ShellPlayScreenService::setupPasswordDialog(Player& player) { launch_setup_password_dialog(&player); }

@@ -78,6 +78,9 @@ public:
     void addDisplayEventViewer(int eventId, int playerId) override;
     void removeDisplayEventViewer(int eventId, int playerId) override;
     void showDisplayEventInComputerTurns(int eventId, bool shown) override;
+    // ---- Campaigns: the objectives' markers.
+    int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) override;
+    void setMarkerCaption(int id, const std::string& caption) override;
 
     // The army orders' dialogs (play/near_cell_dialogs.h, play/army_dialogs.h).
     void moveArmyDialog(Army& army) override;
