@@ -185,6 +185,9 @@ void ShellPlayScreenService::showDisplayEventInComputerTurns(int eventId, bool s
     show_display_event_in_computer_turns(eventId, shown);
 }
 // ---- Campaigns
+int ShellPlayScreenService::askQuestion(const std::string& text, const std::vector<std::string>& answers) {
+    return show_question_with_answers(text, answers);
+}
 int ShellPlayScreenService::postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) {
     return post_objective_marker_event(cell, caption, player);
 }
@@ -220,8 +223,8 @@ void ShellPlayScreenService::pictureMessage(const std::string& title, const std:
     show_picture_message(title, text, picture, size);
 }
 void ShellPlayScreenService::objectiveMessage(const std::string& name, const std::string& description,
-                                              const qvx::DialogPicture& picture) {
-    show_objective_message(name, description, picture, 0);
+                                              const qvx::DialogPicture& picture, int size) {
+    show_objective_message(name, description, picture, size);
 }
 void ShellPlayScreenService::pictureMessageWithImages(const std::string& title, const std::string& text,
                                                       const std::vector<qvx::DialogPicture>& pictures, int size) {
