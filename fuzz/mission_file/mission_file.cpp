@@ -10,6 +10,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include "campaign/campaign.h"
+#include "campaign/mission_file.h"
 #include "fuzz_support.h"
 #include "quiet_log.h"
 #include "world/exceptions.h"

@@ -1,4 +1,5 @@
 #include "app/campaign_states.h"
+#include "campaign/mission_file.h"
 
 #include <allegro.h>
 

@@ -22,7 +22,6 @@
 #include "campaign/action_hook.h"
 #include "rules/xml_readable.h"
 #include "world/game_play_settings.h"
-#include "world/scenario_setup.h"
 #include "zul/point.h"
 
 class Unit;
@@ -299,29 +298,6 @@ private:
     // clear, so that no listener the tracker still names is gone.
     std::vector<ObjectivePtr> retired_;
 };
-
-// A mission file read whole, not yet the running game's.
-struct MissionFile {
-    Campaign campaign;
-    PlayerInitInfo players;
-    // The eight levels of "GamePlaySettings" (capital .. neutralsActivity), when it was there,
-    // and the two switches of its "Events" that were there.
-    bool hasLevels = false;
-    std::int32_t levels[8] = {};
-    bool hasEmerge = false;
-    bool emerge = true;
-    bool hasProduce = false;
-    bool produce = true;
-    bool hasDiplomacy = false;
-    DiplomacyInfo diplomacy;
-    bool hasCentering = false;
-    CenteringInfo centering;
-};
-
-// Reads the mission file at the path whole. Throws qvx::QuorvaneExceptionBase (path + " not
-// found!", a missing tag, "Bad Xml value in: <tag>" for a name, path, id or level that is not
-// allowed) or boost::bad_lexical_cast; changes nothing of the running game.
-MissionFile read_mission_file(const std::string& path);
 
 // What the campaign menus show of a mission file: its header.
 struct MissionHeader {

@@ -15,6 +15,7 @@
 
 #include "app/common/xml_util.h"
 #include "campaign/campaign.h"
+#include "campaign/mission_file.h"
 #include "rules/xml_enum_readers.h"
 #include "rules/xml_readers.h"
 #include "world/exceptions.h"

@@ -14,6 +14,7 @@
 #include "app/common/xml_util.h"
 #include "campaign/campaign.h"
 #include "campaign/hook_preconditions.h"
+#include "world/scenario_setup.h"
 #include "rules/army_template.h"
 #include "sites/static_object_deployer.h"
 #include "world/player.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "campaign/campaign.h"
+#include "campaign/mission_file.h"
 #include "campaign/campaign_meta.h"
 #include "campaign/hook_fixture.h"
 #include "support/temp_dir.h"

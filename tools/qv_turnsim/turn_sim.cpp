@@ -28,6 +28,7 @@
 #include "army/unit.h"
 #include "campaign/action_hook.h"
 #include "campaign/campaign.h"
+#include "campaign/mission_file.h"
 #include "app/common/game_logic.h"
 #include "app/common/services.h"
 #include "rules/army_template.h"
