@@ -185,9 +185,6 @@ void ShellPlayScreenService::showDisplayEventInComputerTurns(int eventId, bool s
     show_display_event_in_computer_turns(eventId, shown);
 }
 // ---- Campaigns
-int ShellPlayScreenService::askQuestion(const std::string& text, const std::vector<std::string>& answers) {
-    return show_question_with_answers(text, answers);
-}
 int ShellPlayScreenService::postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) {
     return post_objective_marker_event(cell, caption, player);
 }

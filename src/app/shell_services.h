@@ -78,8 +78,7 @@ public:
     void addDisplayEventViewer(int eventId, int playerId) override;
     void removeDisplayEventViewer(int eventId, int playerId) override;
     void showDisplayEventInComputerTurns(int eventId, bool shown) override;
-    // ---- Campaigns: an outcome's question, the objectives' markers.
-    int askQuestion(const std::string& text, const std::vector<std::string>& answers) override;
+    // ---- Campaigns: the objectives' markers.
     int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) override;
     void setMarkerCaption(int id, const std::string& caption) override;
 

@@ -335,11 +335,6 @@ void PlayScreenService::victoryDialog() { nothing_done("qvx::PlayScreenService::
 
 void PlayScreenService::gameScoreDialog(bool) { nothing_done("qvx::PlayScreenService::gameScoreDialog"); }
 
-int PlayScreenService::askQuestion(const std::string&, const std::vector<std::string>&) {
-    nothing_done("qvx::PlayScreenService::askQuestion");
-    return 0;
-}
-
 int PlayScreenService::postObjectiveMarker(const zul::Point&, const std::string&, int) {
     nothing_done("qvx::PlayScreenService::postObjectiveMarker");
     return -1;

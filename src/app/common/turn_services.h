@@ -223,9 +223,6 @@ public:
     // was won).
     virtual void victoryDialog();
     virtual void gameScoreDialog(bool success);
-    // An objective's outcome asks the player: the index of the answer chosen among answers
-    // (the quiet default chooses the first, 0).
-    virtual int askQuestion(const std::string& text, const std::vector<std::string>& answers);
     // An objective's marker on a map cell with its caption, shown to the player only: the
     // display event's id, -1 when nothing is shown (the quiet default). Its caption rewritten.
     virtual int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player);
