@@ -108,7 +108,12 @@ void new_game_start(NewGameSharedData& record) {
         show_ok_then_game_menu("Invalid map info!");
         return;
     }
-    app.freshGameWorld();
+    if (app.isResumable()) {
+        app.onStopGame();
+    } else {
+        qvx::reset_game_state();
+        init_all_obj_lists();
+    }
     if (!start_new_game_world(record)) {
         show_ok_then_game_menu("Invalid map info!");
         return;
