@@ -9,6 +9,9 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -44,14 +47,37 @@ protected:
         return qvtest::xdo("windowfocus --sync " + qvtest::window_id()) &&
                qvtest::xdo(type ? "type --delay 60 '" + what + "'" : "key --delay 40 " + what);
     }
-    // The next password dialog, once its field holds the text typed.
+    // A step the player's hand could not finish leaves the game waiting in a modal dialog for
+    // ever: the test ends at once rather than at ctest's timeout.
+    [[noreturn]] static void abandon(const char* step) {
+        std::fprintf(stderr, "PasswordTurns: %s did not happen; the game would wait for ever\n", step);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    // The keys, pressed again while the condition does not follow (a key that comes before the
+    // dialog reads its input is lost on a loaded machine).
+    static void pressUntil(const char* step, const std::string& what, const std::function<bool()>& done) {
+        for (int attempt = 0; attempt < 4; ++attempt)
+            if (keys(what) && qvtest::wait_until(done, 4000))
+                return;
+        abandon(step);
+    }
+    // A password dialog built after `after` others.
+    EnterPasswordDialog* passwordDialog(std::size_t after) { return dialogs_->wait<EnterPasswordDialog>(after, 1); }
+    // The field of the password dialog built after `after` others, once it holds the text
+    // typed (typed again over a field that lost a key).
     EnterPasswordDialog* typed(std::size_t after, const std::string& text) {
         auto* dialog = dialogs_->wait<EnterPasswordDialog>(after);
-        if (!dialog || !keys(text, true))
-            return nullptr;
-        const bool holds = BuiltDialogs::holds<EnterPasswordDialog>(
-            dialog, [&](EnterPasswordDialog& d) { return d.getTypedText() == text; });
-        return holds ? dialog : nullptr;
+        if (!dialog)
+            abandon("a password dialog");
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            if (attempt > 0)
+                keys("BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+            if (keys(text, true) && BuiltDialogs::holds<EnterPasswordDialog>(
+                                        dialog, [&](EnterPasswordDialog& d) { return d.getTypedText() == text; }, 4))
+                return dialog;
+        }
+        abandon("typing the password");
     }
 
     std::unique_ptr<BuiltDialogs> dialogs_;
@@ -76,15 +102,16 @@ TEST_F(PasswordTurns, BeginAsksTheNextHumansPasswordEscapeCancelsAndAWrongOneIsR
     std::thread player([&] {
         std::size_t built = dialogs_->count();
         auto* board = dialogs_->wait<EndTurnStateDialog>(built);
-        if (!board || !keys("Return"))
-            return;
+        if (!board)
+            abandon("the end-of-turn board");
+        pressUntil("Begin asking the Dwarves' password", "Return", [&] { return passwordDialog(built) != nullptr; });
         EnterPasswordDialog* dialog = typed(built, "x");
-        if (!dialog || !keys("Escape"))
-            return;
-        cancelled = BuiltDialogs::gone(dialog, 5) && BuiltDialogs::alive(board);
+        pressUntil("Escape ending the question", "Escape", [&] { return !BuiltDialogs::alive(dialog); });
+        cancelled = BuiltDialogs::alive(board);
         built = dialogs_->count();
-        if (keys("Return") && typed(built, "xyz"))
-            keys("Return");
+        pressUntil("Begin asking again", "Return", [&] { return passwordDialog(built) != nullptr; });
+        dialog = typed(built, "xyz");
+        pressUntil("the right password's Enter", "Return", [&] { return !BuiltDialogs::alive(dialog); });
     });
     end_turn(true);
     player.join();
@@ -96,21 +123,21 @@ TEST_F(PasswordTurns, BeginAsksTheNextHumansPasswordEscapeCancelsAndAWrongOneIsR
     std::atomic<bool> cleared{false};
     std::thread second([&] {
         const std::size_t built = dialogs_->count();
-        if (!dialogs_->wait<EndTurnStateDialog>(built) || !keys("Return"))
-            return;
+        if (!dialogs_->wait<EndTurnStateDialog>(built))
+            abandon("the second end-of-turn board");
+        pressUntil("Begin asking Men's password", "Return", [&] { return passwordDialog(built) != nullptr; });
         EnterPasswordDialog* dialog = typed(built, "abd");
-        if (!dialog || !keys("Return"))
-            return;
-        refused = BuiltDialogs::holds<EnterPasswordDialog>(dialog, [](EnterPasswordDialog& d) {
-            return d.getMessage() == "Invalid password! Try again...";
-        });
+        const auto message = [dialog](const std::string& text) {
+            return BuiltDialogs::holds<EnterPasswordDialog>(
+                dialog, [&](EnterPasswordDialog& d) { return d.getMessage() == text; }, 1);
+        };
+        pressUntil("the wrong password's Enter", "Return", [&] { return message("Invalid password! Try again..."); });
         qvtest::sleep_ms(300);
-        refused = refused && BuiltDialogs::alive(dialog);
-        keys("BackSpace");
-        cleared = BuiltDialogs::holds<EnterPasswordDialog>(
-            dialog, [](EnterPasswordDialog& d) { return d.getMessage().empty() && d.getTypedText() == "ab"; });
+        refused = BuiltDialogs::alive(dialog);
+        pressUntil("a key after the refusal", "BackSpace", [&] { return message(""); });
+        cleared = BuiltDialogs::holds<EnterPasswordDialog>(dialog, [](EnterPasswordDialog& d) { return d.getTypedText() == "ab"; });
         keys("c", true);
-        keys("Return");
+        pressUntil("the right password's Enter", "Return", [&] { return !BuiltDialogs::alive(dialog); });
     });
     end_turn(true);
     second.join();

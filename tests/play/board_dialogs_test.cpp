@@ -126,14 +126,15 @@ protected:
     }
     // A key (xdotool name) with the pointer resting in the window's free corner.
     void key(const std::string& name) {
-        qvtest::xdo("mousemove --window " + window_ + " 900 700");
+        qvtest::move_pointer(900, 700);
         qvtest::xdo("key " + name);
     }
-    // A click at the window's point: the pointer comes to rest first (a press in the frame of
+    // A click at the window's point: the pointer comes to rest where Allegro sees it first (a
+    // move right after the fixture's position_mouse can be lost, and a press in the frame of
     // the move would not reach the widget), then a press of a fifth of a second.
     void click(int x, int y) {
-        qvtest::xdo("mousemove --window " + window_ + " " + std::to_string(x) + " " + std::to_string(y) +
-                    " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
+        EXPECT_TRUE(qvtest::move_pointer(x, y)) << "the pointer never reached " << x << ", " << y;
+        qvtest::xdo("sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
     }
 
     TopDialogWatch watch_;
