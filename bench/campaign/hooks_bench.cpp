@@ -7,6 +7,10 @@
 //    that parse their parameter text for every hook, as an objective does: under 4 ms (one
 //    frame at a turn start; the frame has 16). The step of a frame with nothing queued: goal
 //    under 1 us.
+//  - The same turn start with a mission's objectives (campaign_tick: their hooks, the
+//    precondition check of the turn and the phase check): 40 open objectives of the player, 20
+//    waiting to enter cells, 10 for castles, 10 for a turn, each parsing its parameters for
+//    every hook and renewing its marker's caption at the new turn. Goal: under 1 ms.
 //  - The precondition of an EnterSquare objective whose area of radius 50 covers most of the
 //    100 x 100 map, with 1000 armies: one pass over the army pool (ours), beside the plain form
 //    that lists the area's cells and looks each one up in the pool. Goal: ours under 1 ms.
@@ -20,7 +24,9 @@
 
 #include "app/common/xml_util.h"
 #include "army/army.h"
+#include "app/common/end_turn.h"
 #include "campaign/action_hook.h"
+#include "campaign/campaign.h"
 #include "campaign/hook_params.h"
 #include "campaign/hook_preconditions.h"
 #include "world/game_state.h"
@@ -107,6 +113,41 @@ void BM_HookStepWithNothingQueued(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HookStepWithNothingQueued)->Unit(benchmark::kNanosecond);
+
+void BM_CampaignTickAtATurnStart(benchmark::State& state) {
+    new_world();
+    Player::list[1]->setNewTurnActionDone(true);
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    campaign.clear();
+    const auto add = [&campaign](const std::string& hook, const std::string& params) {
+        campaign.addObjective(campaign.readObjectiveFromText(
+            "<Objective><Player>1</Player><Name>N</Name><SuccessMessage>S</SuccessMessage><Hook>eActionHook_" + hook +
+            "</Hook><HookParams>" + params + "</HookParams><Marker>1|1</Marker>"
+            "<TurnLimit><turns>90</turns><result>1</result></TurnLimit></Objective>"));
+    };
+    for (int i = 0; i < 20; ++i)
+        add("EnterSquare", pos(i * 5, i * 3));
+    for (int i = 0; i < 10; ++i)
+        add("HoldCastle", pos(i * 7, i * 2));
+    for (int i = 0; i < 10; ++i)
+        add("NewTurn", "<turn>" + std::to_string(50 + i) + "</turn>");
+    campaign.phases[1] = 0;
+    qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
+    for (auto _ : state) {
+        for (int c = 0; c < 60; ++c)
+            hooks.queueAction(qvx::eActionHook_HoldCastle,
+                              std::make_shared<qvx::ActionHookParams_HoldCastle>(c * 5 % 100, c * 3 % 100, true));
+        hooks.queueAction(qvx::eActionHook_NewTurn, std::make_shared<qvx::ActionHookParams_NewTurn>(7));
+        hooks.queueAction(qvx::eActionHook_ActivePlayers,
+                          std::make_shared<qvx::ActionHookParams_ActivePlayers>(std::vector<int>{1, 3}));
+        hooks.onNewTurn();
+        campaign.setPreconditionCheck(true);
+        qvx::campaign::campaign_tick();
+    }
+    campaign.clear();
+    hooks.reset();
+}
+BENCHMARK(BM_CampaignTickAtATurnStart)->Unit(benchmark::kMicrosecond);
 
 // 1000 armies over the map, of players 1 to 3; the area holds many of them.
 void place_armies() {

@@ -7,6 +7,7 @@
 #include "app/common/profile_account.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/quorvane_options.h"
+#include "app/campaign_states.h"
 #include "app/game_states.h"
 #include "app/new_game_state.h"
 #include "app/load_states.h"
@@ -114,6 +115,11 @@ QuorVane::~QuorVane() {
     services_.reset();
     options_.reset();
     secondsClock_.reset();
+    // Sprites that take others with them (a marker's caption and minimap mark) go while the
+    // scene is whole.
+    if (scene_)
+        if (const auto sprites = scene_->getSpriteManager())
+            sprites->deleteAllEvents();
     scene_.reset();
     qvsound::set_sound_player(nullptr);
     soundPlayer_.reset();
@@ -230,6 +236,14 @@ std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createProfileState() {
     return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateProfile>(this, scene_.get()));
 }
 
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createCampaignState() {
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateCampaign>(this, scene_.get()));
+}
+
+std::shared_ptr<zul::fsm::FSMEvent> QuorVane::createTutorialsState() {
+    return std::make_shared<zul::fsm::FSMEvent>(std::make_shared<StateTutorials>(this, scene_.get()));
+}
+
 std::shared_ptr<zul::fsm::FSMEvent> QuorVane::quit() {
     setFinished();
     return std::make_shared<zul::fsm::FSMEvent>();
@@ -257,6 +271,15 @@ void QuorVane::onStopGame() {
     // The pools were emptied with the rest: the next game, new or loaded, needs them made.
     init_all_obj_lists();
     resumable_ = false;
+}
+
+void QuorVane::freshGameWorld() {
+    if (resumable_) {
+        onStopGame();
+        return;
+    }
+    qvx::reset_game_state();
+    init_all_obj_lists();
 }
 
 void QuorVane::drawSkinBackground() {

@@ -82,6 +82,9 @@ public:
     void onSuspendGame();
     // Resets every per-game global; the login and the player name survive.
     void onStopGame();
+    // The world a new game (free or a mission) is made on: the game in progress stopped when
+    // it can be resumed, else every per-game global reset; the pools made anew.
+    void freshGameWorld();
     // The current skin's background layer.
     void drawSkinBackground();
     // The current skin's both layers at once (before a dialog opens over the play screen).
@@ -101,6 +104,8 @@ public:
     std::shared_ptr<zul::fsm::FSMEvent> createNewGameState();
     std::shared_ptr<zul::fsm::FSMEvent> createLoadReplayState();
     std::shared_ptr<zul::fsm::FSMEvent> createProfileState();
+    std::shared_ptr<zul::fsm::FSMEvent> createCampaignState();
+    std::shared_ptr<zul::fsm::FSMEvent> createTutorialsState();
     // "Play Game" with the mode of the state being left: "New Game" 0, "Tutorials" 1,
     // "Campaign" 2, "Load Game" 3, any other 4.
     std::shared_ptr<zul::fsm::FSMEvent> createPlayGameState();

@@ -239,12 +239,13 @@ void GameStateCredits::tearDown() {
 
 StateGameMenu::StateGameMenu(QuorVane* owner, QuorvaneSceneManager* scene)
     : GameStateCredits(kStateGameMenu, owner, scene) {
-    // The screens still to come (Tutorials, Campaign) join when they exist; their buttons stay
-    // disabled until then. So do Load and Replay until the play screen's loading exists.
-    // "Play Game" (Resume) only while a game can be resumed.
+    // Load and Replay join when the play screen's loading exists; their buttons stay disabled
+    // until then. "Play Game" (Resume) only while a game can be resumed.
     addApplicationAction(kStateOptions, &QuorVane::createOptionsState);
     addApplicationAction(kStateNewGame, &QuorVane::createNewGameState);
     addApplicationAction(kStateProfile, &QuorVane::createProfileState);
+    addApplicationAction(kStateCampaign, &QuorVane::createCampaignState);
+    addApplicationAction(kStateTutorials, &QuorVane::createTutorialsState);
     if (owner->isResumable())
         addApplicationAction(kStatePlayGame, &QuorVane::createPlayGameState);
     addApplicationAction(kStateQuit, &QuorVane::quit);

@@ -108,12 +108,7 @@ void new_game_start(NewGameSharedData& record) {
         show_ok_then_game_menu("Invalid map info!");
         return;
     }
-    if (app.isResumable()) {
-        app.onStopGame();
-    } else {
-        qvx::reset_game_state();
-        init_all_obj_lists();
-    }
+    app.freshGameWorld();
     if (!start_new_game_world(record)) {
         show_ok_then_game_menu("Invalid map info!");
         return;

@@ -184,6 +184,11 @@ void ShellPlayScreenService::removeDisplayEventViewer(int eventId, int playerId)
 void ShellPlayScreenService::showDisplayEventInComputerTurns(int eventId, bool shown) {
     show_display_event_in_computer_turns(eventId, shown);
 }
+// ---- Campaigns
+int ShellPlayScreenService::postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) {
+    return post_objective_marker_event(cell, caption, player);
+}
+void ShellPlayScreenService::setMarkerCaption(int id, const std::string& caption) { set_marker_caption(id, caption); }
 void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
 // ---- The game passwords
 void ShellPlayScreenService::setupPasswordDialog(Player& player) { launch_setup_password_dialog(&player); }
@@ -215,8 +220,8 @@ void ShellPlayScreenService::pictureMessage(const std::string& title, const std:
     show_picture_message(title, text, picture, size);
 }
 void ShellPlayScreenService::objectiveMessage(const std::string& name, const std::string& description,
-                                              const qvx::DialogPicture& picture) {
-    show_objective_message(name, description, picture, 0);
+                                              const qvx::DialogPicture& picture, int size) {
+    show_objective_message(name, description, picture, size);
 }
 void ShellPlayScreenService::pictureMessageWithImages(const std::string& title, const std::string& text,
                                                       const std::vector<qvx::DialogPicture>& pictures, int size) {

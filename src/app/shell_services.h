@@ -78,6 +78,9 @@ public:
     void addDisplayEventViewer(int eventId, int playerId) override;
     void removeDisplayEventViewer(int eventId, int playerId) override;
     void showDisplayEventInComputerTurns(int eventId, bool shown) override;
+    // ---- Campaigns: the objectives' markers.
+    int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) override;
+    void setMarkerCaption(int id, const std::string& caption) override;
 
     // The army orders' dialogs (play/near_cell_dialogs.h, play/army_dialogs.h).
     void moveArmyDialog(Army& army) override;
@@ -101,7 +104,7 @@ public:
     void pictureMessage(const std::string& title, const std::string& text, const qvx::DialogPicture& picture,
                         int size) override;
     void objectiveMessage(const std::string& name, const std::string& description,
-                          const qvx::DialogPicture& picture) override;
+                          const qvx::DialogPicture& picture, int size) override;
     void pictureMessageWithImages(const std::string& title, const std::string& text,
                                   const std::vector<qvx::DialogPicture>& pictures, int size) override;
     bool sacrificeDialog(int mana) override;

@@ -121,7 +121,8 @@ void ActionHookTracker::addListener(int type, ActionHookListener* listener) {
 
 void ActionHookTracker::removeListener(ActionHookListener* listener) {
     ZUL_LOG_INFO("qvx::ActionHookTracker::removeListener") << "ActionHookTracker::removeListener()";
-    ZUL_LOG_INFO("qvx::ActionHookTracker::removeListener") << static_cast<const void*>(listener);
+    // Named, not by its address: a game's log repeats itself from process to process.
+    ZUL_LOG_INFO("qvx::ActionHookTracker::removeListener") << describe(listener);
     if (std::find(removedListeners.begin(), removedListeners.end(), listener) ==
         removedListeners.end())
         removedListeners.push_back(listener);

@@ -1,10 +1,12 @@
-// The campaign's records, their readers and the queries the engine asks today.
+// The campaign's records, their readers, the queries and what an objective does when a hook,
+// a forced completion or its turn limit decides it.
 #include "campaign/campaign.h"
 
 #include <sstream>
 
 #include <boost/algorithm/string/predicate.hpp>
 
+#include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
 #include "app/common/turn_services.h"
 #include "app/common/xml_util.h"
@@ -15,6 +17,7 @@
 #include "rules/xml_readers.h"
 #include "world/player.h"
 #include "zul/log.h"
+#include "app/common/services.h"
 
 namespace qvx {
 namespace campaign {
@@ -54,6 +57,7 @@ void ObjectiveOutcome::readFrom(const zul::xml::XmlElementPtr& element) {
 
 Objective::~Objective() {
     ZUL_LOG_INFO("qvx::campaign::Objective::~Objective") << "~Objective()";
+    removeActiveMarkers();
 }
 
 std::string Objective::getName() const { return name.empty() ? "Unknown objective" : name; }
@@ -68,19 +72,173 @@ bool Objective::isExpired(int turn) {
     return turn - startTurn >= turnLimit.turns;
 }
 
-void Objective::handleActionHook(const std::shared_ptr<ActionHookParams>& /*hook*/) {
-    ZUL_LOG_INFO("qvx::campaign::Objective::handleActionHook")
-        << "Objective::handleActionHook() " << toString() << " is not started";
+void Objective::handleActionHook(const std::shared_ptr<ActionHookParams>& hook) {
+    const char* const where = "qvx::campaign::Objective::handleActionHook";
+    ZUL_LOG_INFO(where) << "Objective::handleActionHook()";
+    ZUL_LOG_INFO(where) << "Objective: " << toString();
+    refreshMarkerTexts(*hook);
+    if (hook->type == this->hook) {
+        const zul::xml::XmlElementPtr params = parse_xml_text(hookParams);
+        hook->listener = this;
+        if (hook->ignoreIf(params)) {
+            ZUL_LOG_INFO(where) << "objective ignored!";
+            return;
+        }
+        const bool matched = hook->matchXMLParams(params);
+        showDialog(matched);
+        finish(matched);
+        return;
+    }
+    if (hook->type == eActionHook_ObjectiveForceComplete) {
+        const auto* forced = dynamic_cast<const ActionHookParams_ObjectiveForceComplete*>(hook.get());
+        if (forced == nullptr) {
+            ZUL_LOG_INFO(where)
+                << "Objective::handleActionHook() - eActionHook_ObjectiveForceComplete failed cast!";
+            return;
+        }
+        if (forced->objectiveId == id) {
+            showDialog(forced->result);
+            finish(forced->result);
+        }
+        return;
+    }
+    ZUL_LOG_INFO(where) << "Objective::handleActionHook() - hook type does not match!";
 }
 
 void Objective::handleExpiration() {
     ZUL_LOG_INFO("qvx::campaign::Objective::handleExpiration")
-        << " Objective::handleExpiration() " << getName() << " is not started";
+        << " Objective::handleExpiration() " << getName();
+    const bool result = turnLimit.result;
+    showDialog(result);
+    finish(result);
 }
 
-Campaign::Campaign() { clear(); }
+void Objective::showDialog(bool success) {
+    ZUL_LOG_INFO("qvx::campaign::Objective::showDialog")
+        << " Objective::showDialog() " << getName() << " " << (success ? 1 : 0);
+    const std::string& title = success ? successTitle : failTitle;
+    const std::string& message = success ? successMessage : failMessage;
+    const std::string& picture = success ? successMessagePic : failMessagePic;
+    const std::string& config = success ? successDialogConfig : failDialogConfig;
+    const DialogPicture shownPicture = parse_dialog_picture(picture);
+    const bool shown = !message.empty() || shownPicture.bitmap != nullptr;
+    if (shown && !marker.empty()) {
+        zul::Point cell;
+        bool centre = false;
+        // Mission files are checked for whole numbers; a quest's marker that is none only
+        // leaves the view where it is.
+        try {
+            if (parse_marker_position(marker, cell, centre) && centre)
+                play_screen().centerCameraOn(cell.x, cell.y);
+        } catch (const std::exception& e) {
+            ZUL_LOG_ERROR("qvx::campaign::Objective::showDialog") << "the marker " << marker
+                                                                  << " is no position: " << e.what();
+        }
+    }
+    removeActiveMarkers();
+    if (shown)
+        launch_objective_message(title, message, shownPicture, config == "eLarge" ? 1 : 0);
+    setKeepListening(false);
+    game_hook_tracker().removeListener(this);
+}
+
+void Objective::finish(bool success) {
+    game_hook_tracker().queueAction(eActionHook_ObjectiveComplete,
+                                    std::make_shared<ActionHookParams_ObjectiveComplete>(id, success));
+    finishTurn = turn_counter;
+    succeeded = success;
+    if (!outcomes.empty())
+        applyOutcomes(success);
+    if (!winning)
+        return;
+    if (success) {
+        play_screen().victoryDialog();
+        game_logic().addCompletedMission(game_campaign().uuid);
+    } else if (current_player != nullptr) {
+        play_screen().defeatDialog(*current_player);
+    }
+    play_screen().gameScoreDialog(success);
+    if (display().isPlayStateCurrent()) {
+        game_hook_tracker().hardStop();
+        game_logic().goToGameMenu(false);
+    }
+}
+
+void Objective::applyOutcomes(bool success) {
+    for (ObjectiveOutcome& outcome : outcomes)
+        outcome.apply(*this, success);
+}
+
+void Objective::setStarted(int turn) {
+    ZUL_LOG_INFO("qvx::campaign::Objective::setStarted") << "Objective::setStarted() on turn " << turn;
+    startTurn = turn;
+}
+
+void Objective::addActiveMarker(int markerId) {
+    ZUL_LOG_INFO("qvx::campaign::Objective::addActiveMarker") << "Objective::addActiveMarker()";
+    ZUL_LOG_INFO("qvx::campaign::Objective::addActiveMarker") << "visual event id = " << markerId;
+    activeMarkers.push_back(markerId);
+}
+
+void Objective::removeActiveMarkers() {
+    const std::vector<std::int32_t> markers = std::move(activeMarkers);
+    activeMarkers.clear();
+    for (const std::int32_t markerId : markers)
+        play_screen().deleteDisplayEvent(markerId);
+}
+
+std::string Objective::getMarkerText() const {
+    std::string text = getName();
+    if (turnLimit.turns < 1)
+        return text;
+    const int left = startTurn + turnLimit.turns - turn_counter;
+    if (left == 1)
+        text += "\n[Expires next turn!]";
+    else if (left >= 2)
+        text += "\n[Expires in " + std::to_string(left) + " turns]";
+    return text;
+}
+
+void Objective::refreshMarkerTexts(const ActionHookParams& hookRecord) {
+    if (hookRecord.type != eActionHook_NewTurn)
+        return;
+    for (const std::int32_t markerId : activeMarkers)
+        play_screen().setMarkerCaption(markerId, getMarkerText());
+}
+
+void Objective::getExtraMarkerPositions(std::vector<zul::Point>& out) const {
+    for (const std::string& entry : extraMarkers) {
+        zul::Point cell;
+        bool centre = false;
+        try {
+            if (parse_marker_position(entry, cell, centre))
+                out.push_back(cell);
+        } catch (const std::exception& e) {
+            ZUL_LOG_ERROR("qvx::campaign::Objective::getExtraMarkerPositions")
+                << "the marker " << entry << " is no position: " << e.what();
+        }
+    }
+}
+
+Campaign::Campaign() { resetFields(); }
 
 void Campaign::clear() {
+    ZUL_LOG_INFO("qvx::campaign::Campaign::clear") << "Campaign::clear()";
+    ActionHookTracker& tracker = game_hook_tracker();
+    for (const ObjectivePtr& objective : objectives)
+        remove_objective_listener(objective);
+    if (tracker.isBusy()) {
+        // The tracker is handing a hook to a listener: it erases the removed ones itself before
+        // its next step, and until then they must live.
+        retired_.insert(retired_.end(), objectives.begin(), objectives.end());
+    } else {
+        tracker.eraseRemovedListeners();
+        retired_.clear();
+    }
+    resetFields();
+}
+
+void Campaign::resetFields() {
     objectives.clear();
     description.clear();
     map.clear();
@@ -96,6 +254,7 @@ void Campaign::clear() {
     objectiveIds = IdGenerator();
     unitIds = IdGenerator();
     aiCommands.clear();
+    pendingRestore.clear();
 }
 
 namespace {
@@ -180,10 +339,6 @@ void Campaign::readOutcome(const zul::xml::XmlElementPtr& element, Objective& ob
         << objective.outcomes.size();
 }
 
-void Campaign::addObjective(const ObjectivePtr& objective) {
-    if (objective)
-        objectives.push_back(objective);
-}
 
 void Campaign::getPlayerObjectives(int player, std::vector<ObjectivePtr>& out) const {
     const auto found = phases.find(player);
@@ -200,6 +355,21 @@ void Campaign::getCompletedPlayerObjectives(int player, std::vector<ObjectivePtr
     for (const ObjectivePtr& objective : objectives)
         if (objective->player == player && objective->isCompleted())
             out.push_back(objective);
+}
+
+void Campaign::getAllCompletedObjectives(std::vector<ObjectivePtr>& out) const {
+    const char* const where = "qvx::campaign::Campaign::getAllCompletedObjectives";
+    ZUL_LOG_INFO(where) << "All Completed objectives:";
+    for (const ObjectivePtr& objective : objectives)
+        if (objective->isCompleted()) {
+            ZUL_LOG_INFO(where) << objective->toString();
+            out.push_back(objective);
+        }
+}
+
+const PlayerWelcome* Campaign::getPlayerWelcome(int player) const {
+    const auto found = welcomes.find(player);
+    return found == welcomes.end() ? nullptr : &found->second;
 }
 
 std::string describe_objective(Objective& objective, int turn) {

@@ -3,14 +3,13 @@
 // (campaign/campaign_archive.h). A game that is not a campaign game keeps a cleared campaign,
 // to which quests add their objectives.
 //
-// Objectives are read from campaign XML, which is outside input: every reader here throws
-// qvx::QuorvaneExceptionBase (a missing tag, an unknown hook name) or boost::bad_lexical_cast
-// (a number or truth value that is none) and leaves the campaign as it was.
-//
-// What is here today: the records and their readers, appending objectives, the players' open
-// objectives and the unit ids. Starting objectives (their listeners and markers), their dialogs
-// and outcomes, phases and loading mission files come with the campaigns; until then an
-// objective added during play never ends.
+// A mission file (campaign_file.cpp) is read whole into new records (MissionFile) before
+// anything of the running game changes; a file that does not read throws
+// qvx::QuorvaneExceptionBase (a missing tag, an unknown name, a value out of range) or
+// boost::bad_lexical_cast and leaves the game as it was. Campaign::start sets the new game up
+// from it; each frame the play state hands the hooks to the objectives (which end, show their
+// message and apply their outcomes, objective_outcome.cpp) and moves the players through their
+// phases (campaign_progress.cpp).
 #ifndef QV_CAMPAIGN_CAMPAIGN_H
 #define QV_CAMPAIGN_CAMPAIGN_H
 
@@ -23,6 +22,7 @@
 #include "campaign/action_hook.h"
 #include "rules/xml_readable.h"
 #include "world/game_play_settings.h"
+#include "zul/point.h"
 
 class Unit;
 
@@ -56,18 +56,47 @@ enum ObjectiveOutcomeCondition : std::int32_t {
 // "eObjOutcomeCond_Fail" -> 0 ..., matched exactly.
 extern const std::map<std::string, std::int32_t> objective_outcome_conditions;
 
-// What happens when an objective ends: its actions kept as XML text for the campaigns to apply.
+class Objective;
+
+// What happens when an objective ends: its actions kept as XML text, parsed each time it is
+// applied (objective_outcome.cpp).
 class ObjectiveOutcome : public XmlReadable {
 public:
     // Optional "question" (whole element), required "actions" (whole element), optional
     // "target" (int) and "if" (a condition name; missing or unknown keeps the value).
     void readFrom(const zul::xml::XmlElementPtr& element) override;
+    // When the condition accepts the result: the question is asked, then the action elements
+    // the answer admits run, kind by kind in a fixed order ("experience", "resources",
+    // "armies", "structures", "objectives", "transfer", "skillsets", "effectsets", "dialog",
+    // "msg", "aicommands"), each kind in file order. An element that fails is logged at Error
+    // level and skipped; the others run.
+    void apply(Objective& objective, bool success) const;
+    // The id of the answer chosen to the question; -1 without a question or answers.
+    int askQuestion() const;
 
     std::int32_t target = -1;  // the player paid by "resources"; -1 the current player
     std::int32_t condition = eObjOutcomeCond_Any;
     std::string actions;
     std::string question;
 };
+
+// A question an outcome asks before its actions: the answers' texts and ids, in file order.
+class OutcomeQuestion : public XmlReadable {
+public:
+    // Required "text", then every "opt" with its required "id" (int) and "text".
+    void readFrom(const zul::xml::XmlElementPtr& element) override;
+    // The id of the answer chosen; -1 without a text or answers. An index the screen answers
+    // outside the list takes the first answer.
+    int ask() const;
+
+    std::vector<std::string> optionTexts;
+    std::vector<std::int32_t> optionIds;
+    std::string text;
+};
+
+// Whether an action element takes effect for the answer: always without an answer (below 0)
+// or without "opt"; else when the answer is among the ids "opt" lists (separated by spaces).
+bool is_action_triggered(const zul::xml::XmlElementPtr& element, int answer);
 
 // The message a player sees on the first turn of a mission.
 struct PlayerWelcome {
@@ -89,11 +118,31 @@ public:
     int getPlayer() const override { return player; }
     // False without a turn limit; else whether the limit has run out at that turn.
     bool isExpired(int turn) override;
-    // An objective listens only once started, which the campaigns do: until then a hook that
-    // reaches one is only logged.
+    // A hook of its kind that concerns it ends it: with success when the hook matches its
+    // parameters, else with failure; a forced completion with its id ends it with the forced
+    // result. A new turn rewrites its markers' captions.
     void handleActionHook(const std::shared_ptr<ActionHookParams>& hook) override;
+    // Its turn limit ran out: it ends with the limit's result.
     void handleExpiration() override;
     std::string& getProgress() override { return progress; }
+
+    // Shows the success or failure message (when it has a text or a picture), removes the
+    // markers and stops listening.
+    void showDialog(bool success);
+    // Posts ObjectiveComplete, records the turn and result, applies the outcomes; a winning
+    // objective ends the mission (victory or defeat, the score, back to the menu).
+    void finish(bool success);
+    void applyOutcomes(bool success);
+    void setStarted(int turn);
+    void addActiveMarker(int id);
+    void removeActiveMarkers();
+    // The markers' caption: the name and, under a turn limit, "[Expires in N turns]" or
+    // "[Expires next turn!]" on a second line.
+    std::string getMarkerText() const;
+    // On a new-turn hook, every marker gets its caption again.
+    void refreshMarkerTexts(const ActionHookParams& hook);
+    // The cells of the extra markers that read as positions, in order.
+    void getExtraMarkerPositions(std::vector<zul::Point>& out) const;
 
     // The name, or "Unknown objective" when it is empty.
     std::string getName() const;
@@ -147,13 +196,49 @@ public:
 
 using ObjectivePtr = std::shared_ptr<Objective>;
 
+struct MissionFile;
+
 class Campaign {
 public:
     Campaign();
+    Campaign(Campaign&& other) noexcept = default;
+    Campaign& operator=(Campaign&& other) noexcept = default;
+    Campaign(const Campaign&) = delete;
+    Campaign& operator=(const Campaign&) = delete;
 
-    // Back to a new campaign: no objectives, empty texts, phases 0 to 5 at -1, both id
-    // generators at their first id.
+    // Back to a new campaign: its objectives stop listening (the running game's tracker lets
+    // them go at once), no objectives, empty texts, phases 0 to 5 at -1, both id generators at
+    // their first id.
     void clear();
+
+    // The mission file at the path, read whole and then taken (read_mission_file, take). Throws
+    // as read_mission_file, the campaign and the game unchanged.
+    void load(const std::string& path);
+    // The read mission becomes the running one: the campaign is cleared and takes the
+    // mission's campaign; the player set-up, game-play settings, diplomacy and centering the
+    // file gave replace the running game's.
+    void take(MissionFile&& mission);
+    // The objectives of an objective file (its root's "objective" children); none when the file
+    // cannot be read. Throws as readObjective.
+    std::vector<ObjectivePtr> readObjectivesFile(const std::string& path);
+
+    // A new campaign game begins: objectives the difficulty does not admit are dropped, the
+    // players take their slots' control, gold and mana and their alliances, the mission's
+    // armies and the map's sites are placed, the AI commands loaded and the welcome outcome
+    // applied.
+    void start();
+
+    // The play state's checks for the player whose turn it is: a forced completion queued for
+    // each open objective that the game already decides (once after each end of turn), and
+    // the next phase once every objective of the current one has ended.
+    void checkPreconditions(int player);
+    void checkPhaseCompletition(int player);
+    bool needsPreconditionCheck() const { return preconditionCheck; }
+    void setPreconditionCheck(bool check) { preconditionCheck = check; }
+
+    // After a saved game was read whole: the open objectives it listed listen again and show
+    // their markers (saved-game loading calls it once the load has succeeded).
+    void restoreListeners();
 
     // One objective from its element (any tag). A missing "Id" takes the next objective id
     // (only once the element has been read whole: a refused element takes no id); "Player"
@@ -165,7 +250,7 @@ public:
     // Appends the objective's outcomes ("Outcome" children, in order).
     void readOutcome(const zul::xml::XmlElementPtr& element, Objective& objective);
 
-    // Appends the objective (null: nothing). Starting it is the campaigns' work.
+    // Appends the objective and starts it at once (null: nothing).
     void addObjective(const ObjectivePtr& objective);
     // Appends the player's open objectives of his current phase and the phase-independent ones,
     // in the campaign's order; nothing for a player without a phase entry.
@@ -173,6 +258,12 @@ public:
     const std::vector<ObjectivePtr>& getObjectives() const { return objectives; }
     // Appends the player's completed objectives (of any phase), in the campaign's order.
     void getCompletedPlayerObjectives(int player, std::vector<ObjectivePtr>& out) const;
+    // Appends every completed objective of every player.
+    void getAllCompletedObjectives(std::vector<ObjectivePtr>& out) const;
+    // The welcome of the player; null when it has none.
+    const PlayerWelcome* getPlayerWelcome(int player) const;
+    const std::string& getMap() const { return map; }
+    const std::string& getUuid() const { return uuid; }
 
     // The unit's campaign id: its unit-id skill's level, given from unitIds when it has none.
     int assignUnitId(Unit& unit);
@@ -195,7 +286,57 @@ public:
     IdGenerator objectiveIds;
     IdGenerator unitIds;
     std::string aiCommands;
+    // The open objectives by player of a saved game just read (positions in objectives),
+    // waiting for restoreListeners. Not saved.
+    std::map<int, std::vector<std::int32_t>> pendingRestore;
+
+private:
+    // Every field but retired_ as a new campaign's.
+    void resetFields();
+
+    // Objectives cleared while the tracker was handing out a hook: they live on until the next
+    // clear, so that no listener the tracker still names is gone.
+    std::vector<ObjectivePtr> retired_;
 };
+
+// What the campaign menus show of a mission file: its header.
+struct MissionHeader {
+    std::string name;
+    std::string description;
+    std::string file;
+    std::string uuid;
+    bool locked = false;
+    std::string map;
+    std::vector<std::string> unlockedMissions;
+    std::vector<std::string> unlockedCampaigns;
+};
+// Throws as read_mission_file ("read_mission_header() -> campaign root not found!", "...
+// root tag is wrong!", a missing "Locked").
+MissionHeader read_mission_header(const std::string& path);
+
+// "x|y" or "x|y|c": false with fewer than two parts (the outputs untouched); else the cell and,
+// with a third part, the centre flag (third part != 0). Throws boost::bad_lexical_cast for a
+// part that is no whole number (mission files are checked for that when read).
+bool parse_marker_position(const std::string& text, zul::Point& cell, bool& centre);
+
+// A path a mission file may name: relative, of plain names (no "..", no empty part, no
+// backslash, no drive).
+bool is_plain_relative_path(const std::string& path);
+// A name a file may give as a folder or a file: non-empty, no "/", "\\", ".." or ":".
+bool is_plain_name(const std::string& name);
+// A Uuid a file may give: non-empty, no blank (profiles keep them separated by blanks).
+bool is_plain_uuid(const std::string& uuid);
+
+// One tick of the play state for the player whose turn it is: unless hook processing is
+// stopped, the queued hooks and then the expired listeners; once that player's new-turn actions
+// are done, the precondition check (once after each end of turn) and the phase check.
+void campaign_tick();
+
+// The objective's listeners: its hook kind, ObjectiveForceComplete and NewTurn.
+void add_objective_listeners(const ObjectivePtr& objective);
+void remove_objective_listener(const ObjectivePtr& objective);
+// A forced completion queued when the game already decides the objective.
+void precondition_check(const ObjectivePtr& objective);
 
 // What the objectives board says of an objective at that turn: its description, then for a
 // completed one "Objective completed with success (failure) on <turn> turn (this turn / <n>

@@ -2,7 +2,8 @@
 // objectives (a count, then each objective in full), description, map, name, uuid, armies,
 // welcomes, phases, the objective and unit id generators, aiCommands, the welcome outcome, and
 // last the open objectives by player (player -> the positions of his open objectives in the
-// list written first), which a load hands to the campaign to listen again.
+// list written first), which listen again once the whole game has been read
+// (Campaign::restoreListeners).
 //
 // An objective writes its listener part (state, keepListening), then id, phase, player, hidden,
 // winning, addAsGlobal, the turn limit (turns, result), the ten texts from name to
@@ -144,8 +145,9 @@ void Campaign::serialize(Archive& ar, const unsigned int /*version*/) {
             for (std::int32_t position : entry.second)
                 if (position < 0 || static_cast<std::size_t>(position) >= objectives.size())
                     throw SaveFormatError("an open objective names no objective of the campaign");
-        // Listening again is the campaigns' work: objectives are not started yet.
+        // They listen again once the whole game has been read (restoreListeners).
         ZUL_LOG_INFO("qvx::campaign::Campaign::serialize") << "Campaign::loadAction()";
+        pendingRestore = open;
     }
     ZUL_LOG_INFO("qvx::campaign::Campaign::serialize") << what << " - end";
 }

@@ -1,6 +1,6 @@
 // What the engine asks of the running campaign without depending on it: the objectives that
-// have ended so far. The campaign installs its answer while a campaign game runs; until then
-// the quiet default knows of no ended objective.
+// have ended so far. The default answers from the running game's campaign; tests may install
+// their own.
 #ifndef QV_CAMPAIGN_CAMPAIGN_QUERY_H
 #define QV_CAMPAIGN_CAMPAIGN_QUERY_H
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 
+#include "alw/colors.h"
 #include "alw/draw_bitmap.h"
 #include "app/common/end_turn.h"
 #include "app/game_fonts.h"
@@ -271,4 +272,28 @@ void remove_display_event_viewer(int eventId, int playerId) {
 void show_display_event_in_computer_turns(int eventId, bool shown) {
     game::with_sprite_event<game::QuorvaneSpriteEvent>(
         eventId, [](game::QuorvaneSpriteEvent& event, int on) { event.setShownInComputerTurn(on != 0); }, shown);
+}
+
+int post_objective_marker_event(const zul::Point& cell, const std::string& caption, int player) {
+    auto* marker = new game::MarkerEvent(cell.x, cell.y, true, 0);
+    marker->setText(caption, -1, alw::color_white, alw::color_azure);
+    const alw::albitmap sign = game::load_picture("assets/images/excl_sign.bmp");
+    if (!sign.empty()) {
+        auto* mark = new game::MinimapSpriteEvent(0.0f, 0.0f, new game::PulsingBitmapSprite(sign, 20, 0, 1), true);
+        mark->addPlayer(player);
+        marker->setMinimapMark(mark, cell.x, cell.y, sign.getWidth(), sign.getHeight());
+    }
+    marker->addPlayer(player);
+    const unsigned id = post_map_sprite_event(marker);
+    return id == zul::Event::eInvalidId ? -1 : static_cast<int>(id);
+}
+
+void set_marker_caption(int eventId, const std::string& caption) {
+    if (eventId == -1)
+        return;
+    const unsigned id = static_cast<unsigned>(eventId);
+    run_scene_work([id, caption] {
+        if (auto* marker = dynamic_cast<game::MarkerEvent*>(find_display_event(id)))
+            marker->setText(caption, -1, alw::color_white, alw::color_azure);
+    });
 }

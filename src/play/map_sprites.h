@@ -150,5 +150,10 @@ int post_pulsing_icon_event(const std::string& file, const zul::Point& cell, int
 void add_display_event_viewer(int eventId, int playerId);
 void remove_display_event_viewer(int eventId, int playerId);
 void show_display_event_in_computer_turns(int eventId, bool shown);
+// An objective's marker: the arrow over the cell with its caption (white on azure) and a
+// pulsing sign on the minimap, both shown to the player only. The caption rewritten (nothing
+// for an id that names no marker).
+int post_objective_marker_event(const zul::Point& cell, const std::string& caption, int player);
+void set_marker_caption(int eventId, const std::string& caption);
 
 #endif

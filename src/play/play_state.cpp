@@ -15,6 +15,7 @@
 #include "app/skins.h"
 #include "army/army.h"
 #include "campaign/action_hook.h"
+#include "campaign/campaign.h"
 #include "play/army_menu.h"
 #include "play/game_menu_bar.h"
 #include "play/map_cursor.h"
@@ -75,10 +76,12 @@ void StatePlayGame::setUp() {
         break;
     case eTutorial:
         logic.gameType.mode = GameType::kTutorialMission;
+        logic.campaign.start();
         begin_first_turn();
         break;
     case eCampaign:
         logic.gameType.mode = GameType::kCampaignMission;
+        logic.campaign.start();
         begin_first_turn();
         break;
     case eLoadGame:
@@ -128,14 +131,7 @@ void StatePlayGame::tick() {
     if (!lock.owns_lock())
         return;
     map_view_tick();
-    if (current_player == nullptr)
-        return;
-    qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
-    if (!hooks.isStopped()) {
-        hooks.processQueue(current_player->getId());
-        hooks.processExpired(current_player->getId(), turn_counter);
-    }
-    // The campaign's precondition and phase checks come with the campaigns' own rules.
+    qvx::campaign::campaign_tick();
 }
 
 void StatePlayGame::setSkinMode(int side) {

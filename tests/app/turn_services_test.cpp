@@ -23,9 +23,32 @@ TEST(TurnServicesTest, DefaultsDoNothingAndSaySoAtDebug) {
     EXPECT_FALSE(qvx::computer_players().isAiTurnRunning());
     EXPECT_EQ(0, qvx::game_logic().gameMode());
     EXPECT_TRUE(qvx::game_logic().profile().isGuest());
-    qvx::world_turn().postNewTurnHooks(2);
-    EXPECT_TRUE(log.contains("qvx::WorldTurnService::postNewTurnHooks"));
+    qvx::play_screen().victoryDialog();
+    EXPECT_TRUE(log.contains("qvx::PlayScreenService::victoryDialog"));
     EXPECT_TRUE(log.contains("no service installed - nothing done"));
+    // A question is answered with its first answer; a marker is not shown.
+    EXPECT_EQ(0, qvx::play_screen().askQuestion("Which way?", {"North", "South"}));
+    EXPECT_EQ(-1, qvx::play_screen().postObjectiveMarker(zul::Point(1, 2), "Road", 1));
+}
+
+TEST(TurnServicesTest, TheCampaignsDoorsAnswerFromTheRunningCampaign) {
+    qvx::campaign::Campaign& campaign = game::current_game_logic().campaign;
+    campaign.clear();
+    qvx::PlayerWelcome welcome;
+    EXPECT_FALSE(qvx::world_turn().findWelcome(1, welcome));
+    campaign.welcomes[1].title = "Welcome";
+    campaign.welcomes[1].text = "Go north.";
+    campaign.welcomes[1].dialogConfig = "eLarge";
+    ASSERT_TRUE(qvx::world_turn().findWelcome(1, welcome));
+    EXPECT_EQ(welcome.title, "Welcome");
+    EXPECT_EQ(welcome.text, "Go north.");
+    EXPECT_TRUE(welcome.large);
+    EXPECT_FALSE(qvx::world_turn().findWelcome(2, welcome));
+    // The end of a turn asks for the precondition check.
+    EXPECT_FALSE(campaign.needsPreconditionCheck());
+    qvx::world_turn().postNewTurnHooks(2);
+    EXPECT_TRUE(campaign.needsPreconditionCheck());
+    campaign.clear();
 }
 
 TEST(TurnServicesTest, ModeAndNetworkFlagComeFromTheRunningGamesType) {

@@ -71,7 +71,7 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
     const Row rows[] = {
         {"Campaign", false, kGuestCampaignTip},
         {"Network", false, kGuestNetworkTip},
-        {"Tutorials", false, "Learn how to play."},
+        {"Tutorials", true, "Learn how to play."},
         {"Hotseat", true, "Play versus your friends on same computer.\nNo internet connection is required."},
         {"Resume", false, "Resume current game."},
         {"Load", false, "Load saved game (hotseat)."},
@@ -102,7 +102,6 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
 
     // A click on a button whose screen is not there yet changes nothing; the avatar leads to
     // the profile screen.
-    menu.onCampaign();
     menu.onLoad();
     EXPECT_FALSE(app_->hasPendingEvent());
     menu.onProfile();
@@ -117,8 +116,10 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
     EXPECT_EQ(kGuestNetworkTip, button_captioned(menu, "Network")->getToolTip());
     menu.updateCampaignButton(button_captioned(menu, "Campaign"), "Ann");
     EXPECT_EQ("Experience epic singleplayer battles!", button_captioned(menu, "Campaign")->getToolTip());
+    EXPECT_TRUE(button_captioned(menu, "Campaign")->isEnabled());
     menu.updateCampaignButton(button_captioned(menu, "Campaign"), "gUEST");
     EXPECT_EQ(kGuestCampaignTip, button_captioned(menu, "Campaign")->getToolTip());
+    EXPECT_FALSE(button_captioned(menu, "Campaign")->isEnabled());
 }
 
 TEST_F(MenuStates, TheProfileListPutsTheOptionsProfileFirstAndCreateNewLast) {

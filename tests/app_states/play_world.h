@@ -44,7 +44,7 @@ public:
     void pictureMessage(const std::string&, const std::string&, const qvx::DialogPicture&, int) override {}
     void pictureMessageWithImages(const std::string&, const std::string&, const std::vector<qvx::DialogPicture>&,
                                   int) override {}
-    void objectiveMessage(const std::string&, const std::string&, const qvx::DialogPicture&) override {}
+    void objectiveMessage(const std::string&, const std::string&, const qvx::DialogPicture&, int) override {}
     void defeatDialog(Player&) override {}
 };
 

@@ -6,6 +6,7 @@
 #ifndef QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
 #define QV_TESTS_SUPPORT_FAKE_TURN_SERVICES_H
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -187,6 +188,7 @@ public:
     }
     void deleteDisplayEvent(int id) override {
         journal_.add("display event deleted: " + std::to_string(id));
+        markerCaptions.erase(id);
         for (auto it = shown.begin(); it != shown.end(); ++it)
             if (*it == id) {
                 shown.erase(it);
@@ -314,10 +316,34 @@ public:
         messages.push_back({title, text, 0});
     }
     void objectiveMessage(const std::string& name, const std::string& description,
-                          const qvx::DialogPicture&) override {
+                          const qvx::DialogPicture&, int size) override {
         journal_.add("objective: " + name);
-        messages.push_back({name, description, 0});
+        messages.push_back({name, description, size});
     }
+    void victoryDialog() override { journal_.add("victory"); }
+    void gameScoreDialog(bool success) override {
+        journal_.add(std::string("score: ") + (success ? "1" : "0"));
+    }
+    // "question: TEXT (N answers)"; the next of questionAnswers (none left: 0).
+    int askQuestion(const std::string& text, const std::vector<std::string>& answers) override {
+        journal_.add("question: " + text + " (" + std::to_string(answers.size()) + " answers)");
+        if (questionAnswers.empty())
+            return 0;
+        const int answer = questionAnswers.front();
+        questionAnswers.pop_front();
+        return answer;
+    }
+    // "marker: X,Y for P"; the caption is kept in markerCaptions under the marker's id.
+    int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) override {
+        journal_.add("marker: " + std::to_string(cell.x) + "," + std::to_string(cell.y) + " for " +
+                     std::to_string(player));
+        shown.push_back(nextDisplayId);
+        markerCaptions[nextDisplayId] = caption;
+        return nextDisplayId++;
+    }
+    void setMarkerCaption(int id, const std::string& caption) override { markerCaptions[id] = caption; }
+    std::deque<int> questionAnswers;
+    std::map<int, std::string> markerCaptions;
     qvx::DialogPicture dialogPicture(const std::string& datafile, const std::string& object,
                                      bool alpha) override {
         journal_.add("picture: " + datafile + "|" + object + (alpha ? "|alpha" : ""));
@@ -427,6 +453,13 @@ public:
         over = true;
     }
     bool cheatsEnabled() override { return cheats; }
+    // "completed mission: UUID"; the profile's list keeps each Uuid once.
+    void addCompletedMission(const std::string& uuid) override {
+        journal_.add("completed mission: " + uuid);
+        if (std::find(missions.begin(), missions.end(), uuid) == missions.end())
+            missions.push_back(uuid);
+    }
+    std::vector<std::string> missions;
     bool over = false;
     bool cheats = false;
     qvx::ProfileInfo profileInfo;

@@ -29,6 +29,7 @@
 #include "app/common/turn_services.h"
 #include "campaign/quest.h"
 #include "army/battle/battle_report.h"
+#include "support/fake_turn_services.h"
 #include "support/game_state_fixture.h"
 #include "support/saved_game_fixture.h"
 #include "support/temp_dir.h"
@@ -365,6 +366,12 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_EQ(campaign.welcomes.at(2).title, "Welcome");
     EXPECT_TRUE(qvx::quest::has_quest(2, 100000));
     EXPECT_FALSE(qvx::quest::has_quest(2, 100001));
+    // The open one listens again (for its hook, forced completions and new turns), the ended one
+    // does not.
+    for (const int type : {qvx::eActionHook_Ritual, qvx::eActionHook_ObjectiveForceComplete, qvx::eActionHook_NewTurn})
+        EXPECT_EQ(qvx::game_hook_tracker().getListeners(type, 2),
+                  qvx::ActionHookTracker::ListenerList{campaign.objectives[0].get()})
+            << type;
     EXPECT_FALSE(qvx::GamePlaySettings::instance.events.produce);
     EXPECT_TRUE(qvx::GamePlaySettings::instance.playerPassword);
     EXPECT_EQ(CenteringInfo.pos, zul::Point(12, 13));
@@ -386,6 +393,77 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_EQ(typeid(*events[3]), typeid(RaiseZombyEvent));
     EXPECT_TRUE(end_turn_dialog_open);
     EXPECT_EQ(map_view_y, 30);
+}
+
+TEST_F(SavedGameTest, AMissionInItsSecondPhaseListensAgainWhereItStopped) {
+    qvtest::TurnJournal journal;
+    qvtest::FakePlayScreen screen(journal);
+    qvx::ScopedPlayScreenService screenScope(screen);
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    campaign.clear();
+    const auto objective = [&campaign](int id, int phase, const std::string& marker) {
+        return campaign.readObjectiveFromText(
+            "<Objective><Id>" + std::to_string(id) + "</Id><Phase>" + std::to_string(phase) +
+            "</Phase><Player>2</Player><Name>O" + std::to_string(id) +
+            "</Name><SuccessMessage>S</SuccessMessage><Hook>eActionHook_EnterSquare</Hook><HookParams><pos><x>" +
+            std::to_string(id) + "</x><y>1</y></pos></HookParams><Marker>" + marker + "</Marker></Objective>");
+    };
+    // Phase 0 ended (its objective finished on turn 3), phase 1 begun on turn 4 with two open
+    // objectives, and an objective file's objective with an id from the counter.
+    turn_counter = 3;
+    campaign.objectives = {objective(1, 0, "1|1"), objective(2, 1, "2|1"), objective(3, 1, "3|1|1")};
+    campaign.checkPhaseCompletition(2);
+    ASSERT_TRUE(campaign.objectives[0]->started);
+    campaign.objectives[0]->state = 1;
+    campaign.objectives[0]->finishTurn = 3;
+    qvx::campaign::remove_objective_listener(campaign.objectives[0]);
+    turn_counter = 4;
+    campaign.checkPhaseCompletition(2);
+    campaign.addObjective(campaign.readObjectiveFromText(
+        "<o><Player>2</Player><Name>Extra</Name><SuccessMessage>S</SuccessMessage><Hook>eActionHook_NewTurn</Hook>"
+        "<HookParams><turn>9</turn></HookParams></o>"));
+    ASSERT_EQ(campaign.phases.at(2), 1);
+    ASSERT_EQ(campaign.objectives.back()->id, 100000);
+    const std::string text = write_game_archive();
+
+    journal.lines.clear();
+    qvtest::LogCapture log;
+    read_game_archive(text.data(), text.size(), "second phase");
+    EXPECT_EQ(write_game_archive(), text);
+    const std::string lines = log.text();
+    EXPECT_NE(lines.find("Restoring objective: O2 ( id : 2 )"), std::string::npos);
+    EXPECT_NE(lines.find("Restoring objective: O3 ( id : 3 )"), std::string::npos);
+    EXPECT_EQ(lines.find("Restoring objective: O1"), std::string::npos);
+    const qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
+    const auto listens = [&hooks](const qvx::campaign::ObjectivePtr& o, int type) {
+        const auto list = hooks.getListeners(type, 2);
+        return std::find(list.begin(), list.end(), o.get()) != list.end();
+    };
+    const auto& read = campaign.objectives;
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_FALSE(listens(read[0], qvx::eActionHook_EnterSquare));
+    EXPECT_TRUE(listens(read[1], qvx::eActionHook_EnterSquare));
+    EXPECT_TRUE(listens(read[2], qvx::eActionHook_ObjectiveForceComplete));
+    EXPECT_TRUE(listens(read[3], qvx::eActionHook_NewTurn));
+    EXPECT_EQ(read[0]->getFinishTurn(), 3);
+    EXPECT_EQ(read[1]->startTurn, 4);
+    // Their markers shown again, the finished one's not (the saved game's own went with it).
+    std::vector<std::string> markers;
+    for (const std::string& line : journal.lines)
+        if (line.rfind("marker: ", 0) == 0)
+            markers.push_back(line);
+    EXPECT_EQ(markers, (std::vector<std::string>{"marker: 2,1 for 2", "marker: 3,1 for 2"}));
+    EXPECT_TRUE(journal.contains("display event deleted: 3"));
+    EXPECT_EQ(read[1]->activeMarkers.size(), 1u);
+
+    // A restored listener ends the object in the list; new ids go on from the saved counter.
+    qvx::game_hook_tracker().queueAction(
+        qvx::eActionHook_EnterSquare,
+        std::make_shared<qvx::ActionHookParams_EnterSquare>(3, 1, std::vector<int>{}, std::vector<std::string>{}));
+    qvx::game_hook_tracker().processQueue(2);
+    EXPECT_TRUE(read[2]->isCompleted());
+    EXPECT_TRUE(read[2]->hasSucceeded());
+    EXPECT_EQ(campaign.objectiveIds.take(), 100001);
 }
 
 TEST_F(SavedGameTest, TheWildSitesComeBackWithTheirFields) {
@@ -490,6 +568,10 @@ protected:
         }
         EXPECT_EQ(write_game_archive(), running_) << part;
         EXPECT_EQ(qvx::game_hook_tracker().getPostedQueue().size(), 1u) << part;
+        // The running game's open objective still listens.
+        EXPECT_EQ(qvx::game_hook_tracker().getListeners(qvx::eActionHook_Ritual, 2),
+                  qvx::ActionHookTracker::ListenerList{qvx::game_campaign().objectives.at(0).get()})
+            << part;
         if (part.rfind("Failed to uncompress", 0) == 0) {
             EXPECT_EQ(selected_army, Army::list.at(built().combined));
         } else {

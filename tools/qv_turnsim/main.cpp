@@ -1,6 +1,7 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
 //            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders]
 //            [--skills] [--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE]
+//            [--mission FILE [--difficulty N]]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
@@ -34,6 +35,11 @@
 // turn); the turn prints how many uses were done, failed or not possible (what each said is in
 // the log).
 //
+// --mission FILE plays a campaign mission in place of a free game: its map without the map's
+// own armies, its player set-up, settings, armies and objectives, at the difficulty given (0
+// easy, 1 normal, the default, 2 hard). The objectives' markers, messages and questions (the
+// first answer taken) are printed, and a mission won or lost ends the game.
+//
 // --save FILE saves the game after the last round; --load FILE plays on from a saved game in
 // place of the new game on a map (no map is loaded, no site placed, no first turn begun). With
 // --seed the generator is seeded again at the start of each round from the seed and the turn
@@ -61,7 +67,8 @@ const char* const kUsage =
     "usage: qv_turnsim [data folder] [--map FILE]... [--control human,ai,...] "
     "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders] "
     "[--skills] "
-    "[--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE]\n";
+    "[--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE] "
+    "[--mission FILE [--difficulty N]]\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -137,6 +144,12 @@ int main(int argc, char** argv) {
             options.saveFile = std::filesystem::absolute(argv[++i]).string();
         } else if (arg == "--load" && hasValue) {
             options.loadFile = std::filesystem::absolute(argv[++i]).string();
+        } else if (arg == "--mission" && hasValue) {
+            options.mission = argv[++i];
+        } else if (arg == "--difficulty" && hasValue) {
+            if (!to_number(argv[++i], number) || number > 2)
+                return usage();
+            options.difficulty = static_cast<int>(number);
         } else if (arg == "--log" && hasValue) {
             logPath = argv[++i];
         } else if (folder.empty() && arg.rfind("--", 0) != 0) {
@@ -167,8 +180,10 @@ int main(int argc, char** argv) {
         zul::get_log().enabled = false;
         zul::get_err_log().enabled = false;
     }
-    // A saved game is one game: no map, and one file to save to.
+    // A saved game is one game: no map, and one file to save to; a mission names its own map.
     if (!options.loadFile.empty() && !maps.empty())
+        return usage();
+    if (!options.mission.empty() && (!maps.empty() || !options.loadFile.empty()))
         return usage();
     if (!options.saveFile.empty() && maps.size() > 1)
         return usage();

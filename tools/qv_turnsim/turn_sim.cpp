@@ -27,6 +27,10 @@
 #include "sites/city.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
+#include "campaign/campaign.h"
+#include "campaign/mission_file.h"
+#include "app/common/game_logic.h"
+#include "app/common/services.h"
 #include "rules/army_template.h"
 #include "rules/rules_block.h"
 #include "sites/static_map_obj.h"
@@ -79,8 +83,32 @@ public:
     }
     void offerEmergingHero(City&) override { out_ << "  dialog: A Hero emerges!\n"; }
     void offerMercenaries(City&) override { out_ << "  dialog: Mercenaries emerge!\n"; }
+    // A mission's dialogs; a question takes its first answer; markers are numbered.
+    void objectiveMessage(const std::string& title, const std::string& text, const qvx::DialogPicture&,
+                          int) override {
+        out_ << "  objective: " << title << ": " << oneLine(text) << "\n";
+    }
+    void victoryDialog() override { out_ << "  dialog: victory\n"; }
+    void gameScoreDialog(bool success) override { out_ << "  dialog: score (" << (success ? "won" : "lost") << ")\n"; }
+    int askQuestion(const std::string& text, const std::vector<std::string>& answers) override {
+        out_ << "  question: " << text << " -> " << (answers.empty() ? std::string() : answers.front()) << "\n";
+        return 0;
+    }
+    // The markers are printed in a mission only (a free game's quests have theirs too).
+    int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) override {
+        if (printMarkers)
+            out_ << "  marker " << nextMarker_ << " at " << cell.toString() << " for player " << player << ": "
+                 << oneLine(caption) << "\n";
+        return nextMarker_++;
+    }
+    void setMarkerCaption(int id, const std::string& caption) override {
+        if (printMarkers)
+            out_ << "  marker " << id << ": " << oneLine(caption) << "\n";
+    }
+    bool printMarkers = false;
 
 private:
+    int nextMarker_ = 1;
     static std::string oneLine(std::string text) {
         for (char& c : text)
             if (c == '\n')
@@ -237,6 +265,40 @@ MapHeader choose_slots(const MapHeaderValues& values, const std::vector<Control>
     return header;
 }
 
+// The play state is current while its tick runs (so that a mission won or lost there goes back
+// to the menu); at other times the game runs as a tool, unpaced and without frames.
+class HeadlessDisplay : public qvx::DisplayService {
+public:
+    bool isPlayStateCurrent() override { return ticking; }
+    bool ticking = false;
+};
+
+HeadlessDisplay* headless_display = nullptr;
+
+// One tick of the play state, as the program runs it each frame.
+void play_tick() {
+    if (headless_display != nullptr)
+        headless_display->ticking = true;
+    qvx::campaign::campaign_tick();
+    if (headless_display != nullptr)
+        headless_display->ticking = false;
+}
+
+// The computer and neutral players' turns tick the play state once their new turn has begun,
+// as the program does on screen: the hooks of their turn start go to their own listeners.
+class TickingComputerPlayers : public ai::AgentComputerPlayers {
+public:
+    void executeCommandsForPlayer(Player& player) override {
+        if (player.isNeutral())
+            play_tick();
+        ai::AgentComputerPlayers::executeCommandsForPlayer(player);
+    }
+    void runPatternsAndCommands(Player& player) override {
+        play_tick();
+        ai::AgentComputerPlayers::runPatternsAndCommands(player);
+    }
+};
+
 bool load_map_game(const Options& options, std::ostream& out) {
     std::ifstream in(options.map, std::ios::binary);
     if (!in) {
@@ -251,8 +313,9 @@ bool load_map_game(const Options& options, std::ostream& out) {
         out << "qv_turnsim: the map " << options.map << " was refused\n";
         return false;
     }
-    // The map's starting armies, as a new game places them.
-    qvx::load_army_templates_for_map(options.map);
+    // The map's starting armies, as a new game places them (a mission places its own).
+    if (options.mission.empty())
+        qvx::load_army_templates_for_map(options.map);
     // A slot whose alternatives do not offer the control asked for is set directly.
     for (std::size_t slot = 0; slot < options.controls.size(); ++slot) {
         Player* player = PlayerUtil::getPlayerById(static_cast<std::int32_t>(slot) + 1);
@@ -264,16 +327,23 @@ bool load_map_game(const Options& options, std::ostream& out) {
     return true;
 }
 
-// The play state's tick after a hand-off: the current player's posted hooks go to its
-// listeners, then the turn's expired listeners expire (unless hook processing is stopped).
-// Nothing listens without a campaign, so the hooks are dropped; none may be left waiting.
+// The play state's ticks after a hand-off: the current player's posted hooks go to its
+// listeners, then the turn's expired listeners expire (unless hook processing is stopped), then
+// the campaign's checks. Without a campaign nothing listens and the hooks are dropped; a
+// mission's objectives post hooks of their own and move the phases on, which the next ticks
+// take (as many as it needs, up to a bound). None may be left waiting.
 void hook_step(std::ostream& out) {
     qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
     if (current_player == nullptr || hooks.isStopped())
         return;
-    hooks.processQueue(current_player->getId());
-    hooks.processExpired(current_player->getId(), turn_counter);
-    const std::size_t waiting = hooks.getPostedQueue().size();
+    const qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    for (int tick = 0; tick < 16 && current_player != nullptr; ++tick) {
+        const std::map<int, int> phases = campaign.phases;
+        play_tick();
+        if (hooks.getPostedQueue().empty() && phases == campaign.phases)
+            break;
+    }
+    const std::size_t waiting = hooks.isStopped() ? 0 : hooks.getPostedQueue().size();
     ZUL_LOG_INFO("turnsim::hook_step") << "hooks waiting after the hook step: " << waiting;
     if (waiting != 0)
         out << "qv_turnsim: " << waiting << " hooks left waiting after the hook step\n";
@@ -369,7 +439,60 @@ namespace {
 // A new game on the map: the map loaded, its random sites placed, the start of play (the
 // neutral turn of the first player, then the hand-off to the first human player), and the
 // skirmish when one is asked for.
+// The start of play, as the play screen begins a new game: the neutral turn of the first
+// player, then the hand-off to the first human player.
+void begin_play(const Options& options, HeadlessGame& game, std::ostream& out) {
+    current_player_index = 0;
+    current_player = Player::list.at(0);
+    game.computersOnly = PlayerUtil::countActiveHumanPlayers() == 0;
+    StaticMapObjectRegister::instance().clearVisualEvents();
+    StaticMapObjectRegister::instance().recreateVisualEvents();
+    current_player->neutralTurn();
+    hand_turn_on(out, options);
+}
+
+// Every army in use with its owner, cell and units, in pool order.
+void print_armies(std::ostream& out, const char* when) {
+    for (const Army* army : Army::list)
+        if (army != nullptr && army->isInUse())
+            out << "army at " << when << ": player " << army->owner << " at " << zul::Point(army->x, army->y).toString() << ", "
+                << army->getUnitCount() << " units\n";
+}
+
+// A mission in place of a free game: the file read whole, its map loaded without the map's
+// armies, the difficulty set, the mission taken and started (its player set-up, armies and
+// sites, AI commands and welcome outcome), then the start of play.
+bool start_mission(Options options, HeadlessGame& game, std::ostream& out) {
+    qvx::campaign::MissionFile mission;
+    try {
+        mission = qvx::campaign::read_mission_file(options.mission);
+    } catch (const std::exception& e) {
+        out << "qv_turnsim: the mission " << options.mission << " was refused: " << e.what() << "\n";
+        return false;
+    }
+    options.map = mission.campaign.map;
+    options.controls.clear();
+    if (!load_map_game(options, out))
+        return false;
+    reset_play_globals();
+    game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    campaign.take(std::move(mission));
+    qvx::GamePlaySettings::instance.difficulty.difficulty = options.difficulty;
+    out << "mission: " << campaign.name << " on " << campaign.map << ", difficulty " << options.difficulty << ", "
+        << campaign.objectives.size() << " objectives\n";
+    campaign.start();
+    out << "objectives kept: " << campaign.objectives.size() << "\n";
+    print_armies(out, "round 0");
+    print_sites(out, "start");
+    print_players(out);
+    begin_play(options, game, out);
+    return true;
+}
+
 bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& out) {
+    if (!options.mission.empty())
+        return start_mission(options, game, out);
     if (!load_map_game(options, out))
         return false;
     reset_play_globals();
@@ -391,13 +514,7 @@ bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& ou
     print_players(out);
     quest_trials(out);
     print_quest_sites(out);
-    current_player_index = 0;
-    current_player = Player::list.at(0);
-    game.computersOnly = PlayerUtil::countActiveHumanPlayers() == 0;
-    StaticMapObjectRegister::instance().clearVisualEvents();
-    StaticMapObjectRegister::instance().recreateVisualEvents();
-    current_player->neutralTurn();
-    hand_turn_on(out, options);
+    begin_play(options, game, out);
     if (options.skirmishAttacker >= 0)
         skirmish(options, out);
     return true;
@@ -473,6 +590,7 @@ std::uint32_t round_seed(unsigned seed, std::int32_t turn) {
 
 int run(const Options& options, std::ostream& out) {
     PrintingScreen screen(out);
+    screen.printMarkers = !options.mission.empty();
     HeadlessGame game(out);
     LedgerWorldTurn world;
     qvx::ScopedPlayScreenService screenScope(screen);
@@ -481,11 +599,14 @@ int run(const Options& options, std::ostream& out) {
     // Armies step by the game's own rules; computer players play with the army AI and agents.
     qvx::ArmyMover mover;
     qvx::ScopedArmyOrderService moverScope(mover);
-    ai::AgentComputerPlayers computers;
+    TickingComputerPlayers computers;
     qvx::ScopedComputerPlayerService computersScope(computers);
     // Battles are seeded by the clock: the seed stands for the time, so a run repeats.
     qvx::FixedClock clock(options.seed);
     qvx::ScopedClockService clockScope(clock);
+    HeadlessDisplay display;
+    qvx::ScopedDisplayService displayScope(display);
+    headless_display = &display;
     int code = 0;
     ZUL_LOG_INFO("turnsim::run") << "game on " << (options.loadFile.empty() ? options.map : options.loadFile);
     // Whatever an earlier game of the process left behind is gone: a game played after
@@ -544,6 +665,7 @@ int run(const Options& options, std::ostream& out) {
     }
     qvx::reset_game_state();
     release_rules_data();
+    headless_display = nullptr;
     return code;
 }
 

@@ -45,6 +45,11 @@ struct Options {
     // armies leaves again and the game goes on. -1: no skirmish.
     int skirmishAttacker = -1;
     int skirmishDefender = -1;
+    // A mission file played in place of a free game on a map (--mission): its map, its player
+    // set-up and armies (the map's own armies are not placed), at the difficulty (0 easy, 1
+    // normal, 2 hard; --difficulty).
+    std::string mission;
+    int difficulty = 1;
 };
 
 // "human", "ai" or "map" for each slot, comma-separated; false for another word.

@@ -49,13 +49,17 @@ void WorldTurnService::recalculateUnit(Unit& unit) { unit.recalculate(false); }
 // pictures of the ordinary armies it went through; this renews every army's.
 void WorldTurnService::updateArmyForNewTurn(Army& army) { army.updateMapPicture(); }
 
-void WorldTurnService::postNewTurnHooks(int) {
-    nothing_done("qvx::WorldTurnService::postNewTurnHooks");
-}
+void WorldTurnService::postNewTurnHooks(int) { game_campaign().setPreconditionCheck(true); }
 
-bool WorldTurnService::findWelcome(int, PlayerWelcome&) {
-    nothing_done("qvx::WorldTurnService::findWelcome");
-    return false;
+bool WorldTurnService::findWelcome(int playerId, PlayerWelcome& welcome) {
+    const campaign::PlayerWelcome* found = game_campaign().getPlayerWelcome(playerId);
+    if (found == nullptr)
+        return false;
+    welcome.title = found->title;
+    welcome.text = found->text;
+    welcome.picture = campaign::parse_dialog_picture(found->textPic);
+    welcome.large = found->dialogConfig == "eLarge";
+    return true;
 }
 
 void ComputerPlayerService::executeCommandsForPlayer(Player&) {
@@ -323,8 +327,21 @@ void PlayScreenService::boardTextDialog(const std::string&, const std::string&) 
     nothing_done("qvx::PlayScreenService::boardTextDialog");
 }
 
-void PlayScreenService::objectiveMessage(const std::string&, const std::string&, const DialogPicture&) {
+void PlayScreenService::objectiveMessage(const std::string&, const std::string&, const DialogPicture&, int) {
     nothing_done("qvx::PlayScreenService::objectiveMessage");
+}
+
+void PlayScreenService::victoryDialog() { nothing_done("qvx::PlayScreenService::victoryDialog"); }
+
+void PlayScreenService::gameScoreDialog(bool) { nothing_done("qvx::PlayScreenService::gameScoreDialog"); }
+
+int PlayScreenService::postObjectiveMarker(const zul::Point&, const std::string&, int) {
+    nothing_done("qvx::PlayScreenService::postObjectiveMarker");
+    return -1;
+}
+
+void PlayScreenService::setMarkerCaption(int, const std::string&) {
+    nothing_done("qvx::PlayScreenService::setMarkerCaption");
 }
 
 DialogPicture PlayScreenService::dialogPicture(const std::string&, const std::string&, bool alpha) {
@@ -523,8 +540,8 @@ void launch_picture_message(const std::string& text, const std::string& title) {
 }
 
 void launch_objective_message(const std::string& name, const std::string& description,
-                              const qvx::DialogPicture& picture) {
-    qvx::play_screen().objectiveMessage(name, description, picture);
+                              const qvx::DialogPicture& picture, int size) {
+    qvx::play_screen().objectiveMessage(name, description, picture, size);
 }
 
 bool slave_market_question(int count, int price, bool selling) {

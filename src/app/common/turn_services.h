@@ -215,9 +215,18 @@ public:
     virtual bool smallYesNoDialog(const std::string& text);
     virtual void smallOkDialog(const std::string& text);
     virtual void boardTextDialog(const std::string& title, const std::string& text);
-    // A campaign objective announced: its name and description with the picture.
+    // A campaign objective announced: its name and description with the picture; size 0 the
+    // normal dialog, 1 the large one.
     virtual void objectiveMessage(const std::string& name, const std::string& description,
-                                  const DialogPicture& picture);
+                                  const DialogPicture& picture, int size = 0);
+    // The end of a mission: the victory dialog, and the game's score (success: the mission
+    // was won).
+    virtual void victoryDialog();
+    virtual void gameScoreDialog(bool success);
+    // An objective's marker on a map cell with its caption, shown to the player only: the
+    // display event's id, -1 when nothing is shown (the quiet default). Its caption rewritten.
+    virtual int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player);
+    virtual void setMarkerCaption(int id, const std::string& caption);
     // The picture of a datafile's object, as a message dialog shows it (the quiet default has
     // no bitmap).
     virtual DialogPicture dialogPicture(const std::string& datafile, const std::string& object,
@@ -364,7 +373,7 @@ void launch_board_text_dialog(const std::string& title, const std::string& text)
 // The picture message of the sites: the normal dialog without a picture.
 void launch_picture_message(const std::string& text, const std::string& title);
 void launch_objective_message(const std::string& name, const std::string& description,
-                              const qvx::DialogPicture& picture);
+                              const qvx::DialogPicture& picture, int size = 0);
 bool slave_market_question(int count, int price, bool selling);
 // The portal's offers do nothing for a null portal.
 void offer_dark_knight(Portal* portal);
