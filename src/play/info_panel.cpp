@@ -101,11 +101,20 @@ std::shared_ptr<objinf::ObjectInfoPrinter> make_info_panel_printer() {
 }
 
 std::shared_ptr<objinf::ObjectInfoPrinter> get_info_printer() {
+    // Made again when the game's fonts or layout are no longer those it was made with: a game
+    // set up anew in the same process frees the old fonts, and a printer keeping one would
+    // write with freed glyphs.
     static std::shared_ptr<objinf::ObjectInfoPrinter> printer;
-    if (!printer)
+    static alw::Font* madeWith = nullptr;
+    static std::shared_ptr<ResolutionConfig> madeFor;
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    if (!printer || madeWith != get_font_play_console() || madeFor != layout) {
         printer = make_info_panel_printer();
-    else
+        madeWith = get_font_play_console();
+        madeFor = layout;
+    } else {
         printer->setTarget(get_panel_target_bitmap());
+    }
     return printer;
 }
 

@@ -62,7 +62,8 @@ void clear_info_panel();
 // "info_size", "info_margin", "info_line_step"), with the panel's colours; null without a
 // layout.
 std::shared_ptr<objinf::ObjectInfoPrinter> make_info_panel_printer();
-// The panel's printer, made on first use.
+// The panel's printer, made on first use and again whenever the game's console font or layout
+// is another than the one it was made with.
 std::shared_ptr<objinf::ObjectInfoPrinter> get_info_printer();
 
 // The site's full description, or only its owner line for a site of a player who is no ally

@@ -36,6 +36,7 @@
 #include "rules/equipment_tables.h"
 #include "sites/city.h"
 #include "sites/settlement_events.h"
+#include "sites/village.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/message_log.h"
@@ -122,8 +123,12 @@ protected:
                 return true;
         return false;
     }
-    // Two full rounds of turns back to the current player.
-    void round() {
+    // Two full rounds of turns back to the current player. The castle's villages are kept too
+    // poor to raise a militia meanwhile (its peasants are paid for like any batch), so that the
+    // owner pays wages and the castle's batch alone.
+    void round(const City& castle) {
+        for (Village* village : castle.getVillages())
+            village->wealth = 0.0f;
         Player* player = current_player;
         end_turn(true);
         if (current_player != player)
@@ -219,7 +224,7 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
     // Off: a round brings no siege engine.
     const int engines = siege_armies_near(*castle, men);
     float gold = men->getGold();
-    round();
+    round(*castle);
     EXPECT_EQ(siege_armies_near(*castle, men), engines);
     const float offChange = men->getGold() - gold;
 
@@ -243,13 +248,13 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
     EXPECT_EQ(totalCost, std::to_string(castle->getBatchCost()));
     std::vector<Army*> before = armies_near(*castle, men, 5);
     gold = men->getGold();
-    round();
+    round(*castle);
     EXPECT_EQ(siege_armies_near(*castle, men), engines + 1);
     for (Army* army : armies_near(*castle, men, 5))
         if (army->kind == Army::kSiegeEngine && std::find(before.begin(), before.end(), army) == before.end()) {
             EXPECT_EQ(army->getUnitCount(), 1);
         }
-    EXPECT_GE(offChange - (men->getGold() - gold), std::stof(totalCost)) << "paid on top of the round without it";
+    EXPECT_FLOAT_EQ(offChange - (men->getGold() - gold), std::stof(totalCost)) << "paid on top of the round without it";
 }
 
 TEST_F(CastleDialogs, ADwarvenCastleBuildsFourRowsOneUnderTheOther) {

@@ -145,6 +145,19 @@ TEST_F(Panels, InfoPanelGroupsAndColours) {
     EXPECT_NEAR(10 + font->getTextWidth("Hit points"), right, 2);
 }
 
+// A game set up anew in the same process frees the fonts and makes others: the panel's printer
+// writes with the fonts in force, never with a freed one of the game before.
+TEST_F(Panels, TheInfoPanelsPrinterWritesWithTheFontsInForce) {
+    ASSERT_TRUE(get_info_printer());
+    ASSERT_TRUE(get_font_play_console());
+    EXPECT_EQ(get_info_printer()->fontFor(0).first, get_font_play_console());
+    release_game_fonts();
+    EXPECT_EQ(get_info_printer()->fontFor(0).first, nullptr) << "the released font kept";
+    init_game_fonts();
+    ASSERT_TRUE(get_font_play_console());
+    EXPECT_EQ(get_info_printer()->fontFor(0).first, get_font_play_console());
+}
+
 // The selected army's panel on a black back buffer: 12 swordsmen of player 1, the first
 // without move points and with 30 of 40 hit points.
 TEST_F(Panels, StackPanelRowsSquaresAndBars) {
