@@ -19,6 +19,7 @@
 #include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/combo_box.h"
+#include "alw/pixels.h"
 #include "alw/resource_manager.h"
 #include "alw/widgets.h"
 #include "app/common/army_move.h"
@@ -63,6 +64,12 @@ int siege_armies_near(const City& city, const Player* owner) {
     const std::vector<Army*> near = armies_near(city, owner, 5);
     return static_cast<int>(
         std::count_if(near.begin(), near.end(), [](const Army* a) { return a->kind == Army::kSiegeEngine; }));
+}
+
+// What the trans blender makes of `over` drawn at the opacity onto `under`, within a rounding.
+bool blended(const qvtest::Rgb& shown, const qvtest::Rgb& over, const qvtest::Rgb& under, int opacity) {
+    const auto near = [opacity](int s, int o, int u) { return std::abs(s - (u + (o - u) * opacity / 255)) <= 3; };
+    return near(shown.r, over.r, under.r) && near(shown.g, over.g, under.g) && near(shown.b, over.b, under.b);
 }
 
 class CastleDialogs : public qvtest::PlayScreen {
@@ -122,6 +129,17 @@ protected:
                 }))
                 return true;
         return false;
+    }
+    // The screen's pixel, read on the render thread between two frames.
+    static qvtest::Rgb screenPixel(const zul::Point& at) {
+        qvtest::Rgb shown{-1, -1, -1};
+        std::atomic<bool> read{false};
+        run_scene_work([&] {
+            shown = qvtest::rgb_at(screen, at.x, at.y);
+            read = true;
+        });
+        qvtest::wait_until([&] { return read.load(); });
+        return shown;
     }
     // Two full rounds of turns back to the current player. The castle's villages are kept too
     // poor to raise a militia meanwhile (its peasants are paid for like any batch), so that the
@@ -451,11 +469,29 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
     ASSERT_EQ(PlayerUtil::getPlayerCities(men).size(), 13u);
     ASSERT_EQ(PlayerUtil::getPlayerCities(men).back(), last);
     origin(0, 0);
+    // Pointing at the first card's castle centres the map on it: it is there already, so that the
+    // map under the dialog stays as it is now. A spot of the dialog's picture below its cards and
+    // over the map, where no widget lies, and the map's pixel there before the dialog opens.
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        center_camera_on(castles.front());
+    }
+    frame();
+    const zul::Point spot(250, 440);
+    const zul::Point onScreen((SCREEN_W - 640) / 2 + spot.x, (SCREEN_H - 480) / 2 + spot.y);
+    ASSERT_LT(onScreen.y, 600) << "over the map";
+    const qvtest::Rgb map = screenPixel(onScreen);
+    alw::albitmap picture(alw::ResourceManager::getInstance()->getBitmapCopy("gui/dialogs", "dialog640x480"));
+    ASSERT_FALSE(picture.empty());
+    const qvtest::Rgb paper = qvtest::rgb_at(picture.get(), spot.x, spot.y);
+    ASSERT_GT(std::abs(paper.r - map.r) + std::abs(paper.g - map.g) + std::abs(paper.b - map.b), 90)
+        << "the map and the picture differ enough there to tell the opacity";
 
     struct Seen {
         bool nextOnFirst = false, nextOnSecond = true;
         int cards = -1;
         zul::Point card;
+        bool mapShowsThrough = false, mapCoveredAgain = false;
         int translucent = -1, restored = -1;
         zul::Point view;
         bool marked = false, minimapMarked = false;
@@ -471,6 +507,14 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
             return;
         firstAlive = first->aliveToken();
         seen.nextOnFirst = first->findComponent("Next")->isEnabled();
+        // The first card's castle pointed at: the map shows through the dialog's picture; the
+        // pointer gone, it is covered again.
+        qvtest::DialogWatch::pointAt(middle_of(first->findComponent("CityIcon")));
+        seen.mapShowsThrough =
+            qvtest::wait_until([&] { return blended(screenPixel(onScreen), paper, map, 100); }, 5000);
+        qvtest::DialogWatch::pointAt(zul::Point(first->getX() + 300, first->getY() + 300));
+        seen.mapCoveredAgain =
+            qvtest::wait_until([&] { return blended(screenPixel(onScreen), paper, map, dialog_alpha); }, 5000);
         qvtest::DialogWatch::forget();
         qvtest::DialogWatch::click(middle_of(first->findComponent("Next")));
         auto* second = qvtest::DialogWatch::waitFor<CityManagementDialog>();
@@ -515,6 +559,8 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
     });
     launch_city_management_dialog();
     player.join();
+    EXPECT_TRUE(seen.mapShowsThrough) << "the map seen through the picture drawn at 100 of 255";
+    EXPECT_TRUE(seen.mapCoveredAgain) << "the picture drawn at the dialogs' opacity again";
     EXPECT_TRUE(seen.nextOnFirst);
     EXPECT_FALSE(seen.nextOnSecond);
     EXPECT_EQ(seen.cards, 1);
