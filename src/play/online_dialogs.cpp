@@ -15,6 +15,7 @@
 #include "app/screen_utils.h"
 #include "bserver/curl_request.h"
 #include "play/dialog_runner.h"
+#include "play/progress_bar.h"
 
 namespace {
 
@@ -51,9 +52,7 @@ void restyle(alw::ButtonBase* button) {
 
 void OnlineDialogView::close(bool positive) { close_ = positive ? 1 : 0; }
 
-std::unique_ptr<bserver::ProgressBarNotifier> OnlineDialogView::launchProgressBar() {
-    return bserver::RequestView::launchProgressBar();
-}
+std::unique_ptr<bserver::ProgressBarNotifier> OnlineDialogView::launchProgressBar() { return launch_progress_bar(); }
 
 bool OnlineDialogView::runClose(alw::AllegroDialogBase& dialog) {
     const int answer = close_.exchange(-1);

@@ -30,6 +30,7 @@
 #include "built_dialogs.h"
 #include "online_screens.h"
 #include "play/online_dialogs.h"
+#include "play/progress_bar.h"
 #include "running_application.h"
 #include "support/fake_services.h"
 #include "support/stand_in_service.h"
@@ -72,7 +73,8 @@ protected:
         dialogs_.reset();
         game::StateLoadGame::setLoader(nullptr);
     }
-    virtual std::vector<std::string> switches() { return {}; }
+    // The login held back a second: the bar stands over the dialog meanwhile.
+    virtual std::vector<std::string> switches() { return {"--delay", "/rest/bs/login=1000"}; }
 
     // Network in the main menu, then the next dialog built of the type.
     template <class T>
@@ -109,8 +111,14 @@ TEST_F(OnlineMenu, AWrongPasswordIsRefusedAndEscapeInTheFieldCancels) {
         }, false)) << caption;
     }
     EXPECT_NE(std::string::npos, folder_.read("profile/ria.qvp").find("<KeepToken>0</KeepToken>"));
+    const std::size_t typed = dialogs_->count();
     ASSERT_TRUE(qvtest::type_into_window(window_, "wonder lamp", "Return"));
+    auto* bar = dialogs_->wait<ProgressBarDialog>(typed);
+    ASSERT_TRUE(bar) << "the bar while the service holds the login back";
+    EXPECT_TRUE(BuiltDialogs::alive(login));
+    EXPECT_TRUE(service_->logLines("/rest/bs/login").empty()) << "the bar stood before the answer";
     ASSERT_TRUE(BuiltDialogs::gone(login));
+    EXPECT_TRUE(BuiltDialogs::gone(bar, 5)) << "the bar goes with the answer";
     ASSERT_TRUE(waitFor([this] { return !display_.popups().empty(); }));
     EXPECT_EQ((std::vector<std::string>{"Failed to login to Vediru Zevovu! Invalid username or password."}),
               display_.popups());
@@ -145,7 +153,7 @@ protected:
                               R"(","turn":0},{"id":"2","name":"Ours","version":")" + version_with(0, -3) +
                               R"(","turn":4},{"id":"3","name":"Other","version":")" + version_with(1, 5) +
                               R"(","turn":2}])");
-        return {"--body", "/rest/bs/games=" + games};
+        return {"--body", "/rest/bs/games=" + games, "--delay", "/rest/bs/games=1000"};
     }
     // Clicks the list's row until it is selected.
     bool clickRow(NetworkGamesListDialog* list, int row) {
@@ -172,11 +180,15 @@ TEST_F(OnlineMenuListed, ARememberedTokenListsTheGamesWithTheButtonThatFitsEach)
         return true;  // nothing loaded: back to the menu
     });
     ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
+    const std::size_t before = dialogs_->count();
     auto* list = network<NetworkGamesListDialog>();
     ASSERT_TRUE(list);
+    auto* bar = dialogs_->wait<ProgressBarDialog>(before, 5);
+    EXPECT_TRUE(bar) << "the bar while the service holds the list back";
     ASSERT_TRUE(BuiltDialogs::holds<NetworkGamesListDialog>(list, [](NetworkGamesListDialog& d) {
         return d.getList()->items().size() == 3;
     }));
+    EXPECT_TRUE(BuiltDialogs::gone(bar, 5)) << "the bar goes with the list";
     EXPECT_TRUE(service_->logLines("/rest/bs/login").empty()) << "the kept token";
     struct Step {
         int row;
