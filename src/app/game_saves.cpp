@@ -2,11 +2,14 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
 #include <system_error>
 
 #include "app/common/end_turn.h"
+#include "app/common/game_mutex.h"
 #include "app/common/game_logic.h"
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
@@ -14,6 +17,7 @@
 #include "army/battle/battle_replay.h"
 #include "army/battle/replay_file.h"
 #include "bserver/requests.h"
+#include "play/progress_bar.h"
 #include "world/player.h"
 #include "world/saved_game.h"
 #include "zul/log.h"
@@ -35,18 +39,59 @@ std::string unique_file_name() {
     return name;
 }
 
-SaveResult server_save(bool endOfTurn) {
+const std::string& online_token() { return game::current_game_logic().identity.token; }
+
+// The running game written for the web service with what goes along (the scores of an end of
+// turn), all taken on the thread that makes it; send may then run on any thread.
+class ServerUpload {
+public:
+    explicit ServerUpload(bool endOfTurn)
+        : token_(online_token()),
+          gameId_(get_online_game_id()),
+          endOfTurn_(endOfTurn),
+          scores_(endOfTurn ? PlayerUtil::computeScores() : std::map<std::int32_t, std::int32_t>()) {
+        save_game(name_.path);
+    }
+    bserver::CurlResult send() const {
+        return bserver::end_of_turn_request(token_, gameId_, name_.path, endOfTurn_, scores_);
+    }
+
+private:
+    ServerSaveName name_;
+    std::string token_;
+    std::string gameId_;
+    bool endOfTurn_;
+    std::map<std::int32_t, std::int32_t> scores_;
+};
+
+// The service's answer to a save: taken also when it has this turn's save already (409).
+SaveResult server_answer(const bserver::CurlResult& sent) {
+    SaveResult result;
+    result.ok = sent.isSuccess() || sent.httpCode == 409;
+    result.message = server_save_message(sent);
+    return result;
+}
+
+SaveResult logged_server_save(const std::function<SaveResult()>& save) {
     SaveResult result;
     try {
-        const bserver::CurlResult sent = save_game_to_server(endOfTurn);
-        result.ok = sent.isSuccess() || sent.httpCode == 409;
-        result.message = server_save_message(sent);
+        result = save();
     } catch (const std::exception& error) {
         result.message = kFailedToSave + std::string(error.what());
     }
     if (!result.ok)
         ZUL_LOG_ERROR("save_game_as") << result.message;
     return result;
+}
+
+// Render thread: the game written here, the request behind the bar.
+SaveResult server_save(bool endOfTurn) {
+    return logged_server_save([endOfTurn] {
+        const ServerUpload upload(endOfTurn);
+        bserver::CurlResult sent;
+        run_behind_progress_bar([&] { sent = upload.send(); });
+        return server_answer(sent);
+    });
 }
 
 SaveResult failed_save(const std::exception& error) {
@@ -57,8 +102,6 @@ SaveResult failed_save(const std::exception& error) {
 }
 
 SaveResult saved_as(const std::string& name) { return {true, "Game saved as < " + name + " >"}; }
-
-const std::string& online_token() { return game::current_game_logic().identity.token; }
 
 }  // namespace
 
@@ -75,11 +118,7 @@ ServerSaveName make_server_save_name() { return ServerSaveName(); }
 
 std::string get_online_game_id() { return game::current_game_logic().getGameId(); }
 
-bserver::CurlResult save_game_to_server(bool endOfTurn) {
-    const ServerSaveName name = make_server_save_name();
-    save_game(name.path);
-    return bserver::end_of_turn_request(online_token(), get_online_game_id(), name.path, endOfTurn);
-}
+bserver::CurlResult save_game_to_server(bool endOfTurn) { return ServerUpload(endOfTurn).send(); }
 
 bserver::CurlResult load_game_from_server(const std::string& path) {
     return bserver::load_game_request(online_token(), get_online_game_id(), path);
@@ -99,6 +138,22 @@ SaveResult save_game_as(bool endOfTurn) {
         return SaveResult();
     current_save_name = name;
     return saved_as(name);
+}
+
+SaveResult save_turn_to_server() {
+    qvx::autosaves().waitForWrites();
+    const std::unique_ptr<bserver::ProgressBarNotifier> bar = launch_progress_bar();
+    const SaveResult result = logged_server_save([] {
+        std::unique_ptr<ServerUpload> upload;
+        {
+            // The play state's tick stays away while the world is written.
+            const std::lock_guard<std::recursive_mutex> lock(game::get_game_mutex());
+            upload = std::make_unique<ServerUpload>(true);
+        }
+        return server_answer(upload->send());
+    });
+    bar->notify();
+    return result;
 }
 
 SaveResult save_game_command(bool endOfTurn) {
@@ -124,7 +179,11 @@ bool load() {
         loaded = qvx::play_screen().loadGameDialog(0, save_pattern);
     } else {
         const ServerSaveName download = make_server_save_name();
-        const bserver::CurlResult fetched = load_game_from_server(download.path);
+        bserver::CurlResult fetched;
+        const std::string token = online_token();
+        const std::string gameId = get_online_game_id();
+        run_behind_progress_bar(
+            [&] { fetched = bserver::load_game_request(token, gameId, download.path); });
         if (fetched.isSuccess())
             loaded = qvx::play_screen().loadGameDialog(1, download.path);
         else

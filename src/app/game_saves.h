@@ -47,15 +47,19 @@ bserver::CurlResult load_game_from_server(const std::string& path);
 // The running network game's id on the web service.
 std::string get_online_game_id();
 
-// In a network game: the save sent to the web service (ok also when the service already has
-// this turn's save, HTTP 409). Otherwise the save dialog, whose name (when one is given)
+// In a network game: the save sent to the web service behind the "Please wait..." bar (ok also
+// when the service already has this turn's save, HTTP 409). Otherwise the save dialog, whose name (when one is given)
 // becomes current_save_name: "Game saved as < NAME >"; left: not ok and no message.
 SaveResult save_game_as(bool endOfTurn);
+// The end of a network game's turn sent to the web service from a task's thread, as
+// save_game_as(true) sends it from the render thread: the game written under the game mutex,
+// the bar posted while the request runs.
+SaveResult save_turn_to_server();
 // In a network game as save_game_as; otherwise the game is written under current_save_name
 // without a dialog once it has one, and save_game_as asks for one before.
 SaveResult save_game_command(bool endOfTurn);
 // The load dialog over the save folder, or in a network game the game downloaded from the web
-// service and loaded (a failed download shows its error and loads nothing). True when nothing
+// service behind the bar and loaded (a failed download shows its error and loads nothing). True when nothing
 // was loaded.
 bool load();
 // load from the play screen ("&Load", Ctrl+L): a game loaded gives the play skin its player's

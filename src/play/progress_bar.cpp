@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 #include <utility>
 
 #include "alw/draw_bitmap.h"
@@ -93,4 +95,23 @@ std::unique_ptr<bserver::ProgressBarNotifier> launch_progress_bar() {
     // Made on the render thread, where the pictures and the dialog layers live.
     run_scene_work([done] { post_dialog(new ProgressBarDialog(done)); });
     return notifier;
+}
+
+void run_behind_progress_bar(const std::function<void()>& work) {
+    auto done = std::make_shared<zul::NotifyEvent>(false);
+    ScreenProgressNotifier notifier(done);
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        notifier.notify();
+    });
+    launch_dialog(new ProgressBarDialog(done));
+    // The bar ends early only when the program is to end or nobody waits (a computer turn).
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -8,6 +8,7 @@
 #ifndef QV_PLAY_PROGRESS_BAR_H
 #define QV_PLAY_PROGRESS_BAR_H
 
+#include <functional>
 #include <memory>
 
 #include "bserver/online_access.h"
@@ -45,5 +46,8 @@ private:
 
 // Queues the bar (any thread) and answers its notifier.
 std::unique_ptr<bserver::ProgressBarNotifier> launch_progress_bar();
+// Render thread: the work runs on a thread of its own while the bar runs modally over the
+// screen; returns once the work has ended, rethrowing what it threw.
+void run_behind_progress_bar(const std::function<void()>& work);
 
 #endif

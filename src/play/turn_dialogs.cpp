@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <atomic>
+
 #include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/colors.h"
@@ -15,8 +17,11 @@
 #include "app/common/services.h"
 #include "app/common/turn_services.h"
 #include "app/game_fonts.h"
+#include "app/game_saves.h"
 #include "app/resolution_config.h"
+#include "app/scene.h"
 #include "app/screen_utils.h"
+#include "bserver/curl_request.h"
 #include "campaign/campaign.h"
 #include "play/dialog_runner.h"
 #include "play/map_cursor.h"
@@ -102,17 +107,52 @@ EndTurnStateDialog::EndTurnStateDialog(bool canBegin)
                                                          &EndTurnStateDialog::saveGame, "Save", "Save", -1);
     save->setToolTip(localGame_ ? "Save current game to continue later."
                                 : "Save current game on vediru zevovu\nfor next player to take the turn.");
-    // Saving from here is not wired yet: the button stays off rather than pretend to save.
-    save->setEnabled(false);
     for (alw::DialogComponent* button : {static_cast<alw::DialogComponent*>(exit), static_cast<alw::DialogComponent*>(begin),
                                          static_cast<alw::DialogComponent*>(save)})
         addComponent(button);
+    save_ = save;
+    exit_ = exit;
     // A game just downloaded for this player's turn is saved on the server already.
-    if (!localGame_ && canBegin)
+    if (!localGame_ && canBegin) {
         saved_ = true;
+        save->setEnabled(false);
+    }
 }
 
-EndTurnStateDialog::~EndTurnStateDialog() = default;
+EndTurnStateDialog::~EndTurnStateDialog() {
+    if (saveThread_.joinable())
+        saveThread_.join();
+}
+
+void EndTurnStateDialog::onInitPlayer() {
+    if (localGame_ || canBegin_ || saveThread_.joinable())
+        return;
+    // The task reaches the dialog only through the scene's work, while the dialog lives.
+    setSaveAndExitEnabled(false);
+    const std::shared_ptr<std::atomic<bool>> alive = aliveToken();
+    saveThread_ = std::thread([this, alive] {
+        const SaveResult result = save_turn_to_server();
+        show_popup_text(result.message);
+        run_scene_work([this, alive, ok = result.ok] {
+            if (*alive)
+                serverSaveDone(ok);
+        });
+    });
+}
+
+void EndTurnStateDialog::serverSaveDone(bool saved) {
+    saved_ = saved;
+    if (saved)
+        close(0);
+    else
+        setSaveAndExitEnabled(true);
+}
+
+void EndTurnStateDialog::setSaveAndExitEnabled(bool enabled) {
+    for (alw::DialogComponent* button : {save_, exit_})
+        if (button->isEnabled() != enabled)
+            button->setEnabled(enabled);
+}
 
 void EndTurnStateDialog::onExit() {
     if (!saved_ && !launch_small_yes_no_dialog("Exit without saving?"))
@@ -128,7 +168,11 @@ void EndTurnStateDialog::onBegin() {
     close(1);
 }
 
-void EndTurnStateDialog::saveGame() {}
+void EndTurnStateDialog::saveGame() {
+    const SaveResult result = save_game_as(true);
+    show_popup_text(result.message);
+    saved_ = result.ok;
+}
 
 bool run_end_turn_dialog(bool canBegin) {
     end_turn_dialog_open = true;

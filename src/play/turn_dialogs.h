@@ -8,13 +8,15 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "play/in_game_dialog.h"
 
 namespace alw {
+class DialogComponent;
 class ListProc;
-}
+}  // namespace alw
 namespace qvx {
 namespace campaign {
 class Objective;
@@ -23,22 +25,37 @@ class Objective;
 
 // Lies on the map view. "Begin" (ENTER) starts the next turn, after the next player's password
 // in a password game; "Exit" leaves for the game menu (asking "Exit without saving?" unless
-// the game was saved). "Save" stays disabled until the game can be saved from here.
+// the game was saved); "Save" saves the game (a local one through the save dialog). A network
+// game's player who has finished his turn has it sent to the web service at once, on a thread
+// of the dialog's own, with "Save" and "Exit" disabled meanwhile: sent, the dialog ends for the
+// game menu; refused, the two buttons come back. A network game just downloaded for this
+// player's turn is on the service already: "Save" stays disabled.
 class EndTurnStateDialog : public QuorvaneInGameDialog {
 public:
     explicit EndTurnStateDialog(bool canBegin);
     ~EndTurnStateDialog() override;
 
+    // The network game's save at the dialog's start.
+    void onInitPlayer() override;
     void onExit();
     void onBegin();
+    // "Save": the save's message pops up and the game counts as saved when it was.
     void saveGame();
+    // Render thread: what the network game's save at the start came to.
+    void serverSaveDone(bool saved);
+    bool isSaved() const { return saved_; }
 
     static const char* coatOfArmsFile() { return "assets/images/coat_of_arms.tga"; }
 
 private:
+    void setSaveAndExitEnabled(bool enabled);
+
     bool localGame_;
     bool saved_ = false;
     bool canBegin_;
+    alw::DialogComponent* save_ = nullptr;
+    alw::DialogComponent* exit_ = nullptr;
+    std::thread saveThread_;
 };
 
 // "Current Objectives", "Global Objectives" (open in every phase) and "Completed Objectives"

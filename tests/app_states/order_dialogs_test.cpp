@@ -299,7 +299,7 @@ TEST_F(OrderDialogs, TheEndOfTurnShowsTheComingTurnAndReturnBeginsTheNextHumansT
     std::atomic<bool> checked{false};
     zul::Point coat;
     std::vector<std::pair<std::string, int>> labels;
-    bool saveEnabled = true;
+    bool saveEnabled = false;
     forget_dialog();
     std::thread player([&] {
         auto* dialog = wait_for_dialog<EndTurnStateDialog>();
@@ -321,7 +321,7 @@ TEST_F(OrderDialogs, TheEndOfTurnShowsTheComingTurnAndReturnBeginsTheNextHumansT
     EXPECT_EQ(labels[0].first, "Turn " + std::to_string(coming));
     EXPECT_EQ(labels[1].first, dwarves->getName());
     EXPECT_EQ(labels[1].second, alw::color_red);
-    EXPECT_FALSE(saveEnabled);
+    EXPECT_TRUE(saveEnabled) << "a hotseat game may be saved from the board";
     EXPECT_EQ(current_player, dwarves) << "Return began player 2's turn";
     EXPECT_FALSE(end_turn_dialog_open);
 

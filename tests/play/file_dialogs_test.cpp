@@ -12,13 +12,17 @@
 #include <iterator>
 #include <string>
 
+#include "alw/dialog_component.h"
 #include "alw/font.h"
 #include "app/common/battle_screen.h"
 #include "app/common/end_turn.h"
 #include "app/common/version.h"
 #include "app/game_fonts.h"
+#include "app/shell_services.h"
+#include "app_states/built_dialogs.h"
 #include "army/army.h"
 #include "play/file_dialogs.h"
+#include "play/turn_dialogs.h"
 #include "play_hands.h"
 #include "world/map_pos.h"
 #include "world/player.h"
@@ -159,6 +163,43 @@ TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
         settle();
     });
     EXPECT_TRUE(saved == bytes_of("saves/Game1.sav")) << "the same bytes";
+}
+
+// "Save" on the end-of-turn board of a hotseat game: the save dialog, the game saved under the
+// typed name with its pop-up; Exit then leaves without asking "Exit without saving?".
+TEST_F(FileDialogs, TheEndOfTurnBoardSavesAHotseatGameAndThenExitsWithoutAsking) {
+    emptySaves();
+    qvtest::BuiltDialogs dialogs;
+    std::size_t builtBeforeExit = 0;
+    std::size_t builtAfterExit = 0;
+    bool begun = true;
+    withHands(
+        [&] {
+            auto* board = dialogs.wait<EndTurnStateDialog>(0, 10);
+            ASSERT_TRUE(board);
+            const alw::DialogComponent* save = board->findComponent("Save");
+            const alw::DialogComponent* exit = board->findComponent("Exit");
+            std::size_t before = dialogs.count();
+            click(zul::Point(save->x + 35, save->y + 15));
+            auto* chooser = dialogs.wait<SaveGameDialog>(before, 10);
+            ASSERT_TRUE(chooser);
+            click(kNameField);
+            type("Turn5");
+            settle();
+            click(kAction);
+            ASSERT_TRUE(qvtest::BuiltDialogs::gone(chooser, 10));
+            ASSERT_TRUE(qvtest::wait_until([&] { return display_.count("Game saved as") > 0; }, 5000));
+            builtBeforeExit = dialogs.count();
+            click(zul::Point(exit->x + 35, exit->y + 15));
+            ASSERT_TRUE(qvtest::BuiltDialogs::gone(board, 10)) << "Exit leaves at once";
+            builtAfterExit = dialogs.count();
+        },
+        90000, [&] { begun = game::ShellPlayScreenService().endTurnDialog(true); });
+    end_turn_dialog_open = false;
+    EXPECT_FALSE(begun);
+    EXPECT_TRUE(fs::is_regular_file("saves/Turn5.sav"));
+    EXPECT_EQ(1, display_.count("Game saved as < saves/Turn5.sav >")) << ::testing::PrintToString(display_.texts());
+    EXPECT_EQ(builtBeforeExit, builtAfterExit) << "no question before leaving";
 }
 
 // The name typed decides the file: the extension in any case, and names that would reach out

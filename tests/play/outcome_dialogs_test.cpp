@@ -11,11 +11,9 @@
 #include <vector>
 
 #include "app/common/game_logic.h"
-#include "bserver/requests.h"
 #include "play/outcome_dialogs.h"
 #include "play/progress_bar.h"
-#include "play_hands.h"
-#include "support/stand_in_service.h"
+#include "network_play.h"
 #include "zul/log_capture.h"
 
 namespace outcome_dialogs_test {
@@ -60,35 +58,7 @@ TEST(ProgressBar, PulsesBetweenFullAndAFifthByFivesAStep) {
     EXPECT_EQ(expected, seen);
 }
 
-class OutcomeDialogs : public qvtest::PlayHands {
-protected:
-    void SetUp() override {
-        PlayHands::SetUp();
-        startTwoFords();
-    }
-    void TearDown() override {
-        game::current_game_logic().identity = game::OnlineIdentity();
-        game::current_game_logic().gameType = game::GameType();
-        PlayHands::TearDown();
-    }
-    // A service of its own with the switches, its game of ria and sam, and this game one of
-    // it, ria's token.
-    std::unique_ptr<qvtest::StandInService> startService(const std::vector<std::string>& switches) {
-        auto service = std::make_unique<qvtest::StandInService>(switches);
-        service->addUser("ria", "wonder land");
-        const std::string gameId = service->addGame(
-            "Duel", {"--map", "{6D1F2C9A-4B7E-4F0A-9C35-2A1E8B7D4F01}", "--player", "1=ria", "--player", "2=sam"});
-        service->start();
-        setConfig("QVBS_HOST = " + service->host() + "\nQVBS_CA_FILE = " + service->certificate() + "\n");
-        std::string token;
-        EXPECT_TRUE(bserver::login_request("ria", "wonder land", token).isSuccess());
-        game::current_game_logic().gameType.network = true;
-        game::current_game_logic().identity.token = token;
-        game::current_game_logic().identity.gameId = gameId;
-        return service;
-    }
-    std::string stateName() { return current() ? current()->getName() : std::string(); }
-};
+using OutcomeDialogs = qvtest::NetworkPlayHands;
 
 // "Resign?" answered Yes: the bar stands until the service has taken the surrender, then the
 // game is left for the menu. A refused surrender is told and the game goes on.
