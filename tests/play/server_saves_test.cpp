@@ -1,5 +1,5 @@
 // A network game saved to and loaded from our stand-in web service on two_fords' play screen,
-// the service holding each request back a second: the "Please wait..." bar stands while the
+// the service holding each request back two seconds: the "Please wait..." bar stands while the
 // request runs and frames go on, the save command's upload and the download of the loading
 // run off the render thread, and the end-of-turn board sends the finished turn by itself
 // (sent: the board ends for the menu; refused: Save and Exit come back).
@@ -92,7 +92,7 @@ protected:
 // dismissed; the loading downloads the save behind the bar and loads it in the load dialog's
 // server mode: the gold and the tower's guard as they were saved.
 TEST_F(ServerSaves, AGameSavedToTheServiceLoadsBackWithItsGuardingWatchTower) {
-    const auto service = startService({"--delay", "/rest/bs/saveGame=1000", "--delay", "/rest/bs/loadGame=1000"});
+    const auto service = startService({"--delay", "/rest/bs/saveGame=2000", "--delay", "/rest/bs/loadGame=2000"});
     MapPos* cell = freeLand();
     ASSERT_TRUE(cell);
     const int x = cell->getPosition().x;
@@ -140,8 +140,8 @@ TEST_F(ServerSaves, TheFinishedTurnIsSentByTheEndOfTurnBoard) {
         bool taken;
     };
     const Case cases[] = {
-        {"taken", {"--delay", "/rest/bs/endOfTurn=1000"}, true},
-        {"refused", {"--delay", "/rest/bs/endOfTurn=1000", "--status", "/rest/bs/endOfTurn=500"}, false},
+        {"taken", {"--delay", "/rest/bs/endOfTurn=2000"}, true},
+        {"refused", {"--delay", "/rest/bs/endOfTurn=2000", "--status", "/rest/bs/endOfTurn=500"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
