@@ -123,6 +123,10 @@ QuorVane::~QuorVane() {
     scene_.reset();
     qvsound::set_sound_player(nullptr);
     soundPlayer_.reset();
+    // The state machine below still tears its states down; what they reach through the global
+    // must find no game rather than this one half gone.
+    if (application == this)
+        application = nullptr;
 }
 
 void QuorVane::setFinished() {
