@@ -1,0 +1,329 @@
+// The whole game as a player plays it: the real program in a data folder of its own under Xvfb,
+// driven only through its window (clicks and keys), each step checked on the screen and in
+// what the game wrote: its log at Debug, its profiles and its saved games (read back by the
+// engine in this process). A step that fails says which one it was; the program is killed
+// then, and the shots of the steps (and of the failure) stay in the build folder's
+// test-output/game.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+
+#include "app_shell/game_process.h"
+#include "game_window.h"
+#include "saved_state.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main menu at 1024 x 768: the column's first button, its rows, a button face enabled and
+// disabled, the captions' brown.
+constexpr int kColumnX = 477;
+constexpr int kColumnY = 200;
+constexpr int kRow = 50;
+constexpr unsigned kFace = 0x6c7b8b;
+constexpr unsigned kDisabledFace = 0x56626f;
+constexpr unsigned kCaption = 0x482010;
+// The boards of the menu screens stand at (192, 144); their Next/Apply/Start! button is at
+// (540, 430) on the board, 70 x 30.
+constexpr int kBoardX = 192;
+constexpr int kBoardY = 144;
+constexpr int kNextX = kBoardX + 575;
+constexpr int kNextY = kBoardY + 445;
+// The play screen's map: 40-pixel cells from the window's corner; an army of the men's side
+// is drawn in this blue.
+constexpr int kCell = 40;
+constexpr unsigned kMenBlue = 0x2850aa;
+// Two Fords: the men's capital, where their starting army stands.
+constexpr int kCapitalX = 3;
+constexpr int kCapitalY = 2;
+
+int cell_centre(int cell) { return cell * kCell + kCell / 2; }
+
+std::string repeated(const std::string& piece, int n) {
+    std::string all;
+    for (int i = 0; i < n; ++i)
+        all += piece;
+    return all;
+}
+
+class ScriptedGame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(outputDir());
+        // The options a player who turned cheats on has (the log at Debug is the default).
+        folder_.write("config/options.xml",
+                      "<options><sounds><music><on>0</on><volume>100</volume></music>"
+                      "<sound><on>0</on><volume>100</volume></sound></sounds>"
+                      "<video><use_defaults>1</use_defaults><fullscreen>0</fullscreen><resolution>1</resolution>"
+                      "</video><game><profile>Guest</profile><cheat>1</cheat><logging>1</logging>"
+                      "<log_level>0</log_level></game></options>\n");
+    }
+
+    static std::string outputDir() { return std::string(QV_TEST_OUTPUT_DIR); }
+
+    // Runs one step; on a failure inside it, its shot and the log are kept and the game is
+    // killed (the process object ends it), so nothing waits until ctest's timeout.
+    void step(const std::string& name, const std::function<void()>& body) {
+        if (!failed_.empty())
+            return;  // the game is not where the step would start
+        SCOPED_TRACE("step: " + name);
+        body();
+        const qvtest::Shot shot = window_.shoot();
+        if (shot.width > 0)
+            shot.save(outputDir() + "/" + name + ".ppm");
+        if (HasFailure()) {
+            failed_ = name;
+            fs::copy_file(folder_.path("logs/logfile.txt"), outputDir() + "/logfile.txt",
+                          fs::copy_options::overwrite_existing);
+            FAIL() << "the scripted game failed at the step \"" << name << "\" (shots and log in " << outputDir()
+                   << ")";
+        }
+    }
+
+    // The main menu's column: the caption colour of the button of the row.
+    bool buttonEnabled(const qvtest::Shot& shot, int row) const {
+        return shot.count(kColumnX, kColumnY + kRow * row, 70, 30, kFace) > 1000;
+    }
+    bool buttonDisabled(const qvtest::Shot& shot, int row) const {
+        return shot.count(kColumnX, kColumnY + kRow * row, 70, 30, kDisabledFace) > 1000;
+    }
+    // The right-most column of the caption's colour in the greeting's line.
+    static int greetingEnd(const qvtest::Shot& shot) {
+        int end = -1;
+        for (int y = 204; y < 230; ++y)
+            for (int x = 86; x < 420; ++x)
+                if (shot.at(x, y) == kCaption && x > end)
+                    end = x;
+        return end;
+    }
+    // Pixels of the men's army blue in the map cell.
+    static int armyPixels(const qvtest::Shot& shot, int x, int y) {
+        return shot.count(x * kCell, y * kCell, kCell, kCell, kMenBlue);
+    }
+
+    qvtest::SavedState savedState(const std::string& name) {
+        std::string error;
+        const qvtest::SavedState state = qvtest::read_saved_state(folder_.path("saves/" + name + ".sav"), error);
+        EXPECT_EQ("", error) << "the saved game " << name;
+        return state;
+    }
+
+    // Ctrl+S: the first time the save dialog asks for the name (typed, then Save); later the
+    // game saves under that name at once. Waits until the file is written anew.
+    void saveWithCtrlS(const std::string& name, bool asksForName) {
+        const std::string path = folder_.path("saves/" + name + ".sav");
+        const auto written = [&] { return fs::exists(path) ? fs::last_write_time(path) : fs::file_time_type(); };
+        const fs::file_time_type before = written();
+        if (asksForName) {
+            ASSERT_TRUE(window_.keyUntilLogged("ctrl+s", "handleNow(dialog=Save Game Dialog")) << "the save dialog";
+            window_.click(kBoardX + 323, kBoardY + 55);  // the name field
+            window_.type(name);
+            ASSERT_TRUE(window_.until([&] { window_.click(kBoardX + 575, kBoardY + 64); },  // Save
+                                      [&] { return written() != before; }))
+                << "the file " << path;
+        } else {
+            ASSERT_TRUE(window_.until([&] { window_.key("ctrl+s"); }, [&] { return written() != before; }))
+                << "the file " << path;
+        }
+        // The popup that tells it.
+        ASSERT_TRUE(qvtest::wait_for([&] { return window_.logCount("Game saved as < " + name + " >") > 0; }, 10) ||
+                    window_.logCount("handleNow(dialog=") > 0);
+    }
+
+    // File, then Save As: the save dialog, its name field emptied and the name typed, Save.
+    void saveAs(const std::string& name) {
+        const int dialogs = window_.logCount("handleNow(dialog=Save Game Dialog");
+        ASSERT_TRUE(window_.until([&] { openFileMenuEntry(kSaveAsY); },
+                                  [&] { return window_.logCount("handleNow(dialog=Save Game Dialog") > dialogs; }))
+            << "Save As";
+        const std::string path = folder_.path("saves/" + name + ".sav");
+        window_.click(kBoardX + 323, kBoardY + 55);  // the name field
+        // It shows the current save's file name: emptied first.
+        window_.key("End" + repeated(" BackSpace", 30));
+        window_.type(name);
+        ASSERT_TRUE(window_.until([&] { window_.click(kBoardX + 574, kBoardY + 64); }, [&] { return fs::exists(path); }))
+            << "the file " << path << " (saved: " << savedNames() << ")";
+    }
+    std::string savedNames() const {
+        std::string names;
+        for (const auto& entry : fs::directory_iterator(folder_.path("saves")))
+            names += entry.path().filename().string() + " ";
+        return names;
+    }
+    // File, then Game Menu: the main menu.
+    void toMainMenu() {
+        const int before = window_.logCount("performAction() -> Game Menu");
+        ASSERT_TRUE(window_.until([&] { openFileMenuEntry(kGameMenuY); },
+                                  [&] { return window_.logCount("performAction() -> Game Menu") > before; }))
+            << "the main menu";
+        window_.shotWhen([&](const qvtest::Shot& s) { return buttonEnabled(s, 8); });
+    }
+    // The File menu of the bar under the play screen opens upwards; its entry at the height.
+    void openFileMenuEntry(int y) {
+        window_.click(42, 752);
+        qvtest::pause_ms(300);
+        window_.click(40, y);
+    }
+    static constexpr int kSaveAsY = 698;
+    static constexpr int kGameMenuY = 734;
+
+    qvtest::GameFolder folder_;
+    qvtest::GameWindow window_{folder_};
+    qvtest::SavedState saved_;
+    std::string failed_;
+};
+
+TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
+    qvtest::GameProcess game(folder_);
+
+    step("1-profile", [&] {
+        ASSERT_TRUE(window_.find()) << "no window" << folder_.read("stderr.txt");
+        // The nine buttons; Campaign and Network refused to the Guest.
+        qvtest::Shot menu = window_.shotWhen([&](const qvtest::Shot& s) {
+            return s.width == 1024 && buttonEnabled(s, 8) && buttonEnabled(s, 3);
+        });
+        ASSERT_EQ(1024, menu.width);
+        for (int row = 0; row < 9; ++row)
+            EXPECT_TRUE(buttonEnabled(menu, row) || buttonDisabled(menu, row)) << "the button of row " << row;
+        EXPECT_TRUE(buttonDisabled(menu, 0)) << "Campaign, for the Guest";
+        const int guestGreeting = greetingEnd(menu);
+        ASSERT_GT(guestGreeting, 100) << "the greeting";
+
+        // The avatar opens the profile screen; the name typed, Apply.
+        ASSERT_TRUE(window_.clickUntilLogged(115, 295, "performAction() -> Profile")) << "the profile screen";
+        const std::string profile = folder_.path("profile/Tester.qvp");
+        ASSERT_TRUE(window_.until(
+            [&] {
+                window_.click(kBoardX + 150, kBoardY + 146);  // the name field
+                window_.key("End" + repeated(" BackSpace", 8));
+                window_.type("Tester");
+                window_.click(kNextX, kNextY);  // Apply
+            },
+            [&] { return fs::exists(profile) && window_.logCount("performAction() -> Game Menu") > 0; }, 3, 6))
+            << "the profile made";
+        EXPECT_NE(std::string::npos, folder_.read("profile/Tester.qvp").find("<Name>Tester</Name>"));
+        EXPECT_NE(std::string::npos, folder_.read("config/options.xml").find("<profile>Tester</profile>"));
+        // The greeting names Tester (a longer name than Guest's); Campaign is open to a profile.
+        menu = window_.shotWhen([&](const qvtest::Shot& s) { return buttonEnabled(s, 0); });
+        EXPECT_TRUE(buttonEnabled(menu, 0)) << "Campaign, for Tester";
+        EXPECT_GT(greetingEnd(menu), guestGreeting) << "the greeting names the new profile";
+    });
+
+    step("2-hotseat", [&] {
+        ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 3 * kRow + 15, "performAction() -> New Game"))
+            << "Hotseat";
+        // The maps in name order: two_fords is the fourth.
+        ASSERT_TRUE(window_.clickUntilLogged(kBoardX + 40, kBoardY + 250 + 3 * 18 + 9, "Map Name = Two Fords"))
+            << "two_fords chosen";
+        // Its slots as the map offers them: slot 1 "Men" (a human), slot 2 "Dark [ai]".
+        for (int page = 0; page < 2; ++page)
+            ASSERT_TRUE(window_.clickUntilLogged(kNextX, kNextY, "Initialize dialog player")) << "Next, page " << page;
+        ASSERT_TRUE(window_.clickUntilLogged(kNextX, kNextY, "performAction() -> Play Game")) << "Start!";
+        ASSERT_TRUE(qvtest::wait_for([&] { return window_.logCount("setNewTurnActionDone() -> 1, Lord Tester") > 0; }, 60))
+            << "the first turn of Lord Tester";
+        // The map, the panels and the starting army at the capital.
+        const qvtest::Shot play =
+            window_.shotWhen([&](const qvtest::Shot& s) { return armyPixels(s, kCapitalX, kCapitalY) > 200; });
+        EXPECT_GT(armyPixels(play, kCapitalX, kCapitalY), 200) << "the army at the capital";
+        EXPECT_GT(play.count(0, 0, 760, 600, 0x78b450), 5000) << "plains of the map";
+    });
+
+    // Walked to: five steps to the road south of the capital and along it, as far as the army's
+    // five move points take it.
+    const int toX = 5;
+    const int toY = 6;
+    step("3-walk", [&] {
+        const qvtest::Shot before = window_.shoot();
+        // Selected: its units appear in the panel below the map.
+        ASSERT_TRUE(window_.until([&] { window_.click(cell_centre(kCapitalX), cell_centre(kCapitalY)); },
+                                  [&] { return window_.shoot().differing(before, 0, 605, 300, 50) > 500; }))
+            << "the army selected";
+        const std::string moved = "on_global_map_move] Army [";
+        const int moves = window_.logCount(moved);
+        // The first click plans the path, the second walks it.
+        ASSERT_TRUE(window_.until([&] { window_.click(cell_centre(toX), cell_centre(toY)); },
+                                  [&] { return window_.logCount(moved) >= moves + 5; }, 6, 3))
+            << "the army walked";
+        const qvtest::Shot there = window_.shotWhen([&](const qvtest::Shot& s) {
+            return armyPixels(s, toX, toY) > 200 && armyPixels(s, kCapitalX, kCapitalY) < 50;
+        });
+        EXPECT_GT(armyPixels(there, toX, toY), 200) << "the army drawn at its new cell";
+        EXPECT_LT(armyPixels(there, kCapitalX, kCapitalY), 50) << "and gone from the capital";
+
+        // The hover text under the pointer: over a plains cell and over the river it differs.
+        const auto hoverText = [&](int x, int y) {
+            window_.moveTo(cell_centre(8), cell_centre(12));  // away, so that the text goes
+            window_.moveTo(cell_centre(x), cell_centre(y));
+            qvtest::pause_ms(1200);
+            return window_.shoot();
+        };
+        const qvtest::Shot plains = hoverText(0, 4);
+        const qvtest::Shot plainsAgain = hoverText(0, 4);
+        EXPECT_LT(plains.differing(plainsAgain, 0, 170, 300, 60), 50) << "the same text over the same cell";
+        const qvtest::Shot plainsBelow = hoverText(0, 5);
+        EXPECT_GT(plainsBelow.differing(plains, 0, 210, 300, 60), 300) << "the text follows the pointer";
+
+        ASSERT_NO_FATAL_FAILURE(saveWithCtrlS("scripted", true));
+        const qvtest::SavedState state = savedState("scripted");
+        bool found = false;
+        for (const qvtest::SavedArmy& army : state.armiesOf(1))
+            found = found || (army.x == toX && army.y == toY && army.units == 7);
+        EXPECT_TRUE(found) << state.text();
+        ASSERT_NE(nullptr, state.player(1));
+        EXPECT_EQ("Lord Tester", state.player(1)->name);
+        EXPECT_FALSE(state.player(1)->computer);
+        ASSERT_NE(nullptr, state.player(2));
+        EXPECT_TRUE(state.player(2)->computer) << "slot 2, the computer";
+        saved_ = state;
+    });
+
+    step("7-save-and-load", [&] {
+        // The game in play changes (the cheat's gold), ...
+        window_.key("ctrl+bracketright");
+        ASSERT_NO_FATAL_FAILURE(saveAs("wealthier"));
+        const qvtest::SavedState changed = savedState("wealthier");
+        ASSERT_NE(nullptr, changed.player(1));
+        EXPECT_GT(changed.player(1)->gold, saved_.player(1)->gold) << "the cheat's gold";
+        // ... back to the main menu, and "scripted" loaded: the game as it was saved. The main
+        // menu offers no Load yet (its state has no load action): the game is resumed and
+        // loaded from the play screen.
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 4 * kRow + 15, "performAction() -> Play Game"))
+            << "Resume";
+        ASSERT_TRUE(window_.keyUntilLogged("ctrl+l", "handleNow(dialog=Load Game Dialog")) << "the load dialog";
+        window_.click(kBoardX + 68, kBoardY + 60);  // the first saved game (in name order): scripted
+        ASSERT_TRUE(window_.clickUntilLogged(kBoardX + 574, kBoardY + 64, "load() - end")) << "Load";
+        ASSERT_TRUE(window_.logCount("load_game() !") > 0) << "nothing was loaded";
+        ASSERT_NO_FATAL_FAILURE(saveAs("reloaded"));
+        EXPECT_EQ(saved_.text(), savedState("reloaded").text());
+        // The army is drawn where it stood.
+        const qvtest::Shot there = window_.shotWhen([&](const qvtest::Shot& s) { return armyPixels(s, toX, toY) > 200; });
+        EXPECT_GT(armyPixels(there, toX, toY), 200) << "the army drawn at its cell";
+    });
+
+    step("9-quit", [&] {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_TRUE(window_.until([&] { window_.click(kColumnX + 35, kColumnY + 8 * kRow + 15); },
+                                  [&] { return window_.logCount("Deinit game... done") > 0; }))
+            << "Quit";
+        EXPECT_EQ(0, game.wait(60));
+        const std::string log = window_.log();
+        EXPECT_NE(std::string::npos, log.find("Deinit game... done"));
+        EXPECT_EQ(std::string::npos, log.find("[Error]")) << "an Error line";
+        // Every door the game knocked at was answered by the program. The information panel
+        // has no pages yet: resetInfoPanelIndex is the one door still quiet.
+        std::size_t quiet = log.find("no service installed - nothing done");
+        for (; quiet != std::string::npos; quiet = log.find("no service installed - nothing done", quiet + 1)) {
+            const std::size_t line = log.rfind('\n', quiet) + 1;
+            const std::string text = log.substr(line, quiet - line);
+            if (text.find("[qvx::PlayScreenService::resetInfoPanelIndex]") == std::string::npos)
+                ADD_FAILURE() << "a door left quiet: " << log.substr(line, log.find('\n', quiet) - line);
+        }
+        EXPECT_FALSE(folder_.exists("logs/crash.dmp")) << "a crash report";
+    });
+}
+
+}  // namespace
