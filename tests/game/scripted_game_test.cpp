@@ -135,10 +135,19 @@ protected:
 
     // File, then Save As: the save dialog, its name field emptied and the name typed, Save.
     void saveAs(const std::string& name) {
-        const int dialogs = window_.logCount("handleNow(dialog=Save Game Dialog");
-        ASSERT_TRUE(window_.until([&] { openFileMenuEntry(kSaveAsY); },
-                                  [&] { return window_.logCount("handleNow(dialog=Save Game Dialog") > dialogs; }))
-            << "Save As";
+        // A dialog that the menu's click closes again at once (the release comes after it
+        // opened) is opened again.
+        const auto opened = [&] {
+            const int dialogs = window_.logCount("handleNow(dialog=Save Game Dialog");
+            const int closed = window_.logCount("handleNow() exit");
+            openFileMenuEntry(kSaveAsY);
+            return qvtest::wait_for([&] { return window_.logCount("handleNow(dialog=Save Game Dialog") > dialogs; }, 4) &&
+                   !qvtest::wait_for([&] { return window_.logCount("handleNow() exit") > closed; }, 0.7);
+        };
+        bool open = false;
+        for (int attempt = 0; attempt < 4 && !open; ++attempt)
+            open = opened();
+        ASSERT_TRUE(open) << "Save As";
         const std::string path = folder_.path("saves/" + name + ".sav");
         window_.click(kBoardX + 323, kBoardY + 55);  // the name field
         // It shows the current save's file name: emptied first.
@@ -253,18 +262,17 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         EXPECT_GT(armyPixels(there, toX, toY), 200) << "the army drawn at its new cell";
         EXPECT_LT(armyPixels(there, kCapitalX, kCapitalY), 50) << "and gone from the capital";
 
-        // The hover text under the pointer: over a plains cell and over the river it differs.
-        const auto hoverText = [&](int x, int y) {
-            window_.moveTo(cell_centre(8), cell_centre(12));  // away, so that the text goes
-            window_.moveTo(cell_centre(x), cell_centre(y));
+        // The hover text: up under the pointer resting on a plains cell, gone when it leaves.
+        const auto restAt = [&](int x, int y) {
+            window_.moveTo(x, y);
             qvtest::pause_ms(1200);
             return window_.shoot();
         };
-        const qvtest::Shot plains = hoverText(0, 4);
-        const qvtest::Shot plainsAgain = hoverText(0, 4);
-        EXPECT_LT(plains.differing(plainsAgain, 0, 170, 300, 60), 50) << "the same text over the same cell";
-        const qvtest::Shot plainsBelow = hoverText(0, 5);
-        EXPECT_GT(plainsBelow.differing(plains, 0, 210, 300, 60), 300) << "the text follows the pointer";
+        const qvtest::Shot away = restAt(cell_centre(8), cell_centre(12));
+        const qvtest::Shot hover = restAt(cell_centre(0), cell_centre(4));
+        const qvtest::Shot awayAgain = restAt(cell_centre(8), cell_centre(12));
+        EXPECT_GT(hover.differing(away, 0, cell_centre(4) + 10, 200, 40), 400) << "the hover text";
+        EXPECT_LT(awayAgain.differing(away, 0, cell_centre(4) + 10, 200, 40), 100) << "the hover text gone";
 
         ASSERT_NO_FATAL_FAILURE(saveWithCtrlS("scripted", true));
         const qvtest::SavedState state = savedState("scripted");
@@ -277,24 +285,49 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         EXPECT_FALSE(state.player(1)->computer);
         ASSERT_NE(nullptr, state.player(2));
         EXPECT_TRUE(state.player(2)->computer) << "slot 2, the computer";
-        saved_ = state;
+    });
+
+    step("5-end-turn", [&] {
+        const int tester = window_.logCount("setNewTurnActionDone() -> 1, Lord Tester");
+        const int computer = window_.logCount("COMPUTER TURN -> ");
+        // End Turn, then the end-of-turn board's Begin (Enter).
+        ASSERT_TRUE(window_.clickUntilLogged(325, 752, "handleNow(dialog=End turn dialog")) << "End Turn";
+        ASSERT_TRUE(window_.until([&] { window_.key("Return"); },
+                                  [&] { return window_.logCount("COMPUTER TURN -> ") > computer; }))
+            << "Begin";
+        // The computer's turn, shown while it plays: "<name> is moving..." over the map.
+        const qvtest::Shot moving = window_.shoot();
+        moving.save(outputDir() + "/5-computer-moving.ppm");
+        ASSERT_TRUE(qvtest::wait_for(
+            [&] { return window_.logCount("setNewTurnActionDone() -> 1, Lord Tester") > tester; }, 120))
+            << "the turn back to Lord Tester";
+        EXPECT_NE(std::string::npos, window_.log().find("COMPUTER TURN -> 1, player id 2")) << "the computer's turn";
     });
 
     step("7-save-and-load", [&] {
-        // The game in play changes (the cheat's gold), ...
+        // The cheat's gold first, so that the save differs from the autosave of the turn's
+        // end; then Ctrl+S saves as "scripted" (the name given before).
         window_.key("ctrl+bracketright");
-        ASSERT_NO_FATAL_FAILURE(saveAs("wealthier"));
-        const qvtest::SavedState changed = savedState("wealthier");
-        ASSERT_NE(nullptr, changed.player(1));
-        EXPECT_GT(changed.player(1)->gold, saved_.player(1)->gold) << "the cheat's gold";
-        // ... back to the main menu, and "scripted" loaded: the game as it was saved. The main
-        // menu offers no Load yet (its state has no load action): the game is resumed and
-        // loaded from the play screen.
+        ASSERT_NO_FATAL_FAILURE(saveWithCtrlS("scripted", false));
+        saved_ = savedState("scripted");
+        const qvtest::SavedState autosaved = savedState("autosave");
+        EXPECT_EQ(2, saved_.turn) << "the turn after the computer's";
+        ASSERT_NE(nullptr, saved_.player(1));
+        ASSERT_NE(nullptr, autosaved.player(1));
+        // The autosave holds the end of the first turn, before the second turn's income.
+        EXPECT_GT(saved_.player(1)->gold, autosaved.player(1)->gold + 1000) << "the cheat's gold";
+        // The game in play changes again, then "scripted" is loaded: the game as it was saved.
+        window_.key("ctrl+bracketright");
+        // Back to the main menu. It offers no Load yet (its state has no load action): the game
+        // is resumed and loaded from the play screen.
         ASSERT_NO_FATAL_FAILURE(toMainMenu());
         ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 4 * kRow + 15, "performAction() -> Play Game"))
             << "Resume";
         ASSERT_TRUE(window_.keyUntilLogged("ctrl+l", "handleNow(dialog=Load Game Dialog")) << "the load dialog";
-        window_.click(kBoardX + 68, kBoardY + 60);  // the first saved game (in name order): scripted
+        // The saved games in name order: autosave (of the turn's end), scripted. The row is
+        // clicked twice: a click the dialog had no ear for yet would leave the autosave chosen.
+        for (int i = 0; i < 2; ++i)
+            window_.click(kBoardX + 68, kBoardY + 60 + 18);
         ASSERT_TRUE(window_.clickUntilLogged(kBoardX + 574, kBoardY + 64, "load() - end")) << "Load";
         ASSERT_TRUE(window_.logCount("load_game() !") > 0) << "nothing was loaded";
         ASSERT_NO_FATAL_FAILURE(saveAs("reloaded"));

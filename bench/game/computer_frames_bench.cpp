@@ -1,0 +1,150 @@
+// The play screen's frames while computers play: Great Expanse with four computer players, a
+// whole round (the neutral player's turn, then the four computers', each running the frames
+// itself as the program does) under the play screen in a real window at the program's default
+// mode. Each iteration is one round; its counters are the longest gap between two frames and
+// the frames a second over the round, and the label says where the longest gap was (the player
+// whose turn it was, and whether the gap came before that turn's first frame, i.e. in the work
+// a turn does before its loop of orders, or between two frames of the loop).
+//
+// Run by hand in the build folder:
+//   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_computer_frames
+// Goal: no gap above 50 ms, at least 30 frames a second.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "../tests/app_shell/game_process.h"
+#include "../tests/app_states/play_world.h"
+#include "app/application.h"
+#include "app/common/end_turn.h"
+#include "app/scene.h"
+#include "app/startup.h"
+#include "world/player.h"
+#include "zul/log.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The program's play screen doors with every frame's time written down.
+class TimedFrames : public qvtest::BeginningPlayScreen {
+public:
+    void doFrame() override {
+        frames.push_back(Clock::now());
+        BeginningPlayScreen::doFrame();
+    }
+    std::vector<Clock::time_point> frames;
+};
+
+game::QuorVane& application_in_folder() {
+    static qvtest::GameFolder folder;
+    if (!game::application) {
+        std::filesystem::current_path(folder.dir.path());
+        for (const char* name : {"logs", "config", "saves", "replay"})
+            std::filesystem::create_directories(name);
+        game::create_application();
+        // Start-up switches the log on: the frames would write its lines.
+        zul::get_log().enabled = false;
+        std::atexit([] {
+            delete game::application;
+            game::application = nullptr;
+            deinit_game();
+        });
+    }
+    return *game::application;
+}
+
+// Great Expanse begun as the program begins it, then every slot given to the computer.
+void set_up_game() {
+    game::QuorVane& app = application_in_folder();
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    if (app.current_play_state())
+        return;
+    static qvtest::BeginningPlayScreen beginning;
+    static qvx::ScopedPlayScreenService scoped(beginning);
+    qvtest::load_play_map("maps/great_expanse.map", "hhhh");
+    app.performAction("New Game");
+    app.dispatchPendingEvent();
+    app.performAction("Play Game");
+    app.dispatchPendingEvent();
+    for (int id = 1; id <= 4; ++id)
+        if (Player* player = PlayerUtil::getPlayerById(id))
+            player->setControl(Player::kComputer);
+}
+
+struct TurnStart {
+    Clock::time_point at;
+    int player;
+};
+
+// One round from the current player on, as the program hands the turn on: each player's end of
+// turn, then the next one's turn (the neutral player's, or a computer's with its frames).
+std::vector<TurnStart> play_round() {
+    std::vector<TurnStart> starts;
+    for (int step = 0; step < player_count; ++step) {
+        if (current_player != nullptr && current_player->isActive())
+            current_player->onEndOfTurn();
+        PlayerUtil::selectNextPlayer();
+        if (current_player == nullptr)
+            break;
+        if (current_player->getId() == 0)
+            ++turn_counter;
+        starts.push_back({Clock::now(), current_player->getId()});
+        if (current_player->isNeutral())
+            current_player->neutralTurn();
+        else if (current_player->isActive() && current_player->isComputer())
+            current_player->computerTurn();
+    }
+    return starts;
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+void BM_FramesWhileComputersPlay(benchmark::State& state) {
+    set_up_game();
+    TimedFrames timed;
+    qvx::ScopedPlayScreenService scoped(timed);
+    double longest = 0;
+    double frames = 0;
+    double seconds = 0;
+    std::string where;
+    for (auto _ : state) {
+        timed.frames.clear();
+        const std::vector<TurnStart> starts = play_round();
+        const std::vector<Clock::time_point>& f = timed.frames;
+        if (f.size() < 2)
+            continue;
+        frames += static_cast<double>(f.size());
+        seconds += std::chrono::duration<double>(f.back() - f.front()).count();
+        for (std::size_t i = 1; i < f.size(); ++i) {
+            const double gap = ms(f[i] - f[i - 1]);
+            if (gap <= longest)
+                continue;
+            longest = gap;
+            // The turn the gap ends in, and whether a turn began inside it.
+            const TurnStart* turn = nullptr;
+            bool began = false;
+            for (const TurnStart& start : starts)
+                if (start.at <= f[i]) {
+                    turn = &start;
+                    began = start.at > f[i - 1];
+                }
+            where = "player " + std::to_string(turn ? turn->player : -1) + (began ? ", before its first frame" :
+                                                                              ", between two frames");
+        }
+    }
+    state.counters["longest gap ms"] = longest;
+    state.counters["frames/s"] = seconds > 0 ? frames / seconds : 0;
+    state.counters["frames"] = frames;
+    state.SetLabel("longest gap: " + where);
+}
+
+BENCHMARK(BM_FramesWhileComputersPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
