@@ -107,8 +107,11 @@ public:
         xdo("mousemove --window " + id_ + " " + std::to_string(x) + " " + std::to_string(y));
         pause_ms(150);
     }
-    // A left click at the window's point: moved there, pressed, held a moment, released.
+    // A left click at the window's point: moved there (from beside it, so that the widget
+    // under it sees the pointer come even when it rested there already), pressed, held a
+    // moment, released.
     void click(int x, int y) const {
+        moveTo(x + 4, y + 4);
         moveTo(x, y);
         xdo("mousedown 1");
         pause_ms(150);
