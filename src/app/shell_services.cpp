@@ -36,6 +36,7 @@
 #include "play/play_screen_draw.h"
 #include "play/play_state.h"
 #include "play/report_dialogs.h"
+#include "play/score_dialogs.h"
 #include "play/screen_doors.h"
 #include "play/small_dialogs.h"
 #include "play/turn_dialogs.h"
@@ -189,6 +190,8 @@ int ShellPlayScreenService::postObjectiveMarker(const zul::Point& cell, const st
     return post_objective_marker_event(cell, caption, player);
 }
 void ShellPlayScreenService::setMarkerCaption(int id, const std::string& caption) { set_marker_caption(id, caption); }
+void ShellPlayScreenService::victoryDialog() { launch_victory_dialog(); }
+void ShellPlayScreenService::gameScoreDialog(bool success) { launch_game_score_dialog(success); }
 void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
 // ---- The game passwords
 void ShellPlayScreenService::setupPasswordDialog(Player& player) { launch_setup_password_dialog(&player); }

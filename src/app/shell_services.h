@@ -78,9 +78,12 @@ public:
     void addDisplayEventViewer(int eventId, int playerId) override;
     void removeDisplayEventViewer(int eventId, int playerId) override;
     void showDisplayEventInComputerTurns(int eventId, bool shown) override;
-    // ---- Campaigns: the objectives' markers.
+    // ---- Campaigns: the objectives' markers; a mission's end (play/outcome_dialogs.h,
+    // play/score_dialogs.h).
     int postObjectiveMarker(const zul::Point& cell, const std::string& caption, int player) override;
     void setMarkerCaption(int id, const std::string& caption) override;
+    void victoryDialog() override;
+    void gameScoreDialog(bool success) override;
 
     // The army orders' dialogs (play/near_cell_dialogs.h, play/army_dialogs.h).
     void moveArmyDialog(Army& army) override;
