@@ -57,6 +57,9 @@ public:
     void setPosition(const zul::Point& position) override;
     // Concealment on the army's own cell (getStealthAt).
     int getStealth() const override;
+    // As for every map object (the cell's level above the army's stealth), with the units read
+    // only where they can decide it.
+    bool isVisibleIn(const MapPos* cell) const override;
     bool hasArmy() const override { return true; }
     bool isEnterableAt(const MapPos*) const override { return true; }
     bool isGateCell(const MapPos*) const override { return false; }

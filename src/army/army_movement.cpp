@@ -189,18 +189,37 @@ void Army::updateVisibility() { mark_army_seen(*this); }
 
 int Army::getStealth() const { return getStealthAt(getMapPos()); }
 
+bool Army::isVisibleIn(const MapPos* cell) const {
+    if (cell == nullptr)
+        return false;
+    // Without a site on the army's cell (an ambush is one too) its stealth is the terrain's, 0
+    // or 1: a level of 2 or more shows it and a cell never seen hides it, whatever its units.
+    // The minimap asks this of every army each frame.
+    const MapPos* own = getMapPos();
+    if ((own == nullptr || own->getStaticObject() == nullptr) && (cell->visibility >= 2 || cell->visibility <= 0))
+        return cell->visibility > 0;
+    return MapObj::isVisibleIn(cell);
+}
+
 int Army::getStealthAt(const MapPos* cell) const {
     if (kind != kOrdinary || cell == nullptr)
         return 0;
-    int level = 0;
-    const std::vector<Unit*> units = getUnits();
-    if (const Terrain* terrain = cell->getTerrain(); terrain != nullptr && !units.empty()) {
-        level = terrain->getConcealment(*units.front());
-        for (const Unit* unit : units)
-            level = std::min(level, terrain->getConcealment(*unit));
-    }
+    // An ambush decides alone: looked up first, the units are not read then.
     if (const Ambush* ambush = Ambush::getItemOn(cell))
         return ambush->getStealth();
+    // The lowest concealment of the units (0 or 1): the first unit the terrain leaves in
+    // sight settles it. The slots are read in place, as the map draws this for many armies a
+    // frame.
+    int level = 0;
+    if (const Terrain* terrain = cell->getTerrain()) {
+        bool first = true;
+        for (int i = 0; i < kMaxUnits && (first || level > 0); ++i)
+            if (const Unit* unit = getUnit(i)) {
+                const int concealment = terrain->getConcealment(*unit);
+                level = first ? concealment : std::min(level, concealment);
+                first = false;
+            }
+    }
     if (const StaticMapObj* site = get_static_obj_on(cell)) {
         const int s = site->getStealth();
         if (s < level && site->coversArmies)

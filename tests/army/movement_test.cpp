@@ -291,6 +291,50 @@ TEST_F(MovementTest, SightAndConcealment) {
     EXPECT_EQ(h->getStealth(), 0);
 }
 
+// Whether an army is seen on its cell, by the cell's level: the terrain hides its units at most
+// at level 1, an ambush or a site keeping the army by their own stealth. Every answer agrees
+// with the rule itself (the level above the army's stealth).
+TEST_F(MovementTest, AnArmyIsSeenWhereTheLevelIsAboveItsStealth) {
+    enum Cover { kNone, kLyingInWait, kKeptBySite };
+    struct Case {
+        const char* name;
+        bool hider;
+        Cover cover;
+        int level;
+        bool seen;
+    };
+    const Case cases[] = {
+        {"a cell never seen", false, kNone, 0, false},
+        {"a hider on a cell never seen", true, kNone, 0, false},
+        {"in sight", false, kNone, 1, true},
+        {"a hider in sight", true, kNone, 1, false},
+        {"a hider detected", true, kNone, 2, true},
+        {"an ambush of stealth 3 at level 3", false, kLyingInWait, 3, false},
+        {"an ambush of stealth 3 at level 4", false, kLyingInWait, 4, true},
+        {"kept by an abatis (stealth 2) at level 2", false, kKeptBySite, 2, false},
+        {"kept by an abatis at level 3", false, kKeptBySite, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renewMap();
+        cell(3, 3).terrain_code = 58;  // forest
+        Unit* member = walker();
+        if (c.hider)
+            member->skills.add(nullptr, eForestConcealmentSkill, 1, false, "");
+        Army* army = armyAt(3, 3, {member});
+        if (c.cover == kLyingInWait) {
+            Ambush* ambush = siteAt<Ambush>(3, 3, kMen);
+            ambush->stealth = 3;
+            ambush->discoverable = false;
+        } else if (c.cover == kKeptBySite) {
+            siteAt<Abatis>(3, 3, kDwarves)->armyId = army->id;
+        }
+        cell(3, 3).visibility = c.level;
+        EXPECT_EQ(army->isVisible(), c.seen);
+        EXPECT_EQ(c.level > army->getStealth(), c.seen);
+    }
+}
+
 }  // namespace
 }  // namespace qvtest
 
