@@ -14,6 +14,7 @@
 #include "app/common/army_move.h"
 #include "app/common/cheats.h"
 #include "app/common/end_turn.h"
+#include "app/common/help_pages.h"
 #include "app/common/services.h"
 #include "app/common/play_commands.h"
 #include "app/common/selection.h"
@@ -60,7 +61,6 @@ int load_entry() {
     return 0;
 }
 
-// Entries whose commands are still to come stand disabled.
 MENU file_menu[] = {
     {const_cast<char*>("&Load"), &load_entry, nullptr, 0, nullptr},
     {const_cast<char*>("&Save"), &menu_save, nullptr, 0, nullptr},
@@ -104,8 +104,8 @@ int toggle_option(int entry) {
 }
 
 MENU help_menu[] = {
-    {const_cast<char*>("Controls"), nullptr, nullptr, D_DISABLED, nullptr},
-    {const_cast<char*>("Skills"), nullptr, nullptr, D_DISABLED, nullptr},
+    {const_cast<char*>("Controls"), &menu_entry<&show_controls_help>, nullptr, 0, nullptr},
+    {const_cast<char*>("Skills"), &menu_entry<&show_skill_info>, nullptr, 0, nullptr},
     {const_cast<char*>("Version"), &menu_entry<&show_version>, nullptr, 0, nullptr},
     {const_cast<char*>("Check for updates"), &menu_entry<&check_for_updates>, nullptr, 0, nullptr},
     {nullptr, nullptr, nullptr, 0, nullptr},

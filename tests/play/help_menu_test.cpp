@@ -1,0 +1,141 @@
+// The menu bar's "Help" in the program's window on two_fords (1024 x 768, the menu row at
+// (10, 745)), by real clicks and keys: "Controls" shows our help pages with their pictures,
+// "Skills" lists the visible skills, explains the one picked and comes back to it until closed.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alw/button.h"
+#include "alw/list_box.h"
+#include "alw/ui_manager.h"
+#include "alw/widgets.h"
+#include "app/common/help_pages.h"
+#include "app/game_fonts.h"
+#include "app/resolution_config.h"
+#include "play/board_dialogs.h"
+#include "play/choice_dialogs.h"
+#include "play_hands.h"
+#include "rules/skill.h"
+#include "zul/ticker.h"
+
+namespace help_menu_test {
+
+// Notes, every frame, the blocking dialog on the scene's top layer (null: none).
+class BlockingDialogWatch : public zul::Ticker {
+public:
+    void tick() override {
+        const auto top = game::application->getSceneManager().getUIManager();
+        dialog = top ? top->getBlockingDialog() : nullptr;
+    }
+    std::atomic<alw::AllegroDialogBase*> dialog{nullptr};
+};
+
+class HelpMenu : public qvtest::PlayHands {
+protected:
+    void SetUp() override {
+        PlayHands::SetUp();
+        startTwoFords();
+        // The program's own message doors (the fixture's leave a turn's messages unshown).
+        program_ = std::make_unique<qvx::ScopedPlayScreenService>(doors_);
+        scene().addTicker(&top_);
+    }
+    void TearDown() override {
+        scene().removeTicker(&top_);
+        program_.reset();
+        PlayHands::TearDown();
+    }
+
+    // "Help", then the entry of its menu (0 "Controls", 1 "Skills"). The pop-up opens below the
+    // button and, off the screen's foot there, stands on it: Allegro's rows are the height of its
+    // font plus 4, the first a pixel below the menu's top.
+    void chooseHelp(int entry) {
+        const zul::Point menuRow = get_resolution_config()->gameMenuPos;
+        click({menuRow.x + 3 * 66 + 30, menuRow.y + 7});
+        ASSERT_TRUE(settle());
+        const int row = text_height(font) + 4;
+        const int height = 4 * row + 2;
+        const int top = std::min(menuRow.y + 15, SCREEN_H - height - 1);
+        click({menuRow.x + 3 * 66 + 20, top + 1 + entry * row + row / 2});
+    }
+    template <class T>
+    T* waitFor() {
+        qvtest::wait_until([&] { return dynamic_cast<T*>(top_.dialog.load()) != nullptr; }, 10000);
+        settle();
+        return dynamic_cast<T*>(top_.dialog.load());
+    }
+
+    game::ShellPlayScreenService doors_;
+    std::unique_ptr<qvx::ScopedPlayScreenService> program_;
+    BlockingDialogWatch top_;
+};
+
+TEST_F(HelpMenu, ControlsShowsOurHelpPagesWithTheirPictures) {
+    const HelpPages pages = load_help_pages();
+    ASSERT_FALSE(pages.text.empty());
+    ASSERT_EQ(3u, pages.pictures.size());
+    std::string shownText;
+    int pageCount = 0;
+    bool picture = false;
+    withHands([&] {
+        chooseHelp(0);
+        auto* help = waitFor<SmartInfoDialogEx>();
+        ASSERT_TRUE(help) << "no help board";
+        shot("help_controls");
+        shownText = help->getTextComponent()->getText();
+        pageCount = help->getTextComponent()->getPageCount();
+        picture = help->getPictureComponent() != nullptr;
+        key("Return");
+    });
+    EXPECT_EQ(pages.text, shownText);
+    EXPECT_EQ(3, pageCount) << "a page a picture";
+    EXPECT_TRUE(picture);
+}
+
+TEST_F(HelpMenu, SkillsExplainsThePickedSkillAndComesBackToItUntilClosed) {
+    const std::vector<const qvx::Skill*> skills = visible_skills_by_name();
+    ASSERT_GT(skills.size(), 3u);
+    std::vector<std::string> listed;
+    std::string title;
+    std::string text;
+    int selectedAgain = -1;
+    bool closed = false;
+    withHands([&] {
+        chooseHelp(1);
+        auto* list = waitFor<ListControlDialog>();
+        ASSERT_TRUE(list) << "no skill list";
+        EXPECT_EQ("Skill info", list->getName());
+        for (alw::DialogComponent* component : list->getComponents())
+            if (auto* entries = dynamic_cast<alw::ListProc*>(component))
+                listed = entries->getItems();
+        // The third row of the list (20, 20 in the dialog, rows of the font's height).
+        const int row = get_font_sylfaen15()->getHeight();
+        click({list->getX() + 60, list->getY() + 21 + 2 * row + row / 2});
+        key("Return");
+        auto* info = waitFor<SmartInfoDialogEx>();
+        ASSERT_TRUE(info) << "no explanation";
+        shot("help_skill");
+        title = info->getName();
+        text = info->getTextComponent()->getText();
+        key("Return");
+        auto* again = waitFor<ListControlDialog>();
+        ASSERT_TRUE(again) << "the list did not come back";
+        selectedAgain = again->getSelection().first;
+        key("Escape");
+        closed = qvtest::wait_until([&] { return top_.dialog.load() == nullptr; }, 10000);
+    });
+    ASSERT_EQ(skills.size(), listed.size());
+    for (std::size_t i = 0; i < skills.size(); ++i)
+        EXPECT_EQ(skills[i]->name, listed[i]);
+    EXPECT_EQ(skills[2]->name, title);
+    EXPECT_EQ(skill_info_text(*skills[2]), text);
+    EXPECT_EQ(2, selectedAgain) << "back at the skill explained";
+    EXPECT_TRUE(closed);
+}
+
+}  // namespace help_menu_test
