@@ -49,7 +49,8 @@ void stack_page_previous(void* owner) {
 namespace game {
 
 StackAreaOwner::StackAreaOwner()
-    : sheet_{{}, {}, zul::Event::eInvalidId, zul::Event::eInvalidId, zul::Event::eInvalidId, nullptr} {
+    : sheet_{{}, {}, zul::Event::eInvalidId, zul::Event::eInvalidId, zul::Event::eInvalidId, zul::Event::eInvalidId,
+             nullptr} {
     stack_area_owner = this;
     if (const std::shared_ptr<AIH> input = input_handler()) {
         input->addListener(alw::eWheelUp, &stack_page_next, this);

@@ -13,6 +13,8 @@
 #include "army/unit.h"
 #include "play/info_panel.h"
 #include "play/map_view.h"
+#include "rules/equipment_data.h"
+#include "rules/equipment_tables.h"
 #include "rules/unit_template.h"
 #include "zul/format.h"
 
@@ -24,10 +26,26 @@ constexpr int kPortraitMaximum = 225;
 constexpr int kFadeStep = 15;
 constexpr int kSlot = 40;
 constexpr int kTextTop = 60;
+constexpr int kMarkerFrames = 10;
+constexpr int kMarkerShownFrames = 5;
+constexpr int kMarkerOpacity = 128;
+constexpr int kSpentPieceLight = 130;
+constexpr int kEquipmentStep = 75;
+constexpr int kArmourRow = 40;
+constexpr int kPipsRow = 82;
+constexpr int kPipStep = 8;
+constexpr int kArmourLevels = 6;
+// The equipment block's place below the description's top.
+constexpr int kEquipmentTop = 200;
 const char* const kPageNames[] = {"Main", "Experience", "Skills", "Effects", "Spells"};
 
 // (a - b) / 2 when a is the larger, else 0.
 int centring(int a, int b) { return a > b ? (a - b) / 2 : 0; }
+
+// The left edge of the description on the sheet, "info_size" wide and 20 pixels off its right.
+int text_x(const UnitSheet& sheet, const ResolutionConfig& layout) {
+    return sheet.sheet.getWidth() - 20 - layout.infoSize.x;
+}
 
 // The sheet's background the size of the map view and its printer.
 void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
@@ -38,7 +56,7 @@ void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
     else
         sheet.sheet.resize(view.getWidth(), view.getHeight());
     const zul::Point textSize = layout.infoSize;
-    const int textX = sheet.sheet.getWidth() - 20 - textSize.x;
+    const int textX = text_x(sheet, layout);
     auto printer = std::make_shared<objinf::ObjectInfoPrinter>(sheet.sheet.get(), get_font_play_console(), textX,
                                                                textX + textSize.x, kTextTop, layout.infoLineStep);
     printer->setColour(1, makecol(0, 100, 0));
@@ -52,7 +70,77 @@ void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
     sheet.printer = printer;
 }
 
+BITMAP* picture_of(const std::shared_ptr<alw::albitmap>& picture) { return picture ? picture->get() : nullptr; }
+
+BITMAP* gfx_icon(const char* name) {
+    return static_cast<BITMAP*>(alw::ResourceManager::getInstance()->getObject("gfx", name));
+}
+
 }  // namespace
+
+void StackAreaHelpSprite::draw(int x, int y, BITMAP* target) {
+    if (!target || frame_ % kMarkerFrames >= kMarkerShownFrames)
+        return;
+    const int white = alw::color_white;
+    set_trans_blender(0, 0, 0, kMarkerOpacity);
+    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    rect(target, slot_.x, slot_.y, slot_.x + kSlot, slot_.y + kSlot, white);
+    rect(target, slot_.x + 1, slot_.y + 1, slot_.x + kSlot - 1, slot_.y + kSlot - 1, white);
+    triangle(target, x + 90, y, x + 110, y, x + 100, y - 10, white);
+    triangle(target, x + 90, y + 30, x + 110, y + 30, x + 100, y + 40, white);
+    solid_mode();
+}
+
+void draw_armour_pips(const Unit& unit, const ArmourData& piece, int x, int y, BITMAP* target) {
+    BITMAP* lit = gfx_icon("ARMOUR_OK_STATE_ICON");
+    BITMAP* empty = gfx_icon("ARMOUR_EMPTY_STATE_ICON");
+    if (!target || !lit || !empty)
+        return;
+    int levels = 0;
+    for (int capacity : piece.body)
+        levels += capacity > 0;
+    x += (5 - levels) * 4;
+    for (int level = kArmourLevels; level >= 1; --level) {
+        const int capacity = piece.body[level - 1];
+        if (capacity <= 0)
+            continue;
+        const int present = unit.armour[level];
+        for (int pip = 0; pip < capacity; ++pip)
+            draw_sprite(target, pip < present ? lit : empty, x, y + pip * kPipStep);
+        x += kPipStep;
+    }
+}
+
+void draw_unit_equipment(const Unit& unit, BITMAP* target, int x, int y) {
+    if (!target)
+        return;
+    if (const WeaponData* weapon = unit.getWeaponRecord())
+        if (BITMAP* picture = picture_of(weapon->picture))
+            draw_sprite(target, picture, x, y);
+    if (const ShieldData* shield = unit.getShieldRecord())
+        if (BITMAP* picture = picture_of(shield->picture))
+            draw_sprite(target, picture, x + kEquipmentStep, y);
+    if (unit.secondWeapon != 0)
+        if (const WeaponData* weapon = weapon_record(unit.secondWeapon))
+            if (BITMAP* picture = picture_of(weapon->picture))
+                draw_sprite(target, picture, x + 2 * kEquipmentStep, y);
+    const ArmourData* pieces[] = {unit.getArmourRecord1(), unit.getArmourRecord2(), unit.getArmourRecord3()};
+    for (int i = 0; i < 3; ++i) {
+        const ArmourData* piece = pieces[i];
+        if (!piece)
+            continue;
+        const int px = x + i * kEquipmentStep;
+        if (BITMAP* picture = picture_of(piece->picture)) {
+            if (unit.isPieceDestroyed(piece)) {
+                set_trans_blender(0, 0, 0, kSpentPieceLight);
+                draw_lit_sprite(target, picture, px, y + kArmourRow, kSpentPieceLight);
+            } else {
+                draw_sprite(target, picture, px, y + kArmourRow);
+            }
+        }
+        draw_armour_pips(unit, *piece, px, y + kPipsRow, target);
+    }
+}
 
 bool UnitPicSprite::animate() {
     if (!alw::FrameSprite::animate())
@@ -82,6 +170,8 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
     if (const UnitTemplate* kind = unit.getTemplate())
         sheet.portrait.reset(alw::ResourceManager::getInstance()->getBitmapCopy("units_v2", kind->despicV2));
 
+    if (page == 0)
+        draw_unit_equipment(unit, sheet.sheet.get(), text_x(sheet, *layout), kTextTop + kEquipmentTop);
     InfoTable table;
     unit.describe(table, page);
     sheet.printer->print(table);
@@ -99,6 +189,10 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
 
     const int c = kSlot * (slot % 10);
     const int y = layout->stackPos.y + (slot >= 10 ? kSlot : 0);
+    const zul::Point corner(layout->stackPos.x + c, y);
+    popup->attach(new alw::SpriteEvent(static_cast<float>(corner.x), static_cast<float>(corner.y),
+                                       new StackAreaHelpSprite(corner), true),
+                  sheet.markerId, false);
     const std::string pageName = page >= 0 && page < 5 ? kPageNames[page] : "";
     auto* hint = new alw::TextEvent(static_cast<float>(layout->stackPos.x + c + 90), static_cast<float>(y + 10), -1,
                                     (zul::Format("Scroll Up/Down for UNIT INFO (%1%)") % pageName).str(),

@@ -4,7 +4,10 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
@@ -27,6 +30,10 @@
 #include "play/stack_area.h"
 #include "play/stack_panel.h"
 #include "play/unit_sheet.h"
+#include "abilities/spell_caster.h"
+#include "alw/resource_manager.h"
+#include "rules/equipment_data.h"
+#include "rules/equipment_tables.h"
 #include "alw/mouse.h"
 #include "alw/pointer_input.h"
 #include "app/game_states.h"
@@ -314,9 +321,9 @@ TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
         owner.onHover();
         EXPECT_EQ(0, owner.getSlot());
         EXPECT_EQ(75, unit_portrait_opacity) << "a new slot starts the fade again";
-        EXPECT_EQ(3u, game::get_hover_popup()->attachedIds().size()) << "sheet, portrait, hint";
+        EXPECT_EQ(4u, game::get_hover_popup()->attachedIds().size()) << "sheet, portrait, slot marker, hint";
         owner.onHover();
-        EXPECT_EQ(3u, game::get_hover_popup()->attachedIds().size()) << "the same slot keeps its pictures";
+        EXPECT_EQ(4u, game::get_hover_popup()->attachedIds().size()) << "the same slot keeps its pictures";
         owner.onLeave();
         EXPECT_TRUE(game::get_hover_popup()->attachedIds().empty());
     }
@@ -336,6 +343,193 @@ TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
     for (int frame = 0; frame < 3;)
         frame += portrait.animate();
     EXPECT_EQ(225, portrait.getOpacity()) << "no further";
+}
+
+// The wheel over a unit of the stack: forward from "Main" through the pages and back to it, the
+// caster's "Spells" last; backward from "Main" to the last page.
+TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
+    loadMap("two_fords");
+    current_player = Player::list.at(1);
+    const zul::Point at = get_resolution_config()->stackPos;
+    position_mouse(at.x + 20, at.y + 20);
+    ASSERT_TRUE(qvtest::wait_until([&] { return alw::mouse::get_x() == at.x + 20 && alw::mouse::get_y() == at.y + 20; }));
+    struct Case {
+        const char* name;
+        bool caster;
+        std::vector<int> forward;
+    };
+    const Case cases[] = {
+        {"no spell caster", false, {1, 2, 3, 0}},
+        {"a spell caster", true, {1, 2, 3, 4, 0}},
+    };
+    int column = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Army* army = Army::createItemAt(column++, 2, current_player);
+        ASSERT_TRUE(army);
+        Unit* unit = new_unit_from_template(*unit_template_record(32), current_player);
+        unit->spellCaster = c.caster ? qvx::SpellCaster::newItem(nullptr)->id : -1;
+        army->addUnits({unit});
+        selected_army = army;
+        game::StackAreaOwner owner;
+        owner.nextPage();
+        EXPECT_EQ(0, owner.getPage()) << "no slot recorded yet";
+        owner.onHover();
+        ASSERT_EQ(0, owner.getSlot());
+        std::vector<int> pages;
+        for (std::size_t i = 0; i < c.forward.size(); ++i) {
+            owner.nextPage();
+            pages.push_back(owner.getPage());
+            owner.onHover();
+        }
+        EXPECT_EQ(c.forward, pages);
+        owner.previousPage();
+        EXPECT_EQ(c.forward[c.forward.size() - 2], owner.getPage()) << "back from Main to the last page";
+        owner.onLeave();
+        selected_army = nullptr;
+    }
+    current_player = nullptr;
+}
+
+// The slot marker on black: the slot's double frame and the two arrows in translucent white for
+// five frames of ten, nothing for the other five; the slot's inside stays as it was.
+TEST_F(Panels, TheSlotMarkerBlinksAroundTheSlotWithTheWheelsArrows) {
+    alw::albitmap target(alw::create_bitmap32(300, 150));
+    const zul::Point slot(20, 50);
+    StackAreaHelpSprite marker(slot);
+    ASSERT_EQ(10, marker.getFrameCount());
+    const auto grey = [](const Rgb& c) { return c.r == c.g && c.g == c.b && c.r > 100 && c.r < 160; };
+    for (int frame = 0; frame < 10; ++frame) {
+        SCOPED_TRACE(frame);
+        marker.setFrame(frame);
+        clear_to_color(target.get(), 0);
+        marker.draw(slot.x, slot.y, target.get());
+        const bool shown = frame < 5;
+        const zul::Point marks[] = {
+            {slot.x, slot.y},            {slot.x + 40, slot.y + 40},    {slot.x + 1, slot.y + 1},
+            {slot.x + 39, slot.y + 20},  {slot.x + 100, slot.y - 5},    {slot.x + 100, slot.y + 35},
+        };
+        for (const zul::Point& mark : marks)
+            EXPECT_EQ(shown, grey(rgb_at(target.get(), mark.x, mark.y))) << mark.x << ", " << mark.y;
+        EXPECT_EQ((Rgb{0, 0, 0}), rgb_at(target.get(), slot.x + 20, slot.y + 20)) << "the slot's inside";
+        EXPECT_EQ((Rgb{0, 0, 0}), rgb_at(target.get(), slot.x + 100, slot.y + 15)) << "the hint's place";
+    }
+}
+
+// Whether the box of the target at (x, y) shows the picture as drawn masked onto black.
+bool shows(BITMAP* target, int x, int y, BITMAP* picture) {
+    alw::albitmap alone(alw::create_bitmap32(picture->w, picture->h));
+    clear_to_color(alone.get(), 0);
+    draw_sprite(alone.get(), picture, 0, 0);
+    for (int j = 0; j < picture->h; ++j)
+        for (int i = 0; i < picture->w; ++i)
+            if (!(rgb_at(target, x + i, y + j) == rgb_at(alone.get(), i, j)))
+                return false;
+    return true;
+}
+
+// The first armour record of the kind (1 helmet, 2 mail, 3 boots) with a picture and a zone of
+// at least that many points.
+const ArmourData* piece_of_type(int type, int points = 1) {
+    for (int id = 1; id < armour_count; ++id) {
+        const ArmourData& piece = armour_table[id];
+        if (piece.type == type && piece.picture && *std::max_element(piece.body.begin(), piece.body.end()) >= points)
+            return &piece;
+    }
+    return nullptr;
+}
+
+// The first page's equipment block: two weapons and the shield in a row, then helmet (spent:
+// dimmed), mail and boots, each with its pips: a column a zone it covers, the unit's points lit.
+TEST_F(Panels, TheSheetsEquipmentBlockShowsWeaponsArmourAndItsPips) {
+    loadMap("two_fords");
+    Unit* unit = new_unit_from_template(*unit_template_record(32), Player::list.at(1));
+    ASSERT_TRUE(unit);
+    const WeaponData* weapon = unit->getWeaponRecord();
+    ASSERT_TRUE(weapon && weapon->picture) << "the swordsman's sword";
+    int second = 0;
+    for (int id = 1; id < weapons_count && !second; ++id)
+        if (id != unit->weapon && weapons_table[id].picture)
+            second = id;
+    ASSERT_NE(0, second);
+    unit->secondWeapon = second;
+    const ShieldData* shield = nullptr;
+    for (int id = 1; id < shields_count && !shield; ++id)
+        if (shields_table[id].picture)
+            shield = &shields_table[id];
+    ASSERT_TRUE(shield);
+    unit->shield = shield->id;
+    const ArmourData* helmet = piece_of_type(1);
+    const ArmourData* mail = piece_of_type(2, 2);
+    const ArmourData* boots = piece_of_type(3);
+    ASSERT_TRUE(helmet && mail && boots);
+    unit->helmet = helmet->id;
+    unit->mail = mail->id;
+    unit->boots = boots->id;
+    for (int zone = 1; zone <= 6; ++zone)
+        unit->armour[zone] = std::max({helmet->body[zone - 1], mail->body[zone - 1], boots->body[zone - 1]});
+    // The helmet spent: none of its zones holds a point.
+    for (int zone = 1; zone <= 6; ++zone)
+        if (helmet->body[zone - 1] > 0)
+            unit->armour[zone] = 0;
+    ASSERT_TRUE(unit->isPieceDestroyed(helmet));
+    ASSERT_FALSE(unit->isPieceDestroyed(mail));
+    // The mail's first zone with two or more points lacks one.
+    int worn = 0;
+    for (int zone = 6; zone >= 1 && !worn; --zone)
+        if (mail->body[zone - 1] >= 2 && helmet->body[zone - 1] == 0)
+            worn = zone;
+    ASSERT_NE(0, worn);
+    unit->armour[worn] = mail->body[worn - 1] - 1;
+
+    alw::albitmap target(alw::create_bitmap32(300, 200));
+    clear_to_color(target.get(), 0);
+    const int x = 10;
+    const int y = 5;
+    draw_unit_equipment(*unit, target.get(), x, y);
+    EXPECT_TRUE(shows(target.get(), x, y, weapon->picture->get())) << "the first weapon";
+    EXPECT_TRUE(shows(target.get(), x + 75, y, shield->picture->get())) << "the shield";
+    EXPECT_TRUE(shows(target.get(), x + 150, y, weapons_table[second].picture->get())) << "the second weapon";
+    EXPECT_TRUE(shows(target.get(), x + 75, y + 40, mail->picture->get())) << "the mail";
+    EXPECT_TRUE(shows(target.get(), x + 150, y + 40, boots->picture->get())) << "the boots";
+    EXPECT_FALSE(shows(target.get(), x, y + 40, helmet->picture->get())) << "the spent helmet is dimmed";
+    int dimmed = 0;
+    int brighter = 0;
+    BITMAP* picture = helmet->picture->get();
+    for (int j = 0; j < picture->h; ++j)
+        for (int i = 0; i < picture->w; ++i) {
+            const int source = getpixel(picture, i, j);
+            if (source == bitmap_mask_color(picture))
+                continue;
+            const Rgb drawn = rgb_at(target.get(), x + i, y + 40 + j);
+            const int before = getr(source) + getg(source) + getb(source);
+            const int after = drawn.r + drawn.g + drawn.b;
+            dimmed += after < before;
+            brighter += after > before;
+        }
+    EXPECT_GT(dimmed, 0);
+    EXPECT_EQ(0, brighter);
+
+    // The mail's pips: its zones from the sixth down, a column each, centred on five columns.
+    BITMAP* lit = static_cast<BITMAP*>(alw::ResourceManager::getInstance()->getObject("gfx", "ARMOUR_OK_STATE_ICON"));
+    BITMAP* empty =
+        static_cast<BITMAP*>(alw::ResourceManager::getInstance()->getObject("gfx", "ARMOUR_EMPTY_STATE_ICON"));
+    ASSERT_TRUE(lit && empty);
+    ASSERT_FALSE(shows(lit, 0, 0, empty)) << "the two pips look different";
+    const int columns = mail->countProtectedParts();
+    int column = 0;
+    for (int zone = 6; zone >= 1; --zone) {
+        const int capacity = mail->body[zone - 1];
+        if (capacity <= 0)
+            continue;
+        SCOPED_TRACE("zone " + std::to_string(zone));
+        const int px = x + 75 + (5 - columns) * 4 + 8 * column++;
+        for (int pip = 0; pip < capacity; ++pip) {
+            const bool on = pip < unit->armour[zone];
+            EXPECT_TRUE(shows(target.get(), px, y + 82 + 8 * pip, on ? lit : empty)) << "pip " << pip;
+        }
+        EXPECT_EQ((Rgb{0, 0, 0}), rgb_at(target.get(), px + 2, y + 82 + 8 * capacity + 2)) << "no pip below";
+    }
 }
 
 // In a computer player's turn the menu bar runs none of its shortcuts: no question is asked
