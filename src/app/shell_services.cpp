@@ -23,6 +23,7 @@
 #include "play/choice_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/file_dialogs.h"
+#include "play/info_panel.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play/map_sprites.h"
@@ -158,6 +159,7 @@ int ShellPlayScreenService::postOverlayText(const std::string& text, int x, int 
 void ShellPlayScreenService::deleteOverlay(int eventId) { remove_display_event(static_cast<unsigned>(eventId)); }
 void ShellPlayScreenService::deleteDisplayEvent(int id) { remove_display_event(static_cast<unsigned>(id)); }
 void ShellPlayScreenService::redrawMinimap() { run_scene_work(&draw_minimap); }
+void ShellPlayScreenService::resetInfoPanelIndex() { reset_info_panel_index(); }
 bool ShellPlayScreenService::smallYesNoDialog(const std::string& text) {
     return launch_question_dialog(new SmallYesNoDialog(text, alw::DoubleBuffer::getBuffer()));
 }

@@ -68,6 +68,8 @@ public:
     void deleteOverlay(int eventId) override;
     void deleteDisplayEvent(int id) override;
     void redrawMinimap() override;
+    // A new selection: the information panel's first page.
+    void resetInfoPanelIndex() override;
     bool smallYesNoDialog(const std::string& text) override;
     void smallOkDialog(const std::string& text) override;
     qvx::DialogPicture dialogPicture(const std::string& datafile, const std::string& object, bool alpha) override;

@@ -50,7 +50,10 @@ DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, g
                 break;
             }
             run_queued_scene_work();
+            const std::int64_t window = clock.windowStart;
             if (clock.beginFrame(alw::clock_ms())) {
+                if (clock.windowStart != window)
+                    ZUL_LOG_DEBUG("UIManager::handleNow") << "fps: " << clock.measuredFps;
                 application.dispatchPendingEvent();
                 scene.doUpdate();
             }

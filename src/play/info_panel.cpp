@@ -18,6 +18,10 @@ std::shared_ptr<InfoTable> info_panel;
 
 void clear_info_panel() { info_panel.reset(); }
 
+int info_panel_index = 0;
+
+void reset_info_panel_index() { info_panel_index = 0; }
+
 namespace objinf {
 
 namespace {

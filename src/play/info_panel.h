@@ -57,6 +57,9 @@ private:
 // The description on show; empty when nothing was clicked.
 extern std::shared_ptr<InfoTable> info_panel;
 void clear_info_panel();
+// The panel's display index (0 to 4); a new selection sets it back to the first.
+extern int info_panel_index;
+void reset_info_panel_index();
 
 // The panel's printer over the panel target bitmap, from the layout in force ("info_pos",
 // "info_size", "info_margin", "info_line_step"), with the panel's colours; null without a

@@ -6,14 +6,12 @@
 #include <allegro.h>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "alw/button.h"
 #include "alw/list_box.h"
-#include "alw/ui_manager.h"
 #include "alw/widgets.h"
 #include "app/common/help_pages.h"
 #include "app/game_fonts.h"
@@ -22,19 +20,8 @@
 #include "play/choice_dialogs.h"
 #include "play_hands.h"
 #include "rules/skill.h"
-#include "zul/ticker.h"
 
 namespace help_menu_test {
-
-// Notes, every frame, the blocking dialog on the scene's top layer (null: none).
-class BlockingDialogWatch : public zul::Ticker {
-public:
-    void tick() override {
-        const auto top = game::application->getSceneManager().getUIManager();
-        dialog = top ? top->getBlockingDialog() : nullptr;
-    }
-    std::atomic<alw::AllegroDialogBase*> dialog{nullptr};
-};
 
 class HelpMenu : public qvtest::PlayHands {
 protected:
@@ -43,10 +30,8 @@ protected:
         startTwoFords();
         // The program's own message doors (the fixture's leave a turn's messages unshown).
         program_ = std::make_unique<qvx::ScopedPlayScreenService>(doors_);
-        scene().addTicker(&top_);
     }
     void TearDown() override {
-        scene().removeTicker(&top_);
         program_.reset();
         PlayHands::TearDown();
     }
@@ -63,16 +48,8 @@ protected:
         const int top = std::min(menuRow.y + 15, SCREEN_H - height - 1);
         click({menuRow.x + 3 * 66 + 20, top + 1 + entry * row + row / 2});
     }
-    template <class T>
-    T* waitFor() {
-        qvtest::wait_until([&] { return dynamic_cast<T*>(top_.dialog.load()) != nullptr; }, 10000);
-        settle();
-        return dynamic_cast<T*>(top_.dialog.load());
-    }
-
     game::ShellPlayScreenService doors_;
     std::unique_ptr<qvx::ScopedPlayScreenService> program_;
-    BlockingDialogWatch top_;
 };
 
 TEST_F(HelpMenu, ControlsShowsOurHelpPagesWithTheirPictures) {
@@ -127,7 +104,7 @@ TEST_F(HelpMenu, SkillsExplainsThePickedSkillAndComesBackToItUntilClosed) {
         ASSERT_TRUE(again) << "the list did not come back";
         selectedAgain = again->getSelection().first;
         key("Escape");
-        closed = qvtest::wait_until([&] { return top_.dialog.load() == nullptr; }, 10000);
+        closed = qvtest::wait_until([&] { return noDialog(); }, 10000);
     });
     ASSERT_EQ(skills.size(), listed.size());
     for (std::size_t i = 0; i < skills.size(); ++i)

@@ -12,10 +12,12 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <typeinfo>
 #include <vector>
 
 #include "alw/pixels.h"
 #include "alw/pointer_input.h"
+#include "alw/ui_manager.h"
 #include "app/common/services.h"
 #include "app/scene.h"
 #include "app/shell_services.h"
@@ -62,6 +64,14 @@ public:
     explicit ScreenWatch(alw::SceneManager& scene) : scene_(scene) {}
     void tick() override {
         layers = scene_.getUIManagerCount();
+        const auto top = scene_.getUIManager();
+        alw::AllegroDialogBase* blocking = top ? top->getBlockingDialog() : nullptr;
+        {
+            // Its kind is read here, while it lives: the hands' thread may look after it went.
+            std::lock_guard<std::mutex> guard(mutex_);
+            dialog_ = blocking;
+            dialogKind_ = blocking ? &typeid(*blocking) : nullptr;
+        }
         if (wanted) {
             std::lock_guard<std::mutex> guard(mutex_);
             shot_.reset(create_bitmap_ex(24, SCREEN_W, SCREEN_H));
@@ -83,6 +93,18 @@ public:
         return copy;
     }
 
+    // The blocking dialog on the top layer when it is of the kind T exactly, else null.
+    template <class T>
+    T* dialog() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return dialogKind_ && *dialogKind_ == typeid(T) ? static_cast<T*>(dialog_) : nullptr;
+    }
+    // The blocking dialog on the top layer (null: none); only to compare, never to use.
+    const void* dialogAddress() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return dialog_;
+    }
+
     std::atomic<std::size_t> layers{0};
     std::atomic<int> frames{0};
 
@@ -92,6 +114,8 @@ private:
     std::atomic<bool> wanted{false};
     std::atomic<int> shots{0};
     alw::albitmap shot_;
+    alw::AllegroDialogBase* dialog_ = nullptr;
+    const std::type_info* dialogKind_ = nullptr;
 };
 
 class PlayHands : public PlayScreen {
@@ -149,6 +173,17 @@ protected:
 
     // --- For the hands' thread ---
     std::size_t layers() const { return watch_->layers; }
+    // The blocking dialog of the kind (exactly) once it is on top and has been drawn a few
+    // times; null when none comes within 10 s.
+    template <class T>
+    T* waitFor() {
+        wait_until([&] { return watch_->dialog<T>() != nullptr; }, 10000);
+        settle();
+        return watch_->dialog<T>();
+    }
+    // The dialog on top, to compare only (it may be gone by now).
+    const void* top() const { return watch_->dialogAddress(); }
+    bool noDialog() const { return top() == nullptr; }
     // A modal dialog is up (more layers than at the start) and has been drawn a few times.
     bool waitForDialog(std::size_t base) {
         if (!wait_until([&] { return layers() > base; }, 10000))
