@@ -1,8 +1,8 @@
 // A hotseat game on two_fords (Men against the Dark side, both human) played in the program's
 // window with the program's own doors at the Debug level: Men open their castle by a click,
 // pray at a temple, attack a Dark army by clicks and watch the fight, and both sides end their
-// turns at the end-of-turn board. No door of an owner that has landed answers "no service
-// installed - nothing done" meanwhile.
+// turns at the end-of-turn board. No door but the campaign's two still open ones answers "no
+// service installed - nothing done" meanwhile.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -33,7 +33,8 @@
 
 namespace hotseat_doors_test {
 
-// The doors whose owners have still to land: the campaign's new-turn hooks and welcome.
+// The doors the program leaves to their quiet default for now: the campaign's check after the
+// end of a turn and its welcome of a player (the campaigns' screens are to fill them).
 const std::set<std::string> kAwaitingOwners = {
     "qvx::WorldTurnService::postNewTurnHooks",
     "qvx::WorldTurnService::findWelcome",
