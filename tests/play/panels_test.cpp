@@ -20,6 +20,8 @@
 #include "app/resolution_config.h"
 #include "app_states/application_fixture.h"
 #include "army/army.h"
+#include "army/transport_army.h"
+#include "alw/display_event.h"
 #include "army/info_table.h"
 #include "army/unit.h"
 #include "army/unit_lists.h"
@@ -388,6 +390,58 @@ TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
         owner.onLeave();
         selected_army = nullptr;
     }
+    current_player = nullptr;
+}
+
+// Over a transport's panel the pop-up tells of the army it carries, at the pointer, instead of a
+// unit sheet; an empty transport shows nothing.
+TEST_F(Panels, OverATransportsPanelThePopUpTellsOfItsCargo) {
+    loadMap("two_fords");
+    current_player = Player::list.at(1);
+    const zul::Point at = get_resolution_config()->stackPos;
+    position_mouse(at.x + 20, at.y + 20);
+    ASSERT_TRUE(qvtest::wait_until([&] { return alw::mouse::get_x() == at.x + 20 && alw::mouse::get_y() == at.y + 20; }));
+    Army* ship = Army::createItemAt(2, 2, current_player);
+    ASSERT_TRUE(ship);
+    ship->addUnits({new_unit_from_template(*unit_template_record(32), current_player)});
+    const std::shared_ptr<TransportArmy> transport = make_longship_transport(ship);
+    Army* cargo = Army::createItemAt(3, 2, current_player);
+    ASSERT_TRUE(cargo);
+    std::vector<Unit*> carried;
+    for (int i = 0; i < 3; ++i)
+        carried.push_back(new_unit_from_template(*unit_template_record(32), current_player));
+    cargo->addUnits(carried);
+    selected_army = ship;
+    struct Case {
+        const char* name;
+        bool loaded;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"three units aboard", true, "Army id = " + std::to_string(cargo->id) + "\nUnits = 3 of 20\nPos = (3,2)"},
+        {"nothing aboard", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        transport->clearCargo();
+        if (c.loaded)
+            transport->cargo.push_back(cargo->id);
+        game::StackAreaOwner owner;
+        owner.onHover();
+        frame();
+        game::PopUpEvent* popup = game::get_hover_popup();
+        EXPECT_TRUE(popup->attachedIds().empty()) << "no unit sheet";
+        std::string shown;
+        if (popup->textId() != zul::Event::eInvalidId) {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            if (auto* text = dynamic_cast<alw::TextEvent*>(find_display_event(popup->textId())))
+                shown = text->getText();
+        }
+        EXPECT_EQ(c.text, shown);
+        owner.onLeave();
+        frame();
+    }
+    selected_army = nullptr;
     current_player = nullptr;
 }
 
