@@ -67,6 +67,12 @@ protected:
         init_all_obj_lists();
         ASSERT_TRUE(load_map(path, MapHeader(values)));
     }
+    // The pointer over the middle of the stack panel's first slot, as Allegro sees it.
+    static bool restOnFirstSlot() {
+        const zul::Point at = get_resolution_config()->stackPos + zul::Point(20, 20);
+        position_mouse(at.x, at.y);
+        return qvtest::wait_until([&] { return alw::mouse::get_x() == at.x && alw::mouse::get_y() == at.y; });
+    }
 };
 
 TEST_F(Panels, MinimapMarksTakeEachAxisByItsOwnScale) {
@@ -314,9 +320,7 @@ TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
     army->addUnits({new_unit_from_template(*unit_template_record(32), current_player),
                     new_unit_from_template(*unit_template_record(32), current_player)});
     selected_army = army;
-    const zul::Point at = get_resolution_config()->stackPos;
-    position_mouse(at.x + 20, at.y + 20);
-    ASSERT_TRUE(qvtest::wait_until([&] { return alw::mouse::get_x() == at.x + 20 && alw::mouse::get_y() == at.y + 20; }));
+    ASSERT_TRUE(restOnFirstSlot());
     {
         game::StackAreaOwner owner;
         unit_portrait_opacity = 200;
@@ -352,9 +356,7 @@ TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
 TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
     loadMap("two_fords");
     current_player = Player::list.at(1);
-    const zul::Point at = get_resolution_config()->stackPos;
-    position_mouse(at.x + 20, at.y + 20);
-    ASSERT_TRUE(qvtest::wait_until([&] { return alw::mouse::get_x() == at.x + 20 && alw::mouse::get_y() == at.y + 20; }));
+    ASSERT_TRUE(restOnFirstSlot());
     struct Case {
         const char* name;
         bool caster;
@@ -398,9 +400,7 @@ TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
 TEST_F(Panels, OverATransportsPanelThePopUpTellsOfItsCargo) {
     loadMap("two_fords");
     current_player = Player::list.at(1);
-    const zul::Point at = get_resolution_config()->stackPos;
-    position_mouse(at.x + 20, at.y + 20);
-    ASSERT_TRUE(qvtest::wait_until([&] { return alw::mouse::get_x() == at.x + 20 && alw::mouse::get_y() == at.y + 20; }));
+    ASSERT_TRUE(restOnFirstSlot());
     Army* ship = Army::createItemAt(2, 2, current_player);
     ASSERT_TRUE(ship);
     ship->addUnits({new_unit_from_template(*unit_template_record(32), current_player)});
