@@ -22,6 +22,7 @@ BitmapProc::BitmapProc(const zul::Point& position, const zul::Point& size, int f
 
 void BitmapProc::setBitmap(BITMAP* picture) {
     picture_.reset(picture);
+    faded_.reset();
     setWidth(picture_.getWidth());
     setHeight(picture_.getHeight());
 }
@@ -29,6 +30,7 @@ void BitmapProc::setBitmap(BITMAP* picture) {
 void BitmapProc::buildFrame(const zul::Point& position, const zul::Point& size, int fillColor, int borderColor,
                             int opacity) {
     picture_.reset(create_bitmap32(size.x, size.y));
+    faded_.reset();
     picture_.clear(color_mask);
     albitmap box(size.x, size.y);
     box.clear(fillColor);
@@ -45,6 +47,14 @@ void BitmapProc::buildFrame(const zul::Point& position, const zul::Point& size, 
 }
 
 int BitmapProc::draw() {
+    if (alpha_ && opacity_ >= 0 && opacity_ < 255 && !picture_.empty()) {
+        if (faded_.empty() || fadedOpacity_ != opacity_) {
+            faded_.reset(create_faded_copy(picture_.get(), opacity_));
+            fadedOpacity_ = opacity_;
+        }
+        draw_bitmap(faded_.get(), getCanvas(), x, y, true, -1);
+        return D_O_K;
+    }
     draw_bitmap(picture_.get(), getCanvas(), x, y, alpha_, opacity_);
     return D_O_K;
 }

@@ -63,6 +63,10 @@ public:
 
 private:
     albitmap picture_;
+    // The picture with its alpha channel lowered to the opacity, drawn in its place while the
+    // picture and the opacity stay (made again when either changes).
+    albitmap faded_;
+    int fadedOpacity_ = -1;
     ClickHandler onClick_ = nullptr;
     MouseHandler onMouse_ = nullptr;
     bool alpha_ = false;

@@ -14,6 +14,10 @@ namespace alw {
 //   alpha on,  opacity >= 0: through the alpha channel lowered by 255 - opacity (opacity is
 //                            limited to 255, which leaves the channel as it is).
 void draw_bitmap(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, int opacity);
+// A 32-bit copy of the source whose alpha channel is lowered by 255 - opacity, as draw_bitmap
+// draws it with alpha on and that opacity (drawn with alpha on and no opacity, it shows the
+// same); the caller owns it. Null for a null source or when it cannot be made.
+BITMAP* create_faded_copy(BITMAP* source, int opacity);
 
 }  // namespace alw
 

@@ -6,6 +6,7 @@
 
 #include "alw/bitmap.h"
 #include "alw/draw_bitmap.h"
+#include "pixels.h"
 #include "screen.h"
 
 namespace {
@@ -66,6 +67,44 @@ TEST_F(DrawBitmapTest, TranslucentAtTheOpacity) {
     for (int i = 0; i < 4; ++i)
         expectPixel(i, 100, 100, 100, "opacity 0");
     expectRestUntouched();
+}
+
+// The translucent drawing of 32-bit pictures does its own sums: the pixels are Allegro's own,
+// for every colour against every background, the mask colour skipped, and cut where the
+// target's clipping rectangle ends (on each side).
+TEST_F(DrawBitmapTest, TranslucentPixelsAreAllegrosOwnAlsoWhereTheTargetClipsThePicture) {
+    alw::albitmap picture(alw::create_bitmap32(37, 23));
+    std::srand(7);
+    for (int y = 0; y < 23; ++y)
+        for (int x = 0; x < 37; ++x)
+            putpixel(picture.get(), x, y,
+                     (x + y) % 11 == 0 ? MASK_COLOR_32
+                                       : makeacol32(std::rand() % 256, std::rand() % 256, std::rand() % 256,
+                                                    std::rand() % 256));
+    alw::albitmap ours(alw::create_bitmap32(64, 48));
+    alw::albitmap allegros(alw::create_bitmap32(64, 48));
+    const auto background = [](BITMAP* b) {
+        for (int y = 0; y < b->h; ++y)
+            for (int x = 0; x < b->w; ++x)
+                putpixel(b, x, y, makeacol32(x * 4, y * 5, (x * y) % 256, 255));
+    };
+    const struct {
+        int x, y;
+    } places[] = {{5, 6}, {-10, -7}, {40, 30}, {-40, 60}};
+    for (const int opacity : {0, 1, 100, 225, 255})
+        for (const auto& at : places) {
+            SCOPED_TRACE(testing::Message() << "opacity " << opacity << " at " << at.x << ", " << at.y);
+            for (BITMAP* b : {ours.get(), allegros.get()}) {
+                background(b);
+                set_clip_rect(b, 3, 2, 60, 44);
+            }
+            alw::draw_bitmap(picture.get(), ours.get(), at.x, at.y, false, opacity);
+            set_trans_blender(0, 0, 0, opacity);
+            draw_trans_sprite(allegros.get(), picture.get(), at.x, at.y);
+            set_clip_rect(ours.get(), 0, 0, 63, 47);
+            set_clip_rect(allegros.get(), 0, 0, 63, 47);
+            EXPECT_TRUE(qvtest::same_pixels(ours.get(), allegros.get()));
+        }
 }
 
 TEST_F(DrawBitmapTest, ThroughTheAlphaChannelScaledByTheOpacity) {

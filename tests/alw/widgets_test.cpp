@@ -418,6 +418,35 @@ TEST_F(WidgetsTest, RadioButtonsOfAGroupKeepOneSelected) {
     EXPECT_EQ(second->getGroup(), 1);
 }
 
+// A picture drawn through its alpha channel at an opacity shows the opacity it has now and the
+// picture it has now (its faded copy is kept between frames).
+TEST_F(WidgetsTest, AnAlphaPictureAtAnOpacityFollowsItsOpacityAndItsPicture) {
+    const auto solid = [](int r, int g, int b) {
+        BITMAP* p = alw::create_bitmap32(20, 20);
+        clear_to_color(p, makeacol32(r, g, b, 255));
+        return p;
+    };
+    auto* picture = new alw::BitmapProc("faded", solid(250, 0, 0), zul::Point(60, 60));
+    picture->setAlpha(true);
+    picture->setOpacity(255);
+    run({picture});
+    const qvtest::Rgb under = qvtest::rgb_at(screen, 100, 100);
+    const auto shown = [] { return qvtest::rgb_at(screen, 70, 70); };
+    EXPECT_EQ(shown(), (qvtest::Rgb{250, 0, 0})) << "opacity 255: the picture as it is";
+    picture->setOpacity(128);
+    frames(2);
+    const qvtest::Rgb half = shown();
+    EXPECT_NEAR(half.r, (250 + under.r) / 2, 3);
+    picture->setOpacity(0);
+    frames(2);
+    EXPECT_EQ(shown(), under) << "opacity 0: nothing";
+    picture->setOpacity(128);
+    picture->setBitmap(solid(0, 0, 250));
+    frames(2);
+    EXPECT_NEAR(shown().b, (250 + under.b) / 2, 3) << "the new picture";
+    EXPECT_NEAR(shown().r, under.r / 2, 3);
+}
+
 TEST_F(WidgetsTest, BoxesLinesAndPictures) {
     const int red = makecol(220, 20, 20);
     auto* titled = new alw::StaticBoxProc(font, zul::Rect(40, 40, 240, 140), "Title", red, -1, nullptr);
