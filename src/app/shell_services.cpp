@@ -285,6 +285,9 @@ void ShellPlayScreenService::scoutInfoDialog(const ScoutReport& report, const st
 
 // ---- The end of the game
 void ShellPlayScreenService::defeatDialog(Player&) { launch_defeat_dialog(); }
+void ShellPlayScreenService::afterActionReportDialog(const std::string& file, bool shift) {
+    launch_after_action_report_dialog(file, shift);
+}
 
 // ---- The game's files
 std::string ShellPlayScreenService::saveGameDialog() { return launch_save_game_dialog(); }

@@ -139,8 +139,10 @@ public:
 
     // The version check's dialog (play/online_dialogs.h).
     void checkForUpdatesDialog() override;
-    // The end of the game (play/outcome_dialogs.h).
+    // The end of the game (play/outcome_dialogs.h) and the screenshot's report
+    // (play/score_dialogs.h).
     void defeatDialog(Player& player) override;
+    void afterActionReportDialog(const std::string& file, bool shift) override;
     // The game's files (play/file_dialogs.h).
     std::string saveGameDialog() override;
     std::string loadGameDialog(int mode, const std::string& pattern) override;

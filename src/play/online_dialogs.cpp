@@ -97,11 +97,7 @@ LoginToBsDialog::LoginToBsDialog(bserver::OnlineAccount& account, BITMAP* canvas
 
 void LoginToBsDialog::onInitPlayer() {
     model_.onStart();
-    DIALOG_PLAYER* player = getPlayer();
-    DIALOG* array = getDialogArray();
-    const int index = passwordInput_->getIndex();
-    if (player && array && index >= 0 && player->focus_obj != index)
-        offer_focus(array, index, &player->focus_obj, TRUE);
+    focusComponent(passwordInput_);
 }
 
 void LoginToBsDialog::runQueuedCommands() {

@@ -66,13 +66,7 @@ void PasswordDialogBase::showMessage(const std::string& text) {
 
 void PasswordDialogBase::onInitPlayer() { focusInput(); }
 
-void PasswordDialogBase::focusInput() {
-    DIALOG_PLAYER* player = getPlayer();
-    DIALOG* array = getDialogArray();
-    const int index = passwordInput_->getIndex();
-    if (player && array && index >= 0 && player->focus_obj != index)
-        offer_focus(array, index, &player->focus_obj, TRUE);
-}
+void PasswordDialogBase::focusInput() { focusComponent(passwordInput_); }
 
 // ---- Setting and entering
 

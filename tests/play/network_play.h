@@ -27,13 +27,18 @@ protected:
         game::current_game_logic().gameType = game::GameType();
         PlayHands::TearDown();
     }
-    // A service of its own with the switches (qv_bserver's), its game of ria and sam, and this
-    // game that one, with ria's token.
+    // A service of its own with the switches (qv_bserver's, "{game}" standing for its game's
+    // id), its game of ria and sam, and this game that one, with ria's token.
     std::unique_ptr<StandInService> startService(const std::vector<std::string>& switches) {
-        auto service = std::make_unique<StandInService>(switches);
+        auto service = std::make_unique<StandInService>();
         service->addUser("ria", "wonder land");
         const std::string gameId = service->addGame(
             "Duel", {"--map", "{6D1F2C9A-4B7E-4F0A-9C35-2A1E8B7D4F01}", "--player", "1=ria", "--player", "2=sam"});
+        std::vector<std::string> named = switches;
+        for (std::string& word : named)
+            for (std::string::size_type at; (at = word.find("{game}")) != std::string::npos;)
+                word.replace(at, 6, gameId);
+        service->addSwitches(named);
         service->start();
         setConfig("QVBS_HOST = " + service->host() + "\nQVBS_CA_FILE = " + service->certificate() + "\n");
         std::string token;

@@ -1,19 +1,34 @@
 // "Game Score" on two_fords' play screen: the figures of the current player's standing (the
 // objectives shown as completed, the kills and losses, the units left, the resources with
-// their cap), and the dialog opened from the Game menu's entry and closed with Enter.
+// their cap), and the dialog opened from the Game menu's entry and closed with Enter. A
+// mission's score submitted to our stand-in web service ("Thank you!" once, or the refusal's
+// "Error!"), and the screenshot's report uploaded for a network game behind the bar.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <tuple>
 #include <vector>
 
+#include "alw/button.h"
+#include "alw/text_input.h"
+#include "app/common/game_logic.h"
+#include "app/scene.h"
+#include "app/screenshot.h"
+#include "app_states/built_dialogs.h"
 #include "army/army.h"
 #include "army/unit.h"
 #include "campaign/campaign.h"
+#include "network_play.h"
+#include "play/board_dialogs.h"
+#include "play/progress_bar.h"
 #include "play/score_dialogs.h"
+#include "play/small_dialogs.h"
 #include "play_hands.h"
+#include "world/game_play_settings.h"
 #include "world/game_statistics.h"
 #include "world/player.h"
 
@@ -41,6 +56,42 @@ TEST(GameScoreFigures, TheResourcesAddAFifthOfTheTotalAtMostUnlessItIsNegative) 
         EXPECT_EQ(c.total, add_resources_score(c.before, c.gold, c.mana, &resources));
         EXPECT_EQ(c.resources, resources);
     }
+}
+
+// The name field's keys as they leave Submit (the field's text after the key).
+TEST(SubmitScoreName, SubmitFollowsTheNameAsItIsTyped) {
+    using Input = alw::TextInputProc;
+    struct Case {
+        const char* name;
+        bool enabled;
+        std::string text;
+        int code;
+        int character;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"a letter after a name with a space enables", false, "a bc", Input::eCharacter, 'c', true},
+        {"a space after it leaves it enabled", true, "a bc ", Input::eCharacter, ' ', true},
+        {"a space after it leaves it disabled", false, "a b ", Input::eCharacter, ' ', false},
+        {"a space into a name without one", false, "ab ", Input::eCharacter, ' ', false},
+        {"a letter into a plain name", false, "abc", Input::eCharacter, 'c', true},
+        {"emptied by Backspace", true, "", Input::eBackspace, 0, false},
+        {"emptied by Delete", true, "", Input::eDelete, 0, false},
+        {"Backspace leaving letters", false, "ab", Input::eBackspace, 0, false},
+        {"a move leaving it enabled", true, "a b", Input::eLeft, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, SubmitScoreDialog::submitEnabledAfterKey(c.enabled, c.text, c.code, c.character));
+    }
+    const std::pair<int, const char*> levels[] = {
+        {qvx::GameDifficulty::eEasy, "0"},          {qvx::GameDifficulty::eNormal, "1"},
+        {qvx::GameDifficulty::eHard, "2"},          {qvx::GameDifficulty::eAny, "1"},
+        {qvx::GameDifficulty::eNormalAndHard, "1"}, {qvx::GameDifficulty::eEasyAndNormal, "1"},
+        {7, "0"},
+    };
+    for (const auto& [level, text] : levels)
+        EXPECT_EQ(text, SubmitScoreDialog::difficultyText(level)) << level;
 }
 
 class GameScoreScreen : public qvtest::PlayHands {
@@ -109,6 +160,161 @@ TEST_F(GameScoreScreen, TheRowsAddUpAndTheDialogClosesWithEnter) {
         },
         90000, [] { menu_game_score(); });
     EXPECT_GT(drawn, 480 * 360 / 2) << "the parchment of the score's picture";
+}
+
+// The profile's name decides Submit's first state: a name with a space cannot be sent as it
+// is, an empty one may.
+// A screenshot that cannot be read is not offered.
+TEST_F(GameScoreScreen, SubmitStartsDisabledForANameWithASpaceOrAPictureThatCannotBeRead) {
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    for (const auto& [name, enabled] : std::vector<std::pair<std::string, bool>>{
+             {"ria", true}, {"ria m", false}, {"", true}, {"ria\t", false}}) {
+        SubmitScoreDialog dialog(1200, name);
+        EXPECT_EQ(enabled, dialog.getOkButton()->isEnabled()) << "\"" << name << "\"";
+        EXPECT_EQ(name, dialog.getNameInput()->getText());
+    }
+    std::filesystem::create_directories("replay");
+    std::ofstream("replay/cut.jpg") << "\xff\xd8\xff";
+    for (const char* picture : {"replay/missing.jpg", "replay/cut.jpg"}) {
+        AfterActionReportDialog report(picture, false);
+        EXPECT_FALSE(report.getOkButton()->isEnabled()) << picture;
+        EXPECT_FALSE(report.findComponent("picture")) << picture;
+    }
+}
+
+using ScoreSubmit = qvtest::NetworkPlayHands;
+
+// A campaign mission's score of 1000 before resources, 5000 gold and 2000 mana: 1200, sent to
+// the service's high scores by Submit. Taken: "Thank you!", and Submit is disabled for this
+// showing. Refused: "Error!", and Submit stays.
+TEST_F(ScoreSubmit, AMissionsScoreIsSubmittedOnceAndARefusalIsTold) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> switches;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"taken", {}, true},
+        {"refused", {"--status", "/rest/score=500"}, false},
+    };
+    Player& men = *current_player;
+    int levels = 0;
+    for (const Army* army : PlayerUtil::getPlayerArmies(men))
+        for (const Unit* unit : army->getUnits())
+            levels += unit->getLevel();
+    std::vector<GameStatisticsVersusPlayer>& records = men.getStatistics().getRecords();
+    ASSERT_GE(records.size(), 3u);
+    records[2].scoreKilled = 1000 - levels;
+    men.setGold(5000);
+    men.setMana(2000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto service = startService(c.switches);
+        game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
+        game::current_game_logic().campaign.uuid = "{5B0E8C1D-2F4A-4E6B-9D3C-7A1F0E2B4C68}";
+        qvtest::BuiltDialogs dialogs;
+        int total = 0;
+        bool answerShown = false;
+        bool submitAfter = !c.taken;
+        withHands(
+            [&] {
+                auto* score = dialogs.wait<GameScoreDialog>(0, 10);
+                ASSERT_TRUE(score);
+                total = score->getTotalScore();
+                const alw::DialogComponent* submit = score->getSubmitButton();
+                ASSERT_TRUE(submit);
+                std::size_t before = dialogs.count();
+                click(zul::Point(submit->x + 35, submit->y + 15));
+                auto* asking = dialogs.wait<SubmitScoreDialog>(before, 10);
+                ASSERT_TRUE(asking);
+                shot(std::string("submit_score_") + c.name);
+                before = dialogs.count();
+                const alw::DialogComponent* send = asking->getOkButton();
+                click(zul::Point(send->x + 35, send->y + 15));
+                QuorvaneInGameDialog* answer = c.taken
+                                                   ? static_cast<QuorvaneInGameDialog*>(dialogs.wait<SmallOkDialog>(before, 10))
+                                                   : dialogs.wait<SmartInfoDialog>(before, 10);
+                ASSERT_TRUE(answer);
+                answerShown = answer->getName() == (c.taken ? "Thank you!" : "Error!");
+                key("Return");
+                ASSERT_TRUE(qvtest::BuiltDialogs::gone(answer, 10));
+                qvtest::BuiltDialogs::holds<GameScoreDialog>(score, [&](GameScoreDialog& d) {
+                    submitAfter = d.getSubmitButton()->isEnabled();
+                    return submitAfter == !c.taken;
+                }, 5);
+                key("Return");
+            },
+            90000, [] { launch_game_score_dialog(true); });
+        EXPECT_EQ(1200, total);
+        EXPECT_TRUE(answerShown);
+        EXPECT_EQ(!c.taken, submitAfter) << "Submit after the answer";
+        const std::vector<std::string> sent = service->logLines("/rest/score");
+        ASSERT_EQ(1u, sent.size());
+        EXPECT_NE(std::string::npos, sent[0].find(" score=\"1200\" ")) << sent[0];
+        EXPECT_NE(std::string::npos, sent[0].find(" mission=\"{5B0E8C1D-2F4A-4E6B-9D3C-7A1F0E2B4C68}\" ")) << sent[0];
+    }
+}
+
+// F1 on the play screen saves the map view's screenshot and offers it: F1 again over the report
+// takes none; Submit uploads it behind the bar and the report ends; a refused upload is told.
+TEST_F(ScoreSubmit, TheScreenshotsReportUploadsItBehindTheBar) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> switches;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"taken", {"--delay", "/rest/game/{game}/uploadScreenUrl=1000"}, true},
+        {"refused", {"--status", "/rest/game/{game}/uploadScreenUrl=500"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto service = startService(c.switches);
+        const std::string path = "/rest/game/" + game::current_game_logic().identity.gameId + "/uploadScreenUrl";
+        std::filesystem::remove(screenshot_file);
+        display_.clear();
+        qvtest::BuiltDialogs dialogs;
+        bool pictureShown = false;
+        std::size_t reportsAfterF1 = 0;
+        bool barSeen = false;
+        bool loggedWhileShown = true;
+        withHands([&] {
+            AfterActionReportDialog* report = nullptr;
+            // F1 again should a loaded machine lose it.
+            for (int attempt = 0; attempt < 3 && !report; ++attempt) {
+                key("F1");
+                report = dialogs.wait<AfterActionReportDialog>(0, 5);
+            }
+            ASSERT_TRUE(report);
+            EXPECT_TRUE(std::filesystem::is_regular_file(screenshot_file));
+            pictureShown = report->findComponent("picture") != nullptr && report->getOkButton()->isEnabled();
+            key("F1");
+            settle(10);
+            reportsAfterF1 = dialogs.count();
+            shot(std::string("action_report_") + c.name);
+            const std::size_t before = dialogs.count();
+            const alw::DialogComponent* submit = report->getOkButton();
+            click(zul::Point(submit->x + 35, submit->y + 15));
+            if (c.taken) {
+                auto* bar = dialogs.wait<ProgressBarDialog>(before, 5);
+                barSeen = bar != nullptr;
+                loggedWhileShown = !service->logLines(path).empty();
+            }
+            ASSERT_TRUE(qvtest::BuiltDialogs::gone(report, 10));
+        });
+        EXPECT_TRUE(pictureShown) << "the screenshot offered";
+        EXPECT_EQ(1u, reportsAfterF1) << "F1 over the report takes no new screenshot";
+        ASSERT_EQ(1u, service->logLines(path).size());
+        EXPECT_EQ(std::string::npos, service->logLines(path)[0].find("hide=")) << "F1 without Shift";
+        if (c.taken) {
+            EXPECT_TRUE(barSeen);
+            EXPECT_FALSE(loggedWhileShown) << "the bar stood before the service answered";
+            EXPECT_NE(std::string::npos, service->log().find("stored=screens/")) << "the picture taken";
+            EXPECT_TRUE(display_.texts().empty()) << ::testing::PrintToString(display_.texts());
+        } else {
+            EXPECT_EQ((std::vector<std::string>{"Failed to save Action Report"}), display_.texts());
+        }
+    }
 }
 
 }  // namespace score_dialogs_test

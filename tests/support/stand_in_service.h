@@ -81,6 +81,8 @@ public:
     // Users, games or a certificate of its own may be put into the folder before.
     explicit StandInService(std::vector<std::string> extra = {}) : extra_(std::move(extra)) {}
     ~StandInService() { stop(); }
+    // More switches, before start (those that name a game added first).
+    void addSwitches(const std::vector<std::string>& more) { extra_.insert(extra_.end(), more.begin(), more.end()); }
     StandInService(const StandInService&) = delete;
     StandInService& operator=(const StandInService&) = delete;
 
