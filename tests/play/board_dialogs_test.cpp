@@ -44,6 +44,7 @@
 #include "play/message_launchers.h"
 #include "play/offer_launchers.h"
 #include "play/site_dialogs.h"
+#include "play/score_dialogs.h"
 #include "play/small_dialogs.h"
 #include "play/standing_dialogs.h"
 #include "play/unit_offer_dialogs.h"
@@ -153,9 +154,12 @@ TEST_F(Boards, QuitQuestionOfTheMenuBar) {
          [this] {
              key("F1");
              EXPECT_TRUE(qvtest::wait_until([] { return fs::exists("replay/screen.jpg"); }, 5000));
-             const int seen = watch_.frames;
-             qvtest::wait_until([&] { return watch_.frames > seen + 3; }, 2000);
-             EXPECT_NE(nullptr, watch_.dialog.load()) << "still open after F1";
+             // The screenshot's report comes over the question: Escape cancels it.
+             EXPECT_TRUE(qvtest::wait_until([&] { return dynamic_cast<AfterActionReportDialog*>(watch_.dialog.load()); },
+                                            5000));
+             key("Escape");
+             EXPECT_TRUE(qvtest::wait_until([&] { return dynamic_cast<SmallYesNoDialog*>(watch_.dialog.load()); }, 5000))
+                 << "the question still open after F1";
              key("Escape");
          },
          false},
