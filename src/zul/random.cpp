@@ -18,7 +18,12 @@ RandomScript::RandomScript(std::vector<std::int32_t> values) : values_(std::move
     g_script.store(this, std::memory_order_relaxed);
 }
 
-RandomScript::~RandomScript() { g_script.store(nullptr, std::memory_order_relaxed); }
+// Only the script in force steps down: one that a newer script replaced (a fixture renewing
+// its script assigns the new one before the old one goes) leaves the newer one answering.
+RandomScript::~RandomScript() {
+    RandomScript* self = this;
+    g_script.compare_exchange_strong(self, nullptr, std::memory_order_relaxed);
+}
 
 std::int32_t rand15() {
     if (RandomScript* script = g_script.load(std::memory_order_relaxed)) {

@@ -37,7 +37,8 @@ std::int32_t random_range(std::int32_t min, std::int32_t max);
 
 // Tests fix the draws of a rule by hand: while a script is alive, rand15 answers the script's
 // raw values in order, and the generator's own sequence once they are used up. One script at
-// a time, on the thread that draws; never installed by the game itself.
+// a time, on the thread that draws; never installed by the game itself. A newer script takes
+// over from the one before; destroying the older one then leaves the newer one in force.
 class RandomScript {
 public:
     explicit RandomScript(std::vector<std::int32_t> values);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -118,6 +119,19 @@ TEST(Random, AScriptAnswersItsValuesFirstThenTheSequenceGoesOn) {
         EXPECT_EQ(zul::rand15(), first) << "used up: the generator's own sequence";
     }
     EXPECT_NE(zul::rand15(), 99);
+}
+
+// A test that renews its script (the new one made before the old one goes) keeps the new
+// draws: the old script's end does not take the new one out of force.
+TEST(Random, AScriptReplacedByANewerOneLeavesTheNewerInForceWhenItGoes) {
+    zul::srand(9);
+    const std::int32_t first = zul::rand15();
+    zul::srand(9);
+    auto older = std::make_unique<zul::RandomScript>(std::vector<std::int32_t>{7});
+    older = std::make_unique<zul::RandomScript>(std::vector<std::int32_t>{42, 43});
+    EXPECT_EQ(zul::rand15(), 42);
+    older.reset();
+    EXPECT_EQ(zul::rand15(), first) << "the newer script gone too: the generator's own sequence";
 }
 
 TEST(Random, SkippingDrawsLandsWhereTheDrawsWouldHave) {
