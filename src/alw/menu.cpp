@@ -141,13 +141,17 @@ zul::EventHandler MenuManager::processEvents(zul::EventHandler handler) {
 }
 
 bool MenuManager::isMouseOverMenu() const {
+    const MENU_PLAYER* player = getOpenPlayer();
+    return player && player->mouse_sel >= 0;
+}
+
+const MENU_PLAYER* MenuManager::getOpenPlayer() const {
     if (queuedEvents().empty())
-        return false;
+        return nullptr;
     const MenuEvent* last = queuedEvents().back();
     if (!last->isOpened() || !last->getMenu())
-        return false;
-    const MENU_PLAYER* player = last->getMenu()->getPlayer();
-    return player && player->mouse_sel >= 0;
+        return nullptr;
+    return last->getMenu()->getPlayer();
 }
 
 void install_menu_drawing() {

@@ -119,6 +119,9 @@ public:
     bool hasEvents() const { return !queuedEvents().empty(); }
     // True when the newest queued menu is open and the pointer is over one of its items.
     bool isMouseOverMenu() const;
+    // The player of the newest queued menu while it is open (where it stands, its items);
+    // null otherwise.
+    const MENU_PLAYER* getOpenPlayer() const;
 };
 
 // Puts the skinned drawing hooks into Allegro; only the first call does anything.

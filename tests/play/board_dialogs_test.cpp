@@ -3,7 +3,8 @@
 // port's slave sale with the prisoner's picture scaled to the dialog, the unit offers (grouped
 // rows, a free hire acknowledged, a lair's bandits hired), the picture message's pages, the
 // questions with a list of answers, the boards of an own hut and portal opened by a click on the
-// map, and the standing boards (win rating, reputation, casualties) with what they tell.
+// map, the standing boards (win rating, reputation, casualties) with what they tell, and the
+// Game menu's entries that open boards, clicked in the menu.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -27,6 +28,7 @@
 #include "alw/double_buffer.h"
 #include "alw/font.h"
 #include "alw/list_box.h"
+#include "alw/menu.h"
 #include "alw/pointer_input.h"
 #include "alw/ui_manager.h"
 #include "alw/widgets.h"
@@ -38,15 +40,18 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "play/board_dialogs.h"
+#include "play/diplomacy_dialogs.h"
 #include "play/choice_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/game_menu_bar.h"
 #include "play/message_launchers.h"
 #include "play/offer_launchers.h"
+#include "play/report_dialogs.h"
 #include "play/site_dialogs.h"
 #include "play/score_dialogs.h"
 #include "play/small_dialogs.h"
 #include "play/standing_dialogs.h"
+#include "play/turn_dialogs.h"
 #include "play/unit_offer_dialogs.h"
 #include "rules/rule_tables.h"
 #include "rules/skill_enums.h"
@@ -78,6 +83,27 @@ public:
     }
     std::atomic<alw::AllegroDialogBase*> dialog{nullptr};
     std::atomic<int> frames{0};
+};
+
+// Notes, every frame, where the open menu stands (open false: none).
+class MenuWatch : public zul::Ticker {
+public:
+    void tick() override {
+        const auto menus = game::application->getSceneManager().getMenuManager();
+        const MENU_PLAYER* player = menus ? menus->getOpenPlayer() : nullptr;
+        if (player != nullptr) {
+            x = player->x;
+            y = player->y;
+            w = player->w;
+            itemHeight = player->size > 0 ? (player->h - 2) / player->size : 0;
+        }
+        open = player != nullptr;
+    }
+    // The middle of the open menu's item.
+    zul::Point item(int index) const { return zul::Point(x + w / 2, y + 1 + itemHeight * index + itemHeight / 2); }
+
+    std::atomic<bool> open{false};
+    std::atomic<int> x{0}, y{0}, w{0}, itemHeight{0};
 };
 
 class Boards : public qvtest::PlayScreen {
@@ -839,6 +865,74 @@ TEST_F(Boards, TheStandingBoardsShowTheActivePlayers) {
     };
     EXPECT_TRUE(has(win_rating_lines(*current_player)[0])) << "110 gold coins in ...";
     EXPECT_TRUE(has(win_rating_lines(*PlayerUtil::getPlayerById(2))[0]));
+}
+
+// The Game menu of the bar below the map, clicked open, and its entries clicked: each opens its
+// board, which its own button closes.
+TEST_F(Boards, TheGameMenusEntriesOpenTheirBoards) {
+    MenuWatch menu;
+    scene().addTicker(&menu);
+    const zul::Point game = get_resolution_config()->gameMenuPos + zul::Point(66 + 32, 7);
+    // A board's "Close" button, or Return for the boards that have none.
+    const auto close = [this](alw::AllegroDialogBase* dialog) {
+        zul::Point at;
+        for (alw::DialogComponent* component : dialog->getComponents())
+            if (auto* button = dynamic_cast<alw::ButtonBase*>(component))
+                if (button->getCaption() == "Close") {
+                    const zul::Rect r = button->getRect();
+                    at = zul::Point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+                }
+        for (int attempt = 0; attempt < 4 && watch_.dialog.load() == dialog; ++attempt) {
+            if (at == zul::Point())
+                key("Return");
+            else
+                click(at.x, at.y);
+            qvtest::wait_until([&] { return watch_.dialog.load() != dialog; }, 3000);
+        }
+    };
+    struct Case {
+        const char* entry;
+        int index;  // in the menu
+        std::function<bool(alw::AllegroDialogBase*)> isBoard;
+    };
+    const auto is = [](auto* typed) {
+        return [](alw::AllegroDialogBase* d) { return dynamic_cast<decltype(typed)>(d) != nullptr; };
+    };
+    const Case cases[] = {
+        {"Win Rating", 1, is(static_cast<WinRatingDialog*>(nullptr))},
+        {"Diplomacy", 3, is(static_cast<DiplomacyDialog*>(nullptr))},
+        {"Battle Reports", 4, is(static_cast<BattleReportsDialog*>(nullptr))},
+        {"Reputation", 5, is(static_cast<ReputationDialog*>(nullptr))},
+        {"Casualties", 6, is(static_cast<CasualtesDialog*>(nullptr))},
+        {"Objectives", 7, is(static_cast<ObjectivesDialog*>(nullptr))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        bool opened = false;
+        play([] {},
+             [&] {
+                 for (int attempt = 0; attempt < 4 && !menu.open; ++attempt) {
+                     click(game.x, game.y);
+                     qvtest::wait_until([&] { return menu.open.load(); }, 3000);
+                 }
+                 ASSERT_TRUE(menu.open) << "the Game menu";
+                 const zul::Point item = menu.item(c.index);
+                 for (int attempt = 0; attempt < 4 && watch_.dialog.load() == nullptr; ++attempt) {
+                     if (!menu.open)
+                         click(game.x, game.y);
+                     qvtest::wait_until([&] { return menu.open.load(); }, 3000);
+                     click(item.x, item.y);
+                     qvtest::wait_until([&] { return watch_.dialog.load() != nullptr; }, 3000);
+                 }
+                 alw::AllegroDialogBase* board = waitForDialog<alw::AllegroDialogBase>();
+                 opened = board != nullptr && c.isBoard(board);
+                 if (board != nullptr)
+                     close(board);
+                 waitForNoDialog();
+             });
+        EXPECT_TRUE(opened);
+    }
+    scene().removeTicker(&menu);
 }
 
 }  // namespace
