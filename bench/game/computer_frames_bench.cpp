@@ -21,6 +21,7 @@
 
 #include "../tests/app_shell/game_process.h"
 #include "../tests/app_states/play_world.h"
+#include "../play/bench_application.h"
 #include "app/application.h"
 #include "app/common/end_turn.h"
 #include "app/scene.h"
@@ -42,23 +43,7 @@ public:
     std::vector<Clock::time_point> frames;
 };
 
-game::QuorVane& application_in_folder() {
-    static qvtest::GameFolder folder;
-    if (!game::application) {
-        std::filesystem::current_path(folder.dir.path());
-        for (const char* name : {"logs", "config", "saves", "replay"})
-            std::filesystem::create_directories(name);
-        game::create_application();
-        // Start-up switches the log on: the frames would write its lines.
-        zul::get_log().enabled = false;
-        std::atexit([] {
-            delete game::application;
-            game::application = nullptr;
-            deinit_game();
-        });
-    }
-    return *game::application;
-}
+game::QuorVane& application_in_folder() { return qvbench::application_in_folder(); }
 
 // Great Expanse begun as the program begins it, then every slot given to the computer.
 void set_up_game() {

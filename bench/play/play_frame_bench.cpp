@@ -26,6 +26,7 @@
 
 #include "../tests/app_shell/game_process.h"
 #include "../tests/app_states/play_world.h"
+#include "bench_application.h"
 #include "alw/bitmap.h"
 #include "alw/double_buffer.h"
 #include "app/application.h"
@@ -58,23 +59,7 @@ constexpr int kViewX = 30;
 constexpr int kViewY = 30;
 
 game::QuorVane& application_in_folder() {
-    static qvtest::GameFolder folder;
-    if (!game::application) {
-        folder.write("config/config.ini", "SCREEN_X=1024\nSCREEN_Y=768\nGFX_MODE=GFX_AUTODETECT_WINDOWED\n");
-        std::filesystem::current_path(folder.dir.path());
-        for (const char* name : {"logs", "config", "saves", "replay"})
-            std::filesystem::create_directories(name);
-        game::create_application();
-        // Start-up switches the log on: the frames would write its lines.
-        zul::get_log().enabled = false;
-        // Before Allegro's own exit handler: the game's pictures go while Allegro still runs.
-        std::atexit([] {
-            delete game::application;
-            game::application = nullptr;
-            deinit_game();
-        });
-    }
-    return *game::application;
+    return qvbench::application_in_folder("SCREEN_X=1024\nSCREEN_Y=768\nGFX_MODE=GFX_AUTODETECT_WINDOWED\n");
 }
 
 // Great Expanse, every slot human, ten rounds played; the view on (30, 30) with armies filling
