@@ -346,14 +346,11 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         const std::string log = window_.log();
         EXPECT_NE(std::string::npos, log.find("Deinit game... done"));
         EXPECT_EQ(std::string::npos, log.find("[Error]")) << "an Error line";
-        // Every door the game knocked at was answered by the program. The information panel
-        // has no pages yet: resetInfoPanelIndex is the one door still quiet.
-        std::size_t quiet = log.find("no service installed - nothing done");
-        for (; quiet != std::string::npos; quiet = log.find("no service installed - nothing done", quiet + 1)) {
+        // Every door the game knocked at was answered by the program.
+        const std::size_t quiet = log.find("no service installed - nothing done");
+        if (quiet != std::string::npos) {
             const std::size_t line = log.rfind('\n', quiet) + 1;
-            const std::string text = log.substr(line, quiet - line);
-            if (text.find("[qvx::PlayScreenService::resetInfoPanelIndex]") == std::string::npos)
-                ADD_FAILURE() << "a door left quiet: " << log.substr(line, log.find('\n', quiet) - line);
+            ADD_FAILURE() << "a door left quiet: " << log.substr(line, log.find('\n', quiet) - line);
         }
         EXPECT_FALSE(folder_.exists("logs/crash.dmp")) << "a crash report";
     });
