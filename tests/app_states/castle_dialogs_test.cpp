@@ -213,6 +213,8 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
         seen.shieldAfterTwo = castle->shieldId;
         seen.catapult = press(dialog->armyTypeButton(2), [&] { return castle->cart == eCatapult; });
         seen.switchedOff = press(dialog->trainingSwitch(), [&] { return !castle->productionEnabled; });
+        // The caption follows the flag in the same click, a moment later on a slow build.
+        qvtest::wait_until([&] { return dialog->trainingSwitch()->getCaption() == "Off"; }, 2000);
         seen.switchCaption = dialog->trainingSwitch()->getCaption();
 
         if (!showPage(dialog, CityEditDialog::kTreasury))

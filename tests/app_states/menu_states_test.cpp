@@ -379,13 +379,15 @@ TEST_F(LoadFailure, AThrowingLoadShowsItsErrorAndReturnsToTheMenuWithTheGameIdBe
 
 // The player leaves the replay's and the game's chooser with Cancel (the same place on both).
 TEST_F(MenuStates, ReplayAndLoadWithNothingLoadedReturnToTheMenu) {
-    for (auto factory : {&game::QuorVane::createLoadReplayState, &game::QuorVane::createLoadGameState}) {
+    for (const bool replay : {true, false}) {
         app_->getGameLogic().setGameId("kept");
         qvtest::LogCapture log;
         qvtest::RepeatedClick player(767, 249);
         {
             std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-            app_->respondToEvent((app_->*factory)().get());
+            const std::shared_ptr<zul::fsm::FSMEvent> event =
+                replay ? app_->createLoadReplayState() : app_->createLoadGameState();
+            app_->respondToEvent(event.get());
         }
         EXPECT_EQ("kept", app_->getGameLogic().getGameId());
         ASSERT_TRUE(app_->hasPendingEvent());
