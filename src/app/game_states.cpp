@@ -239,9 +239,10 @@ void GameStateCredits::tearDown() {
 
 StateGameMenu::StateGameMenu(QuorVane* owner, QuorvaneSceneManager* scene)
     : GameStateCredits(kStateGameMenu, owner, scene) {
-    // Load and Replay join when the play screen's loading exists; their buttons stay disabled
-    // until then. "Play Game" (Resume) only while a game can be resumed.
+    // "Play Game" (Resume) only while a game can be resumed.
     addApplicationAction(kStateOptions, &QuorVane::createOptionsState);
+    addApplicationAction(kStateLoadGame, &QuorVane::createLoadGameState);
+    addApplicationAction(kStateLoadReplay, &QuorVane::createLoadReplayState);
     addApplicationAction(kStateNewGame, &QuorVane::createNewGameState);
     addApplicationAction(kStateProfile, &QuorVane::createProfileState);
     addApplicationAction(kStateCampaign, &QuorVane::createCampaignState);

@@ -113,8 +113,8 @@ bool click_until(const qvtest::GameFolder& folder, const std::string& window, in
 
 // The nine buttons of the column from its first one's corner: captioned, enabled or not.
 void expect_column(const qvtest::WindowShot& shot, int x, int y) {
-    // Campaign and Network are refused to the Guest; Load and Replay are not there yet.
-    const bool enabled[] = {false, false, true, true, false, false, false, true, true};
+    // Campaign and Network are refused to the Guest; Resume waits for a game.
+    const bool enabled[] = {false, false, true, true, false, true, true, true, true};
     for (int row = 0; row < 9; ++row) {
         SCOPED_TRACE(row);
         const int top = y + 50 * row;

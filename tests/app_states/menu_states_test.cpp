@@ -1,6 +1,6 @@
 // The menu screens' states in the application object made in this process: the main menu's
-// buttons and profile area without the screens still to come, the options screens applying and
-// saving, what every state leaves behind, the load state's failure, and the site link.
+// buttons and profile area, the options screens applying and saving, what every state leaves
+// behind, the load state's failure, and the site link.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -60,7 +60,7 @@ protected:
     std::size_t sprites() { return scene().getSpriteManager()->eventCount(); }
 };
 
-TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
+TEST_F(MenuStates, TheMenuRefusesTheGuestOnlyCampaignAndNetworkAndGreetsIt) {
     std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
     game::GameMenuDialog menu(false);
     struct Row {
@@ -74,8 +74,8 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
         {"Tutorials", true, "Learn how to play."},
         {"Hotseat", true, "Play versus your friends on same computer.\nNo internet connection is required."},
         {"Resume", false, "Resume current game."},
-        {"Load", false, "Load saved game (hotseat)."},
-        {"Replay", false, "Load battle replay."},
+        {"Load", true, "Load saved game (hotseat)."},
+        {"Replay", true, "Load battle replay."},
         {"Options", true, "Change game options."},
         {"Quit", true, "Exit game."},
     };
@@ -100,9 +100,7 @@ TEST_F(MenuStates, TheMenuOffersOnlyTheScreensThatExistAndGreetsTheGuest) {
     EXPECT_EQ(214, menu.getGreeting()->y);
     EXPECT_EQ(zul::Point(900, 734), zul::Point(menu.getLinkPicture()->x, menu.getLinkPicture()->y));
 
-    // A click on a button whose screen is not there yet changes nothing; the avatar leads to
-    // the profile screen.
-    menu.onLoad();
+    // The avatar leads to the profile screen.
     EXPECT_FALSE(app_->hasPendingEvent());
     menu.onProfile();
     EXPECT_TRUE(app_->hasPendingEvent());

@@ -212,8 +212,8 @@ TEST_F(OnlineMenuListed, ARememberedTokenListsTheGamesWithTheButtonThatFitsEach)
         }));
     }
     ASSERT_TRUE(clickUntil(qvtest::kSubmitX, qvtest::kSubmitY, [list] { return !BuiltDialogs::alive(list); }, false));
-    // The chosen row is kept for the loading, which downloads that game (where the menu offers
-    // the loading; the stand-in loading here loads nothing and the menu comes back).
+    // The chosen row is kept for the loading, which downloads that game (the stand-in loading
+    // here loads nothing and the menu comes back).
     ASSERT_TRUE(waitFor([] {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         NetworkGameInfo pending;
@@ -221,13 +221,15 @@ TEST_F(OnlineMenuListed, ARememberedTokenListsTheGamesWithTheButtonThatFitsEach)
         get_pending_network_game(pending, params);
         return pending.id == "2";
     }));
+    EXPECT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> guard(loaded);
+        return !loadedId.empty();
+    })) << "the loading of the chosen game";
     EXPECT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
     {
         std::lock_guard<std::mutex> guard(loaded);
-        if (!loadedId.empty()) {
-            EXPECT_EQ("2", loadedId);
-            EXPECT_TRUE(loadedNetwork);
-        }
+        EXPECT_EQ("2", loadedId);
+        EXPECT_TRUE(loadedNetwork);
     }
     EXPECT_EQ("kept-token", token());
     EXPECT_TRUE(service_->logLines("/rest/bs/startGame").empty()) << "Continue asks no parameters";
