@@ -1,8 +1,9 @@
 // What the play screen's hover text says of a cell: the army and its owner, the site by name
-// or by its type name capitalised, hostility, the terrain last; the join preview's count; the
-// unit pictures' rows. On screen, with the pointer moved in the program's window: the text by
-// the pointer on red or dark green, the cell's frame, the owner's picture, the join preview's
-// colours, and the pop-up cleared where the map ends or refuses input.
+// or by its type name capitalised, what a friendly castle trains, hostility, the terrain last;
+// the join preview's count; the unit pictures' rows. On screen, with the pointer moved in the
+// program's window: the text by the pointer on red or dark green, the cell's frame, the
+// owner's picture, the join preview's colours, and the pop-up cleared where the map ends or
+// refuses input.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -20,6 +21,7 @@
 #include "play/map_cursor.h"
 #include "play/map_hover.h"
 #include "play_fixture.h"
+#include "sites/city.h"
 #include "sites/static_map_obj.h"
 #include "world/terrain.h"
 #include "world/test_data_switch.h"
@@ -114,6 +116,36 @@ TEST_F(MapHoverTest, TheTextNamesArmySiteAndTerrainOnRedForAnEnemy) {
     EXPECT_NE(std::string::npos, debug.find("\nPosition: 3,3 (tile id: "));
     EXPECT_NE(std::string::npos, debug.find("\nArmy index: " + std::to_string(ownArmy->id)));
     EXPECT_NE(std::string::npos, debug.find("\nArmy in MapPos: " + std::to_string(ownArmy->id)));
+}
+
+// What a castle trains is told for a friendly one only, and not when it trains nothing.
+TEST_F(MapHoverTest, TheTrainingLineStandsForAFriendlyCastleTrainingSomething) {
+    startTwoFords();
+    City* own = current_player->getCapital();
+    City* enemy = PlayerUtil::getPlayerById(2)->getCapital();
+    ASSERT_TRUE(own && enemy);
+    for (City* city : {own, enemy})
+        get_map_pos(city->x, city->y)->visibility = 4;
+    const struct {
+        const char* name;
+        City* city;
+        bool producing;
+        bool line;
+    } cases[] = {
+        {"own castle training", own, true, true},
+        {"own castle training nothing", own, false, false},
+        {"enemy castle training", enemy, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.city->productionEnabled = c.producing;
+        std::string training;
+        c.city->getProductionText(training, false);
+        ASSERT_EQ(c.producing, training != "None") << training;
+        const std::string text = map_hover_text(*get_map_pos(c.city->x, c.city->y)).text;
+        EXPECT_EQ(c.line, text.find("\n  [Training " + training + "]\n") != std::string::npos) << text;
+        EXPECT_EQ(std::string::npos, text.find("[Training None]")) << text;
+    }
 }
 
 TEST_F(MapHoverTest, TheJoinCountTurnsRedWhenTheArmiesWouldPassTwentyUnits) {

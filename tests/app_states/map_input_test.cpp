@@ -16,10 +16,12 @@
 #include "app/common/user_messages.h"
 #include "app/resolution_config.h"
 #include "army/info_table.h"
+#include "army/unit.h"
 #include "play/info_panel.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play_fixture.h"
+#include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "world/message_log.h"
 
@@ -257,15 +259,35 @@ TEST_F(MapInputTest, TheCursorTellsWhatAClickWouldDo) {
         }
     }
 
-    // An enemy army that is not seen gives no attack cursor.
-    get_map_pos(7, 7)->visibility = 0;
-    ASSERT_TRUE(qvtest::move_pointer(7 * 40 + 20, 7 * 40 + 20));
-    {
+    // An enemy army that is not seen gives no attack cursor, unless a visible enemy site stands
+    // on its cell: the army hides on its terrain from a cell seen at level 1, the site does not.
+    MapPos* hiding = get_map_pos(7, 7);
+    const int concealment = hiding->getTerrain()->getConcealmentSkill();
+    ASSERT_NE(0, concealment);
+    for (Unit* unit : army_on_cell(hiding)->getUnits())
+        unit->skills.add(nullptr, concealment, 1, false, "");
+    hiding->visibility = 1;
+    const auto cursorAt = [](int column, int row) {
+        EXPECT_TRUE(qvtest::move_pointer(column * 40 + 20, row * 40 + 20));
         MapCursorInfo info;
         info.update(get_map_cell_under_mouse());
         choose_map_cursor(info);
-        EXPECT_NE(eCursorAttack, info.cursorId);
-    }
+        return info.cursorId;
+    };
+    ASSERT_FALSE(army_on_cell(hiding)->isVisible());
+    EXPECT_NE(eCursorAttack, cursorAt(7, 7)) << "the army unseen";
+    Abatis* site = Abatis::createItemAt(7, 7, enemy);
+    ASSERT_TRUE(site);
+    site->stealth = 0;
+    site->coversArmies = false;
+    site->capturable = true;
+    ASSERT_TRUE(site->isVisible());
+    ASSERT_FALSE(army_on_cell(hiding)->isVisible());
+    EXPECT_EQ(eCursorAttack, cursorAt(7, 7)) << "the army unseen, the site seen";
+    Abatis::delItem(site->id);
+    hiding->visibility = 0;
+    EXPECT_NE(eCursorAttack, cursorAt(7, 7)) << "nothing seen";
+
     // An army of another player selected, or one that may not act: the default cursor.
     for (Army* selected : {farFoe, mine}) {
         selected_army = selected;
