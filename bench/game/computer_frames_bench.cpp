@@ -1,10 +1,12 @@
 // The play screen's frames while computers play: Great Expanse with four computer players, a
 // whole round (the neutral player's turn, then the four computers', each running the frames
 // itself as the program does) under the play screen in a real window at the program's default
-// mode. Each iteration is one round; its counters are the longest gap between two frames and
-// the frames a second over the round, and the label says where the longest gap was (the player
-// whose turn it was, and whether the gap came before that turn's first frame, i.e. in the work
-// a turn does before its loop of orders, or between two frames of the loop).
+// mode. Each iteration is one round; its counters are the longest gap between two frames (the
+// round's start and end count as frames) and the frames a second over the rounds' whole time,
+// and the label says where the longest gap was (the player whose turn it was, and whether the
+// gap came before that turn's first frame, i.e. in the work a turn does before its loop of
+// orders, between two frames of the loop, or after the round's last frame). The CPU time is
+// the main thread's (the agents think on their own thread).
 //
 // Run by hand in the build folder:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_computer_frames
@@ -53,7 +55,7 @@ void set_up_game() {
         return;
     static qvtest::BeginningPlayScreen beginning;
     static qvx::ScopedPlayScreenService scoped(beginning);
-    qvtest::load_play_map("maps/great_expanse.map", "hhhh");
+    qvtest::load_play_map("maps/great_expanse.map", "hhcc");
     app.performAction("New Game");
     app.dispatchPendingEvent();
     app.performAction("Play Game");
@@ -61,6 +63,9 @@ void set_up_game() {
     for (int id = 1; id <= 4; ++id)
         if (Player* player = PlayerUtil::getPlayerById(id))
             player->setControl(Player::kComputer);
+    // The play screen as the player sees it before handing the turn on: drawn once, its
+    // pictures loaded.
+    beginning.doFrame();
 }
 
 struct TurnStart {
@@ -101,12 +106,17 @@ void BM_FramesWhileComputersPlay(benchmark::State& state) {
     std::string where;
     for (auto _ : state) {
         timed.frames.clear();
+        const Clock::time_point begin = Clock::now();
         const std::vector<TurnStart> starts = play_round();
-        const std::vector<Clock::time_point>& f = timed.frames;
-        if (f.size() < 2)
-            continue;
-        frames += static_cast<double>(f.size());
-        seconds += std::chrono::duration<double>(f.back() - f.front()).count();
+        const Clock::time_point end = Clock::now();
+        frames += static_cast<double>(timed.frames.size());
+        seconds += std::chrono::duration<double>(end - begin).count();
+        // The round's start and end count as frames: the screen was drawn when the turn was
+        // handed on, and is drawn again when the turn comes back. A round that draws no frame
+        // is one long gap.
+        std::vector<Clock::time_point> f{begin};
+        f.insert(f.end(), timed.frames.begin(), timed.frames.end());
+        f.push_back(end);
         for (std::size_t i = 1; i < f.size(); ++i) {
             const double gap = ms(f[i] - f[i - 1]);
             if (gap <= longest)
@@ -120,8 +130,9 @@ void BM_FramesWhileComputersPlay(benchmark::State& state) {
                     turn = &start;
                     began = start.at > f[i - 1];
                 }
-            where = "player " + std::to_string(turn ? turn->player : -1) + (began ? ", before its first frame" :
-                                                                              ", between two frames");
+            where = "player " + std::to_string(turn ? turn->player : -1) +
+                    (began ? ", before its first frame"
+                           : i + 1 == f.size() ? ", after its last frame" : ", between two frames");
         }
     }
     state.counters["longest gap ms"] = longest;
@@ -130,6 +141,6 @@ void BM_FramesWhileComputersPlay(benchmark::State& state) {
     state.SetLabel("longest gap: " + where);
 }
 
-BENCHMARK(BM_FramesWhileComputersPlay)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FramesWhileComputersPlay)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
