@@ -75,6 +75,8 @@ bool rolls_desertion(const qvx::Effect& unpaid) {
 FramePace::FramePace()
     : interval_(1000 / std::max(1, get_config_fps())), frameStart_(clock_ms()), secondStart_(frameStart_) {}
 
+void FramePace::resume() { interval_ = 1000 / std::max(1, get_config_fps()); }
+
 bool FramePace::due() {
     const std::int64_t now = clock_ms();
     if (now - frameStart_ < interval_)
@@ -87,6 +89,20 @@ bool FramePace::due() {
     }
     ++frames_;
     return true;
+}
+
+namespace {
+
+FramePace& computer_turn_pace() {
+    static FramePace pace;
+    return pace;
+}
+
+}  // namespace
+
+void computer_turn_frame() {
+    if (computer_turn_pace().due())
+        qvx::play_screen().doFrame();
 }
 
 void Player::onEndOfTurn() {
@@ -189,24 +205,27 @@ void Player::computerTurn() {
     ZUL_LOG_INFO("Player::computerTurn")
         << zul::Format("COMPUTER TURN -> %1%, player id %2%") % turn_counter %
                (current_player ? current_player->getId() : id_);
+    computer_turn_pace().resume();
+    computer_turn_frame();
     qvx::world_turn().deploySitesPerTurn();
+    computer_turn_frame();
     onNewTurn();
+    computer_turn_frame();
     if (qvx::display().isPlayStateCurrent())
         qvx::play_screen().tickPlayState();
     qvx::ComputerPlayerService& ai = qvx::computer_players();
     ai.runPatternsAndCommands(*this);
+    computer_turn_frame();
     ai.startAgentThread(id_);
     if (Player* human = PlayerUtil::getPreviousHumanPlayer())
         update_fog_of_war(human);
     qvx::PlayScreenService& screen = qvx::play_screen();
     screen.setWaitCursor(true);
     const std::int32_t pause = get_config_game_loop_sleep();
-    FramePace pace;
     const int overlay = show_player_moving_overlay();
     while (ai.isAiTurnRunning()) {
         ai.runNextAiOrder();
-        if (pace.due())
-            screen.doFrame();
+        computer_turn_frame();
         zul::system::sleep(static_cast<std::uint32_t>(pause));
     }
     screen.deleteOverlay(overlay);

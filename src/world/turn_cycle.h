@@ -19,6 +19,9 @@ public:
     FramePace();
     // True (and counted) when a frame is due now.
     bool due();
+    // Reads the FPS again; the pace goes on from its last frame (the next one is due at once
+    // when a whole interval has passed since).
+    void resume();
 
 private:
     std::int64_t interval_;
@@ -26,6 +29,12 @@ private:
     std::int64_t secondStart_;
     std::int32_t frames_ = 0;
 };
+
+// A frame of the computer players' turns when one is due. The computer turns keep one pace
+// between them: a turn's first frame comes as soon as an interval has passed since the last
+// frame of the turn before, however short that turn was. The turn's start (its new turn, the
+// army AI's patterns and commands) calls it between its steps, as its loop of orders does.
+void computer_turn_frame();
 
 // Sets the player's new turn action done flag, with its Info line.
 void set_new_turn_action_done(Player& player, bool done);

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
 #include "app/common/game_logic.h"
+#include "app/common/quorvane_config.h"
 #include "campaign/action_hook.h"
 #include "rules/effect_state.h"
 #include "sites/basic_sites.h"
+#include "support/temp_dir.h"
 #include "turn/turn_fixture.h"
 #include "world/turn_cycle.h"
 #include "zul/log_capture.h"
@@ -296,6 +300,93 @@ TEST_F(TurnCycleTest, ComputerTurnRunsItsLoopUntilTheAgentsEnd) {
     EXPECT_LT(at("wait cursor: 1"), at("overlay: " + player(2).getName() + " is moving..."));
     EXPECT_LT(at("overlay deleted: 1"), at("wait cursor: 0"));
     EXPECT_FALSE(services.computers.isAiTurnRunning());
+}
+
+// The frame door's calls in the journal ("frame"), and a turn start whose steps take a few
+// milliseconds each: the deployment, the production pass (the new turn's last step) and the
+// army AI.
+class FramedScreen : public FakePlayScreen {
+public:
+    explicit FramedScreen(TurnJournal& journal) : FakePlayScreen(journal), journal_(journal) {}
+    void doFrame() override { journal_.add("frame"); }
+
+private:
+    TurnJournal& journal_;
+};
+
+void take_a_few_ms() { std::this_thread::sleep_for(std::chrono::milliseconds(3)); }
+
+class SlowWorldTurn : public FakeWorldTurn {
+public:
+    using FakeWorldTurn::FakeWorldTurn;
+    void deploySitesPerTurn() override {
+        FakeWorldTurn::deploySitesPerTurn();
+        take_a_few_ms();
+    }
+    void processProductionEvents(Player& player) override {
+        FakeWorldTurn::processProductionEvents(player);
+        take_a_few_ms();
+    }
+};
+
+class SlowComputers : public FakeComputerPlayers {
+public:
+    using FakeComputerPlayers::FakeComputerPlayers;
+    void runPatternsAndCommands(Player& player) override {
+        FakeComputerPlayers::runPatternsAndCommands(player);
+        take_a_few_ms();
+    }
+};
+
+// At a frame a millisecond, a computer turn whose start takes a few milliseconds a step draws a
+// frame between its steps, and the next computer turn goes on at the same pace: a turn that
+// begins after the hand-off took a few milliseconds draws its first frame before its first step.
+TEST_F(TurnCycleTest, ComputerTurnStartDrawsTheDueFramesBetweenItsSteps) {
+    const std::shared_ptr<QuorvaneConfig> before = configuration;
+    TempDir dir;
+    configuration = std::make_shared<QuorvaneConfig>(dir.write("config.ini", "FPS = 1000"));
+    TurnJournal& journal = services.journal;
+    FramedScreen screen(journal);
+    SlowWorldTurn world(journal);
+    SlowComputers computers(journal);
+    qvx::ScopedPlayScreenService screenScope(screen);
+    qvx::ScopedWorldTurnService worldScope(world);
+    qvx::ScopedComputerPlayerService computersScope(computers);
+    for (int id : {2, 3}) {
+        player(id).setControl(Player::kComputer);
+        makeCurrent(id);
+        player(id).computerTurn();
+        take_a_few_ms();  // the hand-off
+    }
+    configuration = before;
+
+    const auto& lines = journal.lines;
+    // The first of the line at or after `from`.
+    const auto find = [&](const std::string& line, std::size_t from) {
+        return static_cast<std::size_t>(std::find(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(), line) -
+                                        lines.begin());
+    };
+    const std::size_t second = find("wait cursor: 0", 0);
+    ASSERT_LT(second, lines.size()) << "the first turn never ended";
+    struct Between {
+        const char* what;
+        std::string after;  // its last line before the frame
+        std::string before;  // its first line after the frame
+        std::size_t from;
+    };
+    const Between cases[] = {
+        {"the deployment and the new turn", "sites deploy", "drop old battle reports", 0},
+        {"the new turn and the army AI", "production: 2", "army ai: 2", 0},
+        {"the army AI and the agents", "army ai: 2", "agents: 2", 0},
+        {"the hand-off and the next turn's first step", "wait cursor: 0", "sites deploy", second},
+        {"the next turn's new turn and its army AI", "production: 3", "army ai: 3", second},
+    };
+    for (const Between& c : cases) {
+        const std::size_t after = find(c.after, c.from);
+        const std::size_t next = find(c.before, after);
+        ASSERT_LT(next, lines.size()) << c.what;
+        EXPECT_LT(find("frame", after), next) << c.what;
+    }
 }
 
 }  // namespace
