@@ -82,8 +82,9 @@ protected:
         fs::current_path(QV_SOURCE_DIR);
         game::current_game_logic().identity = game::OnlineIdentity();
         game::current_game_logic().gameType = game::GameType();
+        // The pools stay empty: SetUp fills them, and pools left full at the end of the
+        // program are lost when their lists go, which LeakSanitizer reports as leaks.
         qvx::reset_game_state();
-        init_all_obj_lists();
     }
     // The save dialog of the fake writes the game under its name.
     void answerSaveDialogWith(const std::string& name) {

@@ -15,10 +15,13 @@
 #include <filesystem>
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -73,16 +76,59 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Notes, every frame, the blocking dialog on the scene's top layer (null: none).
+// Notes, every frame, the blocking dialog on the scene's top layer (null: none), its name, and
+// whether it is of each type the player has asked about: types and names are read on the
+// frames' thread, so the player's thread never touches a dialog that a frame has deleted since
+// (it compares the pointer, or takes a dialog that was on top at the last frame).
 class TopDialogWatch : public zul::Ticker {
 public:
     void tick() override {
         const auto top = game::application->getSceneManager().getUIManager();
-        dialog = top ? top->getBlockingDialog() : nullptr;
+        alw::AllegroDialogBase* shown = top ? top->getBlockingDialog() : nullptr;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            dialog = shown;
+            name_ = shown ? shown->getName() : std::string();
+            for (auto& kind : kinds_)
+                kind.second.seen = shown ? kind.second.cast(shown) : nullptr;
+        }
         ++frames;
+    }
+    // The dialog on top at the last frame if it is a T, else null (also before the first frame
+    // after the first question about T).
+    template <class T>
+    T* top() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto kind = kinds_.find(std::type_index(typeid(T)));
+        if (kind == kinds_.end()) {
+            kinds_.emplace(std::type_index(typeid(T)),
+                           Kind{[](alw::AllegroDialogBase* d) -> void* { return dynamic_cast<T*>(d); }, nullptr});
+            return nullptr;
+        }
+        return static_cast<T*>(kind->second.seen);
+    }
+    std::string name() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return name_;
+    }
+    void forget() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        dialog = nullptr;
+        name_.clear();
+        for (auto& kind : kinds_)
+            kind.second.seen = nullptr;
     }
     std::atomic<alw::AllegroDialogBase*> dialog{nullptr};
     std::atomic<int> frames{0};
+
+private:
+    struct Kind {
+        void* (*cast)(alw::AllegroDialogBase*);
+        void* seen;
+    };
+    std::mutex mutex_;
+    std::string name_;
+    std::map<std::type_index, Kind> kinds_;
 };
 
 // Notes, every frame, where the open menu stands (open false: none).
@@ -124,12 +170,12 @@ protected:
     void play(const std::function<void()>& start, const std::function<void()>& player) {
         std::atomic<bool> done{false};
         // No frame runs now: what the watch saw of an earlier run may be gone.
-        watch_.dialog = nullptr;
+        watch_.forget();
         std::thread hand([&] {
             player();
             // A dialog the player did not expect is closed, so that the run ends.
             for (int i = 0; i < 10 && watch_.dialog.load() != nullptr; ++i) {
-                ADD_FAILURE() << "a dialog is still up: " << watch_.dialog.load()->getName();
+                ADD_FAILURE() << "a dialog is still up: " << watch_.name();
                 key(i % 2 ? "Escape" : "Return");
                 qvtest::wait_until([&] { return watch_.dialog.load() == nullptr; }, 1000);
             }
@@ -143,10 +189,10 @@ protected:
     // Waits until a dialog is up and has drawn a few frames; the dialog, or null.
     template <class T>
     T* waitForDialog() {
-        qvtest::wait_until([&] { return dynamic_cast<T*>(watch_.dialog.load()) != nullptr; }, 10000);
+        qvtest::wait_until([&] { return watch_.top<T>() != nullptr; }, 10000);
         const int seen = watch_.frames;
         qvtest::wait_until([&] { return watch_.frames > seen + 3; }, 2000);
-        return dynamic_cast<T*>(watch_.dialog.load());
+        return watch_.top<T>();
     }
     bool waitForNoDialog() {
         return qvtest::wait_until([&] { return watch_.dialog.load() == nullptr; }, 10000);
@@ -181,10 +227,10 @@ TEST_F(Boards, QuitQuestionOfTheMenuBar) {
              key("F1");
              EXPECT_TRUE(qvtest::wait_until([] { return fs::exists("replay/screen.jpg"); }, 5000));
              // The screenshot's report comes over the question: Escape cancels it.
-             EXPECT_TRUE(qvtest::wait_until([&] { return dynamic_cast<AfterActionReportDialog*>(watch_.dialog.load()); },
+             EXPECT_TRUE(qvtest::wait_until([&] { return watch_.top<AfterActionReportDialog>(); },
                                             5000));
              key("Escape");
-             EXPECT_TRUE(qvtest::wait_until([&] { return dynamic_cast<SmallYesNoDialog*>(watch_.dialog.load()); }, 5000))
+             EXPECT_TRUE(qvtest::wait_until([&] { return watch_.top<SmallYesNoDialog>(); }, 5000))
                  << "the question still open after F1";
              key("Escape");
          },
