@@ -11,6 +11,7 @@
 #include "app/common/end_turn.h"
 #include "army/army.h"
 #include "support/rules_data_once.h"
+#include "world/game_state.h"
 #include "world/player.h"
 #include "world/saved_game.h"
 #include "zul/lzma_binding.h"
@@ -74,6 +75,7 @@ inline SavedState read_saved_state(const std::string& path, std::string& error) 
         load_game(path);
     } catch (const std::exception& e) {
         error = e.what();
+        qvx::reset_game_state();
         return state;
     }
     state.turn = turn_counter;
@@ -85,6 +87,8 @@ inline SavedState read_saved_state(const std::string& path, std::string& error) 
     for (const Army* army : Army::list)
         if (army != nullptr && army->isInUse())
             state.armies.push_back({army->owner, army->x, army->y, army->getUnitCount()});
+    // Emptied again as the game empties them: pools left full are lost when the test ends.
+    qvx::reset_game_state();
     return state;
 }
 
