@@ -94,6 +94,16 @@ void VersionCheckState::forgetView() {
     commands_.clear();
 }
 
+void VersionCheckState::cancel() {
+    Guard guard(mutex_);
+    cancelled_ = true;
+}
+
+bool VersionCheckState::isCancelled() const {
+    Guard guard(mutex_);
+    return cancelled_;
+}
+
 std::string VersionCheckState::statusText() const {
     Guard guard(mutex_);
     return status_;
@@ -127,16 +137,32 @@ CheckUpdatesModel::~CheckUpdatesModel() {
     cancel_version_request();
 }
 
+void CheckUpdatesModel::runQueuedCommands() {
+    state_->runQueuedCommands();
+    if (state_->isCancelled() && !state_->isAnswered())
+        cancel_version_request();
+}
+
 void CheckUpdatesModel::onButton() {
-    cancel_version_request();
-    view_.close(state_->isAnswered());
+    const bool answered = state_->isAnswered();
+    if (!answered && !state_->isCancelled()) {
+        state_->cancel();
+        cancel_version_request();
+        return;
+    }
+    view_.close(answered);
 }
 
 void CheckVersionTask::start() {
     std::string latest;
-    const CurlResult result = version_request(latest, game_version(), userName_);
+    // A cancel raised before the request began would be cleared by the request: it is kept in
+    // the state too (and raised again at the dialog's updates), so that it is honoured
+    // whenever it came.
+    CurlResult result;
+    if (!state_->isCancelled())
+        result = version_request(latest, game_version(), userName_);
     Guard guard(state_->getMutex());
-    if (result.isSuccess()) {
+    if (result.isSuccess() && !state_->isCancelled()) {
         ZUL_LOG_DEBUG("CheckVersionTask::start")
             << zul::Format("acquire dialog lock and set version, locked=%1%") % true;
         state_->queue(std::make_shared<SetVersionCmd>(state_, latest, false));

@@ -4,9 +4,9 @@
 // the address of the new one, and a warning when saved games will not carry over) or a newer
 // one. With auto-close the dialog ends by itself unless a newer version exists.
 //
-// The dialog may end while the check still runs (its button does not wait), so the check's
-// state is shared: the task and its command keep it alive, and a dialog that is gone is never
-// touched.
+// The dialog may end while the check still runs (its button pressed again does not wait), so
+// the check's state is shared: the task and its command keep it alive, and a dialog that is gone
+// is never touched.
 #ifndef QV_BSERVER_VERSION_CHECK_MODEL_H
 #define QV_BSERVER_VERSION_CHECK_MODEL_H
 
@@ -38,6 +38,9 @@ public:
     void queue(std::shared_ptr<alw::DelayedCommand> command);
     // Render thread: runs the queued commands in order.
     void runQueuedCommands();
+    // The player cancelled the check: whatever the service answers, the check fails.
+    void cancel();
+    bool isCancelled() const;
     // The dialog went away: nothing is closed or run any more.
     void forgetView();
 
@@ -57,6 +60,7 @@ private:
     std::string caption_ = "Cancel";
     bool newer_ = false;
     bool answered_ = false;
+    bool cancelled_ = false;
     const bool autoClose_;
     RequestView* view_;
 };
@@ -68,9 +72,12 @@ public:
     // Lets go of the check: it finishes on its own thread and touches nothing of the dialog.
     ~CheckUpdatesModel();
 
-    // The dialog's update (render thread): the answer, once it has come.
-    void runQueuedCommands() { state_->runQueuedCommands(); }
-    // The button: the check is cancelled, and the dialog ends (positive once answered).
+    // The dialog's update (render thread): the answer, once it has come; while a cancelled
+    // check waits, the cancel raised again (a request that began after it cleared it).
+    void runQueuedCommands();
+    // The button. While the check waits, it is cancelled: the dialog stays and shows the
+    // failure ("Error: 'Failed to get version'"). Once answered, or pressed again before the
+    // cancel took, the dialog ends (positive once answered).
     void onButton();
 
     void setVersion(const std::string& latest) { state_->setVersion(latest); }

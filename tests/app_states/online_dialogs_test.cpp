@@ -238,7 +238,8 @@ TEST_F(OnlineMenuListed, ARememberedTokenListsTheGamesWithTheButtonThatFitsEach)
 // The version check, by the play screen's door ("Check for updates") and with auto-close as
 // the first main menu runs it; the frames run on the test's thread while a player reads the
 // dialog and clicks its button. An answer stays until Ok; the latest version closes the
-// auto-closing dialog by itself, an error does not; the button ends a waiting check at once.
+// auto-closing dialog by itself, an error does not; Cancel stops a waiting check at once and
+// shows its failure until Ok.
 class UpdatesCheck : public qvtest::Application {
 protected:
     void SetUp() override {
@@ -257,6 +258,7 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
         bool autoClose;
         std::string status;  // how the status line begins; empty: not looked at
         bool warning;        // the save games' warning
+        std::string cancelled = "";  // the status once the button was pressed while it showed `status`
     };
     const std::string newer = "There is a newer version available at https://localhost:";
     const std::vector<Case> cases = {
@@ -267,8 +269,8 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
         {"the latest, auto-closing", {}, true, "", false},
         {"a service error, auto-closing", {"--status", "/rest/version=500"}, true, "Error: 'Failed to get version'",
          false},
-        {"the button while the check waits", {"--delay", "/rest/version=4000"}, false, "Checking for updates...",
-         false},
+        {"Cancel while the check waits", {"--delay", "/rest/version=8000"}, false, "Checking for updates...",
+         false, "Error: 'Failed to get version'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,6 +282,7 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
             "config.ini", "QVBS_HOST = " + service.host() + "\nQVBS_CA_FILE = " + service.certificate() + "\n"));
         BuiltDialogs dialogs;
         std::string seen;
+        std::string afterCancel;
         std::thread player([&] {
             if (c.status.empty())
                 return;
@@ -290,9 +293,24 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
                 seen = d.getStatusText();
                 return seen.rfind(c.status, 0) == 0;
             });
-            for (int attempt = 0; attempt < 10 && BuiltDialogs::alive(dialog); ++attempt) {
+            const auto press = [&] {
                 qvtest::xdo("mousemove --window " + window_ + " " + std::to_string(qvtest::kCheckButtonX) + " " +
                             std::to_string(qvtest::kCheckButtonY) + " sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
+            };
+            // Cancel pressed (again should the dialog not have heard it) until the status changes.
+            for (int attempt = 0; attempt < 3 && !c.cancelled.empty() && afterCancel.empty(); ++attempt) {
+                press();
+                BuiltDialogs::holds<CheckUpdatesDialog>(
+                    dialog,
+                    [&](CheckUpdatesDialog& d) {
+                        if (d.getStatusText() != seen)
+                            afterCancel = d.getStatusText();
+                        return !afterCancel.empty();
+                    },
+                    4);
+            }
+            for (int attempt = 0; attempt < 10 && BuiltDialogs::alive(dialog); ++attempt) {
+                press();
                 BuiltDialogs::gone(dialog, 1);
             }
         });
@@ -309,8 +327,9 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
         }
         EXPECT_EQ(c.warning, seen.find("\n(version is not save game compatible!)") != std::string::npos) << seen;
         EXPECT_LT(took, std::chrono::seconds(c.status.empty() ? 10 : 20));
-        if (c.switches.size() == 2 && c.switches[0] == "--delay") {
-            EXPECT_LT(took, std::chrono::seconds(3)) << "the button does not wait for the answer";
+        EXPECT_EQ(c.cancelled, afterCancel);
+        if (!c.cancelled.empty()) {
+            EXPECT_LT(took, std::chrono::seconds(6)) << "Cancel does not wait for the answer";
         } else {
             EXPECT_EQ(1u, service.logLines("/rest/version").size());
         }

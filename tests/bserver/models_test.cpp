@@ -381,20 +381,37 @@ TEST_F(OnlineModels, VersionCheckAgainstTheService) {
     }
 }
 
+// Cancel stops a waiting check, whose failure the dialog then shows until Ok (also a Cancel
+// pressed before the request has begun); pressed again before the failure came, it ends the
+// dialog without an answer.
 TEST_F(OnlineModels, CancelEndsAWaitingCheckWithItsError) {
     StandInService service({"--delay", "/rest/version=4000"});
     service.start();
     ClientConfig config(service);
+    for (const int pressedAfterMs : {200, 0}) {
+        SCOPED_TRACE(pressedAfterMs);
+        FakeRequestView view;
+        bserver::CheckUpdatesModel dialog(true, kModelName, view);
+        std::this_thread::sleep_for(std::chrono::milliseconds(pressedAfterMs));
+        const auto begin = std::chrono::steady_clock::now();
+        dialog.onButton();
+        EXPECT_EQ(0, view.closes()) << "the failure is shown first";
+        ASSERT_TRUE(wait_answer(dialog));
+        EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
+        EXPECT_EQ("Error: 'Failed to get version'", dialog.statusText());
+        EXPECT_EQ("Ok", dialog.buttonCaption());
+        EXPECT_EQ(0, view.closes()) << "auto-close keeps a failure open";
+        dialog.onButton();
+        EXPECT_EQ(1, view.closes());
+        EXPECT_TRUE(view.answer());
+    }
     FakeRequestView view;
-    bserver::CheckUpdatesModel dialog(true, kModelName, view);
+    bserver::CheckUpdatesModel dialog(false, kModelName, view);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const auto begin = std::chrono::steady_clock::now();
+    dialog.onButton();
     dialog.onButton();
     EXPECT_EQ(1, view.closes());
-    EXPECT_FALSE(view.answer());  // ended before an answer
-    ASSERT_TRUE(wait_answer(dialog));
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
-    EXPECT_EQ("Error: 'Failed to get version'", dialog.statusText());
+    EXPECT_FALSE(view.answer()) << "ended before an answer";
 }
 
 TEST_F(OnlineModels, ADialogEndedDuringTheCheckIsNeverTouched) {
