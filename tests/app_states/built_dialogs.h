@@ -1,7 +1,10 @@
-// Test helper: the in-game dialogs the program builds, found from the test's own thread while
-// they live. A modal dialog run inside a frame holds the scene for its whole run, so a test
-// that looks at it takes only the dialog's own mutex, and only while the dialog waits for the
-// player (it cannot end on its own then).
+// Test helper: the in-game dialogs the program builds, watched from a player's thread while
+// they live. Every in-game dialog built while a BuiltDialogs lives is remembered with its life
+// token, so that a thread clicking in the window can wait for the dialog a click opened and read
+// its widgets while the frames run it. A modal dialog run inside a frame holds the scene for its
+// whole run, so a test that looks at it takes only the dialog's own mutex, and only while the
+// dialog waits for the player (it cannot end on its own then). Clicks and keys go to the
+// program's window through xdotool.
 #ifndef QV_TESTS_APP_STATES_BUILT_DIALOGS_H
 #define QV_TESTS_APP_STATES_BUILT_DIALOGS_H
 
@@ -10,12 +13,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "alw/gui_callbacks.h"
+#include "alw/pointer_input.h"
 #include "play/in_game_dialog.h"
+#include "zul/point.h"
 
 namespace qvtest {
 
@@ -42,7 +48,7 @@ public:
     // The last dialog of the type built after `after` others, once it is built and alive (a
     // few frames drawn); null after the seconds.
     template <class T>
-    T* wait(std::size_t after = 0, int seconds = 20) {
+    static T* wait(std::size_t after = 0, int seconds = 20) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
             T* found = nullptr;
@@ -61,9 +67,14 @@ public:
         return nullptr;
     }
     // How many dialogs have been built so far.
-    std::size_t count() const {
+    static std::size_t count() {
         std::lock_guard<std::mutex> lock(mutex());
         return built().size();
+    }
+    // Whether the last dialog built still lives.
+    static bool lastAlive() {
+        std::lock_guard<std::mutex> lock(mutex());
+        return !built().empty() && *built().back().second;
     }
     // Whether the dialog still lives (the last one built at that address: a new dialog may take
     // the place of one gone).
@@ -98,6 +109,20 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return true;
+    }
+
+    // A left click at the screen point, and a key, in the window. The pointer is there first
+    // and rests a few frames (the widget under it hears it come), then the button is held a
+    // fifth of a second.
+    static bool click(const zul::Point& at) {
+        if (!move_pointer(at.x, at.y))
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        return xdo("mousedown 1 sleep 0.2 mouseup 1");
+    }
+    static bool key(const std::string& name) { return xdo("windowfocus --sync " + window_id() + " key " + name); }
+    static bool pointAt(const zul::Point& at) {
+        return xdo("mousemove --window " + window_id() + " " + std::to_string(at.x) + " " + std::to_string(at.y));
     }
 
 private:

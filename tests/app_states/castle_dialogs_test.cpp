@@ -27,7 +27,7 @@
 #include "app/common/quorvane_config.h"
 #include "app/scene.h"
 #include "army/army.h"
-#include "dialog_watch.h"
+#include "built_dialogs.h"
 #include "play/city_dialogs.h"
 #include "play/city_edit_dialog.h"
 #include "play/map_sprites.h"
@@ -82,12 +82,12 @@ protected:
     // fails leaves the dialog with "Ok" so that the frames come back.
     void play(const std::function<void()>& steps) {
         watch_.reset();
-        watch_ = std::make_unique<qvtest::DialogWatch>();
+        watch_ = std::make_unique<qvtest::BuiltDialogs>();
         std::atomic<bool> done{false};
         std::thread player([&] {
             steps();
-            if (qvtest::DialogWatch::open())
-                qvtest::DialogWatch::key("Return");
+            if (qvtest::BuiltDialogs::lastAlive())
+                qvtest::BuiltDialogs::key("Return");
             done = true;
         });
         const auto until = Clock::now() + std::chrono::seconds(60);
@@ -101,8 +101,8 @@ protected:
     // castle manager it opens, null when none came.
     CityEditDialog* clickCastle(const City& city) {
         const zul::Point at = map_cell_to_screen(city.x, city.y) + zul::Point(20, 20);
-        qvtest::DialogWatch::click(at);
-        return qvtest::DialogWatch::waitFor<CityEditDialog>();
+        qvtest::BuiltDialogs::click(at);
+        return qvtest::BuiltDialogs::wait<CityEditDialog>();
     }
     void showCastle(const City& city) {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
@@ -113,7 +113,7 @@ protected:
     // machine now and then loses a press the dialog player has not followed yet).
     static bool press(const alw::DialogComponent* c, const std::function<bool()>& until) {
         for (int attempt = 0; attempt < 2; ++attempt)
-            if (qvtest::DialogWatch::click(middle_of(c)) && qvtest::wait_until(until, 4000))
+            if (qvtest::BuiltDialogs::click(middle_of(c)) && qvtest::wait_until(until, 4000))
                 return true;
         return false;
     }
@@ -154,7 +154,7 @@ protected:
         ASSERT_EQ(current_player, player);
     }
 
-    std::unique_ptr<qvtest::DialogWatch> watch_;
+    std::unique_ptr<qvtest::BuiltDialogs> watch_;
 };
 
 TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBringsItsBatch) {
@@ -220,7 +220,7 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
         if (!showPage(dialog, CityEditDialog::kTreasury))
             return;
         seen.taxNone = press(dialog->getRadioGroup(1).front(), [&] { return castle->goldTax == eTaxNone; });
-        qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+        qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
     });
     EXPECT_EQ(seen.index, "1 out of 1");
     EXPECT_FALSE(seen.nextEnabled);
@@ -239,7 +239,7 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
     EXPECT_EQ(seen.switchCaption, "Off");
     EXPECT_TRUE(seen.taxNone);
     EXPECT_EQ(castle->goldTax, eTaxNone);
-    EXPECT_FALSE(qvtest::DialogWatch::open()) << "Ok closed it";
+    EXPECT_FALSE(qvtest::BuiltDialogs::lastAlive()) << "Ok closed it";
 
     // Off: a round brings no siege engine.
     const int engines = siege_armies_near(*castle, men);
@@ -261,7 +261,7 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
             units = dialog->figures()[0]->getText();
             totalCost = dialog->figures()[4]->getText();
         }
-        qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+        qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
     });
     ASSERT_FALSE(totalCost.empty());
     EXPECT_EQ(units, "1");
@@ -290,9 +290,9 @@ TEST_F(CastleDialogs, ADwarvenCastleBuildsFourRowsOneUnderTheOther) {
     ASSERT_TRUE(dwarven);
     std::map<int, std::string> rows;
     int trainingGroundHidden = -1;
-    watch_ = std::make_unique<qvtest::DialogWatch>();
+    watch_ = std::make_unique<qvtest::BuiltDialogs>();
     std::thread player([&] {
-        auto* dialog = qvtest::DialogWatch::waitFor<CityEditDialog>();
+        auto* dialog = qvtest::BuiltDialogs::wait<CityEditDialog>();
         if (dialog != nullptr &&
             showPage(dialog, CityEditDialog::kConstruction)) {
             for (int id = CityEditDialog::kTrainingGround; id <= CityEditDialog::kSeaPort; ++id) {
@@ -302,7 +302,7 @@ TEST_F(CastleDialogs, ADwarvenCastleBuildsFourRowsOneUnderTheOther) {
             }
             trainingGroundHidden = dialog->row(CityEditDialog::kTrainingGround).button->isHidden();
         }
-        qvtest::DialogWatch::key("Return");
+        qvtest::BuiltDialogs::key("Return");
     });
     EXPECT_TRUE(launch_city_edit_dialog(dwarven)) << "Return is Ok";
     player.join();
@@ -333,16 +333,16 @@ TEST_F(CastleDialogs, DismissSendsTheWholeGarrisonAwayNotOnlyItsSelectedUnits) {
 
     std::string caption;
     bool dismissed = false;
-    watch_ = std::make_unique<qvtest::DialogWatch>();
+    watch_ = std::make_unique<qvtest::BuiltDialogs>();
     std::thread player([&] {
-        auto* dialog = qvtest::DialogWatch::waitFor<CityEditDialog>();
+        auto* dialog = qvtest::BuiltDialogs::wait<CityEditDialog>();
         if (dialog != nullptr &&
             showPage(dialog, CityEditDialog::kActions)) {
             const CityEditDialog::Row& garrison = dialog->row(CityEditDialog::kGarrison);
             caption = garrison.button->getCaption();
             dismissed = press(garrison.button, [&] { return castle->getArmy() == nullptr; });
         }
-        qvtest::DialogWatch::key("Return");
+        qvtest::BuiltDialogs::key("Return");
     });
     launch_city_edit_dialog(castle);
     player.join();
@@ -362,7 +362,7 @@ CityEquipDialog* equip_by_keys() {
     for (int attempt = 0; attempt < 3; ++attempt) {
         // Ctrl is held until the frames have read the key with it.
         qvtest::xdo("windowfocus --sync " + qvtest::window_id() + " keydown Control_L sleep 0.1 key e sleep 0.3 keyup Control_L");
-        if (auto* dialog = qvtest::DialogWatch::waitFor<CityEquipDialog>(3000))
+        if (auto* dialog = qvtest::BuiltDialogs::wait<CityEquipDialog>(0, 3))
             return dialog;
     }
     return nullptr;
@@ -414,7 +414,7 @@ TEST_F(CastleDialogs, CtrlEEquipsTheArmyInTheCastleAsTheDoorsAnswerWouldAndOkAtO
         press(dialog->findComponent("Helmet"), [&] { return dialog->choice().helmet != first; });
         chosen = dialog->choice();
         shieldShown = dialog->shieldPicture()->getBitmap() != nullptr;
-        qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+        qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
     });
     EXPECT_TRUE(emptyAtFirst);
     EXPECT_TRUE(shieldShown);
@@ -451,7 +451,7 @@ TEST_F(CastleDialogs, CtrlEEquipsTheArmyInTheCastleAsTheDoorsAnswerWouldAndOkAtO
     const float before = men->getGold();
     play([&] {
         if (auto* dialog = equip_by_keys())
-            qvtest::DialogWatch::click(middle_of(dialog->getOkButton()));
+            qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
     });
     EXPECT_FLOAT_EQ(men->getGold(), before);
     ASSERT_TRUE(messanger);
@@ -502,24 +502,24 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
     } seen;
     std::shared_ptr<std::atomic<bool>> firstAlive;
     std::shared_ptr<std::atomic<bool>> secondAlive;
-    watch_ = std::make_unique<qvtest::DialogWatch>();
+    watch_ = std::make_unique<qvtest::BuiltDialogs>();
     std::thread player([&] {
-        auto* first = qvtest::DialogWatch::waitFor<CityManagementDialog>();
+        auto* first = qvtest::BuiltDialogs::wait<CityManagementDialog>();
         if (first == nullptr)
             return;
         firstAlive = first->aliveToken();
         seen.nextOnFirst = first->findComponent("Next")->isEnabled();
         // The first card's castle pointed at: the map shows through the dialog's picture; the
         // pointer gone, it is covered again.
-        qvtest::DialogWatch::pointAt(middle_of(first->findComponent("CityIcon")));
+        qvtest::BuiltDialogs::pointAt(middle_of(first->findComponent("CityIcon")));
         seen.mapShowsThrough =
             qvtest::wait_until([&] { return blended(screenPixel(onScreen), paper, map, 100); }, 5000);
-        qvtest::DialogWatch::pointAt(zul::Point(first->getX() + 300, first->getY() + 300));
+        qvtest::BuiltDialogs::pointAt(zul::Point(first->getX() + 300, first->getY() + 300));
         seen.mapCoveredAgain =
             qvtest::wait_until([&] { return blended(screenPixel(onScreen), paper, map, dialog_alpha); }, 5000);
-        qvtest::DialogWatch::forget();
-        qvtest::DialogWatch::click(middle_of(first->findComponent("Next")));
-        auto* second = qvtest::DialogWatch::waitFor<CityManagementDialog>();
+        const std::size_t built = qvtest::BuiltDialogs::count();
+        qvtest::BuiltDialogs::click(middle_of(first->findComponent("Next")));
+        auto* second = qvtest::BuiltDialogs::wait<CityManagementDialog>(built);
         if (second == nullptr)
             return;
         secondAlive = second->aliveToken();
@@ -533,7 +533,7 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
                 }
         const alw::DialogComponent* icon = second->findComponent("CityIcon");
         const alw::DialogComponent* background = second->findComponent("Background");
-        qvtest::DialogWatch::pointAt(middle_of(icon));
+        qvtest::BuiltDialogs::pointAt(middle_of(icon));
         if (qvtest::wait_until([&] { return background->getOpacity() == 100 && !second->markerIds().empty(); })) {
             seen.translucent = background->getOpacity();
             seen.view = zul::Point(map_view_x, map_view_y);
@@ -549,15 +549,15 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
             });
             qvtest::wait_until([&] { return checked.load(); });
         }
-        qvtest::DialogWatch::pointAt(zul::Point(second->getX() + 300, second->getY() + 300));
+        qvtest::BuiltDialogs::pointAt(zul::Point(second->getX() + 300, second->getY() + 300));
         if (qvtest::wait_until([&] { return background->getOpacity() == dialog_alpha; })) {
             seen.restored = background->getOpacity();
             seen.marksLeft = second->markerIds().size();
         }
-        qvtest::DialogWatch::click(middle_of(second->findComponent("Close")));
+        qvtest::BuiltDialogs::click(middle_of(second->findComponent("Close")));
         seen.bothClosed = qvtest::wait_until([&] { return !*firstAlive && !*secondAlive; }, 5000);
         if (!seen.bothClosed)
-            qvtest::DialogWatch::key("Escape");
+            qvtest::BuiltDialogs::key("Escape");
     });
     launch_city_management_dialog();
     player.join();
