@@ -136,7 +136,9 @@ TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
     bool green = false;
     withHands([&] {
         const std::size_t base = layers();
-        ASSERT_TRUE(ctrlKeyOpens("l", base));
+        // File, "&Load".
+        chooseFromBar(0, 0);
+        ASSERT_TRUE(waitForDialog(base)) << "the load dialog";
         shot("load_dialog_ok");
         green = warningPixels(&file_dialogs_test::green) > 20 && warningPixels(&red) == 0;
         click(kAction);

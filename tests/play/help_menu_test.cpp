@@ -36,18 +36,8 @@ protected:
         PlayHands::TearDown();
     }
 
-    // "Help", then the entry of its menu (0 "Controls", 1 "Skills"). The pop-up opens below the
-    // button and, off the screen's foot there, stands on it: Allegro's rows are the height of its
-    // font plus 4, the first a pixel below the menu's top.
-    void chooseHelp(int entry) {
-        const zul::Point menuRow = get_resolution_config()->gameMenuPos;
-        click({menuRow.x + 3 * 66 + 30, menuRow.y + 7});
-        ASSERT_TRUE(settle());
-        const int row = text_height(font) + 4;
-        const int height = 4 * row + 2;
-        const int top = std::min(menuRow.y + 15, SCREEN_H - height - 1);
-        click({menuRow.x + 3 * 66 + 20, top + 1 + entry * row + row / 2});
-    }
+    // "Help", then the entry of its menu (0 "Controls", 1 "Skills").
+    void chooseHelp(int entry) { chooseFromBar(3, entry); }
     game::ShellPlayScreenService doors_;
     std::unique_ptr<qvx::ScopedPlayScreenService> program_;
 };

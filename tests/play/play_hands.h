@@ -18,9 +18,12 @@
 #include "alw/pixels.h"
 #include "alw/pointer_input.h"
 #include "alw/ui_manager.h"
+#include "alw/menu.h"
 #include "app/common/services.h"
+#include "app/resolution_config.h"
 #include "app/scene.h"
 #include "app/shell_services.h"
+#include "zul/geometry.h"
 #include "zul/ticker.h"
 #include "app_states/play_fixture.h"
 
@@ -72,6 +75,17 @@ public:
             dialog_ = blocking;
             dialogKind_ = blocking ? &typeid(*blocking) : nullptr;
         }
+        const auto menus = scene_.getMenuManager();
+        if (const MENU_PLAYER* player = menus ? menus->getOpenPlayer() : nullptr) {
+            std::lock_guard<std::mutex> guard(mutex_);
+            menuX_ = player->x;
+            menuY_ = player->y;
+            menuW_ = player->w;
+            menuItemH_ = player->size > 0 ? (player->h - 2) / player->size : 0;
+            menuOpen = true;
+        } else {
+            menuOpen = false;
+        }
         if (wanted) {
             std::lock_guard<std::mutex> guard(mutex_);
             shot_.reset(create_bitmap_ex(24, SCREEN_W, SCREEN_H));
@@ -105,8 +119,17 @@ public:
         return dialog_;
     }
 
+    // The open pop-up menu's item, its corners inclusive (as the last frame with a menu open
+    // saw it).
+    zul::Rect menuItem(int index) {
+        std::lock_guard<std::mutex> guard(mutex_);
+        const int top = menuY_ + 1 + menuItemH_ * index;
+        return zul::Rect(menuX_, top, menuX_ + menuW_ - 1, top + menuItemH_ - 1);
+    }
+
     std::atomic<std::size_t> layers{0};
     std::atomic<int> frames{0};
+    std::atomic<bool> menuOpen{false};
 
 private:
     alw::SceneManager& scene_;
@@ -116,6 +139,10 @@ private:
     alw::albitmap shot_;
     alw::AllegroDialogBase* dialog_ = nullptr;
     const std::type_info* dialogKind_ = nullptr;
+    int menuX_ = 0;
+    int menuY_ = 0;
+    int menuW_ = 0;
+    int menuItemH_ = 0;
 };
 
 class PlayHands : public PlayScreen {
@@ -224,6 +251,25 @@ protected:
         ASSERT_TRUE(xdo("mouseup 1"));
         ASSERT_TRUE(wait_until([] { return (mouse_b & 1) == 0; }, 5000));
         settle();
+    }
+    // The button of the bar below the map (0 "File", 1 "Game", 2 "Options", 3 "Help") clicked
+    // until its menu opens.
+    void openBarMenu(int button) {
+        const zul::Point bar = get_resolution_config()->gameMenuPos;
+        for (int attempt = 0; attempt < 3 && !watch_->menuOpen; ++attempt) {
+            click({bar.x + button * 66 + 30, bar.y + 7});
+            wait_until([&] { return watch_->menuOpen.load(); }, 3000);
+        }
+        ASSERT_TRUE(watch_->menuOpen) << "the menu of the bar's button " << button;
+        ASSERT_TRUE(settle());
+    }
+    // The open menu's item, its corners inclusive.
+    zul::Rect menuItem(int index) const { return watch_->menuItem(index); }
+    // The bar's menu opened, then its entry clicked.
+    void chooseFromBar(int button, int entry) {
+        ASSERT_NO_FATAL_FAILURE(openBarMenu(button));
+        const zul::Rect item = menuItem(entry);
+        click({(item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2});
     }
     // Pixels of the screen's rectangle that pass the test (-1 without a frame).
     template <class Test>
