@@ -175,6 +175,16 @@ void draw_skinned_menu_item(MENU* item, int x, int y, int w, int h, int bar, int
         draw_skin(canvas, x, y, w, h);
     if (item->text)
         gui_textout_ex(canvas, item->text, x + 2, y + 2, gui_fg_color, -1, FALSE);
+    // A checked item of a pop-up menu shows its tick at the right end, in the room Allegro's
+    // layout keeps beside the text.
+    if (!bar && (item->flags & D_SELECTED)) {
+        const int left = x + w - 12;
+        const int middle = y + h / 2;
+        for (int thick = 0; thick < 2; ++thick) {
+            line(canvas, left, middle + thick, left + 3, y + h - 4 + thick, gui_fg_color);
+            line(canvas, left + 3, y + h - 4 + thick, left + 8, y + 3 + thick, gui_fg_color);
+        }
+    }
 }
 
 }  // namespace alw

@@ -126,7 +126,8 @@ public:
 
 // Puts the skinned drawing hooks into Allegro; only the first call does anything.
 void install_menu_drawing();
-// Allegro's menu hooks: the background of a menu, and one item.
+// Allegro's menu hooks: the background of a menu, and one item (a checked item of a pop-up
+// menu with a tick at its right end).
 void draw_skinned_menu(int x, int y, int w, int h);
 void draw_skinned_menu_item(MENU* item, int x, int y, int w, int h, int bar, int selected);
 

@@ -145,6 +145,39 @@ TEST_F(MenuTest, WithoutTheSkinTheTextsStandOnTheGuiBackground) {
     EXPECT_GT(text, 30) << "the item texts are drawn";
 }
 
+// A checked item (Allegro's selected flag) shows a tick at its right end, clear of its text;
+// an item that is not checked shows none there, on the skin as on the GUI background.
+TEST_F(MenuTest, ACheckedItemShowsItsTickBesideItsText) {
+    MENU toggles[] = {
+        {const_cast<char*>("Show Grid"), choose0, nullptr, D_SELECTED, nullptr},
+        {const_cast<char*>("Show Health/Armour"), choose1, nullptr, 0, nullptr},
+        {nullptr, nullptr, nullptr, 0, nullptr},
+    };
+    for (bool skinned : {false, true}) {
+        SCOPED_TRACE(skinned ? "skinned" : "plain");
+        if (skinned)
+            registerSkin();
+        auto* event = new alw::MenuEvent(new alw::AllegroMenu(toggles, false), 100, 80);
+        manager->postEvent(event);
+        frames(2);
+        const MENU_PLAYER* p = event->getMenu()->getPlayer();
+        ASSERT_NE(p, nullptr);
+        const int itemH = (p->h - 2) / p->size;
+        int ticks[2] = {0, 0};
+        for (int item = 0; item < 2; ++item) {
+            const int top = p->y + 1 + item * itemH;
+            for (int y = top; y < top + itemH; ++y)
+                for (int x = p->x + p->w - 14; x < p->x + p->w - 1; ++x)
+                    ticks[item] += rgb(getpixel(screen, x, y)) == rgb(gui_fg_color);
+        }
+        EXPECT_GT(ticks[0], ticks[1] + 10) << "Show Grid is checked";
+        if (!skinned) {
+            EXPECT_EQ(ticks[1], 0) << "the longer text stays clear of the tick's place";
+        }
+        manager = std::make_unique<alw::MenuManager>();
+    }
+}
+
 TEST_F(MenuTest, PressAndReleaseOnAnItemRunsItsCallbackOnceAndEndsTheMenu) {
     registerSkin();
     alw::MenuEvent* event = post(100, 80);
