@@ -74,11 +74,17 @@ BattleReportsDialog::BattleReportsDialog(const std::vector<GenericActionReport*>
                                      nullptr));
     addComponent(new alw::StaticText(font, overview.second, alw::color_black, zul::Point(25, 45), 0, 0, nullptr,
                                      nullptr));
-    for (const auto& line : {std::make_pair("PlayerUnitsTitle", 270), std::make_pair("OpponentUnitsTitle", 335),
-                             std::make_pair("Casualties", 420)})
-        addComponent(new alw::StaticText(font, "", alw::color_black, zul::Point(25, line.second), 600, 0, nullptr,
+    // The casualties line ends short of "Close" beside it: a text over the button would take
+    // the clicks on the button's upper part.
+    const struct {
+        const char* name;
+        int y;
+        int width;
+    } lines[] = {{"PlayerUnitsTitle", 270, 600}, {"OpponentUnitsTitle", 335, 600}, {"Casualties", 420, 505}};
+    for (const auto& line : lines)
+        addComponent(new alw::StaticText(font, "", alw::color_black, zul::Point(25, line.y), line.width, 0, nullptr,
                                          nullptr))
-            ->setName(line.first);
+            ->setName(line.name);
     QuorvaneInGameDialog::construct();
     if (qvx::display().isPlayStateCurrent())
         set_cursor_by_id(eCursorDefault);
