@@ -151,15 +151,22 @@ void ComboBox::setItems(const std::vector<std::string>& items, const zul::Rect& 
 void ComboBox::open() {
     if (items_.size() < 2 || !field_ || !list_)
         return;
-    field_->setHidden(true);
-    list_->setHidden(false);
+    showParts(false, true);
 }
 
-void ComboBox::close() {
+void ComboBox::close() { showParts(true, false); }
+
+void ComboBox::showParts(bool field, bool list) {
+    // Hidden, the combo box keeps the states for when it is shown again.
+    if (hidden_) {
+        fieldHidden_ = !field;
+        listHidden_ = !list;
+        return;
+    }
     if (list_)
-        list_->setHidden(true);
+        list_->setHidden(!list);
     if (field_)
-        field_->setHidden(false);
+        field_->setHidden(!field);
 }
 
 bool ComboBox::isOpen() const { return list_ && !list_->isHidden(); }
@@ -181,19 +188,17 @@ void ComboBox::setToolTip(const std::string& text) {
 
 void ComboBox::afterConstruct() {
     onItemChosen();
-    fieldHidden_ = field_ && field_->isHidden();
-    listHidden_ = list_ && list_->isHidden();
     DialogComponent::setHidden(true);
 }
 
 int ComboBox::defaultProc(int /*msg*/, DIALOG* /*d*/, int /*c*/) { return D_O_K; }
 
 void ComboBox::setVisible(bool visible) {
+    if (visible == !hidden_)
+        return;
     if (!visible) {
-        if (!hidden_) {
-            fieldHidden_ = field_ && field_->isHidden();
-            listHidden_ = list_ && list_->isHidden();
-        }
+        fieldHidden_ = field_ && field_->isHidden();
+        listHidden_ = list_ && list_->isHidden();
         if (field_)
             field_->setHidden(true);
         if (list_)
@@ -201,10 +206,7 @@ void ComboBox::setVisible(bool visible) {
         hidden_ = true;
     } else {
         hidden_ = false;
-        if (field_)
-            field_->setHidden(fieldHidden_);
-        if (list_)
-            list_->setHidden(listHidden_);
+        showParts(!fieldHidden_, !listHidden_);
     }
 }
 

@@ -117,13 +117,16 @@ public:
     void afterConstruct() override;
     int defaultProc(int msg, DIALOG* d, int c) override;
 
-    // Hides both parts, remembering how they were; showing gives them their states back.
+    // Hides both parts, remembering how they were; showing gives them their states back (a
+    // choice made meanwhile included).
     void setVisible(bool visible) override;
     bool isHidden() const override { return hidden_; }
 
 private:
     // The one-row field at the rectangle's corner.
     zul::Rect fieldRect(const zul::Rect& rect) const;
+    // Shows or hides the field and the list (while the combo box is hidden: when it is shown).
+    void showParts(bool field, bool list);
 
     Font* font_;
     std::vector<std::string> items_;

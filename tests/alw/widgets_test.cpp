@@ -281,6 +281,54 @@ TEST_F(WidgetsTest, ComboBoxOpensOnAClickAndCallsItsHandlerOncePerChoice) {
     EXPECT_TRUE(combo->isOpen());
 }
 
+// Two combo boxes as a board that shows the second only for the first's second item: both
+// handlers show what the first's choice asks for (the second's handler counts too), so the
+// first hides the second before the second's own first choice is made.
+alw::ComboBox* g_kind = nullptr;
+alw::ComboBox* g_amount = nullptr;
+void show_amount_for_second_kind(alw::AllegroDialogBase*, alw::ComboBox* combo) {
+    if (combo == g_amount)
+        ++g_changes;
+    if (g_kind && g_amount)
+        g_amount->setVisible(g_kind->getSelectedIndex() == 1);
+}
+
+TEST_F(WidgetsTest, ComboBoxShownByAnotherOnesChoiceShowsItsFieldClosedAndOpensOnAClick) {
+    g_changes = 0;
+    const int rh = rowHeight();
+    auto* dialog = new TestDialog("Combo", 0, 0);
+    auto* kind = new alw::ComboBox(font, dialog, {"Letter", "Gift"}, zul::Rect(40, 40, 240, 40 + 2 * rh + 4));
+    g_kind = kind;
+    kind->setChangeHandler(show_amount_for_second_kind);
+    dialog->addComponent(kind);
+    g_amount = new alw::ComboBox(font, dialog, {"100", "500", "1000"}, zul::Rect(40, 120, 240, 120 + 3 * rh + 4));
+    g_amount->setChangeHandler(show_amount_for_second_kind);
+    dialog->addComponent(g_amount);
+    post(dialog, false);
+    frames(2);
+    EXPECT_TRUE(g_amount->isHidden());
+    EXPECT_TRUE(g_amount->getField()->isHidden());
+    EXPECT_TRUE(g_amount->getList()->isHidden());
+
+    clickOn(kind->getField());
+    ASSERT_TRUE(kind->isOpen());
+    clickAt(kind->getList()->x + 30, kind->getList()->y + rh + rh / 2);
+    EXPECT_EQ(*kind->getSelectedItem(), "Gift");
+    EXPECT_FALSE(g_amount->isHidden());
+    EXPECT_FALSE(g_amount->getField()->isHidden()) << "the field shows";
+    EXPECT_FALSE(g_amount->isOpen()) << "closed";
+
+    clickOn(g_amount->getField());
+    ASSERT_TRUE(g_amount->isOpen());
+    clickAt(g_amount->getList()->x + 30, g_amount->getList()->y + rh + rh / 2);
+    EXPECT_FALSE(g_amount->isOpen());
+    EXPECT_FALSE(g_amount->getField()->isHidden());
+    EXPECT_EQ(*g_amount->getSelectedItem(), "500");
+    EXPECT_EQ(g_changes, 2) << "built, then chosen";
+    g_kind = nullptr;
+    g_amount = nullptr;
+}
+
 TEST_F(WidgetsTest, ComboBoxOfOneItemNeverOpens) {
     g_changes = 0;
     auto* dialog = new TestDialog("Combo", 0, 0);
