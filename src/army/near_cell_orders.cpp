@@ -269,7 +269,7 @@ void IndirectFireOrder::perform(int index) {
     if (archery_) {
         static const std::vector<std::string> kVolleys = {"One volley!", "Three volleys!", "Five volleys!"};
         const int choice = launch_list_control_dialog("Fire!", kVolleys, false, 0);
-        if (choice < 0)
+        if (choice < 0 || choice >= static_cast<int>(kVolleys.size()))
             return;
         Army* victims = dynamic_cast<Army*>(target);
         fire_volleys(2 * choice + 1, army_.getSelectedUnits(), victims != nullptr ? victims->getUnits() : std::vector<Unit*>(),
@@ -279,8 +279,9 @@ void IndirectFireOrder::perform(int index) {
         post_map_pos_grid_sprite("assets/sprites/arrows.tga", zul::Point(3, 2), cell, false, 15);
     } else {
         const HurlChoices choices = hurl_choices(army_);
+        // Every load is hurled by the same siege shot: the pick decides only whether any is.
         const int choice = launch_list_control_dialog("Fire!", choices.entries, false, 0);
-        if (choice < 0)
+        if (choice < 0 || choice >= static_cast<int>(choices.entries.size()))
             return;
         const int size = std::max(1, static_cast<int>(target->size));
         if (hurl_loads(army_, target, killed, damage, messages) > 0) {

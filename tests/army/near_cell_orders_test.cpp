@@ -376,21 +376,24 @@ TEST_F(NearCellOrders, AFireOrderPostsAndFilesWhatItDidAndNothingWithoutAChoice)
     const int index = static_cast<int>(std::find(targets.begin(), targets.end(), target) - targets.begin());
     ASSERT_LT(index, static_cast<int>(targets.size()));
 
-    screen.listPicks = {-1};
-    order.perform(index);
-    EXPECT_TRUE(posted().empty());
-    EXPECT_EQ(reportCount(), 0u);
-    EXPECT_TRUE(screen.sprites.empty());
-    EXPECT_EQ(engines->getUnit(0)->moves, 3) << "nothing hurled";
+    // No choice, or one past the entries (boulders only here).
+    for (const int pick : {-1, 1}) {
+        screen.listPicks = {pick};
+        order.perform(index);
+        EXPECT_TRUE(posted().empty()) << pick;
+        EXPECT_EQ(reportCount(), 0u) << pick;
+        EXPECT_TRUE(screen.sprites.empty()) << pick;
+        EXPECT_EQ(engines->getUnit(0)->moves, 3) << "nothing hurled at pick " << pick;
+    }
 
     screen.listPicks = {0};
     // The first engine's one shot: the first unit hit for 2 + 12, the second missed; the
     // fire's cell.
     zul::RandomScript draws({0, 2, 99, 0, 0});
     order.perform(index);
-    ASSERT_EQ(screen.lists.size(), 2u);
-    EXPECT_EQ(screen.lists[1].title, "Fire!");
-    EXPECT_EQ(screen.lists[1].entries, std::vector<std::string>{"Hurl boulders!"});
+    ASSERT_EQ(screen.lists.size(), 3u);
+    EXPECT_EQ(screen.lists[2].title, "Fire!");
+    EXPECT_EQ(screen.lists[2].entries, std::vector<std::string>{"Hurl boulders!"});
     EXPECT_EQ(posted(), std::vector<std::string>{"Fire!\nDelivered 10 damage to units. 1 units killed.\n "});
     ASSERT_EQ(reportCount(), 1u);
     const auto* report =
@@ -409,11 +412,14 @@ TEST_F(NearCellOrders, ArcheryWithoutAChoiceFiresNothingAndAVolleyShowsTheArrows
     armyAt(5, 4, {unit(15, 3, kDwarves)}, kDwarves);
     IndirectFireOrder order(*archers, 1, true);
     ASSERT_EQ(order.targets().size(), 1u);
-    screen.listPicks = {-1};
-    order.perform(0);
-    EXPECT_TRUE(posted().empty());
-    EXPECT_EQ(reportCount(), 0u);
-    EXPECT_EQ(archers->getUnit(0)->arrows, 10);
+    // No choice, or one past the three volley counts.
+    for (const int pick : {-1, 3}) {
+        screen.listPicks = {pick};
+        order.perform(0);
+        EXPECT_TRUE(posted().empty()) << pick;
+        EXPECT_EQ(reportCount(), 0u) << pick;
+        EXPECT_EQ(archers->getUnit(0)->arrows, 10) << pick;
+    }
 
     screen.listPicks = {0};
     zul::RandomScript miss({0, 2, 99});
