@@ -23,6 +23,7 @@ namespace {
 
 constexpr int kCellSize = 40;
 constexpr int kButtonInset = 5;
+constexpr int kCancelSize = 20;
 constexpr int kInsideOpacity = 160;
 constexpr int kOutsideOpacity = 100;
 constexpr int kWidgetOpacity = 150;
@@ -54,8 +55,23 @@ CellButtonLook cancel_look() {
     CellButtonLook look = cell_look(alw::color_parchment);
     look.font = get_font_play16();
     look.cancel = true;
-    look.size = zul::Point(20, 20);
+    look.size = zul::Point(kCancelSize, kCancelSize);
     return look;
+}
+
+// Where "X" goes, relative to the square's corner at `origin` (n cells a side): above the
+// corner. By the map's edge, where the view cannot centre on the army and the square reaches
+// past the view, it stays inside the view: below the square when there is no room above, and
+// no further left or right than the view's borders. It is the only way to give up.
+zul::Point cancel_position(const zul::Point& origin, int n) {
+    zul::Point at(0, -kCancelSize);
+    const zul::Rect view = get_map_view_rect();
+    if (view.x2 < view.x1)
+        return at;
+    if (origin.y + at.y < view.y1)
+        at.y = kCellSize * n;
+    at.x = std::max(view.x1 - origin.x, std::min(at.x, view.x2 + 1 - kCancelSize - origin.x));
+    return at;
 }
 
 }  // namespace
@@ -117,7 +133,7 @@ void SelectNearCellDialog::construct() {
         addComponent(button);
     }
     alw::ButtonProc<SelectNearCellDialog>* cancel =
-        make_cell_button(cancel_look(), zul::Point(0, -20), "X", this, nullptr);
+        make_cell_button(cancel_look(), cancel_position(origin, n), "X", this, nullptr);
     cancel->setToolTip("Cancel");
     addComponent(cancel);
 

@@ -42,7 +42,9 @@
 #include "sites/city.h"
 #include "world/action_report.h"
 #include "world/game_play_settings.h"
+#include "world/map_pos.h"
 #include "world/map_queries.h"
+#include "world/object_pools.h"
 #include "world/message_log.h"
 #include "zul/random.h"
 
@@ -237,6 +239,47 @@ TEST_F(OrderDialogs, TheSlotsBoardOfTwelveUnitsAndTheArrowsAtTheMapsEdge) {
         EXPECT_EQ(components_of<alw::ButtonBase>(dialog).size(), c.arrows + 1);
     }
     EXPECT_EQ(MoveArmyDialog::arrowFile("North-East"), "assets/images/arrow_North-East.bmp");
+}
+
+// The near-cell square's "X" above its corner, and inside the map view where the view, at the
+// map's edge, cannot centre on the army (an army in the first rows or columns).
+TEST_F(OrderDialogs, TheNearCellSquaresXStaysInTheMapViewByTheMapsEdges) {
+    startTwoFords();
+    answerHere();
+    struct Case {
+        const char* name;
+        zul::Point cell;
+        int distance;
+        bool aboveTheCorner;
+    };
+    const Case cases[] = {
+        {"inland", {9, 9}, 3, true},
+        {"the top-left corner", {0, 0}, 1, false},
+        {"the top edge, range 3", {9, 2}, 3, false},
+        {"the left edge", {0, 9}, 3, false},
+        {"the bottom-right corner", {map_width - 1, map_height - 1}, 3, true},
+    };
+    const zul::Rect view = get_map_view_rect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Army* army = qvtest::make_swordsmen(c.cell.x, c.cell.y, current_player, 1);
+        ASSERT_TRUE(army);
+        center_map_view_on(c.cell);
+        IndirectFireDialog dialog(*army, c.distance, false);
+        dialog.construct();
+        alw::ButtonBase* cancel = nullptr;
+        for (auto* button : components_of<alw::ButtonBase>(dialog))
+            if (button->getCaption() == "X")
+                cancel = button;
+        ASSERT_TRUE(cancel);
+        const zul::Rect r = cancel->getRect();
+        EXPECT_TRUE(view.contains(r.x1, r.y1) && view.contains(r.x2 - 1, r.y2 - 1))
+            << "(" << r.x1 << ", " << r.y1 << ") - (" << r.x2 << ", " << r.y2 << ")";
+        if (c.aboveTheCorner) {
+            EXPECT_EQ(zul::Point(r.x1, r.y1), zul::Point(dialog.getX(), dialog.getY() - 20));
+        }
+        del_army(army->id, true);
+    }
 }
 
 TEST_F(OrderDialogs, TheObjectivesBoardListsWhatIsOpenAndDoneAndNoHiddenOne) {
