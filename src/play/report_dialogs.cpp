@@ -156,8 +156,16 @@ void BattleReportsDialog::drawLossRow(const std::vector<std::int32_t>& ids, int 
             continue;
         const int w = picture->getWidth();
         const int h = picture->getHeight();
-        alw::draw_bitmap(picture->get(), canvas, x + (w < 40 ? (40 - w) / 2 : 0), y + (h < 40 ? (40 - h) / 2 : 0),
-                         true, opacity);
+        BITMAP* shown = picture->get();
+        if (opacity >= 0) {
+            std::pair<int, std::shared_ptr<alw::albitmap>>& faded = faded_[kind.first];
+            if (!faded.second || faded.first != opacity) {
+                faded.second = std::make_shared<alw::albitmap>(alw::create_faded_copy(shown, opacity));
+                faded.first = opacity;
+            }
+            shown = faded.second->get();
+        }
+        alw::draw_bitmap(shown, canvas, x + (w < 40 ? (40 - w) / 2 : 0), y + (h < 40 ? (40 - h) / 2 : 0), true, -1);
         font->textout("x" + std::to_string(kind.second), canvas, x + 41, y + 10, alw::color_dark_gray, true);
     }
 }

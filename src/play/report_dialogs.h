@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "play/in_game_dialog.h"
@@ -49,6 +50,9 @@ private:
     std::vector<int> markerIds_;
     // The unit pictures, fetched once per dialog by template id (null: none).
     std::map<std::int32_t, std::shared_ptr<alw::albitmap>> pictures_;
+    // Their translucent copies with the opacity each was made for, made again only when the
+    // opacity changes.
+    std::map<std::int32_t, std::pair<int, std::shared_ptr<alw::albitmap>>> faded_;
 };
 
 // The reports new to the current player; with force false nothing is shown when there is none.
