@@ -2,7 +2,7 @@
 // (0, 0) and its minimap at (822, 10), 160 x 160): the desktop of the player's side, the
 // compass marks around the minimap (not while the end-turn dialog is up or the pointer is over
 // the minimap), the dark side's skull marks around the map view, and the left Shift and Ctrl
-// keys followed while they are held.
+// keys followed while they are held, the right-hand ones not.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -200,27 +200,40 @@ TEST_F(PlaySkin, TheLeftShiftAndCtrlKeysAreFollowedWhileHeld) {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         app_->getSceneManager().doUpdate();
     };
+    // Both flags as expected once the key's events have had time to arrive.
+    auto flags = [](bool ctrl, bool shift) {
+        qvtest::sleep_ms(200);
+        return qvtest::wait_until([&] { return ctrl_held == ctrl && shift_held == shift; }, 3000);
+    };
+    // The right-hand keys by their key codes: by name xdotool presses the left one with them.
     const struct {
+        const char* name;
+        const char* held;  // held around the key (null: nothing)
         const char* key;
-        std::atomic<bool>* flag;  // null: neither flag moves
-    } cases[] = {{"Shift_L", &shift_held}, {"Control_L", &ctrl_held},
-                 // The right Shift by its key code: by name xdotool presses the left one too.
-                 {"62", nullptr}};
+        bool ctrl;
+        bool shift;  // the flags while the key is down
+    } cases[] = {
+        {"left Shift", nullptr, "Shift_L", false, true},
+        {"left Ctrl", nullptr, "Control_L", true, false},
+        {"right Shift", nullptr, "62", false, false},
+        {"right Ctrl", nullptr, "105", false, false},
+        {"right Ctrl under the held left Ctrl", "Control_L", "105", true, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.key);
+        SCOPED_TRACE(c.name);
+        if (c.held) {
+            ASSERT_TRUE(qvtest::xdo(std::string("keydown ") + c.held));
+            ASSERT_TRUE(qvtest::wait_until([] { return ctrl_held.load(); }));
+        }
         ASSERT_TRUE(qvtest::xdo(std::string("keydown ") + c.key));
         frame();
-        if (c.flag) {
-            EXPECT_TRUE(qvtest::wait_until([&] { return c.flag->load(); }));
-        } else {
-            qvtest::sleep_ms(200);
-            EXPECT_FALSE(shift_held);
-            EXPECT_FALSE(ctrl_held);
-        }
+        EXPECT_TRUE(flags(c.ctrl, c.shift)) << "down: Ctrl " << ctrl_held << ", Shift " << shift_held;
         ASSERT_TRUE(qvtest::xdo(std::string("keyup ") + c.key));
         frame();
-        if (c.flag) {
-            EXPECT_TRUE(qvtest::wait_until([&] { return !c.flag->load(); }));
+        EXPECT_TRUE(flags(c.held != nullptr, false)) << "up: Ctrl " << ctrl_held << ", Shift " << shift_held;
+        if (c.held) {
+            ASSERT_TRUE(qvtest::xdo(std::string("keyup ") + c.held));
+            EXPECT_TRUE(flags(false, false));
         }
     }
 }
