@@ -5,8 +5,13 @@
 //
 // Goal: under 2 ms for the whole turn.
 //
+// Also: every army's concealment among up to 3,000 ambushes (BM_StealthOfEveryArmyAmongAmbushes).
+//
 // Run by hand: build/bin/bench_wild_sites
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <vector>
 
 #include "army/army.h"
 #include "great_expanse_map.h"
@@ -80,6 +85,51 @@ void BM_NeutralTurnOfWildSites(benchmark::State& state) {
     qvx::reset_game_state();
 }
 BENCHMARK(BM_NeutralTurnOfWildSites)->Unit(benchmark::kMicrosecond);
+
+// Every army's concealment asked once, as the map and the minimap ask it each frame, with the
+// argument's number of ghost ambushes (each with its ghost on it) spread over Great Expanse's
+// free land. Goal: the time per army stays the same however many ambushes lie on the map
+// (items_per_second flat, the fitted complexity O(N)).
+void BM_StealthOfEveryArmyAmongAmbushes(benchmark::State& state) {
+    qvtest::load_rules_once();
+    qvx::reset_game_state();
+    if (!benchsites::load_great_expanse_map("bench_wild_sites_great_expanse.map")) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    Player* neutral = Player::list[0];
+    const int wanted = static_cast<int>(state.range(0));
+    int made = 0;
+    for (int i = 0; made < wanted && i < map_width * map_height; ++i) {
+        // Every other cell of every other row first, then the cells between.
+        const int pass = i / (map_width * map_height / 4);
+        const int k = i % (map_width * map_height / 4);
+        const int x = 2 * (k % (map_width / 2)) + pass % 2;
+        const int y = 2 * (k / (map_width / 2)) + pass / 2;
+        if (!free_land(get_map_pos(x, y)))
+            continue;
+        stobj::algo::GhostAmbushCreator::newItem(x, y, neutral);
+        ++made;
+    }
+    std::vector<const Army*> armies;
+    for (const Army* army : Army::list)
+        if (army->isInUse())
+            armies.push_back(army);
+    for (auto _ : state)
+        for (const Army* army : armies)
+            benchmark::DoNotOptimize(army->getStealth());
+    state.SetComplexityN(made);
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(armies.size()));
+    state.counters["ambushes"] = made;
+    state.counters["armies"] = static_cast<double>(armies.size());
+    qvx::reset_game_state();
+}
+BENCHMARK(BM_StealthOfEveryArmyAmongAmbushes)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 
 }  // namespace

@@ -204,8 +204,10 @@ bool Army::isVisibleIn(const MapPos* cell) const {
 int Army::getStealthAt(const MapPos* cell) const {
     if (kind != kOrdinary || cell == nullptr)
         return 0;
-    // An ambush decides alone: looked up first, the units are not read then.
-    if (const Ambush* ambush = Ambush::getItemOn(cell))
+    // An ambush decides alone: the units are not read then. It is made only on a cell without
+    // a site and links itself there, so the cell names it: no walk of the ambush pool, which
+    // the map would pay for each army it draws.
+    if (const auto* ambush = dynamic_cast<const Ambush*>(cell->getStaticObject()))
         return ambush->getStealth();
     // The lowest concealment of the units (0 or 1): the first unit the terrain leaves in
     // sight settles it. The slots are read in place, as the map draws this for many armies a
