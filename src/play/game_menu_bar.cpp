@@ -237,7 +237,11 @@ void open_popup_menu(MENU* menu, int x, int y) {
 
 namespace {
 
+// A computer player's turn opens no menu: the runner would answer its entries' questions
+// (Quit, Resign!) yes unasked and their boards would close at once.
 void open_below(MENU* menu, const alw::ButtonBase* button) {
+    if (QuorvaneInGameDialog::isComputerTurn())
+        return;
     const zul::Rect r = button->getRect();
     open_popup_menu(menu, r.x1, r.y2);
 }

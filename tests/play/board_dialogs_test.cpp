@@ -40,6 +40,7 @@
 #include "app/resolution_config.h"
 #include "app/video.h"
 #include "app_states/play_fixture.h"
+#include "menu_watch.h"
 #include "army/army.h"
 #include "army/unit.h"
 #include "play/board_dialogs.h"
@@ -129,27 +130,6 @@ private:
     std::mutex mutex_;
     std::string name_;
     std::map<std::type_index, Kind> kinds_;
-};
-
-// Notes, every frame, where the open menu stands (open false: none).
-class MenuWatch : public zul::Ticker {
-public:
-    void tick() override {
-        const auto menus = game::application->getSceneManager().getMenuManager();
-        const MENU_PLAYER* player = menus ? menus->getOpenPlayer() : nullptr;
-        if (player != nullptr) {
-            x = player->x;
-            y = player->y;
-            w = player->w;
-            itemHeight = player->size > 0 ? (player->h - 2) / player->size : 0;
-        }
-        open = player != nullptr;
-    }
-    // The middle of the open menu's item.
-    zul::Point item(int index) const { return zul::Point(x + w / 2, y + 1 + itemHeight * index + itemHeight / 2); }
-
-    std::atomic<bool> open{false};
-    std::atomic<int> x{0}, y{0}, w{0}, itemHeight{0};
 };
 
 class Boards : public qvtest::PlayScreen {
@@ -916,7 +896,7 @@ TEST_F(Boards, TheStandingBoardsShowTheActivePlayers) {
 // The Game menu of the bar below the map, clicked open, and its entries clicked: each opens its
 // board, which its own button closes.
 TEST_F(Boards, TheGameMenusEntriesOpenTheirBoards) {
-    MenuWatch menu;
+    qvtest::MenuWatch menu;
     scene().addTicker(&menu);
     const zul::Point game = get_resolution_config()->gameMenuPos + zul::Point(66 + 32, 7);
     // A board's "Close" button, or Return for the boards that have none.
