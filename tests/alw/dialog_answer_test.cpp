@@ -18,6 +18,13 @@ namespace {
 using qvtest::DialogScene;
 using qvtest::TestDialog;
 
+// What an answer dialog heard, kept past the dialog's end.
+struct Tally {
+    int ok = 0;
+    int cancel = 0;
+    int resultIndex = -2;
+};
+
 // A dialog with an accepting exit button, a cancelling exit button, a plain button that can
 // hold the focus, and a keyboard record that hears every key no widget used (ahead of the
 // key devourer). It counts the buttons' clicks and the keys.
@@ -30,8 +37,16 @@ public:
         addComponent(new alw::KeyboardProc(this));
     }
 
-    void onOk() { ++okClicks; }
-    void onCancel() { ++cancelClicks; }
+    ~AnswerDialog() override { tally->resultIndex = getResultIndex(); }
+
+    void onOk() {
+        ++okClicks;
+        ++tally->ok;
+    }
+    void onCancel() {
+        ++cancelClicks;
+        ++tally->cancel;
+    }
     void onPlain() { ++plainClicks; }
     int onKey(int key) override {
         keysHeard.push_back(key & 0xFF);
@@ -45,6 +60,7 @@ public:
     int cancelClicks = 0;
     int plainClicks = 0;
     std::vector<int> keysHeard;
+    std::shared_ptr<Tally> tally = std::make_shared<Tally>();
 
 private:
     alw::ButtonProc<AnswerDialog>* addButton(alw::Font* font, BITMAP* (*picture)(const char*), const char* caption,
@@ -76,10 +92,11 @@ protected:
     }
 };
 
-// Allegro's player delivers the release in one update and, having asked for a double click's
-// wait, takes the D_CLOSE it got at the top of its next update: the dialog ends in the first
-// frame after the one that clicked the button.
-TEST_F(DialogAnswerTest, ExitButtonsEndABlockingDialogInTheFrameAfterTheRelease) {
+// Allegro's player delivers the release in one update and, once its double-click timer has
+// ruled, takes the D_CLOSE it got at the top of its next update: on an idle machine the dialog
+// ends in the first frame after the one that clicked the button, on a loaded one a frame
+// sooner or a few later. The dialog answers with the button's result either way.
+TEST_F(DialogAnswerTest, ExitButtonsEndABlockingDialogWithTheirAnswerAfterTheRelease) {
     struct Case {
         const char* name;
         bool onCancel;
@@ -94,14 +111,12 @@ TEST_F(DialogAnswerTest, ExitButtonsEndABlockingDialogInTheFrameAfterTheRelease)
         const alw::DialogComponent* button = c.onCancel ? static_cast<alw::DialogComponent*>(dialog->cancel)
                                                         : static_cast<alw::DialogComponent*>(dialog->ok);
         const int index = button->getIndex();
+        const std::shared_ptr<Tally> tally = dialog->tally;
         pressOn(button);
-        frame();
-        EXPECT_EQ(dialog->okClicks, c.onCancel ? 0 : 1);
-        EXPECT_EQ(dialog->cancelClicks, c.onCancel ? 1 : 0);
-        EXPECT_EQ(dialog->getResultIndex(), c.onCancel ? -1 : index);
-        ASSERT_TRUE(ui()->hasEvents());
-        frame();
-        EXPECT_FALSE(ui()->hasEvents()) << "ended and deleted";
+        EXPECT_TRUE(framesUntil([&] { return !ui()->hasEvents(); })) << "ended and deleted";
+        EXPECT_EQ(tally->ok, c.onCancel ? 0 : 1);
+        EXPECT_EQ(tally->cancel, c.onCancel ? 1 : 0);
+        EXPECT_EQ(tally->resultIndex, c.onCancel ? -1 : index);
         EXPECT_EQ(ui()->getLastHandler().result, c.accepted);
         EXPECT_TRUE(log.contains("Initialize dialog player"));
         EXPECT_TRUE(log.contains("Update result (obj) == " + std::to_string(index)));

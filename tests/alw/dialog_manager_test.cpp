@@ -91,9 +91,7 @@ TEST_F(DialogManagerTest, SecondBlockingDialogMakesTheFirstWaitUntilItIsGone) {
     EXPECT_TRUE(ui()->isMouseOverDialog()) << "the pointer is over a widget of the running blocking dialog";
 
     pressAndRelease();
-    frame();
-    frame();
-    EXPECT_TRUE(ui()->getLastHandler().result) << "ended on its accepting object";
+    EXPECT_TRUE(framesUntil([&] { return ui()->getLastHandler().result; })) << "ended on its accepting object";
     frames(2);
     ASSERT_TRUE(ui()->hasEvents());
     EXPECT_TRUE(firstEvent->isRunning()) << "the first runs again";

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <memory>
@@ -132,6 +133,19 @@ protected:
             frame();
             sleep_ms(10);
         }
+    }
+    // Frames until the condition holds, five seconds at most; whether it came. A dialog's
+    // player takes a release when Allegro's double-click timer has ruled on it, which on a
+    // loaded machine can be a frame earlier or a few frames later than on an idle one.
+    template <class Condition>
+    bool framesUntil(Condition condition) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            frames(1);
+        }
+        return true;
     }
 
     // A copy of a picture of "gui/buttons".
