@@ -107,15 +107,15 @@ public:
         xdo("mousemove --window " + id_ + " " + std::to_string(x) + " " + std::to_string(y));
         pause_ms(150);
     }
-    // A left click at the window's point: moved there (from beside it, so that the widget
-    // under it sees the pointer come even when it rested there already), pressed, held a
-    // moment, released.
-    void click(int x, int y) const {
+    // A click (the left button unless another is named) at the window's point: moved there
+    // (from beside it, so that the widget under it sees the pointer come even when it rested
+    // there already), pressed, held a moment, released.
+    void click(int x, int y, int button = 1) const {
         moveTo(x + 4, y + 4);
         moveTo(x, y);
-        xdo("mousedown 1");
+        xdo("mousedown " + std::to_string(button));
         pause_ms(150);
-        xdo("mouseup 1");
+        xdo("mouseup " + std::to_string(button));
         pause_ms(100);
     }
     // Keys as xdotool names them, one after another; a name with "ctrl+" holds Ctrl down

@@ -10,6 +10,9 @@
 
 #include "app/common/end_turn.h"
 #include "army/army.h"
+#include "rules/equipment_data.h"
+#include "rules/equipment_tables.h"
+#include "sites/city.h"
 #include "support/rules_data_once.h"
 #include "world/game_state.h"
 #include "world/player.h"
@@ -25,6 +28,14 @@ struct SavedArmy {
     int units = 0;
 };
 
+struct SavedCastle {
+    int owner = 0;
+    int x = 0;
+    int y = 0;
+    std::string weapon;  // what its batch is trained with
+    bool stables = false;
+};
+
 struct SavedPlayer {
     int id = 0;
     std::string name;
@@ -37,6 +48,7 @@ struct SavedState {
     int currentPlayer = 0;
     std::vector<SavedPlayer> players;  // the active ones, not the neutral side
     std::vector<SavedArmy> armies;
+    std::vector<SavedCastle> castles;
 
     // The armies of the player.
     std::vector<SavedArmy> armiesOf(int owner) const {
@@ -45,6 +57,13 @@ struct SavedState {
             if (army.owner == owner)
                 found.push_back(army);
         return found;
+    }
+    // The castle whose top-left cell that is.
+    const SavedCastle* castleAt(int x, int y) const {
+        for (const SavedCastle& castle : castles)
+            if (castle.x == x && castle.y == y)
+                return &castle;
+        return nullptr;
     }
     const SavedPlayer* player(int id) const {
         for (const SavedPlayer& p : players)
@@ -61,6 +80,9 @@ struct SavedState {
                 << "\n";
         for (const SavedArmy& army : armies)
             out << "army of " << army.owner << " at (" << army.x << "," << army.y << "), " << army.units << " units\n";
+        for (const SavedCastle& castle : castles)
+            out << "castle of " << castle.owner << " at (" << castle.x << "," << castle.y << "), training "
+                << castle.weapon << (castle.stables ? ", stables" : "") << "\n";
         return out.str();
     }
 };
@@ -87,6 +109,12 @@ inline SavedState read_saved_state(const std::string& path, std::string& error) 
     for (const Army* army : Army::list)
         if (army != nullptr && army->isInUse())
             state.armies.push_back({army->owner, army->x, army->y, army->getUnitCount()});
+    for (const City* city : City::list)
+        if (city != nullptr && city->isInUse()) {
+            const WeaponData* weapon = weapon_record(city->weaponId);
+            state.castles.push_back({city->owner, city->x, city->y, weapon != nullptr ? weapon->name : "",
+                                     city->getStables() != nullptr});
+        }
     // Emptied again as the game empties them: pools left full are lost when the test ends.
     qvx::reset_game_state();
     return state;

@@ -6,6 +6,7 @@
 // test-output/game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -39,6 +40,16 @@ constexpr unsigned kMenBlue = 0x2850aa;
 // Two Fords: the men's capital, where their starting army stands.
 constexpr int kCapitalX = 3;
 constexpr int kCapitalY = 2;
+
+// Its castle's top-left cell; the castle manager, 560 x 420 in the middle of the map's 760 x 600:
+// its tabs (48 x 48 from (140, 7), 55 apart), the Training page's weapon (48 x 48 at (83, 134))
+// and the Construction page's rows, 50 apart from 70 down, those of a men's castle only: the
+// Stables the fourth, its Build button 70 x 20 at (30, 220).
+constexpr int kCastleX = 2;
+constexpr int kCastleY = 1;
+constexpr int kCastleDialogX = (760 - 560) / 2;
+constexpr int kCastleDialogY = (600 - 420) / 2;
+constexpr int kStablesPrice = 350;
 
 int cell_centre(int cell) { return cell * kCell + kCell / 2; }
 
@@ -178,6 +189,33 @@ protected:
         qvtest::pause_ms(300);
         window_.click(40, y);
     }
+    // The cheat armies' file of the data folder (Ctrl and [ on the play screen): one unit of the
+    // kind at the cell, of the current player unless the owner says otherwise.
+    void cheatArmy(const std::string& owner, int x, int y, const std::string& kind) {
+        folder_.write("cheat.xml", "<armies><army>" + owner + "<x>" + std::to_string(x) + "</x><y>" +
+                                       std::to_string(y) + "</y><unit><type>" + kind +
+                                       "</type><num>1</num></unit></army></armies>");
+    }
+    // Clicks at the point until the condition holds, answering the dialogs that come between.
+    bool clickAnswering(int x, int y, const std::function<bool()>& condition) {
+        return window_.until([&] { window_.click(x, y); }, [&] { return answeringDialogs(condition, 4); }, 4, 0.5);
+    }
+    // Until the condition holds (at most the seconds): every dialog that opens meanwhile is
+    // closed with Enter. False when it never does.
+    bool answeringDialogs(const std::function<bool()>& condition, double seconds) {
+        return qvtest::wait_for(
+            [&] {
+                if (condition())
+                    return true;
+                const int closed = window_.logCount("handleNow() exit");
+                if (window_.logCount("handleNow(dialog=") > closed) {
+                    window_.key("Return");
+                    qvtest::wait_for([&] { return window_.logCount("handleNow() exit") > closed; }, 2);
+                }
+                return false;
+            },
+            seconds);
+    }
     static constexpr int kSaveAsY = 698;
     static constexpr int kGameMenuY = 734;
 
@@ -233,7 +271,8 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         for (int page = 0; page < 2; ++page)
             ASSERT_TRUE(window_.clickUntilLogged(kNextX, kNextY, "Initialize dialog player")) << "Next, page " << page;
         ASSERT_TRUE(window_.clickUntilLogged(kNextX, kNextY, "performAction() -> Play Game")) << "Start!";
-        ASSERT_TRUE(qvtest::wait_for([&] { return window_.logCount("setNewTurnActionDone() -> 1, Lord Tester") > 0; }, 60))
+        ASSERT_TRUE(
+            qvtest::wait_for([&] { return window_.logCount("setNewTurnActionDone() -> 1, Lord Tester") > 0; }, 60))
             << "the first turn of Lord Tester";
         // The map, the panels and the starting army at the capital.
         const qvtest::Shot play =
@@ -246,6 +285,12 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
     // five move points take it.
     const int toX = 5;
     const int toY = 6;
+    // The battle screen of the army's fight.
+    qvtest::Shot field;
+    // Where the army stands after its battle, with how many units.
+    int armyX = toX;
+    int armyY = toY;
+    int armyUnits = 0;
     step("3-walk", [&] {
         const qvtest::Shot before = window_.shoot();
         // Selected: its units appear in the panel below the map.
@@ -289,6 +334,59 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         EXPECT_TRUE(state.player(2)->computer) << "slot 2, the computer";
     });
 
+    step("4-castle", [&] {
+        // The cheat's thousand pieces, saved: the treasury and the castle before the purchase.
+        window_.key("ctrl+bracketright");
+        ASSERT_NO_FATAL_FAILURE(saveWithCtrlS("scripted", false));
+        const qvtest::SavedState before = savedState("scripted");
+        ASSERT_NE(nullptr, before.player(1));
+        ASSERT_GE(before.player(1)->gold, kStablesPrice) << "the cheat's gold";
+        const qvtest::SavedCastle* castle = before.castleAt(kCastleX, kCastleY);
+        ASSERT_NE(nullptr, castle) << before.text();
+        ASSERT_FALSE(castle->stables) << before.text();
+        const std::string weapon = castle->weapon;
+
+        // Nothing selected (a right click on an empty cell), then the castle clicked: its manager.
+        window_.click(cell_centre(8), cell_centre(12), 3);
+        ASSERT_TRUE(window_.clickUntilLogged(cell_centre(kCastleX), cell_centre(kCastleY),
+                                             "handleNow(dialog=CityEditDialog"))
+            << "the castle's dialog";
+        // The dialog shot with the pointer resting where no widget lies (right of the tabs).
+        const auto resting = [&] {
+            window_.moveTo(kCastleDialogX + 420, kCastleDialogY + 50);
+            qvtest::pause_ms(400);
+            return window_.shoot();
+        };
+        // Clicks at the dialog's point until its rectangle there differs from the shot in more
+        // than the pixels.
+        const auto clickChanging = [&](int x, int y, const qvtest::Shot& from, int left, int top, int w, int h,
+                                       int pixels) {
+            return window_.until([&] { window_.click(kCastleDialogX + x, kCastleDialogY + y); },
+                                 [&] {
+                                     return resting().differing(from, kCastleDialogX + left, kCastleDialogY + top, w,
+                                                                h) > pixels;
+                                 },
+                                 3, 1);
+        };
+        // The batch's weapon stepped on: its picture changes.
+        ASSERT_TRUE(clickChanging(83 + 24, 134 + 24, resting(), 83, 134, 48, 48, 100)) << "the weapon changed";
+        // The Construction page, then the Stables' Build: the button goes grey.
+        ASSERT_TRUE(clickChanging(140 + 55 + 24, 7 + 24, resting(), 20, 65, 500, 300, 3000)) << "the Construction page";
+        ASSERT_TRUE(clickChanging(30 + 35, 220 + 10, resting(), 30, 220, 70, 20, 50)) << "the stables bought";
+        resting().save(outputDir() + "/4-castle-dialog.ppm");
+        // Enter is the dialog's Ok.
+        ASSERT_TRUE(window_.keyUntilLogged("Return", "handleNow() exit")) << "the castle's dialog closed";
+
+        ASSERT_NO_FATAL_FAILURE(saveWithCtrlS("scripted", false));
+        const qvtest::SavedState after = savedState("scripted");
+        ASSERT_NE(nullptr, after.player(1));
+        EXPECT_EQ(before.player(1)->gold - kStablesPrice, after.player(1)->gold) << "the stables' price paid";
+        castle = after.castleAt(kCastleX, kCastleY);
+        ASSERT_NE(nullptr, castle) << after.text();
+        EXPECT_TRUE(castle->stables) << "the stables built: " << after.text();
+        EXPECT_NE(weapon, castle->weapon) << "the batch's weapon changed";
+    });
+
     step("5-end-turn", [&] {
         const int tester = window_.logCount("setNewTurnActionDone() -> 1, Lord Tester");
         const int computer = window_.logCount("COMPUTER TURN -> ");
@@ -300,10 +398,59 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         // The computer's turn, shown while it plays: "<name> is moving..." over the map.
         const qvtest::Shot moving = window_.shoot();
         moving.save(outputDir() + "/5-computer-moving.ppm");
-        ASSERT_TRUE(qvtest::wait_for(
+        // The offers and reports of the new turn answered (Enter).
+        ASSERT_TRUE(answeringDialogs(
             [&] { return window_.logCount("setNewTurnActionDone() -> 1, Lord Tester") > tester; }, 120))
             << "the turn back to Lord Tester";
+        answeringDialogs([] { return false; }, 2);
         EXPECT_NE(std::string::npos, window_.log().find("COMPUTER TURN -> 1, player id 2")) << "the computer's turn";
+    });
+
+    step("6-battle", [&] {
+        // The player's own cheat armies: an orc of the dark side beside the army.
+        cheatArmy("<player>2</player>", toX + 1, toY, "ORC");
+        const qvtest::Shot map = window_.shoot();
+        ASSERT_TRUE(window_.until(
+            [&] { window_.key("ctrl+bracketleft"); },
+            [&] { return window_.shoot().differing(map, (toX + 1) * kCell, toY * kCell, kCell, kCell) > 200; }))
+            << "the enemy beside the army";
+        // The army selected, the enemy clicked: the battle on the battle screen.
+        const int battles = window_.logCount("Battle::run_battle(");
+        const qvtest::Shot before = window_.shoot();
+        ASSERT_TRUE(clickAnswering(cell_centre(toX), cell_centre(toY),
+                                   [&] { return window_.shoot().differing(before, 0, 605, 300, 50) > 300; }))
+            << "the army selected";
+        ASSERT_TRUE(clickAnswering(cell_centre(toX + 1), cell_centre(toY),
+                                   [&] { return window_.logCount("Battle::run_battle(") > battles; }))
+            << "the attack";
+        field =
+            window_.shotWhen([&](const qvtest::Shot& s) { return s.differing(map, 120, 100, 400, 280) > 40000; }, 10);
+        field.save(outputDir() + "/6-battle-screen.ppm");
+        EXPECT_GT(field.differing(map, 120, 100, 400, 280), 40000) << "the battle screen";
+        // At the fight's end S offers the replay's saving (an S before the end is read and
+        // passed over).
+        const int saveDialogs = window_.logCount("handleNow(dialog=Save Game Dialog");
+        ASSERT_TRUE(window_.until([&] { window_.key("s"); },
+                                  [&] { return window_.logCount("handleNow(dialog=Save Game Dialog") > saveDialogs; },
+                                  20, 1.5))
+            << "the replay's save dialog";
+        const std::string replay = folder_.path("replay/scripted.rep");
+        ASSERT_TRUE(window_.until([&] { nameAndSave("scripted"); }, [&] { return fs::exists(replay); }))
+            << "the replay saved";
+        ASSERT_TRUE(answeringDialogs([&] { return window_.logCount("shut_downb()") > 0; }, 20)) << "the battle's end";
+        answeringDialogs([] { return false; }, 2);
+        // The orc is gone; the army won the cell.
+        ASSERT_NO_FATAL_FAILURE(saveWithCtrlS("scripted", false));
+        const qvtest::SavedState after = savedState("scripted");
+        EXPECT_TRUE(std::none_of(after.armies.begin(), after.armies.end(), [&](const qvtest::SavedArmy& a) {
+            return a.owner == 2 && a.x == toX + 1 && a.y == toY;
+        })) << after.text();
+        for (const qvtest::SavedArmy& army : after.armiesOf(1))
+            if (army.units > armyUnits) {
+                armyUnits = army.units;
+                armyX = army.x;
+                armyY = army.y;
+            }
     });
 
     step("7-save-and-load", [&] {
@@ -333,12 +480,44 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         ASSERT_NO_FATAL_FAILURE(saveAs("reloaded"));
         EXPECT_EQ(saved_.text(), savedState("reloaded").text());
         // The army is drawn where it stood.
-        const qvtest::Shot there = window_.shotWhen([&](const qvtest::Shot& s) { return armyPixels(s, toX, toY) > 200; });
-        EXPECT_GT(armyPixels(there, toX, toY), 200) << "the army drawn at its cell";
+        const qvtest::Shot there =
+            window_.shotWhen([&](const qvtest::Shot& s) { return armyPixels(s, armyX, armyY) > 200; });
+        EXPECT_GT(armyPixels(there, armyX, armyY), 200) << "the army drawn at its cell";
+    });
+
+    // The battle's replay, from the main menu.
+    step("6-replay", [&] {
+        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        // Replay on the main menu: the saved replay chosen and Load; the fight again on the
+        // battle screen between the same sides (the panels' titles at its left and right), Esc
+        // hurries it, then the menu.
+        const qvtest::Shot menu = window_.shoot();
+        ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 6 * kRow + 15,
+                                             "handleNow(dialog=Load Replay Dialog"))
+            << "Replay";
+        const int menus = window_.logCount("performAction() -> Game Menu");
+        const int exits = window_.logCount("handleNow() exit");
+        ASSERT_TRUE(window_.until(
+            [&] {
+                window_.click(kBoardX + 68, kBoardY + 60);
+                window_.click(kBoardX + 574, kBoardY + 64);
+            },
+            [&] { return window_.logCount("handleNow() exit") > exits; }))
+            << "the replay loaded";
+        const auto sidesShown = [&](const qvtest::Shot& s) {
+            return s.differing(menu, 120, 100, 400, 280) > 40000 && s.differing(field, 30, 228, 100, 20) < 20 &&
+                   s.differing(field, 540, 228, 100, 20) < 20;
+        };
+        const qvtest::Shot again = window_.shotWhen(sidesShown, 20);
+        again.save(outputDir() + "/6-replay-screen.ppm");
+        EXPECT_TRUE(sidesShown(again)) << "the fight replayed on the battle screen";
+        ASSERT_TRUE(window_.until([&] { window_.key("Escape"); },
+                                  [&] { return window_.logCount("performAction() -> Game Menu") > menus; }, 10, 3))
+            << "the replay's end: the menu";
     });
 
     step("9-quit", [&] {
-        ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        // On the main menu, where the replay came back to.
         ASSERT_TRUE(window_.until([&] { window_.click(kColumnX + 35, kColumnY + 8 * kRow + 15); },
                                   [&] { return window_.logCount("Deinit game... done") > 0; }))
             << "Quit";
