@@ -216,7 +216,9 @@ bool walkArmy(Army* army, int maxSteps) {
     int steps = 0;
     bool done = false;
     for (;;) {
-        if (onScreen && pace.due() && shown) {
+        if (onScreen && !shown)
+            computer_turn_frame();
+        else if (onScreen && pace.due()) {
             screen.setWaitCursor(true);
             update_fog_of_war(viewer);
             screen.doFrame();

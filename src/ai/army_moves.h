@@ -60,8 +60,10 @@ bool stepThroughGate(const zul::Point& gate, Army* army);
 // Walks the army along its planned path, one move_army per cell, until the path is done, a
 // step fails or maxSteps steps were made. With exactly one human player and the play screen
 // showing, the walk is drawn frame by frame and every visible step waits ARMY_SPEED x 5
-// seconds; without the play screen nothing is drawn and nothing waits. False when the army is
-// gone; else whether it reached the path's end or made maxSteps steps.
+// seconds; with the play screen showing and no single human watching, the walk is not shown but
+// the computer turns' frames go on at their pace; without the play screen nothing is drawn and
+// nothing waits. False when the army is gone; else whether it reached the path's end or made
+// maxSteps steps.
 bool walkArmy(Army* army, int maxSteps);
 // The disposition's own armies holding some of the units walk to the cell, nearest first; after
 // every army that moved the disposition is scanned again and the gathering starts over.

@@ -33,7 +33,8 @@ private:
 // A frame of the computer players' turns when one is due. The computer turns keep one pace
 // between them: a turn's first frame comes as soon as an interval has passed since the last
 // frame of the turn before, however short that turn was. The turn's start (its new turn, the
-// army AI's patterns and commands) calls it between its steps, as its loop of orders does.
+// army AI's patterns and commands) calls it between its steps, as its loop of orders does, and
+// so does a walk on the play screen that nobody watches.
 void computer_turn_frame();
 
 // Sets the player's new turn action done flag, with its Info line.

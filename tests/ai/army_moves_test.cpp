@@ -1,12 +1,17 @@
 // The AI's moves: the probe, moveArmy's batches by first step and the walk.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ai/army_moves.h"
 #include "ai/disposition.h"
 #include "ai/ai_fixture.h"
 #include "army/army.h"
+#include "app/common/quorvane_config.h"
 #include "army/path_planning.h"
+#include "support/temp_dir.h"
 #include "world/terrain.h"
+#include "zul/system.h"
 
 namespace qvtest {
 namespace {
@@ -149,6 +154,29 @@ TEST_F(ArmyMovesTest, AWalkUnseenDrawsNothingAndWaitsForNothing) {
     EXPECT_EQ(playScreen.frames, 0);
     for (const std::string& line : journal.lines)
         EXPECT_NE(line.rfind("camera:", 0), 0u) << line;
+}
+
+// Two human players: the computer's walk is not shown, but while the play screen shows, the
+// frames go on at the computer turns' pace (here a frame a millisecond; the walk really waits
+// its millisecond a pass, as in the program).
+TEST_F(ArmyMovesTest, AWalkNobodyWatchesOnThePlayScreenKeepsTheFramesComing) {
+    const std::shared_ptr<QuorvaneConfig> before = configuration;
+    TempDir dir;
+    configuration = std::make_shared<QuorvaneConfig>(dir.write("config.ini", "FPS = 1000\nGAME_LOOP_SLEEP = 2"));
+    zul::system::set_sleep_method_libc();
+    display.play_state_current = true;
+    Army* army = armyAt(2, 2, walkers(1, kMen), kMen);
+    army->path = {zul::Point(3, 2), zul::Point(4, 2), zul::Point(5, 2), zul::Point(6, 2)};
+    const bool walked = ai::walkArmy(army, -1);
+    zul::system::set_sleep_method_none();
+    configuration = before;
+    EXPECT_TRUE(walked);
+    EXPECT_EQ(army->getPosition(), zul::Point(6, 2));
+    EXPECT_GE(playScreen.frames, 3);
+    for (const std::string& line : journal.lines) {
+        EXPECT_NE(line.rfind("camera:", 0), 0u) << line;
+        EXPECT_NE(line.rfind("wait cursor:", 0), 0u) << line;
+    }
 }
 
 TEST_F(ArmyMovesTest, APlanFilledAsTheSearchGoesFindsTheArmysOwnPlan) {
