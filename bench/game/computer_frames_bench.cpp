@@ -5,8 +5,10 @@
 // round's start and end count as frames) and the frames a second over the rounds' whole time,
 // and the label says where the longest gap was (the player whose turn it was, and whether the
 // gap came before that turn's first frame, i.e. in the work a turn does before its loop of
-// orders, between two frames of the loop, or after the round's last frame). The CPU time is
-// the main thread's (the agents think on their own thread).
+// orders, between two frames of the loop, or after the round's last frame). The CPU times are
+// the main thread's (the agents think on their own thread): the CPU the longest gap used, and
+// the most CPU any gap used, which tell the work that held a frame from the waits of a loaded
+// machine.
 //
 // Run by hand in the build folder:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" bin/bench_computer_frames
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -35,14 +38,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The milliseconds of CPU this thread has used.
+double thread_cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// A moment by the clock and by this thread's CPU time.
+struct Stamp {
+    Clock::time_point at = Clock::now();
+    double cpu = thread_cpu_ms();
+};
+
 // The program's play screen doors with every frame's time written down.
 class TimedFrames : public qvtest::BeginningPlayScreen {
 public:
     void doFrame() override {
-        frames.push_back(Clock::now());
+        frames.push_back(Stamp());
         BeginningPlayScreen::doFrame();
     }
-    std::vector<Clock::time_point> frames;
+    std::vector<Stamp> frames;
 };
 
 game::QuorVane& application_in_folder() { return qvbench::application_in_folder(); }
@@ -101,34 +117,38 @@ void BM_FramesWhileComputersPlay(benchmark::State& state) {
     TimedFrames timed;
     qvx::ScopedPlayScreenService scoped(timed);
     double longest = 0;
+    double longestCpu = 0;  // the CPU the longest gap used
+    double mostCpu = 0;     // the most CPU any gap used
     double frames = 0;
     double seconds = 0;
     std::string where;
     for (auto _ : state) {
         timed.frames.clear();
-        const Clock::time_point begin = Clock::now();
+        const Stamp begin;
         const std::vector<TurnStart> starts = play_round();
-        const Clock::time_point end = Clock::now();
+        const Stamp end;
         frames += static_cast<double>(timed.frames.size());
-        seconds += std::chrono::duration<double>(end - begin).count();
+        seconds += std::chrono::duration<double>(end.at - begin.at).count();
         // The round's start and end count as frames: the screen was drawn when the turn was
         // handed on, and is drawn again when the turn comes back. A round that draws no frame
         // is one long gap.
-        std::vector<Clock::time_point> f{begin};
+        std::vector<Stamp> f{begin};
         f.insert(f.end(), timed.frames.begin(), timed.frames.end());
         f.push_back(end);
         for (std::size_t i = 1; i < f.size(); ++i) {
-            const double gap = ms(f[i] - f[i - 1]);
+            mostCpu = std::max(mostCpu, f[i].cpu - f[i - 1].cpu);
+            const double gap = ms(f[i].at - f[i - 1].at);
             if (gap <= longest)
                 continue;
             longest = gap;
+            longestCpu = f[i].cpu - f[i - 1].cpu;
             // The turn the gap ends in, and whether a turn began inside it.
             const TurnStart* turn = nullptr;
             bool began = false;
             for (const TurnStart& start : starts)
-                if (start.at <= f[i]) {
+                if (start.at <= f[i].at) {
                     turn = &start;
-                    began = start.at > f[i - 1];
+                    began = start.at > f[i - 1].at;
                 }
             where = "player " + std::to_string(turn ? turn->player : -1) +
                     (began ? ", before its first frame"
@@ -136,6 +156,8 @@ void BM_FramesWhileComputersPlay(benchmark::State& state) {
         }
     }
     state.counters["longest gap ms"] = longest;
+    state.counters["its CPU ms"] = longestCpu;
+    state.counters["most CPU in a gap ms"] = mostCpu;
     state.counters["frames/s"] = seconds > 0 ? frames / seconds : 0;
     state.counters["frames"] = frames;
     state.SetLabel("longest gap: " + where);
