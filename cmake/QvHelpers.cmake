@@ -24,7 +24,12 @@ function(qv_add_test_folder name)
     add_executable(${name} ${srcs})
   endif()
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  # Programs that can start a game end a crash reporter started as themselves at once.
+  set(test_main GTest::gtest_main)
+  if("qv_shell" IN_LIST ARG_DEPS)
+    set(test_main qv_test_main_shell)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock ${test_main} Threads::Threads)
   # GoogleTest and the standard headers every test file pulls in are parsed once per program,
   # not once per file, and the test code itself is built with light optimisation (the code under
   # test comes optimised from its libraries): most of a test file's compile time went there.

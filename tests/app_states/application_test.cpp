@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -22,7 +21,6 @@
 #include "alw/mouse_sprite.h"
 #include "alw/ui_manager.h"
 #include "app/application.h"
-#include "app/crash.h"
 #include "app/game_states.h"
 #include "app/minimap.h"
 #include "app/scene.h"
@@ -236,12 +234,3 @@ TEST_F(Application, AMinimapHasOnePixelPerCell) {
 }
 
 }  // namespace
-
-// A crash in this process starts the reporter as this program with the reporter's switch: it
-// has nothing to report here and ends at once (the tests' data folder keeps the dump).
-int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], kCrashReportSwitch) == 0)
-        return 0;
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
