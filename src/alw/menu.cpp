@@ -154,6 +154,20 @@ const MENU_PLAYER* MenuManager::getOpenPlayer() const {
     return last->getMenu()->getPlayer();
 }
 
+void MenuManager::redrawOpen() const {
+    if (!gui_menu_draw_menu || !gui_menu_draw_menu_item)
+        return;
+    for (const MENU_PLAYER* player = getOpenPlayer(); player && !player->bar; player = player->child) {
+        // Allegro's own layout of a pop-up: items of one height (separators too) from one
+        // pixel inside the frame.
+        gui_menu_draw_menu(player->x, player->y, player->w, player->h);
+        const int itemH = text_height(font) + 4;
+        for (int i = 0; i < player->size; ++i)
+            gui_menu_draw_menu_item(&player->menu[i], player->x + 1, player->y + 1 + i * itemH, player->w - 3, itemH,
+                                    FALSE, i == player->sel);
+    }
+}
+
 void install_menu_drawing() {
     static std::once_flag once;
     std::call_once(once, [] {

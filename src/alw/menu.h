@@ -122,6 +122,9 @@ public:
     // The player of the newest queued menu while it is open (where it stands, its items);
     // null otherwise.
     const MENU_PLAYER* getOpenPlayer() const;
+    // Draws the open menu tree again as it stands (no input read), so that it shows over
+    // what was drawn after the menus' pass.
+    void redrawOpen() const;
 };
 
 // Puts the skinned drawing hooks into Allegro; only the first call does anything.

@@ -103,6 +103,9 @@ void SceneManager::doUpdate() {
     const std::vector<std::shared_ptr<UIManager>> layers(uiManagers_);
     for (std::size_t i = 0; i < layers.size(); ++i)
         layers[i]->processEvents(UIEventHandler(i + 1 == layers.size()));
+    // The open menu drawn again over them: a pop-up opened from a bar's button may cover the
+    // bar. Its input was read in step 7, before the dialogs read theirs.
+    menus->redrawOpen();
 
     // 9. Display events over the dialogs (tooltips among them).
     spriteManager_->processEvents(SpriteEventHandler(zul::EventHandler::eProcessRunning, kLayersOverDialogsMin, INT_MAX));

@@ -178,6 +178,42 @@ TEST_F(MenuTest, ACheckedItemShowsItsTickBesideItsText) {
     }
 }
 
+// Drawn again over something painted after the menus' pass (a bar's buttons), the open menu
+// looks exactly as its own step drew it: the box, a separator, the item under the pointer, a
+// tick.
+TEST_F(MenuTest, AnOpenMenuDrawnAgainCoversWhatWasPaintedOverIt) {
+    registerSkin();
+    MENU items[] = {
+        {const_cast<char*>("Load"), choose0, nullptr, 0, nullptr},
+        {const_cast<char*>(""), nullptr, nullptr, 0, nullptr},
+        {const_cast<char*>("Show Grid"), choose1, nullptr, D_SELECTED, nullptr},
+        {const_cast<char*>("Quit"), choose2, nullptr, 0, nullptr},
+        {nullptr, nullptr, nullptr, 0, nullptr},
+    };
+    auto* event = new alw::MenuEvent(new alw::AllegroMenu(items, false), 100, 80);
+    manager->postEvent(event);
+    frames(2);
+    const MENU_PLAYER* p = event->getMenu()->getPlayer();
+    ASSERT_NE(p, nullptr);
+    ASSERT_TRUE(qvtest::move_pointer(p->x + p->w / 2, p->y + p->h - 6));
+    frames(3);
+    ASSERT_EQ(p->sel, 3) << "the last item is under the pointer";
+
+    BITMAP* buffer = alw::DoubleBuffer::getBuffer();
+    clear_to_color(buffer, background);
+    manager->processEvents(zul::EventHandler(1));
+    alw::albitmap drawn(create_bitmap(p->w, p->h));
+    blit(buffer, drawn.get(), p->x, p->y, 0, 0, p->w, p->h);
+    const int paint = makecol(200, 0, 200);
+    rectfill(buffer, p->x, p->y + p->h / 2, p->x + p->w - 1, p->y + p->h - 1, paint);
+    manager->redrawOpen();
+    int differing = 0;
+    for (int y = 0; y < p->h; ++y)
+        for (int x = 0; x < p->w; ++x)
+            differing += getpixel(buffer, p->x + x, p->y + y) != getpixel(drawn.get(), x, y);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(MenuTest, PressAndReleaseOnAnItemRunsItsCallbackOnceAndEndsTheMenu) {
     registerSkin();
     alw::MenuEvent* event = post(100, 80);

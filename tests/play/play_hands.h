@@ -271,6 +271,22 @@ protected:
         const zul::Rect item = menuItem(entry);
         click({(item.x1 + item.x2) / 2, (item.y1 + item.y2) / 2});
     }
+    // The open menu closed with Esc (pressed again while it stays open).
+    void closeMenu() {
+        for (int attempt = 0; attempt < 3 && watch_->menuOpen; ++attempt) {
+            key("Escape");
+            wait_until([&] { return !watch_->menuOpen.load(); }, 3000);
+        }
+        ASSERT_FALSE(watch_->menuOpen) << "the menu stays open";
+        ASSERT_TRUE(settle());
+    }
+    // Pixels in the tick's colour at the right end of the open menu's entry, where a checked
+    // entry shows its tick (-1 without a frame).
+    int tickPixels(int entry) {
+        const zul::Rect item = menuItem(entry);
+        const Rgb tick{getr(gui_fg_color), getg(gui_fg_color), getb(gui_fg_color)};
+        return screenPixels(item.x2 - 13, item.y1, item.x2 - 1, item.y2, [&](const Rgb& c) { return c == tick; });
+    }
     // Pixels of the screen's rectangle that pass the test (-1 without a frame).
     template <class Test>
     int screenPixels(int x1, int y1, int x2, int y2, Test test) {
