@@ -134,6 +134,7 @@ TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
     selected_army = army;
     display_.clear();
     bool green = false;
+    int ticks[2] = {-1, -1};
     withHands([&] {
         const std::size_t base = layers();
         // File, "&Load".
@@ -143,8 +144,15 @@ TEST_F(FileDialogs, AGameSavedUnderATypedNameLoadsBackAsItWasSaved) {
         green = warningPixels(&file_dialogs_test::green) > 20 && warningPixels(&red) == 0;
         click(kAction);
         ASSERT_TRUE(waitForClose(base));
+        // The Options menu's check marks as saved: Show Grid on, Show Health/Armour off.
+        openBarMenu(2);
+        shot("options_after_load");
+        ticks[0] = tickPixels(1);
+        ticks[1] = tickPixels(2);
+        closeMenu();
     });
     EXPECT_TRUE(green) << "\"Ok\" in green";
+    EXPECT_GT(ticks[0], ticks[1] + 10) << "Show Grid checked, Show Health/Armour not";
     EXPECT_TRUE(display_.texts().empty()) << ::testing::PrintToString(display_.texts());
     ASSERT_TRUE(current_player);
     Player* loaded = PlayerUtil::getPlayerById(menId);
