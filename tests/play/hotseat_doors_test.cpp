@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "alw/dialog_component.h"
 #include "app/battle_view.h"
 #include "app/common/end_turn.h"
 #include "army/army.h"
