@@ -71,11 +71,7 @@ void set_up_game() {
         return;
     static qvtest::BeginningPlayScreen beginning;
     static qvx::ScopedPlayScreenService scoped(beginning);
-    qvtest::load_play_map("maps/great_expanse.map", "hhcc");
-    app.performAction("New Game");
-    app.dispatchPendingEvent();
-    app.performAction("Play Game");
-    app.dispatchPendingEvent();
+    qvbench::begin_game(app, "maps/great_expanse.map", "hhcc");
     for (int id = 1; id <= 4; ++id)
         if (Player* player = PlayerUtil::getPlayerById(id))
             player->setControl(Player::kComputer);

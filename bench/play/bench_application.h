@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "../tests/app_shell/game_process.h"
+#include "../tests/app_states/play_world.h"
 #include "app/application.h"
 #include "app/startup.h"
 #include "zul/log.h"
@@ -32,6 +34,16 @@ inline game::QuorVane& application_in_folder(const char* configIni = nullptr) {
         });
     }
     return *game::application;
+}
+
+// The map loaded with its slots' controls ("hhcc": h human, c computer) and begun as the
+// menu's New Game and Play Game begin it. The caller holds the scene mutex.
+inline void begin_game(game::QuorVane& app, const std::string& map, const std::string& controls) {
+    qvtest::load_play_map(map, controls);
+    app.performAction("New Game");
+    app.dispatchPendingEvent();
+    app.performAction("Play Game");
+    app.dispatchPendingEvent();
 }
 
 }  // namespace qvbench

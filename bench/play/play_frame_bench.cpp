@@ -72,11 +72,7 @@ void set_up_game() {
     // The turns played to get there begin without the end-of-turn board.
     static qvtest::BeginningPlayScreen beginning;
     static qvx::ScopedPlayScreenService scoped(beginning);
-    qvtest::load_play_map("maps/great_expanse.map", "hhhh");
-    app.performAction("New Game");
-    app.dispatchPendingEvent();
-    app.performAction("Play Game");
-    app.dispatchPendingEvent();
+    qvbench::begin_game(app, "maps/great_expanse.map", "hhhh");
     while (turn_counter < 11)
         end_turn(true);
     Player* own = current_player;
