@@ -35,6 +35,9 @@ LogInitializer::LogInitializer() {
 
 LogInitializer::~LogInitializer() {
     if (--g_log_users == 0) {
+        // A thread still running at the program's end may be writing a line: wait for it, and
+        // let its later lines find no log.
+        std::lock_guard<std::recursive_mutex> lock(log_mutex());
         g_log->~LogStream();
         g_err_log->~LogStream();
         g_log = nullptr;
@@ -69,8 +72,10 @@ LogStream& get_log() { return *g_log; }
 LogStream& get_err_log() { return *g_err_log; }
 
 std::recursive_mutex& log_mutex() {
-    static std::recursive_mutex mutex;
-    return mutex;
+    // Never destroyed: the streams' own end and lines of threads still running at the
+    // program's end take it after every static destructor.
+    static std::recursive_mutex* const mutex = new std::recursive_mutex;
+    return *mutex;
 }
 
 std::string format_log_timestamp(std::int64_t seconds, std::int32_t micros) {
@@ -96,11 +101,29 @@ std::uint32_t current_thread_id() {
     return tid;
 }
 
-LogLine::LogLine(int level, const char* function) : lock_(log_mutex()), log_(get_log()) {
+namespace {
+
+// Where lines go once the log has gone at the program's end: a switched-off stream that drops
+// them. Never destroyed, and only used under the log's mutex.
+LogStream& gone_log() {
+    static LogStream* const gone = [] {
+        auto* log = new LogStream(nullptr);
+        log->enabled = false;
+        return log;
+    }();
+    return *gone;
+}
+
+LogStream& log_or_gone() { return g_log != nullptr ? *g_log : gone_log(); }
+
+}  // namespace
+
+LogLine::LogLine(int level, const char* function) : lock_(log_mutex()), log_(log_or_gone()) {
     begin(level, function);
 }
 
-LogLine::LogLine(int level, const std::string& function) : lock_(log_mutex()), log_(get_log()) {
+LogLine::LogLine(int level, const std::string& function)
+    : lock_(log_mutex()), log_(log_or_gone()) {
     begin(level, function.c_str());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <chrono>
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -111,6 +113,22 @@ TEST(Log, TwoThreadsWriteOnlyWholeLines) {
         ASSERT_EQ(msg, expect);
     }
     EXPECT_EQ(tids.size(), 2u);
+}
+
+// A thread still logging while the program ends (a network check the player left behind)
+// must not bring the end down once the log has gone.
+TEST(Log, AThreadLoggingWhileTheProgramEndsDoesNotCrashIt) {
+    EXPECT_EXIT(
+        {
+            zul::get_log().enabled = false;  // the lines are dropped, but still begun and ended
+            std::thread([] {
+                for (;;)
+                    ZUL_LOG_INFO("test::late_writer") << "still here";
+            }).detach();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Format, PlaceholdersAndPercent) {
