@@ -91,10 +91,14 @@ bool ShellDisplayService::isPlayStateCurrent() {
 void ShellDisplayService::showPopupText(const std::string& text) {
     if (text.empty())
         return;
-    auto* event = new alw::TextEvent(0, 40, -1, text, get_font_sylfaen15(), alw::color_black,
-                                     alw::color_parchment, 5, 8, 3, alw::color_dark_gray);
-    event->setPosition(static_cast<float>(centre_offset(screen_size().x, event->getSize().x)), 40);
-    post_overlay_event(event);
+    // Told from any thread (a save or a request behind the bar); the text is laid out with the
+    // fonts, whose glyph caches the frames fill as they draw, only where the frames run.
+    run_scene_work([text] {
+        auto* event = new alw::TextEvent(0, 40, -1, text, get_font_sylfaen15(), alw::color_black,
+                                         alw::color_parchment, 5, 8, 3, alw::color_dark_gray);
+        event->setPosition(static_cast<float>(centre_offset(screen_size().x, event->getSize().x)), 40);
+        post_overlay_event(event);
+    });
 }
 
 bool ShellDisplayService::hasBlockingDialog() {
