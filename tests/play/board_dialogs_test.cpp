@@ -40,6 +40,7 @@
 #include "app/resolution_config.h"
 #include "app/video.h"
 #include "app_states/play_fixture.h"
+#include "frame_reads.h"
 #include "menu_watch.h"
 #include "army/army.h"
 #include "army/unit.h"
@@ -138,9 +139,11 @@ protected:
         qvtest::PlayScreen::SetUp();
         startTwoFords();
         scene().addTicker(&watch_);
+        scene().addTicker(&reads_);
         window_ = qvtest::window_id();
     }
     void TearDown() override {
+        scene().removeTicker(&reads_);
         scene().removeTicker(&watch_);
         qvtest::PlayScreen::TearDown();
     }
@@ -177,6 +180,34 @@ protected:
     bool waitForNoDialog() {
         return qvtest::wait_until([&] { return watch_.dialog.load() == nullptr; }, 10000);
     }
+    // A click on the map that opens a board of the type, clicked again should the click be lost;
+    // true once the board is up.
+    template <class T>
+    bool clickOpens(int x, int y) {
+        for (int attempt = 0; attempt < 3 && watch_.top<T>() == nullptr; ++attempt) {
+            click(x, y);
+            qvtest::wait_until([&] { return watch_.top<T>() != nullptr; }, 5000);
+        }
+        return waitForDialog<T>() != nullptr;
+    }
+    // A key that steps the dialog on, pressed again (at most twice more) while the step does not
+    // show within five seconds.
+    void stepWith(const std::string& name, const std::function<bool()>& stepped) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            key(name);
+            if (qvtest::wait_until(stepped, 5000))
+                return;
+        }
+        ADD_FAILURE() << name << " did not step the dialog on";
+    }
+    // A button of the dialog on top that closes it, clicked again while the dialog stays.
+    void clickUntilClosed(const zul::Point& at) {
+        const alw::AllegroDialogBase* dialog = watch_.dialog.load();
+        for (int attempt = 0; attempt < 3 && watch_.dialog.load() == dialog; ++attempt) {
+            click(at.x, at.y);
+            qvtest::wait_until([&] { return watch_.dialog.load() != dialog; }, 4000);
+        }
+    }
     // A key (xdotool name) with the pointer resting in the window's free corner.
     void key(const std::string& name) {
         qvtest::move_pointer(900, 700);
@@ -184,13 +215,27 @@ protected:
     }
     // A click at the window's point: the pointer comes to rest where Allegro sees it first (a
     // move right after the fixture's position_mouse can be lost, and a press in the frame of
-    // the move would not reach the widget), then a press of a fifth of a second.
+    // the move would not reach the widget), then the button is held until frames have seen it
+    // down (a dialog reads the button's state once a frame: on a loaded machine a press shorter
+    // than a frame is never seen).
     void click(int x, int y) {
         EXPECT_TRUE(qvtest::move_pointer(x, y)) << "the pointer never reached " << x << ", " << y;
-        qvtest::xdo("sleep 0.2 mousedown 1 sleep 0.2 mouseup 1");
+        frames(2);
+        qvtest::xdo("mousedown 1");
+        EXPECT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }, 5000)) << "the press never came";
+        frames(2);
+        qvtest::xdo("mouseup 1");
+        EXPECT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }, 5000)) << "the release never came";
+    }
+    // Waits until the count of frames more have run (false when they do not come within 5 s).
+    bool frames(int count) {
+        const int seen = watch_.frames;
+        return qvtest::wait_until([&] { return watch_.frames > seen + count; }, 5000);
     }
 
     TopDialogWatch watch_;
+    // What the player reads of a dialog or the world is read in a frame.
+    qvtest::FrameReads reads_;
     std::string window_;
 };
 
@@ -225,10 +270,12 @@ TEST_F(Boards, QuitQuestionOfTheMenuBar) {
         // Ctrl+Q's command (the menu bar's shortcut table).
         play([] { confirm_quit(false); },
              [&] {
-                 if (auto* dialog = waitForDialog<SmallYesNoDialog>()) {
-                     x = dialog->getX();
-                     y = dialog->getY();
-                     question = dialog->getName();
+                 if (waitForDialog<SmallYesNoDialog>()) {
+                     reads_.atTop<SmallYesNoDialog>([&](SmallYesNoDialog& dialog) {
+                         x = dialog.getX();
+                         y = dialog.getY();
+                         question = dialog.getName();
+                     });
                      c.answer();
                  }
                  waitForNoDialog();
@@ -294,15 +341,17 @@ TEST_F(Boards, SlaveSaleShowsThePrisonerScaledAndReturnSells) {
     std::string title, text;
     play([&] { port->performAction("Sell Slaves", army); },
          [&] {
-             if (auto* dialog = waitForDialog<SmartInfoDialogEx>()) {
-                 dialogAt = zul::Point(dialog->getX(), dialog->getY());
-                 title = dialog->getName();
-                 text = dialog->getTextComponent()->getText();
-                 if (alw::BitmapProc* picture = dialog->getPictureComponent()) {
-                     // A running dialog's widgets stand in screen pixels.
-                     pictureAt = zul::Point(picture->x, picture->y);
-                     pictureSize = zul::Point(picture->w, picture->h);
-                 }
+             if (waitForDialog<SmartInfoDialogEx>()) {
+                 reads_.atTop<SmartInfoDialogEx>([&](SmartInfoDialogEx& dialog) {
+                     dialogAt = zul::Point(dialog.getX(), dialog.getY());
+                     title = dialog.getName();
+                     text = dialog.getTextComponent()->getText();
+                     if (alw::BitmapProc* picture = dialog.getPictureComponent()) {
+                         // A running dialog's widgets stand in screen pixels.
+                         pictureAt = zul::Point(picture->x, picture->y);
+                         pictureSize = zul::Point(picture->w, picture->h);
+                     }
+                 });
                  key("Return");
              }
              waitForNoDialog();
@@ -462,10 +511,12 @@ TEST_F(Boards, AFreeHireIsOnlyAcknowledged) {
     bool accepted = false;
     play([&] { accepted = launch_hire_units_dialog(nullptr, event, "Hired!", false); },
          [&] {
-             if (auto* dialog = waitForDialog<HireUnitsDialog>()) {
-                 below = dialog->getLinesBelow();
-                 cancel = dialog->getCancelButton() != nullptr;
-                 ok = zul::Point(dialog->getOkButton()->x, dialog->getOkButton()->y);
+             if (waitForDialog<HireUnitsDialog>()) {
+                 reads_.atTop<HireUnitsDialog>([&](HireUnitsDialog& dialog) {
+                     below = dialog.getLinesBelow();
+                     cancel = dialog.getCancelButton() != nullptr;
+                     ok = zul::Point(dialog.getOkButton()->x, dialog.getOkButton()->y);
+                 });
                  key("Return");
              }
              waitForNoDialog();
@@ -587,9 +638,11 @@ TEST_F(Boards, ALairsBanditsAreHiredForThePriceShown) {
     bool entered = true;
     play([&] { entered = lair->askBeforeEnter(visitor->getUnits()); },
          [&] {
-             if (auto* dialog = waitForDialog<BanditsJoinDialog>()) {
-                 title = dialog->getName();
-                 above = dialog->getLinesAbove();
+             if (waitForDialog<BanditsJoinDialog>()) {
+                 reads_.atTop<BanditsJoinDialog>([&](BanditsJoinDialog& dialog) {
+                     title = dialog.getName();
+                     above = dialog.getLinesAbove();
+                 });
                  key("Return");
              }
              waitForNoDialog();
@@ -612,14 +665,28 @@ TEST_F(Boards, AnOutcomesQuestionAnswersTheIndexPicked) {
     std::vector<std::string> items;
     play([&] { picked = qvx::play_screen().askQuestion("Spare the prisoners?", {"Yes", "No", "Later"}); },
          [&] {
-             if (auto* dialog = waitForDialog<QuestionDialog>()) {
-                 alw::ListProc* list = dialog->getList();
-                 items = list->getItems();
-                 // The second answer's row, then "Confirm".
-                 const int row = list->getFont()->getHeight();
-                 click(list->x + 30, list->y + row + row / 2);
-                 qvtest::wait_until([&] { return dialog->getSelectedIndex() == 1; }, 3000);
-                 click(dialog->getX() + 235, dialog->getY() + 315);
+             if (waitForDialog<QuestionDialog>()) {
+                 zul::Point second, confirm;
+                 reads_.atTop<QuestionDialog>([&](QuestionDialog& dialog) {
+                     const alw::ListProc* list = dialog.getList();
+                     items = list->getItems();
+                     // The second answer's row, then "Confirm".
+                     const int row = list->getFont()->getHeight();
+                     second = zul::Point(list->x + 30, list->y + row + row / 2);
+                     confirm = zul::Point(dialog.getX() + 235, dialog.getY() + 315);
+                 });
+                 const auto secondPicked = [&] {
+                     int index = -1;
+                     reads_.atTop<QuestionDialog>([&](QuestionDialog& dialog) { index = dialog.getSelectedIndex(); });
+                     return index == 1;
+                 };
+                 // Clicked again only once a lost click is plain (two quick ones would be a
+                 // double click, which answers at once).
+                 for (int attempt = 0; attempt < 3 && !secondPicked(); ++attempt) {
+                     click(second.x, second.y);
+                     qvtest::wait_until(secondPicked, 3000);
+                 }
+                 clickUntilClosed(confirm);
              }
              waitForNoDialog();
          });
@@ -657,12 +724,17 @@ TEST_F(Boards, AHutsBoardSetsItsProductionAndStepsThroughTheOwnersHutsOfItsKind)
     const alw::albitmap* pack = unit_pictures.size() > 97 ? unit_pictures[97].get() : nullptr;
     play([] {},
          [&] {
-             click(first.x * 40 + 20, first.y * 40 + 20);
-             auto* dialog = waitForDialog<EditHutDialog>();
-             if (dialog == nullptr)
+             if (!clickOpens<EditHutDialog>(first.x * 40 + 20, first.y * 40 + 20))
                  return;
-             title = dialog->getName();
-             selectedFirst = dialog->getSelected();
+             zul::Point at(-1, -1), archer(-1, -1);
+             reads_.atTop<EditHutDialog>([&](EditHutDialog& dialog) {
+                 title = dialog.getName();
+                 selectedFirst = dialog.getSelected();
+                 at = zul::Point(dialog.getX(), dialog.getY());
+                 const std::vector<alw::RadioButtonProc*> radios = radios_of(dialog);
+                 if (radios.size() > 2)
+                     archer = zul::Point(radios[2]->x + 4, radios[2]->y + 4);
+             });
              // The wolf pack's one picture at (40, 170): a pixel of it that is not its mask.
              if (pack != nullptr && !pack->empty()) {
                  BITMAP* picture = pack->get();
@@ -671,23 +743,35 @@ TEST_F(Boards, AHutsBoardSetsItsProductionAndStepsThroughTheOwnersHutsOfItsKind)
                          const int p = getpixel(picture, x, y);
                          if (p == bitmap_mask_color(picture))
                              continue;
-                         const int sx = dialog->getX() + 40 + x, sy = dialog->getY() + 170 + y;
+                         const int sx = at.x + 40 + x, sy = at.y + 170 + y;
                          packDrawn = qvtest::wait_until(
                              [&] { return (getpixel(buffer_, sx, sy) & 0xFFFFFF) == (p & 0xFFFFFF); }, 2000);
                          x = picture->w;
                          y = picture->h;
                      }
              }
-             // "Orc archer" ticked: the hut makes archers while the board is still open.
-             alw::RadioButtonProc* archer = radios_of(*dialog).at(2);
-             click(archer->x + 4, archer->y + 4);
-             qvtest::wait_until([&] { return huts[0]->productionMode == 2; }, 3000);
-             modeWhileOpen = huts[0]->productionMode;
+             // "Orc archer" ticked: the hut makes archers while the board is still open (the
+             // radio clicked again should the click be lost: ticking it twice ticks it still).
+             ASSERT_GE(archer.x, 0) << "the board's third choice";
+             const auto mode = [&] {
+                 int seenMode = -1;
+                 reads_.inFrame([&] { seenMode = huts[0]->productionMode; });
+                 return seenMode;
+             };
+             for (int attempt = 0; attempt < 3 && mode() != 2; ++attempt) {
+                 click(archer.x, archer.y);
+                 qvtest::wait_until([&] { return mode() == 2; }, 3000);
+             }
+             modeWhileOpen = mode();
+             const auto shown = [&] {
+                 Hut* hut = nullptr;
+                 reads_.atTop<EditHutDialog>([&](EditHutDialog& dialog) { hut = &dialog.getHut(); });
+                 return hut;
+             };
              for (Hut*& step : seen) {
-                 key("n");
-                 const Hut* before = &dialog->getHut();
-                 qvtest::wait_until([&] { return &dialog->getHut() != before; }, 2000);
-                 step = &dialog->getHut();
+                 const Hut* before = shown();
+                 stepWith("n", [&] { return shown() != before; });
+                 step = shown();
              }
              key("Return");
              waitForNoDialog();
@@ -731,25 +815,41 @@ TEST_F(Boards, APortalsBoardShowsItsKnightAliveOrDeadAndItsRelease) {
     int released = -1;
     play([] {},
          [&] {
-             click(cells[0].x * 40 + 20, cells[0].y * 40 + 20);
-             auto* dialog = waitForDialog<EditPortalDialog>();
-             if (dialog == nullptr)
+             if (!clickOpens<EditPortalDialog>(cells[0].x * 40 + 20, cells[0].y * 40 + 20))
                  return;
-             const auto labels = [&] {
-                 std::vector<std::pair<std::string, int>> texts;
-                 for (const char* name : {"DarkKnight_Label_Name", "DarkKnight_Label_Status"})
-                     if (auto* label = dynamic_cast<alw::Label*>(dialog->findComponent(name)))
-                         texts.emplace_back(label->getText(), label->fg);
-                 return texts;
+             // The knight's labels and the portal shown, read together in one frame.
+             const auto look = [&](std::vector<std::pair<std::string, int>>& texts) {
+                 const Portal* portal = nullptr;
+                 reads_.atTop<EditPortalDialog>([&](EditPortalDialog& dialog) {
+                     texts.clear();
+                     for (const char* name : {"DarkKnight_Label_Name", "DarkKnight_Label_Status"})
+                         if (auto* label = dynamic_cast<alw::Label*>(dialog.findComponent(name)))
+                             texts.emplace_back(label->getText(), label->fg);
+                     portal = &dialog.getPortal();
+                 });
+                 return portal;
              };
-             shown[0] = labels();
-             key("n");
-             qvtest::wait_until([&] { return &dialog->getPortal() == mourning; }, 2000);
-             shown[1] = labels();
-             alw::RadioButtonProc* nothing = radios_of(*dialog).at(2);
-             click(nothing->x + 4, nothing->y + 4);
-             qvtest::wait_until([&] { return mourning->releaseMode == Portal::eNothing; }, 3000);
-             released = mourning->releaseMode;
+             look(shown[0]);
+             std::vector<std::pair<std::string, int>> ignored;
+             stepWith("n", [&] { return look(ignored) == mourning; });
+             look(shown[1]);
+             zul::Point nothing(-1, -1);
+             reads_.atTop<EditPortalDialog>([&](EditPortalDialog& dialog) {
+                 const std::vector<alw::RadioButtonProc*> radios = radios_of(dialog);
+                 if (radios.size() > 2)
+                     nothing = zul::Point(radios[2]->x + 4, radios[2]->y + 4);
+             });
+             ASSERT_GE(nothing.x, 0) << "the board's third choice";
+             const auto mode = [&] {
+                 int seenMode = -1;
+                 reads_.inFrame([&] { seenMode = mourning->releaseMode; });
+                 return seenMode;
+             };
+             for (int attempt = 0; attempt < 3 && mode() != Portal::eNothing; ++attempt) {
+                 click(nothing.x, nothing.y);
+                 qvtest::wait_until([&] { return mode() == Portal::eNothing; }, 3000);
+             }
+             released = mode();
              key("Return");
              waitForNoDialog();
          });
@@ -864,13 +964,16 @@ TEST_F(Boards, TheStandingBoardsShowTheActivePlayers) {
     const Case cases[] = {
         {"Win Rating", &launch_win_rating_dialog,
          [&] {
-             auto* dialog = waitForDialog<WinRatingDialog>();
-             if (dialog == nullptr)
+             if (waitForDialog<WinRatingDialog>() == nullptr)
                  return false;
-             for (alw::DialogComponent* component : dialog->getComponents())
-                 if (auto* label = dynamic_cast<alw::Label*>(component))
-                     winRatingTexts.push_back(label->getText());
-             click(dialog->getX() + 575, dialog->getY() + 445);  // "Close"
+             zul::Point close;
+             reads_.atTop<WinRatingDialog>([&](WinRatingDialog& dialog) {
+                 for (alw::DialogComponent* component : dialog.getComponents())
+                     if (auto* label = dynamic_cast<alw::Label*>(component))
+                         winRatingTexts.push_back(label->getText());
+                 close = zul::Point(dialog.getX() + 575, dialog.getY() + 445);
+             });
+             clickUntilClosed(close);
              return true;
          }},
         {"Reputation", &launch_reputation_dialog, [&] { return byReturn(waitForDialog<ReputationDialog>()); }},
@@ -899,15 +1002,19 @@ TEST_F(Boards, TheGameMenusEntriesOpenTheirBoards) {
     qvtest::MenuWatch menu;
     scene().addTicker(&menu);
     const zul::Point game = get_resolution_config()->gameMenuPos + zul::Point(66 + 32, 7);
-    // A board's "Close" button, or Return for the boards that have none.
-    const auto close = [this](alw::AllegroDialogBase* dialog) {
+    // The middle of a board's "Close" button (0, 0: it has none).
+    const auto closeButton = [](const alw::AllegroDialogBase& dialog) {
         zul::Point at;
-        for (alw::DialogComponent* component : dialog->getComponents())
+        for (alw::DialogComponent* component : dialog.getComponents())
             if (auto* button = dynamic_cast<alw::ButtonBase*>(component))
                 if (button->getCaption() == "Close") {
                     const zul::Rect r = button->getRect();
                     at = zul::Point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
                 }
+        return at;
+    };
+    // The board closed by its "Close" button, or Return for the boards that have none.
+    const auto close = [this](const alw::AllegroDialogBase* dialog, const zul::Point& at) {
         for (int attempt = 0; attempt < 4 && watch_.dialog.load() == dialog; ++attempt) {
             if (at == zul::Point())
                 key("Return");
@@ -950,10 +1057,17 @@ TEST_F(Boards, TheGameMenusEntriesOpenTheirBoards) {
                      click(item.x, item.y);
                      qvtest::wait_until([&] { return watch_.dialog.load() != nullptr; }, 3000);
                  }
-                 alw::AllegroDialogBase* board = waitForDialog<alw::AllegroDialogBase>();
-                 opened = board != nullptr && c.isBoard(board);
-                 if (board != nullptr)
-                     close(board);
+                 if (waitForDialog<alw::AllegroDialogBase>() != nullptr) {
+                     const alw::AllegroDialogBase* board = nullptr;
+                     zul::Point at;
+                     reads_.atTop<alw::AllegroDialogBase>([&](alw::AllegroDialogBase& dialog) {
+                         board = &dialog;
+                         opened = c.isBoard(&dialog);
+                         at = closeButton(dialog);
+                     });
+                     if (board != nullptr)
+                         close(board, at);
+                 }
                  waitForNoDialog();
              });
         EXPECT_TRUE(opened);

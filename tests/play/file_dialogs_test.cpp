@@ -187,10 +187,15 @@ TEST_F(FileDialogs, TheEndOfTurnBoardSavesAHotseatGameAndThenExitsWithoutAsking)
         [&] {
             auto* board = dialogs.wait<EndTurnStateDialog>(0, 10);
             ASSERT_TRUE(board);
-            const alw::DialogComponent* save = board->findComponent("Save");
-            const alw::DialogComponent* exit = board->findComponent("Exit");
+            zul::Point save, exit;
+            ASSERT_TRUE(reads_.atTop<EndTurnStateDialog>([&](EndTurnStateDialog& shown) {
+                const alw::DialogComponent* button = shown.findComponent("Save");
+                save = zul::Point(button->x + 35, button->y + 15);
+                button = shown.findComponent("Exit");
+                exit = zul::Point(button->x + 35, button->y + 15);
+            }));
             std::size_t before = dialogs.count();
-            click(zul::Point(save->x + 35, save->y + 15));
+            click(save);
             auto* chooser = dialogs.wait<SaveGameDialog>(before, 10);
             ASSERT_TRUE(chooser);
             click(kNameField);
@@ -200,7 +205,7 @@ TEST_F(FileDialogs, TheEndOfTurnBoardSavesAHotseatGameAndThenExitsWithoutAsking)
             ASSERT_TRUE(qvtest::BuiltDialogs::gone(chooser, 10));
             ASSERT_TRUE(qvtest::wait_until([&] { return display_.count("Game saved as") > 0; }, 5000));
             builtBeforeExit = dialogs.count();
-            click(zul::Point(exit->x + 35, exit->y + 15));
+            click(exit);
             ASSERT_TRUE(qvtest::BuiltDialogs::gone(board, 10)) << "Exit leaves at once";
             builtAfterExit = dialogs.count();
         },

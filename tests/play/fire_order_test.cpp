@@ -160,17 +160,22 @@ protected:
     // On the hands' thread: the army's menu (built after `after` dialogs) is up; its row of the
     // siege order is clicked and the fire dialog it opens is returned once drawn.
     IndirectFireDialog* chooseSiegeFire(std::size_t after) {
-        auto* menu = dialogs_->wait<ArmyMenuDialog>(after);
-        if (menu == nullptr)
+        if (dialogs_->wait<ArmyMenuDialog>(after) == nullptr)
             return nullptr;
-        const ArmyMenuModel model = build_army_menu();
-        const auto entry = std::find(model.labels.begin(), model.labels.end(), "Indirect fire(siege)");
-        if (entry == model.labels.end())
+        zul::Point row(-1, -1);
+        reads_.atTop<ArmyMenuDialog>([&](ArmyMenuDialog& menu) {
+            const ArmyMenuModel model = build_army_menu();
+            const auto entry = std::find(model.labels.begin(), model.labels.end(), "Indirect fire(siege)");
+            if (entry == model.labels.end())
+                return;
+            const int rowHeight = get_font_sylfaen15()->getHeight();
+            const int index = static_cast<int>(entry - model.labels.begin());
+            row = zul::Point(menu.getX() + 40, menu.getY() + 1 + index * rowHeight + rowHeight / 2);
+        });
+        if (row.x < 0)
             return nullptr;
-        const int rowHeight = get_font_sylfaen15()->getHeight();
-        const int index = static_cast<int>(entry - model.labels.begin());
         const std::size_t built = dialogs_->count();
-        click(zul::Point(menu->getX() + 40, menu->getY() + 1 + index * rowHeight + rowHeight / 2));
+        click(row);
         auto* dialog = dialogs_->wait<IndirectFireDialog>(built);
         if (dialog != nullptr)
             settle(6);
@@ -185,12 +190,16 @@ protected:
         zul::Point enemyButton;
         zul::Point cancel;
     };
-    Shown readFireDialog(IndirectFireDialog& dialog, const alw::albitmap& before) {
+    Shown readFireDialog(const alw::albitmap& before) {
         Shown shown;
         const alw::albitmap now = watch_->grab();
-        if (!now.get() || !before.get())
+        zul::Point corner(-1, -1);
+        reads_.atTop<IndirectFireDialog>([&](IndirectFireDialog& dialog) {
+            corner = zul::Point(dialog.getX(), dialog.getY());
+            shown.enemyButton = map_cell_to_screen(enemy_->x, enemy_->y) + zul::Point(20, 20);
+        });
+        if (!now.get() || !before.get() || corner.x < 0)
             return shown;
-        const zul::Point corner(dialog.getX(), dialog.getY());
         // The tile centres of the square's corners: the map lightened towards white.
         for (const zul::Point& tile : {zul::Point(0, 0), zul::Point(6, 0), zul::Point(0, 6), zul::Point(6, 6)}) {
             const zul::Point p = corner + zul::Point(tile.x * 40 + 20, tile.y * 40 + 12);
@@ -203,7 +212,6 @@ protected:
         const zul::Point outside = corner + zul::Point(-20, 140);
         shown.outsideUntouched = outside.x < 0 || qvtest::rgb_at(before.get(), outside.x, outside.y) ==
                                                       qvtest::rgb_at(now.get(), outside.x, outside.y);
-        shown.enemyButton = map_cell_to_screen(enemy_->x, enemy_->y) + zul::Point(20, 20);
         shown.redOnEnemy = reddish(qvtest::rgb_at(now.get(), shown.enemyButton.x - 10, shown.enemyButton.y - 10));
         shown.cancel = corner + zul::Point(10, -10);
         return shown;
@@ -256,7 +264,7 @@ TEST_F(FireOrder, FromTheMapOrTheArmyCommandsTheEnemyIsOfferedAndHurlingDoesWhat
             }
             IndirectFireDialog* dialog = chooseSiegeFire(built);
             ASSERT_TRUE(dialog) << "the fire dialog";
-            shown = readFireDialog(*dialog, before);
+            shown = readFireDialog(before);
             if (!run.fire) {
                 click(shown.cancel);
                 ASSERT_TRUE(BuiltDialogs::gone(dialog));

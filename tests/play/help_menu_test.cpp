@@ -51,12 +51,13 @@ TEST_F(HelpMenu, ControlsShowsOurHelpPagesWithTheirPictures) {
     bool picture = false;
     withHands([&] {
         chooseHelp(0);
-        auto* help = waitFor<SmartInfoDialogEx>();
-        ASSERT_TRUE(help) << "no help board";
+        ASSERT_TRUE(waitFor<SmartInfoDialogEx>()) << "no help board";
         shot("help_controls");
-        shownText = help->getTextComponent()->getText();
-        pageCount = help->getTextComponent()->getPageCount();
-        picture = help->getPictureComponent() != nullptr;
+        reads_.atTop<SmartInfoDialogEx>([&](SmartInfoDialogEx& help) {
+            shownText = help.getTextComponent()->getText();
+            pageCount = help.getTextComponent()->getPageCount();
+            picture = help.getPictureComponent() != nullptr;
+        });
         key("Return");
     });
     EXPECT_EQ(pages.text, shownText);
@@ -74,25 +75,30 @@ TEST_F(HelpMenu, SkillsExplainsThePickedSkillAndComesBackToItUntilClosed) {
     bool closed = false;
     withHands([&] {
         chooseHelp(1);
-        auto* list = waitFor<ListControlDialog>();
-        ASSERT_TRUE(list) << "no skill list";
-        EXPECT_EQ("Skill info", list->getName());
-        for (alw::DialogComponent* component : list->getComponents())
-            if (auto* entries = dynamic_cast<alw::ListProc*>(component))
-                listed = entries->getItems();
-        // The third row of the list (20, 20 in the dialog, rows of the font's height).
-        const int row = get_font_sylfaen15()->getHeight();
-        click({list->getX() + 60, list->getY() + 21 + 2 * row + row / 2});
+        ASSERT_TRUE(waitFor<ListControlDialog>()) << "no skill list";
+        std::string listTitle;
+        zul::Point third;
+        reads_.atTop<ListControlDialog>([&](ListControlDialog& list) {
+            listTitle = list.getName();
+            for (alw::DialogComponent* component : list.getComponents())
+                if (auto* entries = dynamic_cast<alw::ListProc*>(component))
+                    listed = entries->getItems();
+            // The third row of the list (20, 20 in the dialog, rows of the font's height).
+            const int row = get_font_sylfaen15()->getHeight();
+            third = zul::Point(list.getX() + 60, list.getY() + 21 + 2 * row + row / 2);
+        });
+        EXPECT_EQ("Skill info", listTitle);
+        click(third);
         key("Return");
-        auto* info = waitFor<SmartInfoDialogEx>();
-        ASSERT_TRUE(info) << "no explanation";
+        ASSERT_TRUE(waitFor<SmartInfoDialogEx>()) << "no explanation";
         shot("help_skill");
-        title = info->getName();
-        text = info->getTextComponent()->getText();
+        reads_.atTop<SmartInfoDialogEx>([&](SmartInfoDialogEx& info) {
+            title = info.getName();
+            text = info.getTextComponent()->getText();
+        });
         key("Return");
-        auto* again = waitFor<ListControlDialog>();
-        ASSERT_TRUE(again) << "the list did not come back";
-        selectedAgain = again->getSelection().first;
+        ASSERT_TRUE(waitFor<ListControlDialog>()) << "the list did not come back";
+        reads_.atTop<ListControlDialog>([&](ListControlDialog& again) { selectedAgain = again.getSelection().first; });
         key("Escape");
         closed = qvtest::wait_until([&] { return noDialog(); }, 10000);
     });

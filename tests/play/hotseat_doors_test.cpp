@@ -84,12 +84,15 @@ protected:
 
     // The board on top closed: the battle reports by their "Close" button, another by Enter.
     void closeBoard() {
-        if (const auto* reports = watch_->dialog<BattleReportsDialog>()) {
-            const alw::DialogComponent* close = reports->findComponent("Close");
-            click({close->x + close->w / 2, close->y + close->h / 2});
-        } else {
+        zul::Point close(-1, -1);
+        reads_.atTop<BattleReportsDialog>([&](BattleReportsDialog& reports) {
+            if (const alw::DialogComponent* button = reports.findComponent("Close"))
+                close = {button->x + button->w / 2, button->y + button->h / 2};
+        });
+        if (close.x >= 0)
+            click(close);
+        else
             key("Return");
-        }
     }
     // The end-of-turn board answered "Begin" by Enter, pressed again while it stays; then the
     // boards the next turn opens with (the battle's report) closed, until none has come for
@@ -147,10 +150,13 @@ TEST_F(HotseatDoors, TwoTurnsWithACastleAPrayerAndABattleReachOnlyLandedDoors) {
     std::string prayed;
     withHands(
         [&] {
-            auto* list = waitFor<ListControlDialog>();
-            ASSERT_TRUE(list) << "no prayer";
-            prayed = list->getName();
-            click({list->getX() + 60, list->getY() + 30});
+            ASSERT_TRUE(waitFor<ListControlDialog>()) << "no prayer";
+            zul::Point first;
+            reads_.atTop<ListControlDialog>([&](ListControlDialog& list) {
+                prayed = list.getName();
+                first = {list.getX() + 60, list.getY() + 30};
+            });
+            click(first);
             key("Return");
         },
         90000, [&] { temple->performAction("Bless", pilgrims); });
@@ -171,11 +177,17 @@ TEST_F(HotseatDoors, TwoTurnsWithACastleAPrayerAndABattleReachOnlyLandedDoors) {
     Army* defenders = makeArmy(enemyAt.x, enemyAt.y, dark_, 1);
     update_fog_of_war(men_);
     bool fought = false;
+    // Read in a frame; while the fight holds the screen no frame runs, and the army stands.
+    const auto standing = [&] {
+        bool inUse = true;
+        reads_.inFrame([&] { inUse = defenders->isInUse(); }, 300);
+        return inUse;
+    };
     withHands([&] {
         click(middle(attackers->x, attackers->y));
-        ASSERT_TRUE(qvtest::wait_until([&] { return selected_army == attackers; }, 5000)) << "not selected";
+        ASSERT_TRUE(reads_.waitUntil([&] { return selected_army == attackers; }, 5000)) << "not selected";
         click(middle(enemyAt.x, enemyAt.y));
-        for (int i = 0; i < 200 && defenders->isInUse(); ++i) {
+        for (int i = 0; i < 200 && standing(); ++i) {
             fought = fought || game::battle_holds_screen();
             key("Escape");
             qvtest::sleep_ms(300);

@@ -26,6 +26,7 @@
 #include "zul/geometry.h"
 #include "zul/ticker.h"
 #include "app_states/play_fixture.h"
+#include "frame_reads.h"
 
 namespace qvtest {
 
@@ -152,9 +153,11 @@ protected:
         displayInstalled_ = std::make_unique<qvx::ScopedDisplayService>(display_);
         watch_ = std::make_unique<ScreenWatch>(scene());
         scene().addTicker(watch_.get());
+        scene().addTicker(&reads_);
     }
     void TearDown() override {
         xdo("keyup Control_L keyup Shift_L");
+        scene().removeTicker(&reads_);
         scene().removeTicker(watch_.get());
         // Its picture goes before Allegro does.
         watch_.reset();
@@ -314,6 +317,8 @@ protected:
     RecordingDisplay display_;
     std::unique_ptr<qvx::ScopedDisplayService> displayInstalled_;
     std::unique_ptr<ScreenWatch> watch_;
+    // What the hands read of a dialog or the world is read in a frame.
+    FrameReads reads_;
 };
 
 }  // namespace qvtest

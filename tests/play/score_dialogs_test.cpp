@@ -220,22 +220,39 @@ TEST_F(ScoreSubmit, AMissionsScoreIsSubmittedOnceAndARefusalIsTold) {
             [&] {
                 auto* score = dialogs.wait<GameScoreDialog>(0, 10);
                 ASSERT_TRUE(score);
-                total = score->getTotalScore();
-                const alw::DialogComponent* submit = score->getSubmitButton();
-                ASSERT_TRUE(submit);
+                zul::Point submit(-1, -1);
+                reads_.atTop<GameScoreDialog>([&](GameScoreDialog& shown) {
+                    total = shown.getTotalScore();
+                    if (const alw::DialogComponent* button = shown.getSubmitButton())
+                        submit = zul::Point(button->x + 35, button->y + 15);
+                });
+                ASSERT_GE(submit.x, 0) << "no Submit";
                 std::size_t before = dialogs.count();
-                click(zul::Point(submit->x + 35, submit->y + 15));
-                auto* asking = dialogs.wait<SubmitScoreDialog>(before, 10);
-                ASSERT_TRUE(asking);
+                click(submit);
+                ASSERT_TRUE(dialogs.wait<SubmitScoreDialog>(before, 10));
                 shot(std::string("submit_score_") + c.name);
                 before = dialogs.count();
-                const alw::DialogComponent* send = asking->getOkButton();
-                click(zul::Point(send->x + 35, send->y + 15));
+                zul::Point send(-1, -1);
+                reads_.atTop<SubmitScoreDialog>([&](SubmitScoreDialog& asking) {
+                    send = zul::Point(asking.getOkButton()->x + 35, asking.getOkButton()->y + 15);
+                });
+                click(send);
                 QuorvaneInGameDialog* answer = c.taken
                                                    ? static_cast<QuorvaneInGameDialog*>(dialogs.wait<SmallOkDialog>(before, 10))
                                                    : dialogs.wait<SmartInfoDialog>(before, 10);
                 ASSERT_TRUE(answer);
-                answerShown = answer->getName() == (c.taken ? "Thank you!" : "Error!");
+                // Its title, once the answer is the dialog on top.
+                std::string told;
+                reads_.waitUntil(
+                    [&] {
+                        const auto* shown = qvtest::FrameReads::top_dialog<QuorvaneInGameDialog>();
+                        if (shown != answer)
+                            return false;
+                        told = shown->getName();
+                        return true;
+                    },
+                    5000);
+                answerShown = told == (c.taken ? "Thank you!" : "Error!");
                 key("Return");
                 ASSERT_TRUE(qvtest::BuiltDialogs::gone(answer, 10));
                 qvtest::BuiltDialogs::holds<GameScoreDialog>(score, [&](GameScoreDialog& d) {
@@ -287,14 +304,17 @@ TEST_F(ScoreSubmit, TheScreenshotsReportUploadsItBehindTheBar) {
             }
             ASSERT_TRUE(report);
             EXPECT_TRUE(std::filesystem::is_regular_file(screenshot_file));
-            pictureShown = report->findComponent("picture") != nullptr && report->getOkButton()->isEnabled();
+            zul::Point submit(-1, -1);
+            reads_.atTop<AfterActionReportDialog>([&](AfterActionReportDialog& shown) {
+                pictureShown = shown.findComponent("picture") != nullptr && shown.getOkButton()->isEnabled();
+                submit = zul::Point(shown.getOkButton()->x + 35, shown.getOkButton()->y + 15);
+            });
             key("F1");
             settle(10);
             reportsAfterF1 = dialogs.count();
             shot(std::string("action_report_") + c.name);
             const std::size_t before = dialogs.count();
-            const alw::DialogComponent* submit = report->getOkButton();
-            click(zul::Point(submit->x + 35, submit->y + 15));
+            click(submit);
             if (c.taken) {
                 auto* bar = dialogs.wait<ProgressBarDialog>(before, 5);
                 barSeen = bar != nullptr;

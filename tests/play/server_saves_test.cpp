@@ -35,6 +35,21 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSaved = "Game successfully saved to battle server...";
 
+// How long a door behind the bar may take with the service's two seconds of delay: the game
+// written, the request and the bar's last frames. The sanitizer builds write a game several
+// times slower (three seconds for two_fords under ThreadSanitizer on a loaded machine).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr std::chrono::seconds kDoorLimit(15);
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr std::chrono::seconds kDoorLimit(15);
+#else
+constexpr std::chrono::seconds kDoorLimit(5);
+#endif
+#else
+constexpr std::chrono::seconds kDoorLimit(5);
+#endif
+
 class ServerSaves : public qvtest::NetworkPlayHands {
 protected:
     void TearDown() override {
@@ -111,14 +126,14 @@ TEST_F(ServerSaves, AGameSavedToTheServiceLoadsBackWithItsGuardingWatchTower) {
         behindTheBar([&] { saved = save_game_as(false); }, *service, "/rest/bs/saveGame", dialogs);
     EXPECT_TRUE(saved.ok);
     EXPECT_EQ(kSaved, saved.message);
-    EXPECT_LT(saving, std::chrono::seconds(5));
+    EXPECT_LT(saving, kDoorLimit);
 
     current_player->setGold(gold + 500);
     tower->performAction("Dismiss Guard", garrison);
     bool nothingLoaded = true;
     const Clock::duration loading =
         behindTheBar([&] { nothingLoaded = load(); }, *service, "/rest/bs/loadGame", dialogs);
-    EXPECT_LT(loading, std::chrono::seconds(5));
+    EXPECT_LT(loading, kDoorLimit);
     ASSERT_FALSE(nothingLoaded);
     ASSERT_TRUE(current_player);
     EXPECT_EQ(gold, current_player->getGold());
@@ -151,6 +166,26 @@ TEST_F(ServerSaves, TheFinishedTurnIsSentByTheEndOfTurnBoard) {
         bool disabledWhileSending = false;
         bool enabledAgain = false;
         bool answer = true;
+        // Save and Exit of the board, read in a frame while it lives: 1 both enabled, 0 both
+        // disabled, -1 else (or the board gone); where Exit is clicked.
+        const auto saveAndExit = [&](EndTurnStateDialog* board, zul::Point* exitAt) {
+            int state = -1;
+            reads_.inFrame([&] {
+                if (!BuiltDialogs::alive(board))
+                    return;
+                const alw::DialogComponent* save = board->findComponent("Save");
+                const alw::DialogComponent* exit = board->findComponent("Exit");
+                if (!save || !exit)
+                    return;
+                if (save->isEnabled() && exit->isEnabled())
+                    state = 1;
+                else if (!save->isEnabled() && !exit->isEnabled())
+                    state = 0;
+                if (exitAt)
+                    *exitAt = zul::Point(exit->x + 35, exit->y + 15);
+            });
+            return state;
+        };
         const Clock::duration took = behindTheBar(
             [&] {
                 std::thread hands;
@@ -160,16 +195,12 @@ TEST_F(ServerSaves, TheFinishedTurnIsSentByTheEndOfTurnBoard) {
                         auto* board = dialogs.wait<EndTurnStateDialog>(0, 10);
                         if (!board || !qvtest::wait_until([&] { return !display_.texts().empty(); }, 10000))
                             return;
-                        alw::DialogComponent* exit = nullptr;
-                        enabledAgain = BuiltDialogs::holds<EndTurnStateDialog>(board, [&](EndTurnStateDialog& d) {
-                            exit = d.findComponent("Exit");
-                            alw::DialogComponent* save = d.findComponent("Save");
-                            return exit && save && exit->isEnabled() && save->isEnabled();
-                        }, 10);
+                        zul::Point exit;
+                        enabledAgain = qvtest::wait_until([&] { return saveAndExit(board, &exit) == 1; }, 10000);
                         if (!enabledAgain)
                             return;
                         const std::size_t before = dialogs.count();
-                        click(zul::Point(exit->x + 35, exit->y + 15));
+                        click(exit);
                         if (dialogs.wait<QuorvaneInGameDialog>(before, 10))
                             key("Return");
                     });
@@ -177,9 +208,8 @@ TEST_F(ServerSaves, TheFinishedTurnIsSentByTheEndOfTurnBoard) {
                 std::thread watcher([&] {
                     auto* board = dialogs.wait<EndTurnStateDialog>(0, 10);
                     if (board)
-                        disabledWhileSending = BuiltDialogs::holds<EndTurnStateDialog>(board, [](EndTurnStateDialog& d) {
-                            return !d.findComponent("Save")->isEnabled() && !d.findComponent("Exit")->isEnabled();
-                        }, 1);
+                        disabledWhileSending =
+                            qvtest::wait_until([&] { return saveAndExit(board, nullptr) == 0; }, 1000);
                 });
                 // The program's own door (the fixture's begins every turn at once).
                 answer = game::ShellPlayScreenService().endTurnDialog(false);
@@ -191,7 +221,7 @@ TEST_F(ServerSaves, TheFinishedTurnIsSentByTheEndOfTurnBoard) {
         EXPECT_FALSE(answer) << "no turn begins here";
         EXPECT_TRUE(disabledWhileSending);
         if (c.taken) {
-            EXPECT_LT(took, std::chrono::seconds(5));
+            EXPECT_LT(took, kDoorLimit);
             EXPECT_EQ((std::vector<std::string>{kSaved}), display_.texts());
         } else {
             EXPECT_TRUE(enabledAgain);
