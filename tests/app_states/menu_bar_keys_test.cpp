@@ -66,12 +66,15 @@ protected:
         ASSERT_TRUE(qvtest::wait_until([&] { return flag.load(); }));
     }
 
-    // The key pressed (with the left Ctrl held when asked) and read by the bar.
+    // The key pressed (with the left Ctrl held when asked) and read by the bar. Allegro's input
+    // thread marks the key down before it puts the key into the buffer the bar reads: the frames
+    // begin once the key is in the buffer (else, on a loaded machine, they could find it empty,
+    // stop, and leave the key to the next press's frames).
     void press(const std::string& name, int scancode, bool withCtrl) {
         if (withCtrl)
             hold("Control_L", ctrl_held);
         ASSERT_TRUE(qvtest::xdo("keydown " + name));
-        ASSERT_TRUE(qvtest::wait_until([scancode] { return key[scancode] != 0; }));
+        ASSERT_TRUE(qvtest::wait_until([scancode] { return key[scancode] != 0 && keypressed(); }));
         ASSERT_TRUE(qvtest::xdo("keyup " + name));
         EXPECT_TRUE(framesUntil([] { return !keypressed(); }));
         if (withCtrl) {

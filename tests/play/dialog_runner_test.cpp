@@ -103,7 +103,10 @@ TEST_F(DialogRunner, QuestionFromAButtonNestsAndAnswers) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         click_when_drawn(TestDialog::frames, kCancel);
         for (int i = 0; i < 20 && !done; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // A click is taken within a few frames; on a loaded machine (or a sanitizer build)
+            // that is more than a moment, and a click still on its way is no lost one.
+            for (int wait = 0; wait < 100 && !done; ++wait)
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
             if (!done) {
                 ++extraClicks;
                 click_when_drawn(TestDialog::frames, kCancel);
