@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <chrono>
 #include <mutex>
@@ -66,13 +68,51 @@ std::atomic<int> TestDialog::frames{0};
 const zul::Point kOk(320, 305);
 const zul::Point kCancel(400, 305);
 
-// Waits (from a helper thread) until the dialog has drawn a few frames, then clicks at the
-// point of the program's window.
-void click_when_drawn(int framesBefore, const zul::Point& at) {
-    for (int i = 0; i < 500 && TestDialog::frames < framesBefore + 3; ++i)
+// Polls (from a helper thread) until the condition holds, at most the time.
+template <class Condition>
+bool poll_until(Condition condition, int milliseconds) {
+    for (int waited = 0; waited < milliseconds && !condition(); waited += 10)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return condition();
+}
+
+// Waits (from a helper thread) until the dialog has drawn a few frames, then clicks at the
+// point of the program's window: the pointer there as Allegro sees it, the button held until
+// frames have seen it down (a dialog reads the button once a frame, and a sanitizer build on a
+// loaded machine draws a few frames a second).
+void click_when_drawn(int framesBefore, const zul::Point& at) {
+    poll_until([&] { return TestDialog::frames >= framesBefore + 3; }, 5000);
     static const std::string window = qvtest::program_window();
-    qvtest::program_click(window, at.x, at.y);
+    const std::string xdotool = "xdotool ";
+    const auto run = [&](const std::string& arguments) {
+        const int status = std::system((xdotool + arguments + " > /dev/null 2>&1").c_str());
+        (void)status;
+    };
+    for (int attempt = 0; attempt < 10 && !(mouse_x == at.x && mouse_y == at.y); ++attempt) {
+        run("mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y));
+        poll_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 300);
+    }
+    run("mousedown 1");
+    poll_until([] { return (mouse_b & 1) != 0; }, 5000);
+    const int seen = TestDialog::frames;
+    poll_until([&] { return TestDialog::frames > seen + 1; }, 5000);
+    run("mouseup 1");
+    poll_until([] { return (mouse_b & 1) == 0; }, 5000);
+}
+
+// Clicks at the point until the dialog's run is done (a click a loaded machine lost is made
+// again); in the end the dialog, while it lives (its life token taken before its run), is
+// closed with No on the frames' thread, so that a failing test ends.
+void click_until_done(TestDialog* dialog, const std::shared_ptr<std::atomic<bool>>& alive,
+                      const std::atomic<bool>& done, int framesBefore, const zul::Point& at) {
+    click_when_drawn(framesBefore, at);
+    for (int attempt = 0; attempt < 3 && !poll_until([&] { return done.load(); }, 3000); ++attempt)
+        click_when_drawn(TestDialog::frames, at);
+    if (!done)
+        run_scene_work([dialog, alive] {
+            if (*alive)
+                dialog->close(0);
+        });
 }
 
 class DialogRunner : public qvtest::Application {
@@ -132,8 +172,11 @@ TEST_F(DialogRunner, QuestionFromAButtonNestsAndAnswers) {
 TEST_F(DialogRunner, InnerQuestionStandsOverTheMapViewsMiddle) {
     auto* dialog = new TestDialog();
     const int before = TestDialog::frames;
-    std::thread keys([&] { click_when_drawn(before, kOk); });
+    std::atomic<bool> done{false};
+    const auto alive = dialog->aliveToken();
+    std::thread keys([&] { click_until_done(dialog, alive, done, before, kOk); });
     const DialogResult result = launch_dialog(dialog);
+    done = true;
     keys.join();
     EXPECT_TRUE(result.answer);
     EXPECT_EQ(255, dialog->getX());
@@ -142,12 +185,16 @@ TEST_F(DialogRunner, InnerQuestionStandsOverTheMapViewsMiddle) {
 
 TEST_F(DialogRunner, KeepsTheFrameRateAndCountsIt) {
     const int before = TestDialog::frames;
+    auto* dialog = new TestDialog();
+    std::atomic<bool> done{false};
+    const auto alive = dialog->aliveToken();
     std::thread keys([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(2300));
-        click_when_drawn(before, kCancel);
+        click_until_done(dialog, alive, done, before, kCancel);
     });
     measured_fps = 0;
-    EXPECT_FALSE(launch_question_dialog(new TestDialog()));
+    EXPECT_FALSE(launch_question_dialog(dialog));
+    done = true;
     keys.join();
     // The runner counts its frames and never runs ahead of the render thread's pace; whether a
     // busy machine keeps the full 60 is a matter for the frame benchmark, not for this test.

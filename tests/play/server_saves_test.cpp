@@ -193,7 +193,7 @@ TEST_F(ServerSaves, TheFinishedTurnIsSentByTheEndOfTurnBoard) {
                     // The refused board is left by Exit and "Exit without saving?" answered yes.
                     hands = std::thread([&] {
                         auto* board = dialogs.wait<EndTurnStateDialog>(0, 10);
-                        if (!board || !qvtest::wait_until([&] { return !display_.texts().empty(); }, 10000))
+                        if (!board || !qvtest::wait_until([&] { return !display_.texts().empty(); }, 60000))
                             return;
                         zul::Point exit;
                         enabledAgain = qvtest::wait_until([&] { return saveAndExit(board, &exit) == 1; }, 10000);
