@@ -135,8 +135,16 @@ void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn,
 }
 
 bool ButtonBase::setEnabled(bool enabled) {
+    const bool wasEnabled = !disabled_;
     disabled_ = !enabled;
-    skin_.setState(enabled ? ButtonSkin::eIdle : ButtonSkin::eDisabled);
+    if (!enabled)
+        skin_.setState(ButtonSkin::eDisabled);
+    else if (!wasEnabled || skin_.getState() == ButtonSkin::eDisabled)
+        // The pointer may have come while the button was disabled, which it ignored: under the
+        // pointer it is hovered at once, or it would ignore the next press there.
+        skin_.setState(isUnderPointer() ? ButtonSkin::eHover : ButtonSkin::eIdle);
+    // Enabled again while enabled, it keeps its look: a hovered or pressed button stays so
+    // (the player tells it of the pointer only when the pointer comes).
     return disabled_;
 }
 

@@ -86,7 +86,8 @@ public:
     // setPictures with fresh copies of a standard look's pictures (button_style).
     void setStyle(int style, const zul::Point& position, const std::string& name);
 
-    // Enabled: idle; disabled: the darkened picture, no mouse, no key.
+    // Disabled: the darkened picture, no mouse, no key. Enabled: hovered when under the
+    // pointer, else idle; a button enabled already keeps its look.
     bool setEnabled(bool enabled) override;
     int defaultProc(int msg, DIALOG* d, int c) override;
 

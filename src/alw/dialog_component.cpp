@@ -219,6 +219,11 @@ void DialogComponent::refreshHover() {
     }
 }
 
+bool DialogComponent::isUnderPointer() const {
+    const DIALOG_PLAYER* player = owner_ ? owner_->getPlayer() : nullptr;
+    return player != nullptr && isPlaced() && player->mouse_obj == index_;
+}
+
 void DialogComponent::showToolTip() {
     if (!owner_ || tooltip_.empty() || tooltipId_ != zul::Event::eInvalidId)
         return;

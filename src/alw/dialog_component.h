@@ -120,6 +120,9 @@ public:
     // Sends the live record MSG_LOSTMOUSE then MSG_GOTMOUSE, so that a widget whose look or
     // tooltip changed under the pointer shows its hover state anew.
     void refreshHover();
+    // Whether the owner's running player has the pointer on this widget (its mouse object,
+    // told MSG_GOTMOUSE when the pointer came and not again while the pointer stays).
+    bool isUnderPointer() const;
 
     void showToolTip();
     void hideToolTip();

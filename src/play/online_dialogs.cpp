@@ -40,9 +40,7 @@ void show_button(alw::DialogComponent* button, const bserver::NetworkGamesListMo
 // pointer is shown its hover again, or it would ignore the next press.
 void restyle(alw::ButtonBase* button) {
     apply_button_style(button, kButtonStyle, zul::Point(button->x, button->y), button->getName());
-    const alw::AllegroDialogBase* owner = button->getOwner();
-    const DIALOG_PLAYER* player = owner ? owner->getPlayer() : nullptr;
-    if (player && player->mouse_obj == button->getIndex())
+    if (button->isUnderPointer())
         button->refreshHover();
 }
 

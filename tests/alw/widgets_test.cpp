@@ -428,6 +428,44 @@ TEST_F(TextInputTest, FieldUnderThePointerWhenTheDialogStartsHasTheFocusAndItsCa
     EXPECT_GE(countOf(field->x + 5, field->y + 2, field->x + 5, field->y + field->h - 2, caret), field->h - 6);
 }
 
+// The field's keys enable the button while the field holds text, as a letter's "Send" is.
+alw::ButtonBase* g_sendOnText = nullptr;
+void enable_send_on_text(alw::AllegroDialogBase*, alw::TextInputProc* field, int, int) {
+    g_sendOnText->setEnabled(!field->getText().empty());
+}
+
+// The pointer rests on the button while keys typed in the field enable it, again or for the
+// first time: it shows its hover and takes the next press there, the pointer unmoved.
+TEST_F(TextInputTest, AButtonTheKeysEnableUnderThePointerTakesTheNextClick) {
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    Clicks clicks[2];
+    int k = 0;
+    for (const Case& c : {Case{"enabled already", "a"}, Case{"enabled by the key", ""}}) {
+        SCOPED_TRACE(c.name);
+        hover(600, 500);
+        auto* field = new alw::TextInputProc(font, "Field", 10, zul::Rect(40, 40, 300, 70), c.text, 0);
+        field->setKeyHandler(enable_send_on_text);
+        auto* send = new alw::ButtonProc<Clicks>(font, alw::ButtonBase::ePlain, false, picture("button70x30_idle"),
+                                                 picture("button70x30_focus"), picture("button70x30_press"),
+                                                 zul::Point(50, 100), &clicks[k], &Clicks::onClick, "Send", "Send", -1);
+        send->setEnabled(!c.text.empty());
+        g_sendOnText = send;
+        run({field, send});
+        clickOn(field);
+        hover(send->x + send->w / 2, send->y + send->h / 2);
+        EXPECT_EQ(send->getState(), c.text.empty() ? alw::ButtonSkin::eDisabled : alw::ButtonSkin::eHover);
+        type("b");
+        EXPECT_EQ(field->getText(), c.text + "b") << "the field kept the focus";
+        EXPECT_EQ(send->getState(), alw::ButtonSkin::eHover);
+        pressAndRelease();
+        EXPECT_TRUE(framesUntil([&] { return clicks[k].count == 1; }));
+        ++k;
+    }
+}
+
 TEST_F(TextInputTest, PressPutsTheCaretUnderThePointer) {
     alw::TextInputProc* field = runField(10, alw::TextInputProc::ePrintable, "abcdef");
     clickAt(field->x + field->w - 10, field->y + field->h / 2);

@@ -273,10 +273,7 @@ std::pair<int, int> nearer_to_first(BITMAP* screenshot, const zul::Point& at, BI
 // Men offer the alliance and the dark side accepts it at its turn; Men send a gift, try two
 // they cannot pay, and write a letter too long; the dark side's next turn brings the gift and
 // the letter.
-// Off for now: it passes in the build it came with (220a69d) and fails in every run since the
-// later test files joined test_play, with the game's code of either build: the letter board's
-// Send never closes it. To be found and switched on again.
-TEST_F(TurnBoards, DISABLED_AnAllianceOfferedAndAcceptedAndAGiftAndALetterSentFromTheBoards) {
+TEST_F(TurnBoards, AnAllianceOfferedAndAcceptedAndAGiftAndALetterSentFromTheBoards) {
     qvx::GamePlaySettings::instance.teamVictory = false;
     std::string offered, withdraw;
     withHands(
@@ -423,7 +420,12 @@ TEST_F(TurnBoards, DISABLED_AnAllianceOfferedAndAcceptedAndAGiftAndALetterSentFr
                     }
                     ASSERT_EQ(text().size(), full);
                     if (step.text.size() > full) {
-                        // The characters past what the field takes.
+                        // The characters past what the field takes, typed with the pointer
+                        // resting on "Send" already: each key enables it again, and it must
+                        // still take the click that follows.
+                        const zul::Point send = buttonAt(board, "Send");
+                        ASSERT_TRUE(qvtest::move_pointer(send.x, send.y));
+                        settle(2);
                         ASSERT_TRUE(qvtest::xdo("type --delay 20 '" + std::string(step.text.size() - full, rest[0]) + "'"));
                         settle(10);
                     }
