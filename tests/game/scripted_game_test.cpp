@@ -51,6 +51,19 @@ constexpr int kCastleDialogX = (760 - 560) / 2;
 constexpr int kCastleDialogY = (600 - 420) / 2;
 constexpr int kStablesPrice = 350;
 
+// Our campaign's first mission, Border Wars' "The Two Fords": its uuid (kept in the profile once
+// won), the road where the company walks first and the meadow beyond the ford that wins it.
+const char* const kFirstMission = "{7a3c1e90-2b4d-4e8f-a1c3-5d7e9f0b2c11}";
+constexpr int kCompanyX = 5;
+constexpr int kCompanyY = 3;
+constexpr int kRoadX = 6;
+constexpr int kRoadY = 4;
+constexpr int kMeadowX = 9;
+constexpr int kMeadowY = 9;
+// The campaign board's lists: rows 18 high from (20, 250) on the board.
+constexpr int kListX = kBoardX + 40;
+int list_row(int row) { return kBoardY + 250 + row * 18 + 9; }
+
 int cell_centre(int cell) { return cell * kCell + kCell / 2; }
 
 std::string repeated(const std::string& piece, int n) {
@@ -64,6 +77,8 @@ class ScriptedGame : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(outputDir());
+        // Our campaigns beside the maps.
+        fs::create_directory_symlink(fs::path(QV_SOURCE_DIR) / "campaign", folder_.path("campaign"));
         // The options a player who turned cheats on has (the log at Debug is the default).
         folder_.write("config/options.xml",
                       "<options><sounds><music><on>0</on><volume>100</volume></music>"
@@ -195,6 +210,26 @@ protected:
         folder_.write("cheat.xml", "<armies><army>" + owner + "<x>" + std::to_string(x) + "</x><y>" +
                                        std::to_string(y) + "</y><unit><type>" + kind +
                                        "</type><num>1</num></unit></army></armies>");
+    }
+    // Campaign on the main menu, then Start!: the missions of the first campaign (Border Wars).
+    void toMissions() {
+        ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 15, "performAction() -> Campaign"))
+            << "Campaign";
+        const qvtest::Shot campaigns = boardShot();
+        ASSERT_TRUE(window_.until(
+            [&] { window_.click(kNextX, kNextY); },
+            [&] { return boardShot().differing(campaigns, kListX - 20, kBoardY + 250, 200, 40) > 200; }, 3, 2))
+            << "the missions";
+    }
+    // The board with the pointer resting where no widget lies (below its preview).
+    qvtest::Shot boardShot() {
+        window_.moveTo(kBoardX + 120, kBoardY + 235);
+        qvtest::pause_ms(400);
+        return window_.shoot();
+    }
+    // Pixels of the board's Start! that differ between the shots.
+    static int startDiffers(const qvtest::Shot& a, const qvtest::Shot& b) {
+        return a.differing(b, kNextX - 35, kNextY - 15, 70, 30);
     }
     // Clicks at the point until the condition holds, answering the dialogs that come between.
     bool clickAnswering(int x, int y, const std::function<bool()>& condition) {
@@ -485,9 +520,89 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         EXPECT_GT(armyPixels(there, armyX, armyY), 200) << "the army drawn at its cell";
     });
 
-    // The battle's replay, from the main menu.
-    step("6-replay", [&] {
+    step("8-campaign", [&] {
+        // The player's own cheat armies: one beside the meadow beyond the ford.
+        cheatArmy("", kMeadowX, kMeadowY - 1, "SWORDSMAN");
         ASSERT_NO_FATAL_FAILURE(toMainMenu());
+        ASSERT_NO_FATAL_FAILURE(toMissions());
+        // The first mission is chosen and can be started; the second is locked: Start! greys.
+        const qvtest::Shot open = boardShot();
+        ASSERT_TRUE(window_.until([&] { window_.click(kListX, list_row(1)); },
+                                  [&] { return startDiffers(boardShot(), open) > 100; }, 3, 1))
+            << "the second mission locked";
+        ASSERT_TRUE(window_.until([&] { window_.click(kListX, list_row(0)); },
+                                  [&] { return startDiffers(boardShot(), open) < 20; }, 3, 1))
+            << "the first mission chosen";
+        const int turns = window_.logCount("setNewTurnActionDone() -> 1,");
+        ASSERT_TRUE(window_.clickUntilLogged(kNextX, kNextY, "performAction() -> Play Game")) << "Start!";
+        // Its welcome closed, the player's first turn.
+        ASSERT_TRUE(answeringDialogs([&] { return window_.logCount("setNewTurnActionDone() -> 1,") > turns; }, 60))
+            << "the mission's first turn";
+        // The company selected and walked to the road, the next cell: the first objective met.
+        const std::string moved = "on_global_map_move] Army [";
+        const auto walk = [&](int fromX, int fromY, int toX, int toY) {
+            // Nothing selected first (a right click on an empty cell): a click on an army of
+            // the player's then selects it instead of leading the selected one there.
+            window_.click(cell_centre(8), cell_centre(12), 3);
+            qvtest::pause_ms(500);
+            const qvtest::Shot before = window_.shoot();
+            if (!clickAnswering(cell_centre(fromX), cell_centre(fromY),
+                                [&] { return window_.shoot().differing(before, 0, 605, 300, 50) > 300; }))
+                return false;
+            const int moves = window_.logCount(moved);
+            const int battles = window_.logCount("Battle::run_battle(");
+            return clickAnswering(cell_centre(toX), cell_centre(toY), [&] {
+                return window_.logCount(moved) > moves || window_.logCount("Battle::run_battle(") > battles;
+            });
+        };
+        // A site on the way (the mission places its sites anew each game) is fought for first:
+        // a battle's end waits for a key.
+        const int battles = window_.logCount("Battle::run_battle(");
+        const auto fightingThrough = [&](const std::function<bool()>& condition, double seconds) {
+            return answeringDialogs(
+                [&] {
+                    if (window_.logCount("Battle::run_battle(") > battles)
+                        window_.key("Return");
+                    return condition();
+                },
+                seconds);
+        };
+        ASSERT_TRUE(walk(kCompanyX, kCompanyY, kRoadX, kRoadY)) << "the company on the road";
+        ASSERT_TRUE(fightingThrough([&] { return window_.logCount("handleNow(dialog=Reach the road") > 0; }, 60))
+            << "the road's objective";
+        answeringDialogs([] { return false; }, 2);
+        // The cheat's army beside the meadow, walked onto it: the mission won. Its outcome,
+        // the victory and the score, each closed, then the main menu.
+        ASSERT_TRUE(window_.until([&] { window_.key("ctrl+bracketleft"); },
+                                  [&] { return armyPixels(window_.shoot(), kMeadowX, kMeadowY - 1) > 100; }))
+            << "the cheat's army";
+        const int menus = window_.logCount("performAction() -> Game Menu");
+        ASSERT_TRUE(walk(kMeadowX, kMeadowY - 1, kMeadowX, kMeadowY)) << "the army on the meadow";
+        const std::string victory = "handleNow(dialog=Victory Condition Dialog";
+        ASSERT_TRUE(fightingThrough([&] { return window_.logCount(victory) > 0; }, 60)) << "the victory";
+        // Its picture closes by its Ok alone; the score then by Enter.
+        const int exits = window_.logCount("handleNow() exit");
+        ASSERT_TRUE(window_.until([&] { window_.click(kNextX, kNextY); },
+                                  [&] { return window_.logCount("handleNow() exit") > exits; }))
+            << "the victory's Ok";
+        ASSERT_TRUE(answeringDialogs([&] { return window_.logCount("performAction() -> Game Menu") > menus; }, 30))
+            << "the mission's end";
+        EXPECT_GT(window_.logCount("handleNow(dialog=Game Score"), 0) << "the score";
+        EXPECT_NE(std::string::npos, folder_.read("profile/Tester.qvp").find(kFirstMission))
+            << "the mission won, in the profile";
+        // The second mission, chosen (its row lit), can be started now.
+        ASSERT_NO_FATAL_FAILURE(toMissions());
+        const qvtest::Shot missions = boardShot();
+        ASSERT_TRUE(window_.until(
+            [&] { window_.click(kListX, list_row(1)); },
+            [&] { return boardShot().differing(missions, kListX - 20, list_row(1) - 9, 200, 18) > 100; }, 3, 1))
+            << "the second mission chosen";
+        EXPECT_LT(startDiffers(boardShot(), open), 20) << "the second mission open";
+        ASSERT_TRUE(window_.clickUntilLogged(kBoardX + 65, kBoardY + 445, "performAction() -> Game Menu")) << "Back";
+    });
+
+    // The battle's replay, from the main menu where the campaign left the player.
+    step("6-replay", [&] {
         // Replay on the main menu: the saved replay chosen and Load; the fight again on the
         // battle screen between the same sides (the panels' titles at its left and right), Esc
         // hurries it, then the menu.
