@@ -53,6 +53,10 @@ constexpr int kStablesPrice = 350;
 
 // Our campaign's first mission, Border Wars' "The Two Fords": its uuid (kept in the profile once
 // won), the road where the company walks first and the meadow beyond the ford that wins it.
+// The mission places its mills, plants, lairs and ambushes anew each game, never on a road: the
+// road's cell, plains by the river, may hold a guarded water mill (fought for on the way); the
+// cell north of the meadow is a road, and the meadow, plains with no water beside it, takes
+// none of them.
 const char* const kFirstMission = "{7a3c1e90-2b4d-4e8f-a1c3-5d7e9f0b2c11}";
 constexpr int kCompanyX = 5;
 constexpr int kCompanyY = 3;
@@ -76,6 +80,8 @@ std::string repeated(const std::string& piece, int n) {
 class ScriptedGame : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The shots of this run alone: none left from an earlier one.
+        fs::remove_all(outputDir());
         fs::create_directories(outputDir());
         // Our campaigns beside the maps.
         fs::create_directory_symlink(fs::path(QV_SOURCE_DIR) / "campaign", folder_.path("campaign"));
@@ -88,10 +94,19 @@ protected:
                       "<log_level>0</log_level></game></options>\n");
     }
 
+    // The game has ended (quit, or killed by the process object): its log and its error output
+    // (where a sanitizer build reports) are kept beside the shots.
+    void TearDown() override {
+        for (const char* file : {"logs/logfile.txt", "stderr.txt"})
+            if (folder_.exists(file))
+                fs::copy_file(folder_.path(file), outputDir() + "/" + fs::path(file).filename().string(),
+                              fs::copy_options::overwrite_existing);
+    }
+
     static std::string outputDir() { return std::string(QV_TEST_OUTPUT_DIR); }
 
-    // Runs one step; on a failure inside it, its shot and the log are kept and the game is
-    // killed (the process object ends it), so nothing waits until ctest's timeout.
+    // Runs one step; on a failure inside it, its shot is kept and the game is killed (the
+    // process object ends it), so nothing waits until ctest's timeout.
     void step(const std::string& name, const std::function<void()>& body) {
         if (!failed_.empty())
             return;  // the game is not where the step would start
@@ -102,11 +117,22 @@ protected:
             shot.save(outputDir() + "/" + name + ".ppm");
         if (HasFailure()) {
             failed_ = name;
-            fs::copy_file(folder_.path("logs/logfile.txt"), outputDir() + "/logfile.txt",
-                          fs::copy_options::overwrite_existing);
-            FAIL() << "the scripted game failed at the step \"" << name << "\" (shots and log in " << outputDir()
-                   << ")";
+            FAIL() << "the scripted game failed at the step \"" << name << "\" (shots, log and error output in "
+                   << outputDir() << ")";
         }
+    }
+
+    // The first report of a sanitizer build in the game's error output (its first lines), or
+    // the output's end when it holds none.
+    std::string sanitizerReport() const {
+        const std::string out = folder_.exists("stderr.txt") ? folder_.read("stderr.txt") : "";
+        std::size_t at = std::string::npos;
+        for (const char* mark : {"WARNING: ThreadSanitizer", "ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                 "runtime error:"})
+            at = std::min(at, out.find(mark));
+        if (at == std::string::npos)
+            return "the error output ends: " + out.substr(out.size() > 2000 ? out.size() - 2000 : 0);
+        return "the error output: " + out.substr(out.rfind('\n', at) == std::string::npos ? 0 : out.rfind('\n', at) + 1, 4000);
     }
 
     // The main menu's column: the caption colour of the button of the row.
@@ -555,8 +581,9 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
                 return window_.logCount(moved) > moves || window_.logCount("Battle::run_battle(") > battles;
             });
         };
-        // A site on the way (the mission places its sites anew each game) is fought for first:
-        // a battle's end waits for a key.
+        // A site on the way (a water mill on the road's cell) is attacked (Enter answers its
+        // question) and its guards fought first: a battle's end waits for a key. Two minutes,
+        // for the sanitizer builds.
         const int battles = window_.logCount("Battle::run_battle(");
         const auto fightingThrough = [&](const std::function<bool()>& condition, double seconds) {
             return answeringDialogs(
@@ -568,7 +595,7 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
                 seconds);
         };
         ASSERT_TRUE(walk(kCompanyX, kCompanyY, kRoadX, kRoadY)) << "the company on the road";
-        ASSERT_TRUE(fightingThrough([&] { return window_.logCount("handleNow(dialog=Reach the road") > 0; }, 60))
+        ASSERT_TRUE(fightingThrough([&] { return window_.logCount("handleNow(dialog=Reach the road") > 0; }, 120))
             << "the road's objective";
         answeringDialogs([] { return false; }, 2);
         // The cheat's army beside the meadow, walked onto it: the mission won. Its outcome,
@@ -579,7 +606,7 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         const int menus = window_.logCount("performAction() -> Game Menu");
         ASSERT_TRUE(walk(kMeadowX, kMeadowY - 1, kMeadowX, kMeadowY)) << "the army on the meadow";
         const std::string victory = "handleNow(dialog=Victory Condition Dialog";
-        ASSERT_TRUE(fightingThrough([&] { return window_.logCount(victory) > 0; }, 60)) << "the victory";
+        ASSERT_TRUE(fightingThrough([&] { return window_.logCount(victory) > 0; }, 120)) << "the victory";
         // Its picture closes by its Ok alone; the score then by Enter.
         const int exits = window_.logCount("handleNow() exit");
         ASSERT_TRUE(window_.until([&] { window_.click(kNextX, kNextY); },
@@ -636,7 +663,8 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         ASSERT_TRUE(window_.until([&] { window_.click(kColumnX + 35, kColumnY + 8 * kRow + 15); },
                                   [&] { return window_.logCount("Deinit game... done") > 0; }))
             << "Quit";
-        EXPECT_EQ(0, game.wait(60));
+        const int code = game.wait(60);
+        EXPECT_EQ(0, code) << "the exit code; " << sanitizerReport();
         const std::string log = window_.log();
         EXPECT_NE(std::string::npos, log.find("Deinit game... done"));
         EXPECT_EQ(std::string::npos, log.find("[Error]")) << "an Error line";
