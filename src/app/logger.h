@@ -1,5 +1,7 @@
 // The program's log file. While a Logger lives, the standard output stream (which every log
-// line of every thread goes to, one whole line at a time) writes into the file.
+// line of every thread goes to, one whole line at a time) writes into the file, every write
+// under the log's mutex, so that what other code of any thread prints there does not mix with
+// the log's lines.
 #ifndef QV_APP_LOGGER_H
 #define QV_APP_LOGGER_H
 
@@ -31,7 +33,9 @@ public:
     Logger& operator=(const Logger&) = delete;
 
 private:
+    class SerializedOutput;
     std::unique_ptr<alw::StreamRedirector> redirector_;
+    std::unique_ptr<SerializedOutput> output_;
 };
 
 }  // namespace qvx
