@@ -4,7 +4,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "bserver/games_list_model.h"
 #include "bserver/login_model.h"
@@ -15,6 +17,7 @@
 #include "support/stand_in_service.h"
 #include "support/temp_dir.h"
 #include "zul/log_capture.h"
+#include "zul/thread.h"
 
 namespace {
 
@@ -384,14 +387,27 @@ TEST_F(OnlineModels, VersionCheckAgainstTheService) {
 // Cancel stops a waiting check, whose failure the dialog then shows until Ok (also a Cancel
 // pressed before the request has begun); pressed again before the failure came, it ends the
 // dialog without an answer.
+// The checks' threads, joined when it goes: a cancelled check still ends its request after its
+// dialog has gone, and the test program's end must not find it inside the network library.
+struct JoinedChecks {
+    ~JoinedChecks() {
+        for (const std::shared_ptr<zul::Thread>& check : threads)
+            check->join();
+    }
+    void add(const bserver::CheckUpdatesModel& dialog) { threads.push_back(dialog.state()->worker); }
+    std::vector<std::shared_ptr<zul::Thread>> threads;
+};
+
 TEST_F(OnlineModels, CancelEndsAWaitingCheckWithItsError) {
     StandInService service({"--delay", "/rest/version=4000"});
     service.start();
     ClientConfig config(service);
+    JoinedChecks checks;
     for (const int pressedAfterMs : {200, 0}) {
         SCOPED_TRACE(pressedAfterMs);
         FakeRequestView view;
         bserver::CheckUpdatesModel dialog(true, kModelName, view);
+        checks.add(dialog);
         std::this_thread::sleep_for(std::chrono::milliseconds(pressedAfterMs));
         const auto begin = std::chrono::steady_clock::now();
         dialog.onButton();
@@ -407,6 +423,7 @@ TEST_F(OnlineModels, CancelEndsAWaitingCheckWithItsError) {
     }
     FakeRequestView view;
     bserver::CheckUpdatesModel dialog(false, kModelName, view);
+    checks.add(dialog);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     dialog.onButton();
     dialog.onButton();
@@ -419,9 +436,11 @@ TEST_F(OnlineModels, ADialogEndedDuringTheCheckIsNeverTouched) {
     service.start();
     ClientConfig config(service);
     std::weak_ptr<bserver::VersionCheckState> state;
+    JoinedChecks checks;
     auto view = std::make_unique<FakeRequestView>();
     {
         bserver::CheckUpdatesModel dialog(true, kModelName, *view);
+        checks.add(dialog);
         state = dialog.state();
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }  // the dialog ends at once, without waiting for the check
