@@ -1044,18 +1044,20 @@ TEST_F(Boards, TheGameMenusEntriesOpenTheirBoards) {
         bool opened = false;
         play([] {},
              [&] {
+                 // A menu or a board comes within a few frames: on a loaded machine under a
+                 // sanitizer that is seconds, and a click made again too soon lands elsewhere.
                  for (int attempt = 0; attempt < 4 && !menu.open; ++attempt) {
                      click(game.x, game.y);
-                     qvtest::wait_until([&] { return menu.open.load(); }, 3000);
+                     qvtest::wait_until([&] { return menu.open.load(); }, 8000);
                  }
                  ASSERT_TRUE(menu.open) << "the Game menu";
                  const zul::Point item = menu.item(c.index);
                  for (int attempt = 0; attempt < 4 && watch_.dialog.load() == nullptr; ++attempt) {
                      if (!menu.open)
                          click(game.x, game.y);
-                     qvtest::wait_until([&] { return menu.open.load(); }, 3000);
+                     qvtest::wait_until([&] { return menu.open.load(); }, 8000);
                      click(item.x, item.y);
-                     qvtest::wait_until([&] { return watch_.dialog.load() != nullptr; }, 3000);
+                     qvtest::wait_until([&] { return watch_.dialog.load() != nullptr; }, 8000);
                  }
                  if (waitForDialog<alw::AllegroDialogBase>() != nullptr) {
                      const alw::AllegroDialogBase* board = nullptr;
