@@ -392,7 +392,8 @@ TEST_F(TurnBoards, AnAllianceOfferedAndAcceptedAndAGiftAndALetterSentFromTheBoar
                             << step.what << " " << step.index;
                         continue;
                     }
-                    const zul::Rect r = input->getRect();
+                    zul::Rect r;
+                    peek(board, [&] { return (r = input->getRect()).getWidth() > 0; });
                     const auto text = [&] {
                         std::string t;
                         peek(board, [&] { return !(t = input->getText()).empty(); });
