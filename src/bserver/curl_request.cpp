@@ -1,13 +1,19 @@
 #include "bserver/curl_request.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "app/common/quorvane_config.h"
 #include "app/common/services.h"
@@ -28,10 +34,75 @@ CURL* as_curl(CurlHandle handle) { return static_cast<CURL*>(handle); }
 
 std::string curl_text(int code) { return curl_easy_strerror(static_cast<CURLcode>(code)); }
 
+// Transfers running on any thread. A check the player left behind may still run when the
+// program ends; the TLS library frees its tables at exit, so the end waits for such transfers.
+struct Transfers {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int running = 0;
+    bool programEnding = false;
+};
+Transfers& transfers() {
+    static Transfers* const all = new Transfers;  // never destroyed: used at exit
+    return *all;
+}
+// Read by the progress callback without the mutex.
+std::atomic<bool> g_program_ending{false};
+constexpr auto kLongestWaitAtExit = std::chrono::seconds(5);
+
+// At exit, before the TLS library's own clean-up (registered earlier, so run later): no
+// transfer begins any more, every running one is aborted at its next progress call, and the
+// end waits until they have let go of their connections.
+void end_transfers() {
+    Transfers& all = transfers();
+    std::unique_lock<std::mutex> lock(all.mutex);
+    all.programEnding = true;
+    g_program_ending = true;
+    all.ended.wait_for(lock, kLongestWaitAtExit, [&] { return all.running == 0; });
+}
+
+// One transfer, counted for the program's end; none is let begin once the end has begun.
+class RunningTransfer {
+public:
+    RunningTransfer() {
+        std::lock_guard<std::mutex> guard(transfers().mutex);
+        allowed_ = !transfers().programEnding;
+        if (allowed_)
+            ++transfers().running;
+    }
+    ~RunningTransfer() {
+        if (!allowed_)
+            return;
+        {
+            std::lock_guard<std::mutex> guard(transfers().mutex);
+            --transfers().running;
+        }
+        transfers().ended.notify_all();
+    }
+    RunningTransfer(const RunningTransfer&) = delete;
+    RunningTransfer& operator=(const RunningTransfer&) = delete;
+    bool allowed() const { return allowed_; }
+
+private:
+    bool allowed_ = false;
+};
+
+}  // namespace
+
+int transfers_running() {
+    std::lock_guard<std::mutex> guard(transfers().mutex);
+    return transfers().running;
+}
+
+namespace {
+
 // libcurl's global set-up, once, before the first handle of any thread.
 void global_init() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        std::atexit(&end_transfers);
+    });
 }
 
 // Adds the certificates of "QVBS_CA_FILE" to those the connection trusts.
@@ -177,6 +248,8 @@ void cancel_request(CancelFlag& flag) {
 }
 
 int progress_callback(void* data, std::int64_t, std::int64_t, std::int64_t, std::int64_t) {
+    if (g_program_ending)
+        return 1;
     if (data == nullptr)
         return 0;
     CancelFlag& flag = *static_cast<CancelFlag*>(data);
@@ -282,9 +355,21 @@ CurlResult& CurlRequest::perform(CurlResult& result, const std::string& url, boo
         curl_easy_setopt(h, CURLOPT_VERBOSE, trace ? 1L : 0L);
         if (trace)
             curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, &log_curl_trace);
-        code = curl_easy_perform(h);
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, nullptr);
-        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
+        // Every transfer reports its progress, so that the program's end can abort it.
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &transfer_info);
+        RunningTransfer running;
+        code = running.allowed() ? curl_easy_perform(h) : CURLE_ABORTED_BY_CALLBACK;
+        if (g_program_ending) {
+            // The end waits for this: the connection and this thread's TLS state go now, while
+            // the TLS library is whole.
+            curl_easy_cleanup(h);
+            handle_ = nullptr;
+            OPENSSL_thread_stop();
+        } else {
+            curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, nullptr);
+            curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, nullptr);
+        }
     }
     result = CurlResult(handle_, code);
     result.url = mask_secrets(url);  // the result is shown and logged: never the token

@@ -71,6 +71,8 @@ CancelFlag& download_cancel_flag();
 
 void reset_cancel(CancelFlag& flag);
 void cancel_request(CancelFlag& flag);
+// How many transfers run now, on all threads. The program's end aborts them and waits for them.
+int transfers_running();
 // libcurl's transfer-info callback: 1 (abort) once when the flag is raised, which lowers it.
 int progress_callback(void* flag, std::int64_t downloadTotal, std::int64_t downloadNow,
                       std::int64_t uploadTotal, std::int64_t uploadNow);

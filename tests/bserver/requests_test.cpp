@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/common/version.h"
+#include "bserver/curl_request.h"
 #include "bserver/requests.h"
 #include "support/stand_in_service.h"
 #include "support/temp_dir.h"
@@ -396,6 +399,28 @@ TEST_F(OnlineRequests, ALateAnswerTimesOut) {
     EXPECT_LT(took, std::chrono::seconds(3));
     EXPECT_GE(took, std::chrono::milliseconds(1900));
     EXPECT_EQ("unchanged", latest);
+}
+
+// A check still waiting for its answer when the program ends (the player closed its dialog and
+// quit) is aborted and waited for: the TLS library's clean-up at exit never meets it half-way
+// (the sanitizer builds see that), and the end does not wait for the late answer.
+TEST_F(OnlineRequests, AProgramEndingDuringARequestEndsItAndExitsCleanly) {
+    StandInService service({"--delay", "/rest/version=20000"});
+    service.start();
+    ClientConfig config(service);
+    const auto begin = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            std::thread([] {
+                std::string latest;
+                bserver::version_request(latest, game_version(), kOddName);
+            }).detach();
+            for (int i = 0; i < 1000 && bserver::transfers_running() == 0; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::exit(bserver::transfers_running() == 1 ? 0 : 2);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
 }
 
 }  // namespace
