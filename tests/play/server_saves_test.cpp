@@ -25,6 +25,7 @@
 #include "play/progress_bar.h"
 #include "play/turn_dialogs.h"
 #include "sites/towers.h"
+#include "support/sanitized.h"
 #include "world/map_pos.h"
 #include "world/player.h"
 
@@ -38,17 +39,7 @@ constexpr const char* kSaved = "Game successfully saved to battle server...";
 // How long a door behind the bar may take with the service's two seconds of delay: the game
 // written, the request and the bar's last frames. The sanitizer builds write a game several
 // times slower (three seconds for two_fords under ThreadSanitizer on a loaded machine).
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr std::chrono::seconds kDoorLimit(15);
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr std::chrono::seconds kDoorLimit(15);
-#else
-constexpr std::chrono::seconds kDoorLimit(5);
-#endif
-#else
-constexpr std::chrono::seconds kDoorLimit(5);
-#endif
+constexpr std::chrono::seconds kDoorLimit(qvtest::kSanitized ? 15 : 5);
 
 class ServerSaves : public qvtest::NetworkPlayHands {
 protected:

@@ -17,23 +17,14 @@
 
 #include "support/temp_dir.h"
 #include "zul/compressed_file.h"
+#include "support/sanitized.h"
 #include "zul/lzma_binding.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+using qvtest::kSanitized;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes read_file(const fs::path& path) {
