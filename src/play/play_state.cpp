@@ -127,6 +127,10 @@ void StatePlayGame::tearDown() {
 }
 
 void StatePlayGame::tick() {
+    // The scene first, as a frame takes both (the play screen's drawing takes the world inside
+    // the frame): a tick from the turn's own thread (a neutral turn's) holding the world while it
+    // waits for the scene would wait for ever on a frame that waits for the world.
+    std::lock_guard<std::recursive_mutex> scene(get_scene_mutex());
     std::unique_lock<std::recursive_mutex> lock(get_game_mutex(), std::try_to_lock);
     if (!lock.owns_lock())
         return;

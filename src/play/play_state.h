@@ -34,8 +34,9 @@ public:
     void setUp() override;
     // Everything setUp made goes; the game is suspended when it can be resumed, else stopped.
     void tearDown() override;
-    // Skipped while the game mutex is held elsewhere; else the map view's step and, for a
-    // current player, the action hooks.
+    // Under the scene mutex (taken before the game mutex, as a frame takes them). Skipped while
+    // the game mutex is held elsewhere; else the map view's step and, for a current player, the
+    // action hooks.
     void tick() override;
 
     // The skin takes the side's look.
