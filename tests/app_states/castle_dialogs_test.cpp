@@ -28,6 +28,7 @@
 #include "app/scene.h"
 #include "army/army.h"
 #include "built_dialogs.h"
+#include "player_thread.h"
 #include "play/city_dialogs.h"
 #include "play/city_edit_dialog.h"
 #include "play/map_sprites.h"
@@ -86,8 +87,7 @@ protected:
         std::atomic<bool> done{false};
         std::thread player([&] {
             steps();
-            if (qvtest::BuiltDialogs::lastAlive())
-                qvtest::BuiltDialogs::key("Return");
+            endDialog("Return");
             done = true;
         });
         const auto until = Clock::now() + std::chrono::seconds(60);
@@ -97,31 +97,55 @@ protected:
         }
         player.join();
     }
-    // The castle's top-left cell clicked on the map view (centred on it, nothing selected); the
-    // castle manager it opens, null when none came.
+    // The last dialog built, if it is still up, ended by the key (pressed again while it stays:
+    // a key sent before the dialog reads its input is lost on a loaded machine).
+    static void endDialog(const std::string& key) {
+        qvtest::end_dialog_by(("CastleDialogs: " + key).c_str(), [&] { qvtest::BuiltDialogs::key(key); },
+                              [] { return !qvtest::BuiltDialogs::lastAlive(); });
+    }
+    // The castle's top-left cell clicked on the map view (centred on it, nothing selected), again
+    // while no dialog follows; the castle manager it opens, null when none came.
     CityEditDialog* clickCastle(const City& city) {
-        const zul::Point at = map_cell_to_screen(city.x, city.y) + zul::Point(20, 20);
-        qvtest::BuiltDialogs::click(at);
-        return qvtest::BuiltDialogs::wait<CityEditDialog>();
+        const zul::Point at = qvtest::between_frames([&] { return map_cell_to_screen(city.x, city.y); }) + zul::Point(20, 20);
+        const std::size_t built = qvtest::BuiltDialogs::count();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            qvtest::BuiltDialogs::click(at);
+            auto* dialog = qvtest::BuiltDialogs::wait<CityEditDialog>(built, 6);
+            if (dialog != nullptr && qvtest::running(*dialog))
+                return dialog;
+        }
+        return nullptr;
     }
     void showCastle(const City& city) {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         selected_army = nullptr;
         center_map_view_on(zul::Point(city.x + 1, city.y + 1));
     }
-    // Clicks the widget and waits for the condition; once more when it does not come (a loaded
-    // machine now and then loses a press the dialog player has not followed yet).
-    static bool press(const alw::DialogComponent* c, const std::function<bool()>& until) {
+    // The dialog's widget clicked and the condition awaited, both read under the dialog's
+    // mutex; once more when it does not come (a loaded machine now and then loses a press the
+    // dialog player has not followed yet).
+    static bool press(const alw::AllegroDialogBase* dialog, const alw::DialogComponent* c,
+                      const std::function<bool()>& until) {
+        const zul::Point at = qvtest::under_dialog(*dialog, [c] { return middle_of(c); });
         for (int attempt = 0; attempt < 2; ++attempt)
-            if (qvtest::BuiltDialogs::click(middle_of(c)) && qvtest::wait_until(until, 4000))
+            if (qvtest::BuiltDialogs::click(at) && waitOn(dialog, until, 4000))
                 return true;
         return false;
+    }
+    // The condition, read under the dialog's mutex, awaited.
+    static bool waitOn(const alw::AllegroDialogBase* dialog, const std::function<bool()>& condition,
+                       int milliseconds = 3000) {
+        return qvtest::wait_until([&] { return qvtest::under_dialog(*dialog, condition); }, milliseconds);
+    }
+    // The widget's middle, read under the dialog's mutex.
+    static zul::Point middleOf(const alw::AllegroDialogBase* dialog, const alw::DialogComponent* c) {
+        return qvtest::under_dialog(*dialog, [c] { return middle_of(c); });
     }
     // The tab clicked until its page is shown (its tab alone pressed; a tab held down looks
     // pressed before its page comes).
     static bool showPage(CityEditDialog* dialog, int page) {
         for (int attempt = 0; attempt < 3; ++attempt)
-            if (press(dialog->tab(page), [&] {
+            if (press(dialog, qvtest::under_dialog(*dialog, [&] { return dialog->tab(page); }), [&] {
                     for (int k = 1; k <= 4; ++k)
                         if ((dialog->tab(k)->getState() == alw::ButtonSkin::ePressed) != (k == page))
                             return false;
@@ -130,16 +154,21 @@ protected:
                 return true;
         return false;
     }
-    // The screen's pixel, read on the render thread between two frames.
+    // The screen's pixel, read on the render thread between two frames ((-1, -1, -1) when no
+    // frame came for it in time; the work, run later, then writes into its own copy).
     static qvtest::Rgb screenPixel(const zul::Point& at) {
-        qvtest::Rgb shown{-1, -1, -1};
-        std::atomic<bool> read{false};
-        run_scene_work([&] {
-            shown = qvtest::rgb_at(screen, at.x, at.y);
-            read = true;
+        struct Read {
+            std::atomic<bool> done{false};
+            qvtest::Rgb shown{-1, -1, -1};
+        };
+        const auto read = std::make_shared<Read>();
+        run_scene_work([read, at] {
+            read->shown = qvtest::rgb_at(screen, at.x, at.y);
+            read->done = true;
         });
-        qvtest::wait_until([&] { return read.load(); });
-        return shown;
+        if (!qvtest::wait_until([&] { return read->done.load(); }, 10000))
+            return qvtest::Rgb{-1, -1, -1};
+        return read->shown;
     }
     // Two full rounds of turns back to the current player. The castle's villages are kept too
     // poor to raise a militia meanwhile (its peasants are paid for like any batch), so that the
@@ -185,42 +214,55 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
         CityEditDialog* dialog = clickCastle(*castle);
         if (dialog == nullptr)
             return;
-        seen.index = dialog->castleIndex()->getText();
-        seen.nextEnabled = dialog->nextButton()->isEnabled();
-        seen.previousEnabled = dialog->previousButton()->isEnabled();
-        seen.trainingTab = dialog->tab(CityEditDialog::kTraining)->getState();
+        const zul::Point corner = qvtest::under_dialog(*dialog, [&] {
+            seen.index = dialog->castleIndex()->getText();
+            seen.nextEnabled = dialog->nextButton()->isEnabled();
+            seen.previousEnabled = dialog->previousButton()->isEnabled();
+            seen.trainingTab = dialog->tab(CityEditDialog::kTraining)->getState();
+            return zul::Point(dialog->getX(), dialog->getY());
+        });
         // The dialog's own picture where no widget lies (right of the tabs).
         alw::albitmap picture(alw::ResourceManager::getInstance()->getBitmapCopy("gui/dialogs", "dialog560x420"));
         seen.backgroundShown = !picture.empty() && qvtest::wait_until([&] {
-            return pixel(dialog->getX() + 380, dialog->getY() + 40) == (getpixel(picture.get(), 380, 40) & 0xFFFFFF);
+            return pixel(corner.x + 380, corner.y + 40) == (getpixel(picture.get(), 380, 40) & 0xFFFFFF);
         });
 
         if (!showPage(dialog, CityEditDialog::kConstruction))
             return;
-        const CityEditDialog::Row& stables = dialog->row(CityEditDialog::kStables);
-        seen.stablesBought = press(stables.button, [&] { return castle->getStables() != nullptr; }) &&
-                             qvtest::wait_until([&] { return !stables.button->isEnabled(); });
-        seen.stablesTip = stables.button->getToolTip();
-        seen.stablesEnabled = stables.button->isEnabled();
+        const CityEditDialog::Row& stables =
+            qvtest::under_dialog(*dialog, [&]() -> const CityEditDialog::Row& { return dialog->row(CityEditDialog::kStables); });
+        seen.stablesBought = press(dialog, stables.button, [&] { return castle->getStables() != nullptr; }) &&
+                             waitOn(dialog, [&] { return !stables.button->isEnabled(); });
+        qvtest::under_dialog(*dialog, [&] {
+            seen.stablesTip = stables.button->getToolTip();
+            seen.stablesEnabled = stables.button->isEnabled();
+        });
 
         if (!showPage(dialog, CityEditDialog::kTraining))
             return;
-        const int first = castle->weaponId;
-        press(dialog->weaponButton(), [&] { return castle->weaponId != first; });
-        const int second = castle->weaponId;
-        press(dialog->weaponButton(), [&] { return castle->weaponId != second; });
-        seen.weaponAfterTwo = weapon_record(castle->weaponId)->name;
-        seen.shieldAfterTwo = castle->shieldId;
-        seen.catapult = press(dialog->armyTypeButton(2), [&] { return castle->cart == eCatapult; });
-        seen.switchedOff = press(dialog->trainingSwitch(), [&] { return !castle->productionEnabled; });
+        const auto weapon = [&] { return qvtest::under_dialog(*dialog, [&] { return castle->weaponId; }); };
+        const auto weaponButton = [&] { return qvtest::under_dialog(*dialog, [&] { return dialog->weaponButton(); }); };
+        const int first = weapon();
+        press(dialog, weaponButton(), [&] { return castle->weaponId != first; });
+        const int second = weapon();
+        press(dialog, weaponButton(), [&] { return castle->weaponId != second; });
+        qvtest::under_dialog(*dialog, [&] {
+            seen.weaponAfterTwo = weapon_record(castle->weaponId)->name;
+            seen.shieldAfterTwo = castle->shieldId;
+        });
+        seen.catapult = press(dialog, qvtest::under_dialog(*dialog, [&] { return dialog->armyTypeButton(2); }),
+                              [&] { return castle->cart == eCatapult; });
+        alw::ButtonBase* const trainingSwitch = qvtest::under_dialog(*dialog, [&] { return dialog->trainingSwitch(); });
+        seen.switchedOff = press(dialog, trainingSwitch, [&] { return !castle->productionEnabled; });
         // The caption follows the flag in the same click, a moment later on a slow build.
-        qvtest::wait_until([&] { return dialog->trainingSwitch()->getCaption() == "Off"; }, 2000);
-        seen.switchCaption = dialog->trainingSwitch()->getCaption();
+        waitOn(dialog, [&] { return trainingSwitch->getCaption() == "Off"; }, 2000);
+        seen.switchCaption = qvtest::under_dialog(*dialog, [&] { return trainingSwitch->getCaption(); });
 
         if (!showPage(dialog, CityEditDialog::kTreasury))
             return;
-        seen.taxNone = press(dialog->getRadioGroup(1).front(), [&] { return castle->goldTax == eTaxNone; });
-        qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
+        seen.taxNone = press(dialog, qvtest::under_dialog(*dialog, [&] { return dialog->getRadioGroup(1).front(); }),
+                             [&] { return castle->goldTax == eTaxNone; });
+        qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
     });
     EXPECT_EQ(seen.index, "1 out of 1");
     EXPECT_FALSE(seen.nextEnabled);
@@ -256,12 +298,15 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
         CityEditDialog* dialog = clickCastle(*castle);
         if (dialog == nullptr)
             return;
-        if (press(dialog->trainingSwitch(), [&] { return castle->productionEnabled; })) {
-            qvtest::wait_until([&] { return !dialog->figures()[4]->isHidden(); });
-            units = dialog->figures()[0]->getText();
-            totalCost = dialog->figures()[4]->getText();
+        if (press(dialog, qvtest::under_dialog(*dialog, [&] { return dialog->trainingSwitch(); }),
+                  [&] { return castle->productionEnabled; })) {
+            waitOn(dialog, [&] { return !dialog->figures()[4]->isHidden(); });
+            qvtest::under_dialog(*dialog, [&] {
+                units = dialog->figures()[0]->getText();
+                totalCost = dialog->figures()[4]->getText();
+            });
         }
-        qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
+        qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
     });
     ASSERT_FALSE(totalCost.empty());
     EXPECT_EQ(units, "1");
@@ -293,16 +338,17 @@ TEST_F(CastleDialogs, ADwarvenCastleBuildsFourRowsOneUnderTheOther) {
     watch_ = std::make_unique<qvtest::BuiltDialogs>();
     std::thread player([&] {
         auto* dialog = qvtest::BuiltDialogs::wait<CityEditDialog>();
-        if (dialog != nullptr &&
-            showPage(dialog, CityEditDialog::kConstruction)) {
-            for (int id = CityEditDialog::kTrainingGround; id <= CityEditDialog::kSeaPort; ++id) {
-                const alw::Label* name = dialog->row(static_cast<CityEditDialog::RowId>(id)).name;
-                if (!name->isHidden())
-                    rows[dialog->offsetOf(name).y] = name->getText();
-            }
-            trainingGroundHidden = dialog->row(CityEditDialog::kTrainingGround).button->isHidden();
+        if (dialog != nullptr && qvtest::running(*dialog) && showPage(dialog, CityEditDialog::kConstruction)) {
+            qvtest::under_dialog(*dialog, [&] {
+                for (int id = CityEditDialog::kTrainingGround; id <= CityEditDialog::kSeaPort; ++id) {
+                    const alw::Label* name = dialog->row(static_cast<CityEditDialog::RowId>(id)).name;
+                    if (!name->isHidden())
+                        rows[dialog->offsetOf(name).y] = name->getText();
+                }
+                trainingGroundHidden = dialog->row(CityEditDialog::kTrainingGround).button->isHidden();
+            });
         }
-        qvtest::BuiltDialogs::key("Return");
+        endDialog("Return");
     });
     EXPECT_TRUE(launch_city_edit_dialog(dwarven)) << "Return is Ok";
     player.join();
@@ -336,13 +382,14 @@ TEST_F(CastleDialogs, DismissSendsTheWholeGarrisonAwayNotOnlyItsSelectedUnits) {
     watch_ = std::make_unique<qvtest::BuiltDialogs>();
     std::thread player([&] {
         auto* dialog = qvtest::BuiltDialogs::wait<CityEditDialog>();
-        if (dialog != nullptr &&
-            showPage(dialog, CityEditDialog::kActions)) {
-            const CityEditDialog::Row& garrison = dialog->row(CityEditDialog::kGarrison);
-            caption = garrison.button->getCaption();
-            dismissed = press(garrison.button, [&] { return castle->getArmy() == nullptr; });
+        if (dialog != nullptr && qvtest::running(*dialog) && showPage(dialog, CityEditDialog::kActions)) {
+            alw::ButtonBase* const garrison = qvtest::under_dialog(*dialog, [&] {
+                caption = dialog->row(CityEditDialog::kGarrison).button->getCaption();
+                return dialog->row(CityEditDialog::kGarrison).button;
+            });
+            dismissed = press(dialog, garrison, [&] { return castle->getArmy() == nullptr; });
         }
-        qvtest::BuiltDialogs::key("Return");
+        endDialog("Return");
     });
     launch_city_edit_dialog(castle);
     player.join();
@@ -362,7 +409,8 @@ CityEquipDialog* equip_by_keys() {
     for (int attempt = 0; attempt < 3; ++attempt) {
         // Ctrl is held until the frames have read the key with it.
         qvtest::xdo("windowfocus --sync " + qvtest::window_id() + " keydown Control_L sleep 0.1 key e sleep 0.3 keyup Control_L");
-        if (auto* dialog = qvtest::BuiltDialogs::wait<CityEquipDialog>(0, 3))
+        auto* dialog = qvtest::BuiltDialogs::wait<CityEquipDialog>(0, 3);
+        if (dialog != nullptr && qvtest::running(*dialog))
             return dialog;
     }
     return nullptr;
@@ -406,15 +454,20 @@ TEST_F(CastleDialogs, CtrlEEquipsTheArmyInTheCastleAsTheDoorsAnswerWouldAndOkAtO
         auto* dialog = equip_by_keys();
         if (dialog == nullptr)
             return;
-        emptyAtFirst = dialog->shieldPicture()->getBitmap() == nullptr &&
-                       dialog->helmetPicture()->getBitmap() == nullptr;
-        press(dialog->findComponent("Shield"), [&] { return dialog->choice().shield != 0; });
-        press(dialog->findComponent("Helmet"), [&] { return dialog->choice().helmet != 0; });
-        const int first = dialog->choice().helmet;
-        press(dialog->findComponent("Helmet"), [&] { return dialog->choice().helmet != first; });
-        chosen = dialog->choice();
-        shieldShown = dialog->shieldPicture()->getBitmap() != nullptr;
-        qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
+        const auto widget = [dialog](const char* name) {
+            return qvtest::under_dialog(*dialog, [&] { return dialog->findComponent(name); });
+        };
+        const auto choice = [dialog] { return qvtest::under_dialog(*dialog, [&] { return dialog->choice(); }); };
+        emptyAtFirst = qvtest::under_dialog(*dialog, [&] {
+            return dialog->shieldPicture()->getBitmap() == nullptr && dialog->helmetPicture()->getBitmap() == nullptr;
+        });
+        press(dialog, widget("Shield"), [&] { return dialog->choice().shield != 0; });
+        press(dialog, widget("Helmet"), [&] { return dialog->choice().helmet != 0; });
+        const int first = choice().helmet;
+        press(dialog, widget("Helmet"), [&] { return dialog->choice().helmet != first; });
+        chosen = choice();
+        shieldShown = qvtest::under_dialog(*dialog, [&] { return dialog->shieldPicture()->getBitmap() != nullptr; });
+        qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
     });
     EXPECT_TRUE(emptyAtFirst);
     EXPECT_TRUE(shieldShown);
@@ -451,7 +504,7 @@ TEST_F(CastleDialogs, CtrlEEquipsTheArmyInTheCastleAsTheDoorsAnswerWouldAndOkAtO
     const float before = men->getGold();
     play([&] {
         if (auto* dialog = equip_by_keys())
-            qvtest::BuiltDialogs::click(middle_of(dialog->getOkButton()));
+            qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
     });
     EXPECT_FLOAT_EQ(men->getGold(), before);
     ASSERT_TRUE(messanger);
@@ -503,61 +556,111 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
     std::shared_ptr<std::atomic<bool>> firstAlive;
     std::shared_ptr<std::atomic<bool>> secondAlive;
     watch_ = std::make_unique<qvtest::BuiltDialogs>();
+    // Whether a page is still up (any, before the first is seen).
+    const auto pagesUp = [&] {
+        return firstAlive ? *firstAlive || (secondAlive && *secondAlive) : qvtest::BuiltDialogs::lastAlive();
+    };
     std::thread player([&] {
         auto* first = qvtest::BuiltDialogs::wait<CityManagementDialog>();
+        if (first != nullptr && !qvtest::running(*first))
+            first = nullptr;
+        if (first == nullptr)
+            qvtest::end_dialog_by("CastleDialogs: the castles' pages", [] {}, [&] { return !pagesUp(); });
         if (first == nullptr)
             return;
-        firstAlive = first->aliveToken();
-        seen.nextOnFirst = first->findComponent("Next")->isEnabled();
+        zul::Point firstIcon, firstAway, firstNext, firstClose;
+        qvtest::under_dialog(*first, [&] {
+            firstAlive = first->aliveToken();
+            seen.nextOnFirst = first->findComponent("Next")->isEnabled();
+            firstIcon = middle_of(first->findComponent("CityIcon"));
+            firstAway = zul::Point(first->getX() + 300, first->getY() + 300);
+            firstNext = middle_of(first->findComponent("Next"));
+            firstClose = middle_of(first->findComponent("Close"));
+        });
         // The first card's castle pointed at: the map shows through the dialog's picture; the
-        // pointer gone, it is covered again.
-        qvtest::BuiltDialogs::pointAt(middle_of(first->findComponent("CityIcon")));
+        // pointer gone, it is covered again. (The pointer is waited for where Allegro sees it:
+        // a move lost on a loaded machine would leave the card unpointed.)
+        qvtest::move_pointer(firstIcon.x, firstIcon.y);
         seen.mapShowsThrough =
             qvtest::wait_until([&] { return blended(screenPixel(onScreen), paper, map, 100); }, 5000);
-        qvtest::BuiltDialogs::pointAt(zul::Point(first->getX() + 300, first->getY() + 300));
+        qvtest::move_pointer(firstAway.x, firstAway.y);
         seen.mapCoveredAgain =
             qvtest::wait_until([&] { return blended(screenPixel(onScreen), paper, map, dialog_alpha); }, 5000);
+        // Next, clicked again while the second page does not come.
         const std::size_t built = qvtest::BuiltDialogs::count();
-        qvtest::BuiltDialogs::click(middle_of(first->findComponent("Next")));
-        auto* second = qvtest::BuiltDialogs::wait<CityManagementDialog>(built);
-        if (second == nullptr)
+        CityManagementDialog* second = nullptr;
+        for (int attempt = 0; attempt < 3 && second == nullptr; ++attempt) {
+            qvtest::BuiltDialogs::click(firstNext);
+            second = qvtest::BuiltDialogs::wait<CityManagementDialog>(built, 6);
+        }
+        if (second != nullptr && !qvtest::running(*second))
+            second = nullptr;
+        if (second == nullptr) {
+            qvtest::end_dialog_by("CastleDialogs: Close of the first page",
+                                  [&] { qvtest::BuiltDialogs::click(firstClose); }, [&] { return !pagesUp(); });
             return;
-        secondAlive = second->aliveToken();
-        seen.nextOnSecond = second->findComponent("Next")->isEnabled();
-        seen.cards = 0;
-        for (alw::DialogComponent* c : second->getComponents())
-            if (auto* box = dynamic_cast<alw::StaticBoxProc*>(c))
-                if (box->getTitle() != "Production") {
-                    ++seen.cards;
-                    seen.card = zul::Point(box->x - second->getX(), box->y - second->getY());
-                }
-        const alw::DialogComponent* icon = second->findComponent("CityIcon");
-        const alw::DialogComponent* background = second->findComponent("Background");
-        qvtest::BuiltDialogs::pointAt(middle_of(icon));
-        if (qvtest::wait_until([&] { return background->getOpacity() == 100 && !second->markerIds().empty(); })) {
-            seen.translucent = background->getOpacity();
-            seen.view = zul::Point(map_view_x, map_view_y);
-            std::atomic<bool> checked{false};
-            const std::vector<unsigned> ids = second->markerIds();
-            run_scene_work([&] {
+        }
+        zul::Point secondIcon, secondAway, secondClose;
+        const alw::DialogComponent* background = nullptr;
+        qvtest::under_dialog(*second, [&] {
+            secondAlive = second->aliveToken();
+            seen.nextOnSecond = second->findComponent("Next")->isEnabled();
+            seen.cards = 0;
+            for (alw::DialogComponent* c : second->getComponents())
+                if (auto* box = dynamic_cast<alw::StaticBoxProc*>(c))
+                    if (box->getTitle() != "Production") {
+                        ++seen.cards;
+                        seen.card = zul::Point(box->x - second->getX(), box->y - second->getY());
+                    }
+            secondIcon = middle_of(second->findComponent("CityIcon"));
+            secondAway = zul::Point(second->getX() + 300, second->getY() + 300);
+            secondClose = middle_of(second->findComponent("Close"));
+            background = second->findComponent("Background");
+        });
+        const auto onSecond = [second](const std::function<bool()>& condition) {
+            return qvtest::wait_until([&] { return qvtest::under_dialog(*second, condition); });
+        };
+        qvtest::move_pointer(secondIcon.x, secondIcon.y);
+        if (onSecond([&] { return background->getOpacity() == 100 && !second->markerIds().empty(); })) {
+            // (The page runs inside the first's Next, whose frame holds the scene: the view, which
+            // the page's pointing moves, is read under the page's mutex.)
+            const std::vector<unsigned> ids = qvtest::under_dialog(*second, [&] {
+                seen.view = zul::Point(map_view_x, map_view_y);
+                seen.translucent = background->getOpacity();
+                return second->markerIds();
+            });
+            // The marks looked up on the render thread (into a copy of its own, should it come late).
+            struct Marks {
+                std::atomic<bool> checked{false};
+                bool marked = false, minimapMarked = false;
+            };
+            const auto marks = std::make_shared<Marks>();
+            run_scene_work([marks, ids] {
                 for (unsigned id : ids)
                     if (auto* marker = dynamic_cast<game::MarkerEvent*>(find_display_event(id))) {
-                        seen.marked = true;
-                        seen.minimapMarked = find_display_event(marker->getMinimapMarkId()) != nullptr;
+                        marks->marked = true;
+                        marks->minimapMarked = find_display_event(marker->getMinimapMarkId()) != nullptr;
                     }
-                checked = true;
+                marks->checked = true;
             });
-            qvtest::wait_until([&] { return checked.load(); });
+            if (qvtest::wait_until([&] { return marks->checked.load(); }, 10000)) {
+                seen.marked = marks->marked;
+                seen.minimapMarked = marks->minimapMarked;
+            }
         }
-        qvtest::BuiltDialogs::pointAt(zul::Point(second->getX() + 300, second->getY() + 300));
-        if (qvtest::wait_until([&] { return background->getOpacity() == dialog_alpha; })) {
-            seen.restored = background->getOpacity();
-            seen.marksLeft = second->markerIds().size();
+        qvtest::move_pointer(secondAway.x, secondAway.y);
+        if (onSecond([&] { return background->getOpacity() == dialog_alpha; })) {
+            qvtest::under_dialog(*second, [&] {
+                seen.restored = background->getOpacity();
+                seen.marksLeft = second->markerIds().size();
+            });
         }
-        qvtest::BuiltDialogs::click(middle_of(second->findComponent("Close")));
-        seen.bothClosed = qvtest::wait_until([&] { return !*firstAlive && !*secondAlive; }, 5000);
-        if (!seen.bothClosed)
-            qvtest::BuiltDialogs::key("Escape");
+        // Close, clicked again while the second page stays; the first goes with it.
+        qvtest::end_dialog_by("CastleDialogs: Close of the second page", [&] { qvtest::BuiltDialogs::click(secondClose); },
+                              [&] { return !*secondAlive; });
+        seen.bothClosed = qvtest::wait_until([&] { return !pagesUp(); }, 5000);
+        qvtest::end_dialog_by("CastleDialogs: Close of the first page", [&] { qvtest::BuiltDialogs::click(firstClose); },
+                              [&] { return !pagesUp(); });
     });
     launch_city_management_dialog();
     player.join();

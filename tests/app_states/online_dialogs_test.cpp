@@ -29,6 +29,7 @@
 #include "app/scene.h"
 #include "built_dialogs.h"
 #include "online_screens.h"
+#include "player_thread.h"
 #include "play/online_dialogs.h"
 #include "play/progress_bar.h"
 #include "running_application.h"
@@ -283,11 +284,16 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
         BuiltDialogs dialogs;
         std::string seen;
         std::string afterCancel;
+        // When the dialog's frames had begun (a slow start on a loaded machine is not the check's
+        // time).
+        std::chrono::steady_clock::time_point shown;
+        std::chrono::steady_clock::time_point pressed;
+        std::chrono::steady_clock::time_point cancelSeen;
         std::thread player([&] {
-            if (c.status.empty())
-                return;
-            auto* dialog = dialogs.wait<CheckUpdatesDialog>();
-            if (!dialog)
+            auto* dialog = dialogs.wait<CheckUpdatesDialog>(0, c.status.empty() ? 10 : 20);
+            if (dialog && qvtest::running(*dialog))
+                shown = std::chrono::steady_clock::now();
+            if (c.status.empty() || !dialog)
                 return;
             BuiltDialogs::holds<CheckUpdatesDialog>(dialog, [&](CheckUpdatesDialog& d) {
                 seen = d.getStatusText();
@@ -299,12 +305,15 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
             };
             // Cancel pressed (again should the dialog not have heard it) until the status changes.
             for (int attempt = 0; attempt < 3 && !c.cancelled.empty() && afterCancel.empty(); ++attempt) {
+                pressed = std::chrono::steady_clock::now();
                 press();
                 BuiltDialogs::holds<CheckUpdatesDialog>(
                     dialog,
                     [&](CheckUpdatesDialog& d) {
-                        if (d.getStatusText() != seen)
+                        if (d.getStatusText() != seen) {
                             afterCancel = d.getStatusText();
+                            cancelSeen = std::chrono::steady_clock::now();
+                        }
                         return !afterCancel.empty();
                     },
                     4);
@@ -319,8 +328,9 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
             launch_check_updates_dialog(true);
         else
             qvx::play_screen().checkForUpdatesDialog();
-        const auto took = std::chrono::steady_clock::now() - begin;
+        const auto ended = std::chrono::steady_clock::now();
         player.join();
+        const auto took = ended - (shown.time_since_epoch().count() != 0 ? shown : begin);
         configuration = ours;
         if (!c.status.empty()) {
             EXPECT_EQ(0u, seen.rfind(c.status, 0)) << seen;
@@ -329,7 +339,11 @@ TEST_F(UpdatesCheck, TheAnswerStaysUntilOkAndTheLatestClosesAnAutoClosingCheck) 
         EXPECT_LT(took, std::chrono::seconds(c.status.empty() ? 10 : 20));
         EXPECT_EQ(c.cancelled, afterCancel);
         if (!c.cancelled.empty()) {
-            EXPECT_LT(took, std::chrono::seconds(6)) << "Cancel does not wait for the answer";
+            // The answer comes 8 s after the question: Cancel's status comes before it, and soon
+            // after the press that brought it (the Ok after it, and a slow start of the dialog on
+            // a loaded machine, are the player's time, not the check's).
+            EXPECT_LT(cancelSeen - begin, std::chrono::seconds(8)) << "Cancel does not wait for the answer";
+            EXPECT_LT(cancelSeen - pressed, std::chrono::seconds(4)) << "Cancel ends the check at once";
         } else {
             EXPECT_EQ(1u, service.logLines("/rest/version").size());
         }

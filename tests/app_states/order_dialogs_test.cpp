@@ -18,7 +18,6 @@
 #include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/combo_box.h"
-#include "alw/gui_callbacks.h"
 #include "alw/list_box.h"
 #include "alw/text_input.h"
 #include "alw/widgets.h"
@@ -30,6 +29,7 @@
 #include "army/battle/battle_report_manager.h"
 #include "army/near_cell_orders.h"
 #include "army/unit.h"
+#include "built_dialogs.h"
 #include "campaign/campaign.h"
 #include "campaign/hook_params.h"
 #include "play/army_dialogs.h"
@@ -39,6 +39,7 @@
 #include "play/report_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "play_fixture.h"
+#include "player_thread.h"
 #include "sites/city.h"
 #include "world/action_report.h"
 #include "world/game_play_settings.h"
@@ -95,48 +96,7 @@ public:
     bool passwordAccepted = true;
 };
 
-// The last in-game dialog built and whether it still lives (dialogs of earlier frames are gone
-// by the time a test looks).
-std::mutex dialog_mutex;
-QuorvaneInGameDialog* built_dialog = nullptr;
-std::shared_ptr<std::atomic<bool>> built_alive;
-alw::GuiCallbacks::DialogCallback chained = nullptr;
-
-void forget_dialog() {
-    std::lock_guard<std::mutex> lock(dialog_mutex);
-    built_dialog = nullptr;
-    built_alive.reset();
-}
-
-void on_constructed(alw::AllegroDialogBase* dialog) {
-    if (auto* inGame = dynamic_cast<QuorvaneInGameDialog*>(dialog)) {
-        std::lock_guard<std::mutex> lock(dialog_mutex);
-        built_dialog = inGame;
-        built_alive = inGame->aliveToken();
-    }
-    if (chained)
-        chained(dialog);
-}
-
-// Waits for a dialog of the type to be built (from the helper thread) and a few frames to be
-// drawn; null after five seconds.
-template <class T>
-T* wait_for_dialog() {
-    for (int i = 0; i < 500; ++i) {
-        T* found = nullptr;
-        {
-            std::lock_guard<std::mutex> lock(dialog_mutex);
-            if (built_alive && *built_alive)
-                found = dynamic_cast<T*>(built_dialog);
-        }
-        if (found != nullptr) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            return found;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return nullptr;
-}
+using qvtest::BuiltDialogs;
 
 template <class T>
 std::vector<T*> components_of(const alw::AllegroDialogBase& dialog) {
@@ -152,18 +112,12 @@ class OrderDialogs : public qvtest::PlayScreen {
 protected:
     void SetUp() override {
         qvtest::PlayScreen::SetUp();
-        alw::GuiCallbacks callbacks = alw::get_gui_callbacks();
-        chained = callbacks.onDialogConstructed;
-        callbacks.onDialogConstructed = on_constructed;
-        previous_ = alw::set_gui_callbacks(callbacks);
-        forget_dialog();
+        dialogs_ = std::make_unique<BuiltDialogs>();
         battle::BattleReportManager::instance().clear();
     }
     void TearDown() override {
         answering_.reset();
-        alw::set_gui_callbacks(previous_);
-        chained = nullptr;
-        forget_dialog();
+        dialogs_.reset();
         battle::BattleReportManager::instance().clear();
         qvx::GamePlaySettings::instance.playerPassword = false;
         qvx::game_campaign().clear();
@@ -171,19 +125,19 @@ protected:
     }
     // From here on the program's own doors answer (the game has begun its first turn).
     void answerHere() { answering_ = std::make_unique<qvx::ScopedPlayScreenService>(screen_); }
-    // Clicks at the point from a helper thread (pressed for a fifth of a second); keys go to
-    // the program's window.
-    static void key(const std::string& name) {
-        qvtest::xdo("windowfocus --sync " + qvtest::window_id() + " key " + name);
+    // The dialog's button at the point (or its key) pressed by the player's hand until the
+    // dialog is gone: again while it stays (a press the dialog was not reading yet is lost on a
+    // loaded machine).
+    static void clickUntilGone(const char* step, const QuorvaneInGameDialog* dialog, const zul::Point& at) {
+        qvtest::end_dialog_by(step, [&] { BuiltDialogs::click(at); }, [&] { return !BuiltDialogs::alive(dialog); });
     }
-    static void click(const zul::Point& at) {
-        qvtest::xdo("mousemove --window " + qvtest::window_id() + " " + std::to_string(at.x) + " " +
-                    std::to_string(at.y) + " mousedown 1 sleep 0.2 mouseup 1");
+    static void keyUntilGone(const char* step, const QuorvaneInGameDialog* dialog, const std::string& key) {
+        qvtest::end_dialog_by(step, [&] { BuiltDialogs::key(key); }, [&] { return !BuiltDialogs::alive(dialog); });
     }
 
     AnsweringScreen screen_;
     std::unique_ptr<qvx::ScopedPlayScreenService> answering_;
-    alw::GuiCallbacks previous_;
+    std::unique_ptr<BuiltDialogs> dialogs_;
 };
 
 TEST_F(OrderDialogs, TheSlotsBoardOfTwelveUnitsAndTheArrowsAtTheMapsEdge) {
@@ -195,12 +149,18 @@ TEST_F(OrderDialogs, TheSlotsBoardOfTwelveUnitsAndTheArrowsAtTheMapsEdge) {
     std::vector<std::string> labels;
     zul::Point origin;
     std::thread player([&] {
-        auto* dialog = wait_for_dialog<ChangeWeaponDialog>();
+        auto* dialog = BuiltDialogs::wait<ChangeWeaponDialog>();
+        if (dialog != nullptr && !qvtest::running(*dialog))
+            dialog = nullptr;
+        if (dialog == nullptr)
+            qvtest::end_dialog_by("OrderDialogs: the slots board", [] {}, [] { return !BuiltDialogs::lastAlive(); });
         if (dialog == nullptr)
             return;
-        origin = zul::Point(dialog->getX(), dialog->getY());
-        for (auto* label : components_of<alw::Label>(*dialog))
-            labels.push_back(label->getText());
+        qvtest::under_dialog(*dialog, [&] {
+            origin = zul::Point(dialog->getX(), dialog->getY());
+            for (auto* label : components_of<alw::Label>(*dialog))
+                labels.push_back(label->getText());
+        });
         const zul::Point slot20 = origin + ChangeWeaponDialog::slotCorner(19) + zul::Point(40, 20);
         // The dialog exists before its first frame is drawn: give the frames time to paint it.
         const auto grey = [](const Rgb& c) {
@@ -214,7 +174,7 @@ TEST_F(OrderDialogs, TheSlotsBoardOfTwelveUnitsAndTheArrowsAtTheMapsEdge) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         } while (std::chrono::steady_clock::now() < until);
         checked = true;
-        click(origin + zul::Point(460, 440));  // "Ok"
+        clickUntilGone("OrderDialogs: the slots board's Ok", dialog, origin + zul::Point(460, 440));
     });
     run_change_weapon_dialog(*army);
     player.join();
@@ -309,14 +269,21 @@ TEST_F(OrderDialogs, TheObjectivesBoardListsWhatIsOpenAndDoneAndNoHiddenOne) {
     std::vector<std::vector<std::string>> lists;
     std::string shown;
     std::thread reader([&] {
-        auto* dialog = wait_for_dialog<ObjectivesDialog>();
+        auto* dialog = BuiltDialogs::wait<ObjectivesDialog>();
+        if (dialog != nullptr && !qvtest::running(*dialog))
+            dialog = nullptr;
+        if (dialog == nullptr)
+            qvtest::end_dialog_by("OrderDialogs: the objectives board", [] {}, [] { return !BuiltDialogs::lastAlive(); });
         if (dialog == nullptr)
             return;
-        for (const char* name : {"Current Objectives", "Global Objectives", "Completed Objectives"})
-            lists.push_back(dynamic_cast<alw::ListProc*>(dialog->findComponent(name))->getItems());
-        shown = dynamic_cast<alw::StaticText*>(dialog->findComponent("Description"))->getText();
+        const zul::Point close = qvtest::under_dialog(*dialog, [&] {
+            for (const char* name : {"Current Objectives", "Global Objectives", "Completed Objectives"})
+                lists.push_back(dynamic_cast<alw::ListProc*>(dialog->findComponent(name))->getItems());
+            shown = dynamic_cast<alw::StaticText*>(dialog->findComponent("Description"))->getText();
+            return zul::Point(dialog->getX() + 550, dialog->getY() + 440);
+        });
         checked = true;
-        click(zul::Point(dialog->getX() + 550, dialog->getY() + 440));  // "Close"
+        clickUntilGone("OrderDialogs: the objectives board's Close", dialog, close);
     });
     launch_objectives_dialog();
     reader.join();
@@ -343,18 +310,24 @@ TEST_F(OrderDialogs, TheEndOfTurnShowsTheComingTurnAndReturnBeginsTheNextHumansT
     zul::Point coat;
     std::vector<std::pair<std::string, int>> labels;
     bool saveEnabled = false;
-    forget_dialog();
+    std::size_t built = BuiltDialogs::count();
     std::thread player([&] {
-        auto* dialog = wait_for_dialog<EndTurnStateDialog>();
+        auto* dialog = BuiltDialogs::wait<EndTurnStateDialog>(built);
+        if (dialog != nullptr && !qvtest::running(*dialog))
+            dialog = nullptr;
+        if (dialog == nullptr)
+            qvtest::end_dialog_by("OrderDialogs: the end-of-turn board", [] {}, [] { return !BuiltDialogs::lastAlive(); });
         if (dialog == nullptr)
             return;
-        for (auto* picture : components_of<alw::BitmapProc>(*dialog))
-            coat = zul::Point(picture->x, picture->y);
-        for (auto* label : components_of<alw::Label>(*dialog))
-            labels.emplace_back(label->getText(), label->fg);
-        saveEnabled = dialog->findComponent("Save")->isEnabled();
+        qvtest::under_dialog(*dialog, [&] {
+            for (auto* picture : components_of<alw::BitmapProc>(*dialog))
+                coat = zul::Point(picture->x, picture->y);
+            for (auto* label : components_of<alw::Label>(*dialog))
+                labels.emplace_back(label->getText(), label->fg);
+            saveEnabled = dialog->findComponent("Save")->isEnabled();
+        });
         checked = true;
-        key("Return");
+        keyUntilGone("OrderDialogs: Return on the end-of-turn board", dialog, "Return");
     });
     end_turn(true);
     player.join();
@@ -374,17 +347,27 @@ TEST_F(OrderDialogs, TheEndOfTurnShowsTheComingTurnAndReturnBeginsTheNextHumansT
     Player* men = PlayerUtil::getPlayerById(1);
     men->getSecurity().set({1, 2, 3});
     screen_.passwordAccepted = false;
-    forget_dialog();
+    built = BuiltDialogs::count();
     std::thread second([&] {
-        auto* dialog = wait_for_dialog<EndTurnStateDialog>();
+        auto* dialog = BuiltDialogs::wait<EndTurnStateDialog>(built);
+        if (dialog != nullptr && !qvtest::running(*dialog))
+            dialog = nullptr;
+        if (dialog == nullptr)
+            qvtest::end_dialog_by("OrderDialogs: the second end-of-turn board", [] {}, [] { return !BuiltDialogs::lastAlive(); });
         if (dialog == nullptr)
             return;
-        key("Return");
-        for (int i = 0; i < 300 && screen_.passwordsAsked.empty(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        const alw::DialogComponent* exit = dialog->findComponent("Exit");
-        click(zul::Point(exit->x + 10, exit->y + 10));
+        // Return again while the password is not asked (the door answers under the board's mutex,
+        // from its Begin).
+        const auto asked = [&] { return qvtest::under_dialog(*dialog, [&] { return !screen_.passwordsAsked.empty(); }); };
+        for (int attempt = 0; attempt < 4 && !asked(); ++attempt) {
+            BuiltDialogs::key("Return");
+            qvtest::wait_until(asked, 4000);
+        }
+        const zul::Point exit = qvtest::under_dialog(*dialog, [&] {
+            const alw::DialogComponent* button = dialog->findComponent("Exit");
+            return zul::Point(button->x + 10, button->y + 10);
+        });
+        clickUntilGone("OrderDialogs: Exit on the end-of-turn board", dialog, exit);
     });
     const bool begun = qvx::play_screen().endTurnDialog(true);
     second.join();

@@ -1,0 +1,64 @@
+// Test helper: a player's thread beside the frames. The frames change a dialog's widgets, and
+// through its buttons the game, only while they hold the dialog's mutex, and a dialog is
+// deleted only after its event took that mutex once more; the rest of a frame runs under the
+// scene mutex. A read under the right one is ordered with those changes and with the dialog's
+// end. A modal dialog the player's hand cannot end would keep the frames behind it until the
+// test's timeout: the hand presses again while the dialog stays, and ends the program when it
+// never goes.
+#ifndef QV_TESTS_APP_STATES_PLAYER_THREAD_H
+#define QV_TESTS_APP_STATES_PLAYER_THREAD_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+
+#include "alw/dialog.h"
+#include "alw/pointer_input.h"
+#include "app/application.h"
+
+namespace qvtest {
+
+// What f answers, asked under the dialog's mutex. The dialog must still live: read before the
+// click that closes it. The one read possible while a frame of the test's own thread runs the
+// dialog (that frame holds the scene mutex all along).
+template <class F>
+auto under_dialog(const alw::AllegroDialogInterfaceCommon& dialog, F&& f) -> decltype(f()) {
+    std::lock_guard<std::recursive_mutex> lock(dialog.getMutex());
+    return f();
+}
+
+// Waits (at most the milliseconds) until the frames run the dialog. Its first update, under its
+// mutex, comes after the whole of its making: a dialog may be announced as built before its
+// constructor has ended, and reads under its mutex from then on see all of it.
+inline bool running(const alw::AllegroDialogInterfaceCommon& dialog, int milliseconds = 20000) {
+    return wait_until([&] { return under_dialog(dialog, [&] { return dialog.getPlayer() != nullptr; }); },
+                      milliseconds);
+}
+
+// What f answers, asked under the scene mutex, between two frames. Not while a frame runs a
+// modal dialog (it holds the scene until the dialog ends), nor while a modal dialog runs inside
+// another's button (the same).
+template <class F>
+auto between_frames(F&& f) -> decltype(f()) {
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    return f();
+}
+
+// The hand (a click or a key) again while `gone` does not follow, a few times; then the test
+// program ends, naming the step, rather than wait behind the dialog for ever.
+inline void end_dialog_by(const char* step, const std::function<void()>& hand, const std::function<bool()>& gone) {
+    for (int attempt = 0; attempt < 5 && !gone(); ++attempt) {
+        hand();
+        wait_until(gone, 4000);
+    }
+    if (gone())
+        return;
+    std::fprintf(stderr, "%s did not end the dialog; the game would wait for ever\n", step);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+}  // namespace qvtest
+
+#endif
