@@ -68,12 +68,15 @@ protected:
     void SetUp() override {
         qvtest::RunningApplication::SetUp();
         screenScope_ = std::make_unique<qvx::ScopedPlayScreenService>(screen_);
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        scene().addTicker(&frames_);
     }
     void TearDown() override {
         if (loop_.joinable()) {
             app_->setFinished();
             loop_.join();
         }
+        scene().removeTicker(&frames_);
         screenScope_.reset();
         qvtest::RunningApplication::TearDown();
     }
@@ -191,7 +194,15 @@ protected:
         return f();
     }
 
+    // Waits until the frames have drawn the screen anew at least twice from now (what changed
+    // before the call is on it then).
+    bool framesDrawn() {
+        const int from = frames_.frames;
+        return waitFor([&] { return frames_.frames >= from + 3; });
+    }
+
     std::string profile_;
+    qvtest::FrameCounter frames_;
     std::unique_ptr<qvtest::BuiltDialogs> dialogs_;
     MissionScreen screen_;
     std::unique_ptr<qvx::ScopedPlayScreenService> screenScope_;
@@ -229,7 +240,7 @@ TEST_F(AnnsCampaign, TheFirstMissionWonAtHardOpensTheNext) {
     }));
     clickRow("Campaign", "MissionList", 0);
     ASSERT_TRUE(onBoard("Campaign", [this](Board& b) { return startEnabled(b); }));
-    qvtest::sleep_ms(300);
+    ASSERT_TRUE(framesDrawn());
     {
         // The map's preview, twice its 24 x 18 cells, at the board's (20, 20).
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
@@ -262,7 +273,7 @@ TEST_F(AnnsCampaign, TheFirstMissionWonAtHardOpensTheNext) {
     });
     ASSERT_NE(army, nullptr);
     // The road's marker with its caption, drawn over the map until the road is reached.
-    qvtest::sleep_ms(500);
+    ASSERT_TRUE(framesDrawn());
     const std::vector<int> marked = captionBox(6, 4);
     // The army selected and walked to the road, the next cell (a farther one would plan a path
     // first).
@@ -272,8 +283,8 @@ TEST_F(AnnsCampaign, TheFirstMissionWonAtHardOpensTheNext) {
     EXPECT_EQ(inGame([&] { return zul::Point(army->x, army->y); }), zul::Point(6, 4));
     ASSERT_TRUE(waitFor([&] { return inGame([] { return qvx::game_campaign().phases.at(1) == 1; }); }));
     EXPECT_EQ(inGame([] { return static_cast<int>(PlayerUtil::getPlayerById(1)->getGold()); }), gold + 250);
-    qvtest::sleep_ms(500);
-    EXPECT_GT(changed(marked, captionBox(6, 4)), 300) << "the road's caption went with its objective";
+    EXPECT_TRUE(waitFor([&] { return changed(marked, captionBox(6, 4)) > 300; }, 20))
+        << "the road's caption went with its objective";
     // Phase 1 met: the army at the ford. The victory's picture, then the score, each closed by
     // the player; then the menu.
     watchDialogs();
@@ -361,7 +372,7 @@ TEST_F(EmptyCatalogue, ListsNothingAndCannotStart) {
     menuButton(2, "Tutorials");
     EXPECT_TRUE(onBoard("Tutorials", [this](Board& b) { return b.getCampaignNames().empty() && !startEnabled(b); }));
     click(575, 445);
-    qvtest::sleep_ms(500);
+    ASSERT_TRUE(framesDrawn());
     EXPECT_TRUE(onBoard("Tutorials", [](Board& b) { return !b.isMissionPageShown(); }));
 }
 

@@ -75,10 +75,21 @@ bool blended(const qvtest::Rgb& shown, const qvtest::Rgb& over, const qvtest::Rg
 
 class CastleDialogs : public qvtest::PlayScreen {
 protected:
+    void SetUp() override {
+        qvtest::PlayScreen::SetUp();
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        scene().addTicker(&frames_);
+    }
     void TearDown() override {
         watch_.reset();
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            scene().removeTicker(&frames_);
+        }
         qvtest::PlayScreen::TearDown();
     }
+    // A left click the frames see, however slow they are.
+    static bool click(const zul::Point& at) { return qvtest::frame_click(at, frames_.frames); }
     // The frames run here until the player's steps are done (a minute at most); a step that
     // fails leaves the dialog with "Ok" so that the frames come back.
     void play(const std::function<void()>& steps) {
@@ -109,7 +120,7 @@ protected:
         const zul::Point at = qvtest::between_frames([&] { return map_cell_to_screen(city.x, city.y); }) + zul::Point(20, 20);
         const std::size_t built = qvtest::BuiltDialogs::count();
         for (int attempt = 0; attempt < 3; ++attempt) {
-            qvtest::BuiltDialogs::click(at);
+            click(at);
             auto* dialog = qvtest::BuiltDialogs::wait<CityEditDialog>(built, 6);
             if (dialog != nullptr && qvtest::running(*dialog))
                 return dialog;
@@ -128,7 +139,7 @@ protected:
                       const std::function<bool()>& until) {
         const zul::Point at = qvtest::under_dialog(*dialog, [c] { return middle_of(c); });
         for (int attempt = 0; attempt < 2; ++attempt)
-            if (qvtest::BuiltDialogs::click(at) && waitOn(dialog, until, 4000))
+            if (click(at) && waitOn(dialog, until, 4000))
                 return true;
         return false;
     }
@@ -184,6 +195,8 @@ protected:
     }
 
     std::unique_ptr<qvtest::BuiltDialogs> watch_;
+    // The scene's frames (the dialogs' frames among them), counted.
+    static inline qvtest::FrameCounter frames_;
 };
 
 TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBringsItsBatch) {
@@ -262,7 +275,7 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
             return;
         seen.taxNone = press(dialog, qvtest::under_dialog(*dialog, [&] { return dialog->getRadioGroup(1).front(); }),
                              [&] { return castle->goldTax == eTaxNone; });
-        qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
+        click(middleOf(dialog, dialog->getOkButton()));
     });
     EXPECT_EQ(seen.index, "1 out of 1");
     EXPECT_FALSE(seen.nextEnabled);
@@ -306,7 +319,7 @@ TEST_F(CastleDialogs, AClickedCastleBuysEquipsSwitchesAndTaxesAndTheNextTurnBrin
                 totalCost = dialog->figures()[4]->getText();
             });
         }
-        qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
+        click(middleOf(dialog, dialog->getOkButton()));
     });
     ASSERT_FALSE(totalCost.empty());
     EXPECT_EQ(units, "1");
@@ -467,7 +480,7 @@ TEST_F(CastleDialogs, CtrlEEquipsTheArmyInTheCastleAsTheDoorsAnswerWouldAndOkAtO
         press(dialog, widget("Helmet"), [&] { return dialog->choice().helmet != first; });
         chosen = choice();
         shieldShown = qvtest::under_dialog(*dialog, [&] { return dialog->shieldPicture()->getBitmap() != nullptr; });
-        qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
+        click(middleOf(dialog, dialog->getOkButton()));
     });
     EXPECT_TRUE(emptyAtFirst);
     EXPECT_TRUE(shieldShown);
@@ -504,7 +517,7 @@ TEST_F(CastleDialogs, CtrlEEquipsTheArmyInTheCastleAsTheDoorsAnswerWouldAndOkAtO
     const float before = men->getGold();
     play([&] {
         if (auto* dialog = equip_by_keys())
-            qvtest::BuiltDialogs::click(middleOf(dialog, dialog->getOkButton()));
+            click(middleOf(dialog, dialog->getOkButton()));
     });
     EXPECT_FLOAT_EQ(men->getGold(), before);
     ASSERT_TRUE(messanger);
@@ -590,14 +603,14 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
         const std::size_t built = qvtest::BuiltDialogs::count();
         CityManagementDialog* second = nullptr;
         for (int attempt = 0; attempt < 3 && second == nullptr; ++attempt) {
-            qvtest::BuiltDialogs::click(firstNext);
+            click(firstNext);
             second = qvtest::BuiltDialogs::wait<CityManagementDialog>(built, 6);
         }
         if (second != nullptr && !qvtest::running(*second))
             second = nullptr;
         if (second == nullptr) {
             qvtest::end_dialog_by("CastleDialogs: Close of the first page",
-                                  [&] { qvtest::BuiltDialogs::click(firstClose); }, [&] { return !pagesUp(); });
+                                  [&] { click(firstClose); }, [&] { return !pagesUp(); });
             return;
         }
         zul::Point secondIcon, secondAway, secondClose;
@@ -656,10 +669,10 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
             });
         }
         // Close, clicked again while the second page stays; the first goes with it.
-        qvtest::end_dialog_by("CastleDialogs: Close of the second page", [&] { qvtest::BuiltDialogs::click(secondClose); },
+        qvtest::end_dialog_by("CastleDialogs: Close of the second page", [&] { click(secondClose); },
                               [&] { return !*secondAlive; });
         seen.bothClosed = qvtest::wait_until([&] { return !pagesUp(); }, 5000);
-        qvtest::end_dialog_by("CastleDialogs: Close of the first page", [&] { qvtest::BuiltDialogs::click(firstClose); },
+        qvtest::end_dialog_by("CastleDialogs: Close of the first page", [&] { click(firstClose); },
                               [&] { return !pagesUp(); });
     });
     launch_city_management_dialog();

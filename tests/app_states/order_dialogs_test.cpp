@@ -114,10 +114,16 @@ protected:
         qvtest::PlayScreen::SetUp();
         dialogs_ = std::make_unique<BuiltDialogs>();
         battle::BattleReportManager::instance().clear();
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        scene().addTicker(&frames_);
     }
     void TearDown() override {
         answering_.reset();
         dialogs_.reset();
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            scene().removeTicker(&frames_);
+        }
         battle::BattleReportManager::instance().clear();
         qvx::GamePlaySettings::instance.playerPassword = false;
         qvx::game_campaign().clear();
@@ -128,8 +134,9 @@ protected:
     // The dialog's button at the point (or its key) pressed by the player's hand until the
     // dialog is gone: again while it stays (a press the dialog was not reading yet is lost on a
     // loaded machine).
-    static void clickUntilGone(const char* step, const QuorvaneInGameDialog* dialog, const zul::Point& at) {
-        qvtest::end_dialog_by(step, [&] { BuiltDialogs::click(at); }, [&] { return !BuiltDialogs::alive(dialog); });
+    void clickUntilGone(const char* step, const QuorvaneInGameDialog* dialog, const zul::Point& at) {
+        qvtest::end_dialog_by(step, [&] { qvtest::frame_click(at, frames_.frames); },
+                              [&] { return !BuiltDialogs::alive(dialog); });
     }
     static void keyUntilGone(const char* step, const QuorvaneInGameDialog* dialog, const std::string& key) {
         qvtest::end_dialog_by(step, [&] { BuiltDialogs::key(key); }, [&] { return !BuiltDialogs::alive(dialog); });
@@ -138,6 +145,8 @@ protected:
     AnsweringScreen screen_;
     std::unique_ptr<qvx::ScopedPlayScreenService> answering_;
     std::unique_ptr<BuiltDialogs> dialogs_;
+    // The scene's frames (the dialogs' frames among them), counted.
+    qvtest::FrameCounter frames_;
 };
 
 TEST_F(OrderDialogs, TheSlotsBoardOfTwelveUnitsAndTheArrowsAtTheMapsEdge) {

@@ -23,6 +23,7 @@
 #include "play/password_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "play_fixture.h"
+#include "player_thread.h"
 #include "world/game_play_settings.h"
 #include "world/password.h"
 #include "world/player.h"
@@ -55,20 +56,34 @@ protected:
         std::_Exit(1);
     }
     // The keys, pressed again while the condition does not follow (a key that comes before the
-    // dialog reads its input is lost on a loaded machine).
+    // dialog reads its input is lost on a loaded machine; one that is only slow must not come
+    // twice, hence the long wait).
     static void pressUntil(const char* step, const std::string& what, const std::function<bool()>& done) {
         for (int attempt = 0; attempt < 4; ++attempt)
-            if (keys(what) && qvtest::wait_until(done, 4000))
+            if (keys(what) && qvtest::wait_until(done, 8000))
                 return;
         abandon(step);
     }
-    // A password dialog built after `after` others.
-    EnterPasswordDialog* passwordDialog(std::size_t after) { return dialogs_->wait<EnterPasswordDialog>(after, 1); }
+    // A password dialog built after `after` others, once its frames run (a key sent before
+    // would go to the board under it).
+    EnterPasswordDialog* passwordDialog(std::size_t after) {
+        auto* dialog = dialogs_->wait<EnterPasswordDialog>(after, 1);
+        return dialog != nullptr && qvtest::running(*dialog) ? dialog : nullptr;
+    }
+    // The text in the dialog's field.
+    static std::string typedText(EnterPasswordDialog* dialog) {
+        std::string text;
+        BuiltDialogs::holds<EnterPasswordDialog>(dialog, [&](EnterPasswordDialog& d) {
+            text = d.getTypedText();
+            return true;
+        }, 1);
+        return text;
+    }
     // The field of the password dialog built after `after` others, once it holds the text
     // typed (typed again over a field that lost a key).
     EnterPasswordDialog* typed(std::size_t after, const std::string& text) {
         auto* dialog = dialogs_->wait<EnterPasswordDialog>(after);
-        if (!dialog)
+        if (!dialog || !qvtest::running(*dialog))
             abandon("a password dialog");
         for (int attempt = 0; attempt < 4; ++attempt) {
             if (attempt > 0)
@@ -99,10 +114,12 @@ TEST_F(PasswordTurns, BeginAsksTheNextHumansPasswordEscapeCancelsAndAWrongOneIsR
     scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(unattended_);
 
     std::atomic<bool> cancelled{false};
+    // Counted here, before the turn's end builds the board: the player's thread may start after.
+    const std::size_t before = dialogs_->count();
     std::thread player([&] {
-        std::size_t built = dialogs_->count();
+        std::size_t built = before;
         auto* board = dialogs_->wait<EndTurnStateDialog>(built);
-        if (!board)
+        if (!board || !qvtest::running(*board))
             abandon("the end-of-turn board");
         pressUntil("Begin asking the Dwarves' password", "Return", [&] { return passwordDialog(built) != nullptr; });
         EnterPasswordDialog* dialog = typed(built, "x");
@@ -121,9 +138,11 @@ TEST_F(PasswordTurns, BeginAsksTheNextHumansPasswordEscapeCancelsAndAWrongOneIsR
 
     std::atomic<bool> refused{false};
     std::atomic<bool> cleared{false};
+    const std::size_t secondBefore = dialogs_->count();
     std::thread second([&] {
-        const std::size_t built = dialogs_->count();
-        if (!dialogs_->wait<EndTurnStateDialog>(built))
+        const std::size_t built = secondBefore;
+        auto* board = dialogs_->wait<EndTurnStateDialog>(built);
+        if (!board || !qvtest::running(*board))
             abandon("the second end-of-turn board");
         pressUntil("Begin asking Men's password", "Return", [&] { return passwordDialog(built) != nullptr; });
         EnterPasswordDialog* dialog = typed(built, "abd");
@@ -134,8 +153,10 @@ TEST_F(PasswordTurns, BeginAsksTheNextHumansPasswordEscapeCancelsAndAWrongOneIsR
         pressUntil("the wrong password's Enter", "Return", [&] { return message("Invalid password! Try again..."); });
         qvtest::sleep_ms(300);
         refused = BuiltDialogs::alive(dialog);
-        pressUntil("a key after the refusal", "BackSpace", [&] { return message(""); });
-        cleared = BuiltDialogs::holds<EnterPasswordDialog>(dialog, [](EnterPasswordDialog& d) { return d.getTypedText() == "ab"; });
+        // BackSpace again only while the field keeps its text (the key lost, not slow).
+        pressUntil("a key after the refusal", "BackSpace", [&] { return typedText(dialog) != "abd"; });
+        cleared = BuiltDialogs::holds<EnterPasswordDialog>(
+            dialog, [](EnterPasswordDialog& d) { return d.getTypedText() == "ab" && d.getMessage().empty(); });
         keys("c", true);
         pressUntil("the right password's Enter", "Return", [&] { return !BuiltDialogs::alive(dialog); });
     });

@@ -8,6 +8,9 @@
 #ifndef QV_TESTS_APP_STATES_PLAYER_THREAD_H
 #define QV_TESTS_APP_STATES_PLAYER_THREAD_H
 
+#include <allegro.h>
+
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -16,6 +19,7 @@
 #include "alw/dialog.h"
 #include "alw/pointer_input.h"
 #include "app/application.h"
+#include "zul/point.h"
 
 namespace qvtest {
 
@@ -43,6 +47,28 @@ template <class F>
 auto between_frames(F&& f) -> decltype(f()) {
     std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
     return f();
+}
+
+// Waits (at most the milliseconds) until `count` more frames have begun, as counted by a
+// ticker of the scene (qvtest::FrameCounter's frames).
+inline bool frames_pass(const std::atomic<int>& frames, int count, int milliseconds = 10000) {
+    const int from = frames.load();
+    return wait_until([&] { return frames.load() >= from + count; }, milliseconds);
+}
+
+// A left click at the screen point that slow frames cannot miss (a press shorter than a frame
+// falls between two frames and the dialog never sees it): the pointer there as Allegro sees it
+// for two frames, the button held down until two frames have begun after Allegro saw it (the
+// first of them ran with it down), then released.
+inline bool frame_click(const zul::Point& at, const std::atomic<int>& frames) {
+    if (!move_pointer(at.x, at.y))
+        return false;
+    frames_pass(frames, 2);
+    if (!xdo("mousedown 1"))
+        return false;
+    const bool down = wait_until([] { return (mouse_b & 1) != 0; }, 5000) && frames_pass(frames, 2);
+    const bool up = xdo("mouseup 1") && wait_until([] { return (mouse_b & 1) == 0; }, 5000);
+    return down && up;
 }
 
 // The hand (a click or a key) again while `gone` does not follow, a few times; then the test
