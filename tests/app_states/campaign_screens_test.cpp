@@ -30,6 +30,7 @@
 #include "play/map_view.h"
 #include "play_world.h"
 #include "running_application.h"
+#include "sites/static_map_obj.h"
 #include "world/game_play_settings.h"
 #include "world/map_pos.h"
 #include "world/player.h"
@@ -265,6 +266,11 @@ TEST_F(AnnsCampaign, TheFirstMissionWonAtHardOpensTheNext) {
         EXPECT_EQ(qvx::game_campaign().objectives.size(), 3u) << "Muster is for easy and normal games";
         EXPECT_EQ(PlayerUtil::getPlayerById(1)->getMana(), 20.0f);
         army = Army::getItemAt(5, 3);
+        // The mission's water mills stand at random on plains by water, the road's cell among
+        // them about one game in three: the company walks onto that cell, so a mill there
+        // (which would ask to be attacked first) is taken away.
+        if (StaticMapObj* site = get_static_obj_at(6, 4))
+            site->destroy();
         map_view_x = 0;
         map_view_y = 0;
         map_view_pixel_x = 0;
