@@ -596,7 +596,10 @@ TEST_F(NewGameNetworkClicks, AServicesNewGameIsStartedByClicks) {
     ASSERT_TRUE(qvtest::type_into_window(window_, "", "Return"));
     auto* list = dialogs_->wait<NetworkGamesListDialog>();
     ASSERT_TRUE(list);
-    EXPECT_TRUE(BuiltDialogs::gone(login));
+    // The list is built as soon as the login is deleted, and an allocator may give it the
+    // login's place: then that place names the list, and the login is surely gone.
+    const bool samePlace = static_cast<const void*>(list) == static_cast<const void*>(login);
+    EXPECT_TRUE(samePlace || BuiltDialogs::gone(login));
     ASSERT_TRUE(BuiltDialogs::holds<NetworkGamesListDialog>(list, [](NetworkGamesListDialog& dialog) {
         return dialog.getList()->items() == std::vector<std::string>{"Duel  [ New ]"} &&
                dialog.getBeginButton()->isEnabled() && !dialog.getBeginButton()->isHidden() &&
