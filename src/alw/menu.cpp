@@ -145,6 +145,15 @@ bool MenuManager::isMouseOverMenu() const {
     return player && player->mouse_sel >= 0;
 }
 
+bool MenuManager::isPointerOverOpenMenu() const {
+    const int mx = gui_mouse_x();
+    const int my = gui_mouse_y();
+    for (const MENU_PLAYER* player = getOpenPlayer(); player; player = player->child)
+        if (mx >= player->x && my >= player->y && mx < player->x + player->w && my < player->y + player->h)
+            return true;
+    return false;
+}
+
 const MENU_PLAYER* MenuManager::getOpenPlayer() const {
     if (queuedEvents().empty())
         return nullptr;

@@ -119,6 +119,9 @@ public:
     bool hasEvents() const { return !queuedEvents().empty(); }
     // True when the newest queued menu is open and the pointer is over one of its items.
     bool isMouseOverMenu() const;
+    // True when the newest queued menu is open and the pointer is inside its box or the box of
+    // one of its open submenus (items, separators and frame alike).
+    bool isPointerOverOpenMenu() const;
     // The player of the newest queued menu while it is open (where it stands, its items);
     // null otherwise.
     const MENU_PLAYER* getOpenPlayer() const;

@@ -1,5 +1,7 @@
 #include "alw/scene_manager.h"
 
+#include <allegro.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -19,6 +21,44 @@ namespace alw {
 namespace {
 
 std::uint32_t g_task_event_ids = 0;
+
+// The pointer as the dialogs read it (Allegro's GUI hooks).
+struct PointerHooks {
+    int (*x)();
+    int (*y)();
+    int (*b)();
+};
+
+int pointer_nowhere() { return -1; }
+int no_buttons() { return 0; }
+
+// Allegro's own hooks, or what the program set before the first frame.
+PointerHooks g_real_pointer{nullptr, nullptr, nullptr};
+
+// For one pass of the dialogs: hidden, they find the pointer off the screen with no button
+// down; otherwise where it is. A modal run inside the pass (a frame within a frame) sets its
+// own and gives the pass its hooks back.
+class DialogsPointer {
+public:
+    explicit DialogsPointer(bool hidden) : saved_{gui_mouse_x, gui_mouse_y, gui_mouse_b} {
+        if (gui_mouse_b != &no_buttons)
+            g_real_pointer = saved_;
+        const PointerHooks now = hidden ? PointerHooks{&pointer_nowhere, &pointer_nowhere, &no_buttons} : g_real_pointer;
+        gui_mouse_x = now.x;
+        gui_mouse_y = now.y;
+        gui_mouse_b = now.b;
+    }
+    ~DialogsPointer() {
+        gui_mouse_x = saved_.x;
+        gui_mouse_y = saved_.y;
+        gui_mouse_b = saved_.b;
+    }
+    DialogsPointer(const DialogsPointer&) = delete;
+    DialogsPointer& operator=(const DialogsPointer&) = delete;
+
+private:
+    PointerHooks saved_;
+};
 
 }  // namespace
 
@@ -100,9 +140,14 @@ void SceneManager::doUpdate() {
 
     // 8. Dialogs, bottom layer first; only the top one's handler is active. A dialog may push
     // or pop layers (a modal run): the layers are walked as they were when the step began.
-    const std::vector<std::shared_ptr<UIManager>> layers(uiManagers_);
-    for (std::size_t i = 0; i < layers.size(); ++i)
-        layers[i]->processEvents(UIEventHandler(i + 1 == layers.size()));
+    // The open menu covers what lies under it: while the pointer is over the menu the dialogs
+    // do not see it, so a click on an item never also presses the button under the item.
+    {
+        const DialogsPointer pointer(menus->isPointerOverOpenMenu());
+        const std::vector<std::shared_ptr<UIManager>> layers(uiManagers_);
+        for (std::size_t i = 0; i < layers.size(); ++i)
+            layers[i]->processEvents(UIEventHandler(i + 1 == layers.size()));
+    }
     // The open menu drawn again over them: a pop-up opened from a bar's button may cover the
     // bar. Its input was read in step 7, before the dialogs read theirs.
     menus->redrawOpen();

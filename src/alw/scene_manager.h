@@ -4,9 +4,10 @@
 // the input handler, the display events under the dialogs, the top menu manager's menus,
 // every UI manager from the bottom of the stack to the top, the display events over the
 // dialogs, the pointer for the named screen areas, the mouse pointer's picture and the flip
-// of the back buffer. The open menu reads its input before the dialogs but is drawn again
-// after them. The screen is thus stacked, bottom to top: layers up to 499999, the dialog
-// layers, the open menu (of the top layer), layers from 500000, the pointer.
+// of the back buffer. The open menu reads its input before the dialogs, which do not see the
+// pointer while it is over the menu, and is drawn again after them. The screen is thus
+// stacked, bottom to top: layers up to 499999, the dialog layers, the open menu (of the top
+// layer), layers from 500000, the pointer.
 //
 // Two stacks make modal layers: a modal dialog pushes a fresh UI manager (suspending every
 // one below, which then only redraw) and a fresh menu manager (the lower ones' menus stand

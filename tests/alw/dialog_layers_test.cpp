@@ -1,5 +1,6 @@
 // Dialog layers: a blocking dialog over a non-blocking one, modal runs on pushed managers
-// (also from inside a widget's callback), and commands that another thread hands a dialog.
+// (also from inside a widget's callback), a pop-up menu over a dialog, and commands that
+// another thread hands a dialog.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "alw/button.h"
+#include "alw/menu.h"
 #include "dialog_scene.h"
 
 namespace {
@@ -200,6 +202,40 @@ TEST_F(DialogLayersTest, ModalRunFromAButtonCallbackKeepsTheCallingDialogDrawnAn
     frames(2);
     clickOn(lower->plain);
     EXPECT_EQ(lower->plainClicks, 2);
+}
+
+int g_menu_choices = 0;
+int choose_item() { return ++g_menu_choices, D_O_K; }
+MENU g_one_item[] = {
+    {const_cast<char*>("Objectives"), choose_item, nullptr, 0, nullptr},
+    {nullptr, nullptr, nullptr, 0, nullptr},
+};
+
+// A pop-up opened over a dialog's button (as a bar's menu, moved up to fit the screen, covers
+// the bar): a click on the item is the item's alone; once the menu has gone the button takes
+// the next click.
+TEST_F(DialogLayersTest, AClickOnAMenuItemOverAButtonIsTheItemsAlone) {
+    g_menu_choices = 0;
+    LayerDialog* dialog = makeDialog("Bar", 40, 40);
+    post(dialog, false);
+    frames(2);
+    const alw::DialogComponent* button = dialog->plain;
+    auto* menu = new alw::MenuEvent(new alw::AllegroMenu(g_one_item, false), button->x + 5, button->y + 2);
+    scene->getMenuManager()->postEvent(menu);
+    frames(2);
+    const MENU_PLAYER* player = scene->getMenuManager()->getOpenPlayer();
+    ASSERT_NE(player, nullptr);
+    const zul::Point item(player->x + player->w / 2, player->y + player->h / 2);
+    ASSERT_TRUE(item.x < button->x + button->w && item.y < button->y + button->h) << "the item lies over the button";
+
+    clickAt(item.x, item.y);
+    EXPECT_EQ(g_menu_choices, 1);
+    EXPECT_EQ(scene->getMenuManager()->getOpenPlayer(), nullptr) << "the menu has gone";
+    EXPECT_EQ(dialog->plainClicks, 0) << "the button under the item was not pressed";
+
+    clickAt(item.x, item.y);
+    EXPECT_EQ(dialog->plainClicks, 1);
+    EXPECT_EQ(g_menu_choices, 1);
 }
 
 // Records the order and the thread of the commands it runs.
