@@ -19,6 +19,7 @@
 #include "alw/pointer_input.h"
 #include "alw/ui_manager.h"
 #include "alw/menu.h"
+#include "app/common/army_move.h"
 #include "app/common/services.h"
 #include "app/resolution_config.h"
 #include "app/scene.h"
@@ -225,16 +226,21 @@ protected:
         const int seen = watch_->frames;
         return wait_until([&] { return watch_->frames > seen + count; }, 10000);
     }
-    // Ctrl with the key, pressed again (at most four times) until its command shows: on a
-    // loaded machine the Ctrl of a quick press may reach the bar after the key.
+    // Ctrl with the key, pressed again (at most four times) until its command shows. The bar
+    // asks whether Ctrl is held when a frame reads the key, which at a few frames a second can
+    // be long after a quick chord: the left Ctrl is held until the command shows.
     bool ctrlKey(const std::string& name, const std::function<bool()>& shown) {
-        for (int attempt = 0; attempt < 4; ++attempt) {
-            if (!xdo("key --delay 40 ctrl+" + name))
+        bool done = false;
+        for (int attempt = 0; attempt < 4 && !done; ++attempt) {
+            if (!xdo("keydown Control_L") || !wait_until([] { return ctrl_held.load(); }, 5000) ||
+                !xdo("key " + name))
+                break;
+            done = wait_until(shown, 4000);
+            if (!xdo("keyup Control_L") || !wait_until([] { return !ctrl_held.load(); }, 5000))
                 return false;
-            if (wait_until(shown, 4000))
-                return true;
         }
-        return false;
+        xdo("keyup Control_L");
+        return done;
     }
     // Ctrl with the key that opens a modal dialog over `base` layers.
     bool ctrlKeyOpens(const std::string& name, std::size_t base) {
