@@ -43,7 +43,8 @@ public:
     explicit DialogsPointer(bool hidden) : saved_{gui_mouse_x, gui_mouse_y, gui_mouse_b} {
         if (gui_mouse_b != &no_buttons)
             g_real_pointer = saved_;
-        const PointerHooks now = hidden ? PointerHooks{&pointer_nowhere, &pointer_nowhere, &no_buttons} : g_real_pointer;
+        const PointerHooks now =
+            hidden ? PointerHooks{&pointer_nowhere, &pointer_nowhere, &no_buttons} : g_real_pointer;
         gui_mouse_x = now.x;
         gui_mouse_y = now.y;
         gui_mouse_b = now.b;

@@ -87,15 +87,6 @@ private:
     bool allowed_ = false;
 };
 
-}  // namespace
-
-int transfers_running() {
-    std::lock_guard<std::mutex> guard(transfers().mutex);
-    return transfers().running;
-}
-
-namespace {
-
 // libcurl's global set-up, once, before the first handle of any thread.
 void global_init() {
     static std::once_flag once;
@@ -313,6 +304,11 @@ std::size_t CurlBinaryResponse::WriteFunction(char* data, std::size_t size, std:
 }
 
 // --- Handle and transfer ---------------------------------------------------------------------
+
+int transfers_running() {
+    std::lock_guard<std::mutex> guard(transfers().mutex);
+    return transfers().running;
+}
 
 CurlRequest::CurlRequest() {
     global_init();

@@ -233,13 +233,14 @@ protected:
         bool done = false;
         for (int attempt = 0; attempt < 4 && !done; ++attempt) {
             if (!xdo("keydown Control_L") || !wait_until([] { return ctrl_held.load(); }, 5000) ||
-                !xdo("key " + name))
-                break;
+                !xdo("key " + name)) {
+                xdo("keyup Control_L");
+                return false;
+            }
             done = wait_until(shown, 4000);
             if (!xdo("keyup Control_L") || !wait_until([] { return !ctrl_held.load(); }, 5000))
                 return false;
         }
-        xdo("keyup Control_L");
         return done;
     }
     // Ctrl with the key that opens a modal dialog over `base` layers.
