@@ -21,6 +21,7 @@
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "bserver/curl_request.h"
+#include "play/game_menu_bar.h"
 #include "play/online_dialogs.h"
 #include "zul/log.h"
 
@@ -302,7 +303,6 @@ void GameMenuDialog::onLoad() { perform_application_action(kStateLoadGame); }
 void GameMenuDialog::onReplay() { perform_application_action(kStateLoadReplay); }
 void GameMenuDialog::onOptions() { perform_application_action(kStateOptions); }
 void GameMenuDialog::onProfile() { perform_application_action(kStateProfile); }
-// Without the quit question the menu quits at once.
-void GameMenuDialog::onQuit() { perform_application_action(kStateQuit); }
+void GameMenuDialog::onQuit() { confirm_quit_from_menu(); }
 
 }  // namespace game

@@ -49,6 +49,7 @@ public:
     void onReplay();
     void onOptions();
     void onProfile();
+    // "Really want to quit?": yes ends the program, no keeps the menu.
     void onQuit();
 
     alw::Label* getGreeting() const { return greeting_; }

@@ -16,6 +16,7 @@
 #include "app/game_menu.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
+#include "play/online_dialogs.h"
 #include "sound/game_sounds.h"
 #include "zul/event.h"
 #include "zul/log.h"
@@ -25,6 +26,10 @@ namespace game {
 namespace {
 
 constexpr int kSkinBackgroundLayer = 100000;
+
+// The first main menu of a run asks the web service whether a newer version exists; later ones
+// (back from another screen or a game) do not.
+bool updates_checked = false;
 constexpr int kSkinForegroundLayer = 300000;
 
 const char* const kCreditsText =
@@ -258,6 +263,12 @@ void StateGameMenu::setUp() {
     qvsound::apply_sound_options();
     if (uiManager_)
         uiManager_->postEvent(new alw::UIEvent(new GameMenuDialog(application().isResumable()), true));
+    // Over the menu, until it is answered: it closes by itself unless a newer version exists;
+    // with no service reachable it shows its error and waits for Ok.
+    if (!updates_checked) {
+        updates_checked = true;
+        launch_check_updates_dialog(true);
+    }
 }
 
 void StateGameMenu::tearDown() {

@@ -146,7 +146,8 @@ public:
 class StateGameMenu : public GameStateCredits {
 public:
     StateGameMenu(QuorVane* owner, QuorvaneSceneManager* scene);
-    // Starts the theme music and applies the sound options, then shows the menu.
+    // Starts the theme music and applies the sound options, then shows the menu; the first time
+    // in a run, the version check runs over it until it ends.
     void setUp() override;
     void tearDown() override;
 };

@@ -11,6 +11,7 @@
 #include "app/scene.h"
 #include "app/screen_utils.h"
 #include "app/startup.h"
+#include "play/game_menu_bar.h"
 #include "zul/dir.h"
 #include "zul/log.h"
 
@@ -76,7 +77,7 @@ void StatesBaseBoardDialog::construct() {
     alw::AllegroDialogBase::construct();
 }
 
-void StatesBaseBoardDialog::onQuit() { perform_application_action(kStateQuit); }
+void StatesBaseBoardDialog::onQuit() { confirm_quit_from_menu(); }
 
 // ---- Menu
 

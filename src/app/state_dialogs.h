@@ -30,7 +30,7 @@ public:
     // The navigation buttons' handlers.
     virtual void onBack() = 0;
     virtual void onNext() = 0;
-    // Ends the program (after the player confirmed it, when the confirmation exists).
+    // "Really want to quit?": yes ends the program, no leaves the board as it was.
     virtual void onQuit();
 
 protected:

@@ -41,7 +41,8 @@ pid_t worker_thread(pid_t game) {
 // the game ends by it, writes its dump and its reporter asks.
 void crash_running_game(qvtest::GameFolder& folder, qvtest::GameProcess& game, bool worker = false,
                         pid_t* thread = nullptr) {
-    ASSERT_TRUE(qvtest::wait_for_text(folder.path("logs/logfile.txt"), "GameStateCredits::setUp()"));
+    // The main menu, its version check answered (its worker thread gone).
+    ASSERT_TRUE(qvtest::answer_update_check(folder));
     const pid_t target = worker ? worker_thread(game.pid()) : game.pid();
     ASSERT_NE(0, target) << "no worker thread";
     if (thread)

@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -162,6 +164,75 @@ inline bool wait_for_text(const std::string& path, const std::string& text, int 
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+// ---- The questions that most runs meet, answered by keys in the program's window and waited
+// for in its log: the version check of the first main menu of a run, and "Really want to
+// quit?" of the main menu's and the boards' Quit (and of Ctrl+Q on the play screen).
+
+// The X window of the program (its title begins "Quorvane Project"); empty when none shows
+// within the seconds.
+inline std::string program_window_id(int seconds = 60) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (;;) {
+        std::string id;
+        if (FILE* pipe = ::popen("xdotool search --name '^Quorvane Project' 2>/dev/null", "r")) {
+            char line[64] = {0};
+            if (std::fgets(line, sizeof line, pipe))
+                id = std::string(line).substr(0, std::string(line).find_first_of("\r\n"));
+            ::pclose(pipe);
+        }
+        if (!id.empty() || std::chrono::steady_clock::now() > until)
+            return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// The modal dialog of the name (its title, as the log names it) open or about to open: waits
+// (at most the seconds) until the log shows it open, then presses the key (an xdotool name)
+// in the window until it has ended (a key the window had no ear for yet is lost). True once it
+// has ended; a dialog that ends by itself (`mayEndItself`) needs no key.
+inline bool answer_dialog(const GameFolder& folder, const std::string& name, const std::string& key,
+                          bool mayEndItself = false, int seconds = 120) {
+    const std::string opened = "UIManager::handleNow(dialog=" + name + ",";
+    bool seen = false;
+    bool ended = false;
+    const auto look = [&] {
+        const std::string log = folder.read("logs/logfile.txt");
+        const std::size_t at = log.rfind(opened);
+        seen = at != std::string::npos;
+        ended = seen && log.find("UIManager::handleNow() exit", at) != std::string::npos;
+        return seen && (!ended || mayEndItself);
+    };
+    const auto poll = [&](const std::function<bool()>& condition, int limit) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
+        while (!condition() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return condition();
+    };
+    if (!poll(look, seconds))
+        return false;
+    const std::string window = program_window_id();
+    for (int attempt = 0; attempt < 10 && !ended && !window.empty(); ++attempt) {
+        const std::string command =
+            "xdotool windowfocus --sync " + window + " key " + key + " > /dev/null 2>&1";
+        if (std::system(command.c_str()) != 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        poll([&] { look(); return ended; }, 4);
+    }
+    return ended;
+}
+
+// The version check over the first main menu of a run: in a test's folder no service answers
+// (the connection is refused), so it shows its error and waits for Ok, given by Enter. True
+// once it has gone (also when a service's answer closed it).
+inline bool answer_update_check(const GameFolder& folder, int seconds = 120) {
+    return answer_dialog(folder, "Checking for updates", "Return", true, seconds);
+}
+
+// "Really want to quit?", asked or about to be: yes (Enter) or no (Escape).
+inline bool answer_quit_question(const GameFolder& folder, bool yes, int seconds = 60) {
+    return answer_dialog(folder, "Really want to quit?", yes ? "Return" : "Escape", false, seconds);
 }
 
 }  // namespace qvtest

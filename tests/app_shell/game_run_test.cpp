@@ -52,6 +52,7 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
     qvtest::GameProcess game(folder);
     ASSERT_TRUE(qvtest::wait_for_text(folder.path("logs/logfile.txt"), "GameStateCredits::setUp()"))
         << folder.read("logs/logfile.txt") << folder.read("stderr.txt");
+    ASSERT_TRUE(qvtest::answer_update_check(folder));
     // The window, its size and the build text box at (30, 30): its frame 5 pixels outside in
     // dark grey, brown letters inside.
     // The first frames may come late on a loaded machine: up to a minute.

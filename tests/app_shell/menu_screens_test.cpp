@@ -1,7 +1,8 @@
 // The menu screens of the program as a player sees and drives them, under Xvfb: the main menu's
-// column, link, greeting and build text at both resolutions; the options screens reached and
-// left by clicks (press and release apart), a volume typed and applied, the video mode saved
-// and used at the next start.
+// column, link, greeting, avatar and build text at both resolutions; the version check over the
+// first menu of a run; the quit question of the menu and the boards; the options screens
+// reached and left by clicks (press and release apart), a volume typed and applied, the video
+// mode saved and used at the next start.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -22,6 +23,8 @@ constexpr unsigned kFace = 0x6c7b8b;
 constexpr unsigned kCaption = 0x482010;
 constexpr unsigned kDisabledFace = 0x56626f;
 constexpr unsigned kDisabledCaption = 0x6d4f43;
+// The small dialogs' parchment.
+constexpr unsigned kParchment = 0xddcc9d;
 
 int count(const qvtest::WindowShot& shot, int x, int y, int w, int h, unsigned color) {
     int n = 0;
@@ -129,6 +132,7 @@ void expect_column(const qvtest::WindowShot& shot, int x, int y) {
 TEST(MenuScreens, TheMenuShowsItsColumnLinkGreetingAndBuildText) {
     qvtest::GameFolder folder;
     qvtest::GameProcess game(folder);
+    ASSERT_TRUE(qvtest::answer_update_check(folder));
     const qvtest::WindowShot shot =
         shot_when([](const qvtest::WindowShot& s) { return s.width == 1024 && count(s, 477, 600, 70, 30, kFace) > 1000; });
     ASSERT_EQ(1024, shot.width);
@@ -141,11 +145,48 @@ TEST(MenuScreens, TheMenuShowsItsColumnLinkGreetingAndBuildText) {
     EXPECT_EQ(0, game.wait());
 }
 
+// The avatar of the main menu's profile area (50 x 50 at (90, 270)) in a run of the folder, once
+// the menu stands.
+qvtest::WindowShot menu_avatar(qvtest::GameFolder& folder) {
+    qvtest::GameProcess game(folder);
+    EXPECT_TRUE(qvtest::answer_update_check(folder));
+    const qvtest::WindowShot shot =
+        shot_when([](const qvtest::WindowShot& s) { return s.width == 1024 && count(s, 477, 600, 70, 30, kFace) > 1000; });
+    game.signal(SIGTERM);
+    EXPECT_EQ(0, game.wait());
+    qvtest::WindowShot avatar;
+    avatar.width = avatar.height = 50;
+    for (int y = 270; y < 320; ++y)
+        for (int x = 90; x < 140; ++x)
+            avatar.pixels.push_back(shot.width > 0 ? shot.at(x, y) : 0u);
+    return avatar;
+}
+
+// The menu opens with the avatar of the options' profile (not the Guest's); a profile whose
+// picture is gone gets number 0 of its kind, saved in its file.
+TEST(MenuScreens, TheMenuOpensWithTheProfilesAvatarAndMendsOneThatIsGone) {
+    qvtest::GameFolder guestFolder;
+    const qvtest::WindowShot guest = menu_avatar(guestFolder);
+    const qvtest::WindowShot kept = [] {
+        qvtest::GameFolder folder;
+        qvtest::write_online_profile(folder, "ria", false, "", "human_small_female_a_2");
+        return menu_avatar(folder);
+    }();
+    EXPECT_GT(differing(kept, guest, 0, 0, 50, 50), 500) << "the profile's own avatar";
+
+    qvtest::GameFolder folder;
+    qvtest::write_online_profile(folder, "ria", false, "", "human_small_female_a_9");
+    const qvtest::WindowShot mended = menu_avatar(folder);
+    EXPECT_NE(std::string::npos, folder.read("profile/ria.qvp").find("<SmallAvatar>human_small_female_a_0</SmallAvatar>"))
+        << folder.read("profile/ria.qvp");
+    EXPECT_GT(differing(mended, guest, 0, 0, 50, 50), 500) << "number 0 of its kind";
+}
+
 TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
     qvtest::GameFolder folder;
     {
         qvtest::GameProcess game(folder);
-        ASSERT_TRUE(qvtest::wait_for_text(folder.path("logs/logfile.txt"), "StateGameMenu::setUp()"));
+        ASSERT_TRUE(qvtest::answer_update_check(folder));
         shot_when([](const qvtest::WindowShot& s) { return count(s, 477, 550, 70, 30, kFace) > 1000; });
         const std::string window = window_id();
         ASSERT_FALSE(window.empty());
@@ -187,6 +228,7 @@ TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
         ASSERT_TRUE(click_until(folder, window, 512, 365, "StateGameMenu::setUp()", 2));  // Back to the main menu
         shot_when([](const qvtest::WindowShot& s) { return count(s, 477, 600, 70, 30, kFace) > 1000; });
         click(window, 512, 615);  // Quit
+        ASSERT_TRUE(qvtest::answer_quit_question(folder, true));
         EXPECT_EQ(0, game.wait());
     }
     const std::string log = folder.read("logs/logfile.txt");
@@ -200,10 +242,13 @@ TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
         ASSERT_NE(std::string::npos, found) << "missing or out of order: " << line;
         at = found + 1;
     }
+    EXPECT_EQ(1, occurrences(log, "handleNow(dialog=Checking for updates")) << "the version check, once a run";
 
     // The next start: 800 x 600, the column from (445, 110), the boards at (80, 60).
     std::filesystem::rename(folder.path("logs/logfile.txt"), folder.path("logs/first.txt"));
     qvtest::GameProcess again(folder);
+    // The version check comes once a run.
+    ASSERT_TRUE(qvtest::answer_update_check(folder));
     const qvtest::WindowShot shot =
         shot_when([](const qvtest::WindowShot& s) { return s.width == 800 && count(s, 445, 510, 70, 30, kFace) > 1000; });
     ASSERT_EQ(800, shot.width);
@@ -224,6 +269,54 @@ TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
     EXPECT_EQ(0, again.wait());
 }
 
+// The first main menu of a run checks for a newer version: its dialog stands over the menu, with
+// no service reachable it waits for Ok, and once answered the menu is free.
+TEST(MenuScreens, TheFirstMenuOfARunChecksForUpdatesOverTheMenu) {
+    qvtest::GameFolder folder;
+    qvtest::GameProcess game(folder);
+    // The check's parchment (250 x 150 at (352, 264)) left of the column.
+    const auto checkShown = [](const qvtest::WindowShot& s) { return count(s, 360, 280, 80, 120, kParchment) > 5000; };
+    const qvtest::WindowShot asking =
+        shot_when([&](const qvtest::WindowShot& s) { return s.width == 1024 && checkShown(s); });
+    EXPECT_TRUE(checkShown(asking)) << "the check over the menu";
+    EXPECT_EQ(1, occurrences(folder.read("logs/logfile.txt"), "handleNow(dialog=Checking for updates"));
+    ASSERT_TRUE(qvtest::answer_update_check(folder));
+    const qvtest::WindowShot free =
+        shot_when([&](const qvtest::WindowShot& s) { return !checkShown(s) && count(s, 477, 600, 70, 30, kFace) > 1000; });
+    EXPECT_FALSE(checkShown(free)) << "the check gone";
+    expect_column(free, 477, 200);
+    game.signal(SIGTERM);
+    EXPECT_EQ(0, game.wait());
+}
+
+// Quit on the main menu and on a board asks "Really want to quit?": No keeps the screen as it
+// was, Yes ends the game in order.
+TEST(MenuScreens, QuitAsksFirstOnTheMenuAndOnABoard) {
+    qvtest::GameFolder folder;
+    qvtest::GameProcess game(folder);
+    ASSERT_TRUE(qvtest::answer_update_check(folder));
+    shot_when([](const qvtest::WindowShot& s) { return count(s, 477, 600, 70, 30, kFace) > 1000; });
+    const std::string window = window_id();
+    const std::string question = "handleNow(dialog=Really want to quit?";
+
+    ASSERT_TRUE(click_until(folder, window, 512, 615, question, 1));  // the menu's Quit
+    ASSERT_TRUE(qvtest::answer_quit_question(folder, false));
+    EXPECT_EQ(-1, game.wait(1)) << "No: the game goes on";
+    ASSERT_TRUE(click_until(folder, window, 512, 565, "StateOptions::setUp()", 1)) << "the menu still answers";
+    ASSERT_TRUE(click_until(folder, window, 512, 215, "StateSoundOptions::setUp()", 1));
+
+    ASSERT_TRUE(click_until(folder, window, 192 + 145, 144 + 445, question, 2));  // the board's Quit
+    ASSERT_TRUE(qvtest::answer_quit_question(folder, false));
+    EXPECT_EQ(-1, game.wait(1)) << "No: the game goes on";
+    ASSERT_TRUE(click_until(folder, window, 192 + 65, 144 + 445, "StateOptions::setUp()", 2)) << "the board answers";
+    ASSERT_TRUE(click_until(folder, window, 512, 215, "StateSoundOptions::setUp()", 2));
+    ASSERT_TRUE(click_until(folder, window, 192 + 145, 144 + 445, question, 3));
+    ASSERT_TRUE(qvtest::answer_quit_question(folder, true));
+    EXPECT_EQ(0, game.wait());
+    const std::string log = folder.read("logs/logfile.txt");
+    EXPECT_NE(std::string::npos, log.find("Deinit game... done.", log.rfind(question)));
+}
+
 // Told to end (SIGTERM) while a modal dialog waits for the player: the dialog ends without an
 // answer and the program ends in order, exit 0. The dialog is the login that the main menu's
 // Network opens for the profile "ria".
@@ -231,6 +324,7 @@ TEST(MenuScreens, ToldToEndWhileAModalDialogWaitsTheGameEndsInOrder) {
     qvtest::GameFolder folder;
     qvtest::write_online_profile(folder, "ria");
     qvtest::GameProcess game(folder);
+    ASSERT_TRUE(qvtest::answer_update_check(folder));
     shot_when([](const qvtest::WindowShot& s) { return s.width == 1024 && count(s, 477, 250, 70, 30, kFace) > 1000; });
     const std::string window = window_id();
     ASSERT_TRUE(click_until(folder, window, 512, 265, "UIManager::handleNow(dialog=Login", 1));  // Network
@@ -239,7 +333,7 @@ TEST(MenuScreens, ToldToEndWhileAModalDialogWaitsTheGameEndsInOrder) {
     EXPECT_EQ(0, game.wait());
     EXPECT_LT(std::chrono::steady_clock::now() - told, std::chrono::seconds(30));
     const std::string log = folder.read("logs/logfile.txt");
-    const std::size_t closed = log.find("UIManager::handleNow() exit (ok=0)");
+    const std::size_t closed = log.find("UIManager::handleNow() exit (ok=0)", log.find("handleNow(dialog=Login"));
     EXPECT_NE(std::string::npos, closed) << "the login ended without an answer";
     EXPECT_NE(std::string::npos, log.find("Deinit game... done.", closed == std::string::npos ? 0 : closed));
 }

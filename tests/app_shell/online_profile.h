@@ -8,10 +8,11 @@
 
 namespace qvtest {
 
-// Makes the profile current (sounds off): its file, with a token it keeps or not, and the
-// options that name it.
+// Makes the profile current (sounds off): its file, with a token it keeps or not and its small
+// avatar, and the options that name it.
 inline void write_online_profile(GameFolder& folder, const std::string& name, bool keepToken = false,
-                                 const std::string& token = "") {
+                                 const std::string& token = "",
+                                 const std::string& avatar = "human_small_female_a_2") {
     folder.write("config/options.xml",
                  "<options><sounds><music><on>0</on><volume>100</volume></music>"
                  "<sound><on>0</on><volume>100</volume></sound></sounds>"
@@ -19,7 +20,7 @@ inline void write_online_profile(GameFolder& folder, const std::string& name, bo
                  "</video><game><profile>" +
                      name + "</profile><cheat>0</cheat><logging>1</logging><log_level>0</log_level></game></options>\n");
     folder.write("profile/" + name + ".qvp",
-                 "<Profile><Version>1</Version><Personal><SmallAvatar>human_small_female_a_2</SmallAvatar><Name>" + name +
+                 "<Profile><Version>1</Version><Personal><SmallAvatar>" + avatar + "</SmallAvatar><Name>" + name +
                      "</Name><Title>Lady</Title><Motto></Motto><Password></Password><KeepToken>" +
                      (keepToken ? "1" : "0") + "</KeepToken><Token>" + token +
                      "</Token></Personal><Campaign><Missions></Missions><Campaigns></Campaigns></Campaign>"

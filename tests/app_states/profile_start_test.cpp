@@ -15,7 +15,7 @@
 #include "app/common/quorvane_options.h"
 #include "app/common/turn_services.h"
 #include "app/startup.h"
-#include "app_shell/game_process.h"
+#include "application_fixture.h"
 #include "world/exceptions.h"
 
 namespace {
@@ -66,6 +66,7 @@ protected:
         fs::current_path(here_);
     }
     void start() {
+        qvtest::AnsweredUpdateCheck check;
         ASSERT_TRUE(game::create_application());
     }
     static void write(const std::string& path, const std::string& text) {

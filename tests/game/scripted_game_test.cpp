@@ -291,6 +291,8 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
 
     step("1-profile", [&] {
         ASSERT_TRUE(window_.find()) << "no window" << folder_.read("stderr.txt");
+        // The version check over the first menu: no service answers here, so Ok.
+        ASSERT_TRUE(qvtest::answer_update_check(folder_)) << "the version check";
         // The nine buttons; Campaign and Network refused to the Guest.
         qvtest::Shot menu = window_.shotWhen([&](const qvtest::Shot& s) {
             return s.width == 1024 && buttonEnabled(s, 8) && buttonEnabled(s, 3);
@@ -659,10 +661,14 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
     });
 
     step("9-quit", [&] {
-        // On the main menu, where the replay came back to.
-        ASSERT_TRUE(window_.until([&] { window_.click(kColumnX + 35, kColumnY + 8 * kRow + 15); },
-                                  [&] { return window_.logCount("Deinit game... done") > 0; }))
-            << "Quit";
+        // On the main menu, where the replay came back to: Quit asks first, answered No (the
+        // menu stays), then Quit again and Yes.
+        const std::string question = "handleNow(dialog=Really want to quit?";
+        ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 8 * kRow + 15, question)) << "Quit";
+        ASSERT_TRUE(qvtest::answer_quit_question(folder_, false)) << "No";
+        ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 8 * kRow + 15, question)) << "Quit again";
+        ASSERT_TRUE(qvtest::answer_quit_question(folder_, true)) << "Yes";
+        ASSERT_TRUE(qvtest::wait_for([&] { return window_.logCount("Deinit game... done") > 0; }, 60)) << "the end";
         const int code = game.wait(60);
         EXPECT_EQ(0, code) << "the exit code; " << sanitizerReport();
         const std::string log = window_.log();
