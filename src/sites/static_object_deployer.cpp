@@ -20,18 +20,18 @@ void log_deploying(const char* function, int n, const char* what) {
     ZUL_LOG_INFO(function) << zul::Format("Deploying %1% %2%") % n % what;
 }
 
-// The collection of a wild kind: its terrain (or near-terrain) test, no army on the cell and,
-// for settlements, no solid site around. Members are added in this order.
-ConditionCollection wild_conditions(int n, Player* owner, ConditionBase* terrain, bool armyFirst,
-                                    bool nothingAround) {
-    ConditionCollection conditions(n, deploy_rect, owner);
+// The collection of a wild kind: no army on the cell, its terrain (or near-terrain) test and,
+// for the settlements, no solid site around. Members are asked in the order added.
+ConditionCollection wild_conditions(int n, const zul::Rect& rect, Player* owner, ConditionBase* terrain,
+                                    bool armyFirst, bool nothingAround) {
+    ConditionCollection conditions(n, rect, owner);
     if (armyFirst)
-        conditions.add(new ArmyCondition(n, deploy_rect, owner, false));
+        conditions.add(new ArmyCondition(n, rect, owner, false));
     conditions.add(terrain);
     if (!armyFirst)
-        conditions.add(new ArmyCondition(n, deploy_rect, owner, false));
+        conditions.add(new ArmyCondition(n, rect, owner, false));
     if (nothingAround)
-        conditions.add(new WithStaticMapObjectsNearby(n, deploy_rect, owner, false, true, 0));
+        conditions.add(new WithStaticMapObjectsNearby(n, rect, owner, false, true, 0));
     return conditions;
 }
 
@@ -45,37 +45,56 @@ int count_in_use() {
 
 }  // namespace
 
+TerrainCondition mine_condition(int n, const zul::Rect& rect, Player* owner) {
+    return TerrainCondition(n, rect, owner, &MapPos::isMineTile);
+}
+
+ConditionCollection mill_conditions(int n, const zul::Rect& rect, Player* owner) {
+    return wild_conditions(n, rect, owner,
+                           new NearTerrainCondition(n, rect, owner, &MapPos::isPlains, &MapPos::isWaterTile), true,
+                           false);
+}
+
+ConditionCollection plant_conditions(int n, const zul::Rect& rect, Player* owner) {
+    return wild_conditions(n, rect, owner, new TerrainCondition(n, rect, owner, &MapPos::isPlantTile), true, false);
+}
+
+ConditionCollection bandit_lair_conditions(int n, const zul::Rect& rect, Player* owner) {
+    return wild_conditions(n, rect, owner, new TerrainCondition(n, rect, owner, &MapPos::isPlantTile), false, true);
+}
+
+ConditionCollection halfling_home_conditions(int n, const zul::Rect& rect, Player* owner) {
+    return wild_conditions(n, rect, owner,
+                           new NearTerrainCondition(n, rect, owner, &MapPos::isHills, &MapPos::isPlains), false, true);
+}
+
+ConditionCollection ghost_ambush_conditions(int n, const zul::Rect& rect, Player* owner) {
+    return wild_conditions(n, rect, owner, new TerrainCondition(n, rect, owner, &MapPos::isSwampTile), false, true);
+}
+
 void StaticObjectDeployer::deployMines(int n) {
     log_deploying("stobj::algo::StaticObjectDeployer::deployMines", n, "mines.");
-    DeployObject<Mine>(TerrainCondition(n, deploy_rect, deploy_owner(), &MapPos::isMineTile));
+    DeployObject<Mine>(mine_condition(n, deploy_rect, deploy_owner()));
 }
 
 void StaticObjectDeployer::deployMills(int n) {
     log_deploying("stobj::algo::StaticObjectDeployer::deployMills", n, "mills.");
-    Player* owner = deploy_owner();
-    auto* terrain = new NearTerrainCondition(n, deploy_rect, owner, &MapPos::isPlains, &MapPos::isWaterTile);
-    DeployObject<Mill>(wild_conditions(n, owner, terrain, true, false));
+    DeployObject<Mill>(mill_conditions(n, deploy_rect, deploy_owner()));
 }
 
 void StaticObjectDeployer::deployPlants(int n) {
     log_deploying("stobj::algo::StaticObjectDeployer::deployPlants", n, "plants.");
-    Player* owner = deploy_owner();
-    auto* terrain = new TerrainCondition(n, deploy_rect, owner, &MapPos::isPlantTile);
-    DeployObject<Plant>(wild_conditions(n, owner, terrain, true, false));
+    DeployObject<Plant>(plant_conditions(n, deploy_rect, deploy_owner()));
 }
 
 void StaticObjectDeployer::deployBanditLair(int n) {
     log_deploying("stobj::algo::StaticObjectDeployer::deployBanditLair", n, "bandit lairs.");
-    Player* owner = deploy_owner();
-    auto* terrain = new TerrainCondition(n, deploy_rect, owner, &MapPos::isPlantTile);
-    DeployObject<BanditLair>(wild_conditions(n, owner, terrain, false, true));
+    DeployObject<BanditLair>(bandit_lair_conditions(n, deploy_rect, deploy_owner()));
 }
 
 void StaticObjectDeployer::deployHalflingHome(int n) {
     log_deploying("stobj::algo::StaticObjectDeployer::deployHalflingHome", n, "halfling homes.");
-    Player* owner = deploy_owner();
-    auto* terrain = new NearTerrainCondition(n, deploy_rect, owner, &MapPos::isHills, &MapPos::isPlains);
-    DeployObject<HalflingHome>(wild_conditions(n, owner, terrain, false, true));
+    DeployObject<HalflingHome>(halfling_home_conditions(n, deploy_rect, deploy_owner()));
 }
 
 void GhostAmbushCreator::newItem(int x, int y, Player* owner) {
@@ -88,9 +107,7 @@ void GhostAmbushCreator::newItem(int x, int y, Player* owner) {
 
 void StaticObjectDeployer::deployGhostAmbushes(int n) {
     log_deploying("stobj::algo::StaticObjectDeployer::deployGhostAmbushes", n, "ambushes.");
-    Player* owner = deploy_owner();
-    auto* terrain = new TerrainCondition(n, deploy_rect, owner, &MapPos::isSwampTile);
-    DeployObject<GhostAmbushCreator>(wild_conditions(n, owner, terrain, false, true));
+    DeployObject<GhostAmbushCreator>(ghost_ambush_conditions(n, deploy_rect, deploy_owner()));
 }
 
 void StaticObjectDeployer::deployAll() {

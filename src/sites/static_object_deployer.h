@@ -73,20 +73,27 @@ C DeployObject(C condition) {
     return condition;
 }
 
+// What each kind asks of a cell, for n sites of the owner's in the rectangle: mines the
+// gold-bearing hills tiles; mills plains with water in the 3 x 3 square and no army; plants the
+// plant woods tile and no army; bandit lairs the plant woods tile, no army and no solid site
+// around; halfling homes hills with plains in the 3 x 3 square, no army and no solid site
+// around; ghost ambushes swamps, no army and no solid site around. No kind takes a cell with a
+// site or a road.
+TerrainCondition mine_condition(int n, const zul::Rect& rect, Player* owner);
+ConditionCollection mill_conditions(int n, const zul::Rect& rect, Player* owner);
+ConditionCollection plant_conditions(int n, const zul::Rect& rect, Player* owner);
+ConditionCollection bandit_lair_conditions(int n, const zul::Rect& rect, Player* owner);
+ConditionCollection halfling_home_conditions(int n, const zul::Rect& rect, Player* owner);
+ConditionCollection ghost_ambush_conditions(int n, const zul::Rect& rect, Player* owner);
+
 class StaticObjectDeployer {
 public:
-    // Mines on the gold-bearing hills tiles (an army may stand there).
+    // n sites of the kind, each on a cell its conditions (above) accept.
     static void deployMines(int n);
-    // Mills on plains with water in the 3 x 3 square, where no army stands.
     static void deployMills(int n);
-    // Plants on the plant woods tile, where no army stands.
     static void deployPlants(int n);
-    // Bandit lairs on the plant woods tile, where no army stands, with no solid site around.
     static void deployBanditLair(int n);
-    // Halfling homes on hills with plains in the 3 x 3 square, where no army stands, with no
-    // solid site around.
     static void deployHalflingHome(int n);
-    // Ghost ambushes on swamps, where no army stands, with no solid site around.
     static void deployGhostAmbushes(int n);
 
     // The new game's placement: resources x 15 mines and as many mills, plants x 30 plants,
