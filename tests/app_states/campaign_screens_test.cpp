@@ -30,7 +30,6 @@
 #include "play/map_view.h"
 #include "play_world.h"
 #include "running_application.h"
-#include "sites/static_map_obj.h"
 #include "world/game_play_settings.h"
 #include "world/map_pos.h"
 #include "world/player.h"
@@ -265,12 +264,7 @@ TEST_F(AnnsCampaign, TheFirstMissionWonAtHardOpensTheNext) {
         EXPECT_EQ(game::current_game_logic().gameType.mode, game::GameType::kCampaignMission);
         EXPECT_EQ(qvx::game_campaign().objectives.size(), 3u) << "Muster is for easy and normal games";
         EXPECT_EQ(PlayerUtil::getPlayerById(1)->getMana(), 20.0f);
-        army = Army::getItemAt(5, 3);
-        // The mission's water mills stand at random on plains by water, the road's cell among
-        // them about one game in three: the company walks onto that cell, so a mill there
-        // (which would ask to be attacked first) is taken away.
-        if (StaticMapObj* site = get_static_obj_at(6, 4))
-            site->destroy();
+        army = Army::getItemAt(4, 4);
         map_view_x = 0;
         map_view_y = 0;
         map_view_pixel_x = 0;
@@ -280,22 +274,22 @@ TEST_F(AnnsCampaign, TheFirstMissionWonAtHardOpensTheNext) {
     ASSERT_NE(army, nullptr);
     // The road's marker with its caption, drawn over the map until the road is reached.
     ASSERT_TRUE(framesDrawn());
-    const std::vector<int> marked = captionBox(6, 4);
+    const std::vector<int> marked = captionBox(5, 4);
     // The army selected and walked to the road, the next cell (a farther one would plan a path
     // first).
     const int gold = inGame([] { return static_cast<int>(PlayerUtil::getPlayerById(1)->getGold()); });
-    ASSERT_TRUE(clickCellUntil(5, 3, [&] { return inGame([&] { return selected_army == army; }); }));
-    ASSERT_TRUE(clickCellUntil(6, 4, [&] { return screen_.saw("objective: Reach the road succeeded!"); }));
-    EXPECT_EQ(inGame([&] { return zul::Point(army->x, army->y); }), zul::Point(6, 4));
+    ASSERT_TRUE(clickCellUntil(4, 4, [&] { return inGame([&] { return selected_army == army; }); }));
+    ASSERT_TRUE(clickCellUntil(5, 4, [&] { return screen_.saw("objective: Reach the road succeeded!"); }));
+    EXPECT_EQ(inGame([&] { return zul::Point(army->x, army->y); }), zul::Point(5, 4));
     ASSERT_TRUE(waitFor([&] { return inGame([] { return qvx::game_campaign().phases.at(1) == 1; }); }));
     EXPECT_EQ(inGame([] { return static_cast<int>(PlayerUtil::getPlayerById(1)->getGold()); }), gold + 250);
-    EXPECT_TRUE(waitFor([&] { return changed(marked, captionBox(6, 4)) > 300; }, 20))
+    EXPECT_TRUE(waitFor([&] { return changed(marked, captionBox(5, 4)) > 300; }, 20))
         << "the road's caption went with its objective";
-    // Phase 1 met: the army at the ford. The victory's picture, then the score, each closed by
+    // Phase 1 met: the army on the meadow beyond the river. The victory's picture, then the score, each closed by
     // the player; then the menu.
     watchDialogs();
     inGame([&] {
-        qvx::actionhook::post_enter_square(9, 9, army);
+        qvx::actionhook::post_enter_square(14, 9, army);
         return 0;
     });
     ASSERT_TRUE(answer<VictoryDialog>(0, [this] { click(kBoardX + 575, kBoardY + 445, false); }))
@@ -320,7 +314,7 @@ TEST_F(AnnsCampaign, TheFirstMissionWonAtHardOpensTheNext) {
 TEST_F(AnnsCampaign, ADamagedMissionIsToldAndTheGameInProgressStays) {
     {
         std::string text = qvtest::TempDir::read("campaign/border_wars/m1.xml");
-        text.replace(text.find("<Marker>6|4|1</Marker>"), 22, "<Marker>a|4</Marker>");
+        text.replace(text.find("<Marker>5|4|1</Marker>"), 22, "<Marker>a|4</Marker>");
         std::ofstream("campaign/border_wars/m1.xml", std::ios::trunc) << text;
     }
     app_->setResumable(true);
@@ -359,7 +353,7 @@ TEST_F(CampaignClicks, AGuestPlaysATutorialAtNormal) {
         EXPECT_EQ(game::current_game_logic().gameType.mode, game::GameType::kTutorialMission);
         EXPECT_EQ(qvx::GamePlaySettings::instance.difficulty.difficulty, 1);
         EXPECT_EQ(qvx::game_campaign().name, "Marching Orders");
-        EXPECT_NE(Army::getItemAt(5, 3), nullptr);
+        EXPECT_NE(Army::getItemAt(4, 4), nullptr);
         return 0;
     });
 }

@@ -107,7 +107,7 @@ TEST_F(MissionFilesTest, OurCatalogueListsBorderWarsTheLockedExpanseAndFirstStep
     EXPECT_TRUE(mission.hasLevels);
     ASSERT_EQ(mission.campaign.objectives.size(), 4u);
     EXPECT_EQ(mission.campaign.objectives[0]->name, "Reach the road");
-    EXPECT_EQ(mission.campaign.objectives[0]->marker, "6|4|1");
+    EXPECT_EQ(mission.campaign.objectives[0]->marker, "5|4|1");
     EXPECT_EQ(mission.campaign.welcomes.at(1).title, "The Two Fords");
 }
 
@@ -136,7 +136,7 @@ TEST_F(MissionFilesTest, BrokenCopiesGiveTheirErrorAndChangeNothing) {
          "", kMission, "5 players supported"},
         {"an objective without its player", m1, "<Player>1</Player>\n<Name>Reach the road", "<Name>Reach the road",
          kMission, "<Player> not found in <Objective>"},
-        {"a marker of letters", m1, "<Marker>6|4|1</Marker>", "<Marker>a|4</Marker>", kMission,
+        {"a marker of letters", m1, "<Marker>5|4|1</Marker>", "<Marker>a|4</Marker>", kMission,
          "Bad Xml value in: <Marker>"},
         {"a catalogue Uuid with a blank", wars, "<Uuid>{5b0e7c21-8d4a-4f3b-9e6c-1a2b3c4d5e01}</Uuid>",
          "<Uuid>a b</Uuid>", kCatalogue, "Bad Xml value in: <Uuid>"},

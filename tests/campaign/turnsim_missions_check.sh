@@ -7,7 +7,7 @@
 # - no hook is left waiting after a hand-off;
 # - the second run prints the same bytes as the first.
 # Then what the missions themselves must show: Border Wars' first mission drops its
-# "easyAndNormal" objective at Hard, and its third one holds Highwatch four turns and moves on
+# "easyAndNormal" objective at Hard, and its third one holds the player's castle four turns and moves on
 # to its second phase.
 # Usage: turnsim_missions_check.sh <qv_turnsim> <source folder>
 set -u
@@ -50,7 +50,7 @@ grep -q 'player 1 (men, human): gold 500.0, mana 20.0' "$work/normal.out" || fai
 grep -q 'player 2 (dark, computer): gold 300.0' "$work/normal.out" || fail "m1: player 2's gold"
 
 "$sim" --mission campaign/border_wars/m3.xml --seed 7 --rounds 6 --log "$work/m3.log" > "$work/m3.out" || fail "m3"
-grep -q 'objective: Hold Highwatch succeeded!' "$work/m3.out" || fail "m3: Highwatch held four turns does not succeed"
+grep -q 'objective: Hold your castle succeeded!' "$work/m3.out" || fail "m3: the castle held four turns does not succeed"
 grep -q 'Phase 0 completed for player' "$work/m3.log" || fail "m3: the second phase does not begin"
-grep -q 'marker 2 at (10,15) for player 1: Take Marrowford' "$work/m3.out" || fail "m3: no marker on Marrowford"
+grep -q 'marker 3 at (10,15) for player 1: Take the free city' "$work/m3.out" || fail "m3: no marker on the free city"
 echo "qv_turnsim mission checks passed"

@@ -52,17 +52,15 @@ constexpr int kCastleDialogY = (600 - 420) / 2;
 constexpr int kStablesPrice = 350;
 
 // Our campaign's first mission, Border Wars' "The Two Fords": its uuid (kept in the profile once
-// won), the road where the company walks first and the meadow beyond the ford that wins it.
-// The mission places its mills, plants, lairs and ambushes anew each game, never on a road: the
-// road's cell, plains by the river, may hold a guarded water mill (fought for on the way); the
-// cell north of the meadow is a road, and the meadow, plains with no water beside it, takes
-// none of them.
+// won), the company's camp in the wood, the road beside it where the company walks first and
+// the meadow beyond the river that wins it (the cell north of it is the road from the bridge).
+// No site the mission places at random can stand on these cells.
 const char* const kFirstMission = "{7a3c1e90-2b4d-4e8f-a1c3-5d7e9f0b2c11}";
-constexpr int kCompanyX = 5;
-constexpr int kCompanyY = 3;
-constexpr int kRoadX = 6;
+constexpr int kCompanyX = 4;
+constexpr int kCompanyY = 4;
+constexpr int kRoadX = 5;
 constexpr int kRoadY = 4;
-constexpr int kMeadowX = 9;
+constexpr int kMeadowX = 14;
 constexpr int kMeadowY = 9;
 // The campaign board's lists: rows 18 high from (20, 250) on the board.
 constexpr int kListX = kBoardX + 40;
@@ -549,7 +547,7 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
     });
 
     step("8-campaign", [&] {
-        // The player's own cheat armies: one beside the meadow beyond the ford.
+        // The player's own cheat armies: one beside the meadow beyond the river.
         cheatArmy("", kMeadowX, kMeadowY - 1, "SWORDSMAN");
         ASSERT_NO_FATAL_FAILURE(toMainMenu());
         ASSERT_NO_FATAL_FAILURE(toMissions());
@@ -583,9 +581,8 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
                 return window_.logCount(moved) > moves || window_.logCount("Battle::run_battle(") > battles;
             });
         };
-        // A site on the way (a water mill on the road's cell) is attacked (Enter answers its
-        // question) and its guards fought first: a battle's end waits for a key. Two minutes,
-        // for the sanitizer builds.
+        // A fight on the way (an enemy that met the army) is answered with Enter and fought: a
+        // battle's end waits for a key. Two minutes, for the sanitizer builds.
         const int battles = window_.logCount("Battle::run_battle(");
         const auto fightingThrough = [&](const std::function<bool()>& condition, double seconds) {
             return answeringDialogs(

@@ -1,0 +1,346 @@
+// Our shipped missions read against their maps: every place an objective sends the player to
+// (the cells of its hook, its markers) is what the objective's words say stands there, lies
+// where no site placed at random can ever take it, and is marked on the map. The objective
+// files a mission's outcome adds are read with that mission's map.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/common/xml_util.h"
+#include "army/army.h"
+#include "campaign/campaign.h"
+#include "campaign/hook_params.h"
+#include "campaign/mission_file.h"
+#include "rules/army_template.h"
+#include "sites/city.h"
+#include "sites/static_map_obj.h"
+#include "sites/static_object_deployer.h"
+#include "support/rules_data_once.h"
+#include "support/temp_dir.h"
+#include "world/game_state.h"
+#include "world/map_file.h"
+#include "world/map_header.h"
+#include "world/map_pos.h"
+#include "world/object_pools.h"
+#include "world/player.h"
+
+namespace qvtest {
+namespace {
+
+namespace fs = std::filesystem;
+using qvx::campaign::ObjectivePtr;
+
+std::string lower_case(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+// The words of the text written with a capital letter that begin no sentence: the names in it.
+std::vector<std::string> names_in(const std::string& text) {
+    std::vector<std::string> names;
+    std::istringstream words(text);
+    std::string word;
+    bool sentence = true;
+    while (words >> word) {
+        if (!sentence && std::isupper(static_cast<unsigned char>(word[0])))
+            names.push_back(word);
+        sentence = word.back() == '.' || word.back() == '!' || word.back() == '?';
+    }
+    return names;
+}
+
+// One objective of ours with the file it comes from and the map it is played on.
+struct OurObjective {
+    std::string file;
+    std::string map;
+    ObjectivePtr objective;
+};
+
+// Every objective we ship: each mission's own, then those of the objective files its outcomes
+// add (read with the mission's map).
+std::vector<OurObjective> our_objectives() {
+    std::vector<std::string> files;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator("campaign"))
+        if (entry.path().extension() == ".xml")
+            files.push_back(entry.path().generic_string());
+    std::sort(files.begin(), files.end());
+    std::vector<OurObjective> all;
+    std::set<std::string> added;
+    for (const std::string& file : files) {
+        const std::string text = TempDir::read(file);
+        if (text.rfind("<Campaign>", 0) != 0)
+            continue;
+        qvx::campaign::MissionFile mission = qvx::campaign::read_mission_file(file);
+        for (const ObjectivePtr& objective : mission.campaign.objectives)
+            all.push_back({file, mission.campaign.map, objective});
+        for (const std::string& other : files) {
+            if (text.find("<file>" + other + "</file>") == std::string::npos)
+                continue;
+            added.insert(other);
+            for (const ObjectivePtr& objective : qvx::game_campaign().readObjectivesFile(other))
+                all.push_back({other, mission.campaign.map, objective});
+        }
+    }
+    for (const std::string& file : files) {
+        if (TempDir::read(file).rfind("<Campaign>", 0) != 0) {
+            EXPECT_TRUE(added.count(file)) << file << ": an objective file that no mission adds";
+        }
+    }
+    return all;
+}
+
+// The cells an objective names: its hook's "pos" children, its marker, its extra markers.
+std::vector<zul::Point> hook_cells(const qvx::campaign::Objective& objective) {
+    std::vector<zul::Point> cells;
+    qvx::actionhook::read_positions_from(parse_xml_text(objective.hookParams), cells);
+    return cells;
+}
+std::vector<zul::Point> marked_cells(const qvx::campaign::Objective& objective) {
+    std::vector<std::string> texts = objective.extraMarkers;
+    texts.push_back(objective.marker);
+    std::vector<zul::Point> cells;
+    for (const std::string& text : texts) {
+        zul::Point cell;
+        bool centre = false;
+        if (qvx::campaign::parse_marker_position(text, cell, centre))
+            cells.push_back(cell);
+    }
+    return cells;
+}
+
+// The map as a mission starts it: loaded for the players of its header, no army on it yet.
+void load_mission_map(const std::string& map) {
+    load_rules_once();
+    qvx::reset_game_state();
+    std::ifstream in(map, std::ios::binary);
+    MapHeaderValues values;
+    load_map_header(in, values);
+    init_all_obj_lists();
+    ASSERT_TRUE(load_map(map, MapHeader(values))) << map;
+}
+
+// Whether some kind of site placed at random (at the start or topped up at a turn) may stand on
+// the cell: each kind's own question, asked with no army on the map (armies move away).
+std::string random_site_that_may_take(const zul::Point& at) {
+    const MapPos* cell = get_map_pos(at.x, at.y);
+    if (cell == nullptr)
+        return "no cell";
+    const zul::Rect one(at.x, at.y, at.x, at.y);
+    using namespace stobj::algo;
+    if (mine_condition(1, one, nullptr).isSatisfied(*cell))
+        return "a gold mine";
+    const std::pair<const char*, ConditionCollection> kinds[] = {
+        {"a mill", mill_conditions(1, one, nullptr)},
+        {"a plant", plant_conditions(1, one, nullptr)},
+        {"a bandit lair", bandit_lair_conditions(1, one, nullptr)},
+        {"a halfling home", halfling_home_conditions(1, one, nullptr)},
+        {"a ghost ambush", ghost_ambush_conditions(1, one, nullptr)},
+    };
+    for (const auto& [kind, conditions] : kinds)
+        if (conditions.isSatisfied(*cell))
+            return kind;
+    return "";
+}
+
+// The cells reached from the cell by steps to the eight neighbours over the cells passed.
+std::set<std::pair<int, int>> reached_from(const zul::Point& from, const std::function<bool(const MapPos&)>& passes) {
+    std::set<std::pair<int, int>> seen{{from.x, from.y}};
+    std::vector<zul::Point> todo{from};
+    while (!todo.empty()) {
+        const zul::Point p = todo.back();
+        todo.pop_back();
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                const zul::Point q(p.x + dx, p.y + dy);
+                if (q.x < 0 || q.y < 0 || q.x >= map_width || q.y >= map_height || seen.count({q.x, q.y}))
+                    continue;
+                const MapPos* cell = get_map_pos(q.x, q.y);
+                if (cell == nullptr || !passes(*cell))
+                    continue;
+                seen.insert({q.x, q.y});
+                todo.push_back(q);
+            }
+    }
+    return seen;
+}
+
+const City* castle_of(int player) {
+    for (const City* city : City::list)
+        if (city != nullptr && city->isInUse() && city->owner == player)
+            return city;
+    return nullptr;
+}
+
+// What an objective's words say stands on its cell, and the words that say it.
+enum class Place { kRoad, kBeyondRiver, kCamp, kWood, kOwnCastle, kOwnVillage, kFreeCastle, kEnemyCastle, kRuin };
+
+struct PlaceRule {
+    const char* words;
+    std::function<bool(const zul::Point&, int player)> holds;
+};
+
+const StaticMapObj* site_at(const zul::Point& at) { return get_static_obj_at(at.x, at.y); }
+bool site_is(const zul::Point& at, const char* type, const std::function<bool(int owner)>& owner) {
+    const StaticMapObj* site = site_at(at);
+    return site != nullptr && site->getTypeName() == type && owner(site->owner);
+}
+
+const std::map<Place, PlaceRule>& place_rules() {
+    static const std::map<Place, PlaceRule> rules = {
+        {Place::kRoad, {"road", [](const zul::Point& at, int) { return get_map_pos(at.x, at.y)->hasRoad(); }}},
+        // Across the water from the player's castle: out of reach on land, in reach over the
+        // bridges (water cells with a road).
+        {Place::kBeyondRiver,
+         {"beyond the river",
+          [](const zul::Point& at, int player) {
+              const City* home = castle_of(player);
+              if (home == nullptr)
+                  return false;
+              const auto dry = reached_from(home->getPosition(), [](const MapPos& c) { return !c.isWaterTile(); });
+              const auto bridged = reached_from(home->getPosition(),
+                                                [](const MapPos& c) { return !c.isWaterTile() || c.hasRoad(); });
+              return !dry.count({at.x, at.y}) && bridged.count({at.x, at.y});
+          }}},
+        {Place::kCamp,
+         {"company",
+          [](const zul::Point& at, int player) {
+              const Army* army = Army::getItemAt(at.x, at.y);
+              return army != nullptr && army->owner == player;
+          }}},
+        {Place::kWood, {"wood", [](const zul::Point& at, int) { return get_map_pos(at.x, at.y)->isForest(); }}},
+        {Place::kOwnCastle,
+         {"your castle", [](const zul::Point& at, int p) { return site_is(at, "castle", [p](int o) { return o == p; }); }}},
+        {Place::kOwnVillage,
+         {"your village", [](const zul::Point& at, int p) { return site_is(at, "village", [p](int o) { return o == p; }); }}},
+        {Place::kFreeCastle,
+         {"free", [](const zul::Point& at, int) { return site_is(at, "castle", [](int o) { return o == 0; }); }}},
+        {Place::kEnemyCastle,
+         {"castle",
+          [](const zul::Point& at, int p) { return site_is(at, "castle", [p](int o) { return o != 0 && o != p; }); }}},
+        {Place::kRuin, {"ruin", [](const zul::Point& at, int) { return site_is(at, "ruin", [](int) { return true; }); }}},
+    };
+    return rules;
+}
+
+// Every objective of ours that sends the player to a place, and what stands there. A new one
+// belongs here too (the test says so).
+struct Case {
+    const char* file;
+    int id;
+    Place place;
+};
+const Case kPlaces[] = {
+    {"campaign/border_wars/m1.xml", 1, Place::kRoad},
+    {"campaign/border_wars/m1.xml", 2, Place::kCamp},
+    {"campaign/border_wars/m1.xml", 3, Place::kBeyondRiver},
+    {"campaign/border_wars/m2.xml", 10, Place::kEnemyCastle},
+    {"campaign/border_wars/m2.xml", 12, Place::kOwnVillage},
+    {"campaign/border_wars/m2_more.xml", 14, Place::kWood},
+    {"campaign/border_wars/m3.xml", 20, Place::kOwnCastle},
+    {"campaign/border_wars/m3.xml", 21, Place::kFreeCastle},
+    {"campaign/border_wars/m3.xml", 22, Place::kRuin},
+    {"campaign/expanse/e1.xml", 30, Place::kFreeCastle},
+    {"campaign/first_steps/t1.xml", 1, Place::kRoad},
+    {"campaign/first_steps/t2.xml", 1, Place::kOwnVillage},
+    {"campaign/first_steps/t2.xml", 2, Place::kEnemyCastle},
+};
+
+class MissionPlaces : public ::testing::Test {
+protected:
+    void TearDown() override { qvx::reset_game_state(); }
+};
+
+TEST_F(MissionPlaces, EveryObjectivesCellIsWhatItsWordsSayAndNoRandomSiteCanTakeIt) {
+    load_rules_once();
+    std::vector<OurObjective> objectives = our_objectives();
+    ASSERT_FALSE(objectives.empty());
+    std::sort(objectives.begin(), objectives.end(),
+              [](const OurObjective& a, const OurObjective& b) { return a.map < b.map; });
+    std::set<std::pair<std::string, int>> described;
+    std::string loaded;
+    for (const OurObjective& ours : objectives) {
+        const qvx::campaign::Objective& objective = *ours.objective;
+        SCOPED_TRACE(ours.file + " objective " + std::to_string(objective.id) + " \"" + objective.name + "\"");
+        if (ours.map != loaded) {
+            ASSERT_NO_FATAL_FAILURE(load_mission_map(ours.map));
+            loaded = ours.map;
+        }
+        const std::vector<zul::Point> cells = hook_cells(objective);
+        const std::vector<zul::Point> marked = marked_cells(objective);
+        const Case* place = nullptr;
+        for (const Case& c : kPlaces)
+            if (ours.file == c.file && objective.id == c.id)
+                place = &c;
+        if (cells.empty() && marked.empty()) {
+            EXPECT_EQ(place, nullptr) << "a place named, but no cell";
+            continue;
+        }
+        ASSERT_NE(place, nullptr) << "an objective with a cell that no case describes";
+        described.insert({place->file, place->id});
+
+        // No site placed at random may ever stand where the player is sent or looks.
+        std::vector<zul::Point> all = cells;
+        all.insert(all.end(), marked.begin(), marked.end());
+        for (const zul::Point& at : all)
+            EXPECT_EQ(random_site_that_may_take(at), "") << "at " << at.toString();
+
+        // The words say what stands on the hook's cells; a road is only named on a road.
+        const PlaceRule& rule = place_rules().at(place->place);
+        const std::string words = lower_case(objective.name + " " + objective.description);
+        EXPECT_NE(words.find(rule.words), std::string::npos) << "the words do not say \"" << rule.words << "\"";
+        // Castles are named at random as a game begins: a place is called by what it is.
+        EXPECT_EQ(names_in(objective.name), std::vector<std::string>{}) << "a name in the objective's name";
+        EXPECT_EQ(names_in(objective.description), std::vector<std::string>{}) << "a name in its description";
+        for (const zul::Point& at : cells) {
+            if (place->place != Place::kCamp) {
+                EXPECT_TRUE(rule.holds(at, objective.player)) << "at " << at.toString();
+            }
+            if (words.find("road") != std::string::npos) {
+                EXPECT_TRUE(get_map_pos(at.x, at.y)->hasRoad()) << "a road named at " << at.toString();
+            }
+        }
+        // A place the player walks to or takes is marked on it (the company's camp shows its
+        // army).
+        if (place->place != Place::kCamp && !objective.hidden) {
+            for (const zul::Point& at : cells)
+                EXPECT_NE(std::find(marked.begin(), marked.end(), at), marked.end())
+                    << "no marker at " << at.toString();
+        }
+        for (const zul::Point& at : marked)
+            EXPECT_NE(std::find(cells.begin(), cells.end(), at), cells.end())
+                << "a marker at " << at.toString() << " away from the objective's cells";
+    }
+    for (const Case& c : kPlaces)
+        EXPECT_TRUE(described.count({c.file, c.id})) << c.file << " objective " << c.id << " is gone";
+}
+
+// The company an objective asks the player to select camps where the mission's armies place it.
+TEST_F(MissionPlaces, TheCompanyToSelectCampsWhereTheMissionPlacesIt) {
+    load_rules_once();
+    for (const Case& c : kPlaces) {
+        if (c.place != Place::kCamp)
+            continue;
+        SCOPED_TRACE(c.file);
+        qvx::campaign::MissionFile mission = qvx::campaign::read_mission_file(c.file);
+        ASSERT_NO_FATAL_FAILURE(load_mission_map(mission.campaign.map));
+        ASSERT_TRUE(qvx::load_army_templates_from_xml(mission.campaign.armies, nullptr));
+        for (const ObjectivePtr& objective : mission.campaign.objectives) {
+            if (objective->id != c.id)
+                continue;
+            for (const zul::Point& at : hook_cells(*objective))
+                EXPECT_TRUE(place_rules().at(Place::kCamp).holds(at, objective->player)) << at.toString();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace qvtest
