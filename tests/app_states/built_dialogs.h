@@ -45,20 +45,24 @@ public:
     BuiltDialogs(const BuiltDialogs&) = delete;
     BuiltDialogs& operator=(const BuiltDialogs&) = delete;
 
+    // The last dialog of the type built after `after` others that is alive now; null when
+    // there is none.
+    template <class T>
+    static T* find(std::size_t after = 0) {
+        std::lock_guard<std::mutex> lock(mutex());
+        for (std::size_t i = built().size(); i > after; --i)
+            if (*built()[i - 1].second)
+                if (T* found = dynamic_cast<T*>(built()[i - 1].first))
+                    return found;
+        return nullptr;
+    }
     // The last dialog of the type built after `after` others, once it is built and alive (a
     // few frames drawn); null after the seconds.
     template <class T>
     static T* wait(std::size_t after = 0, int seconds = 20) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
-            T* found = nullptr;
-            {
-                std::lock_guard<std::mutex> lock(mutex());
-                for (std::size_t i = built().size(); i > after && !found; --i)
-                    if (*built()[i - 1].second)
-                        found = dynamic_cast<T*>(built()[i - 1].first);
-            }
-            if (found) {
+            if (T* found = find<T>(after)) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
                 return found;
             }

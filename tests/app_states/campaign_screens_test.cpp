@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "alw/button.h"
 #include "alw/list_box.h"
 #include "built_dialogs.h"
 #include "app/campaign_states.h"
@@ -24,8 +25,10 @@
 #include "army/army.h"
 #include "campaign/campaign.h"
 #include "campaign/mission_file.h"
+#include "play/board_dialogs.h"
 #include "play/outcome_dialogs.h"
 #include "play/small_dialogs.h"
+#include "play/unit_offer_dialogs.h"
 #include "play/score_dialogs.h"
 #include "play/map_view.h"
 #include "play_world.h"
@@ -42,11 +45,29 @@ namespace fs = std::filesystem;
 const char* const kRoadUuid = "{7a3c1e90-2b4d-4e8f-a1c3-5d7e9f0b2c11}";
 
 // The turns begin without the end-of-turn board; the objectives' messages are written down.
+// With openings set, the boxes of a turn's start (the welcome) are shown, and with offers set the
+// offers too (the hero, the Grim Steward).
 class MissionScreen : public qvtest::BeginningPlayScreen {
 public:
     void objectiveMessage(const std::string& title, const std::string&, const qvx::DialogPicture&, int) override {
         add("objective: " + title);
     }
+    void pictureMessage(const std::string& title, const std::string& text, const qvx::DialogPicture& picture,
+                        int size) override {
+        if (openings)
+            game::ShellPlayScreenService::pictureMessage(title, text, picture, size);
+    }
+    void offerHeroAtSite(City* city) override {
+        if (offers)
+            game::ShellPlayScreenService::offerHeroAtSite(city);
+    }
+    void offerGrimSteward() override {
+        if (offers)
+            game::ShellPlayScreenService::offerGrimSteward();
+    }
+    bool openings = false;
+    bool offers = false;
+
     bool saw(const std::string& line) {
         std::lock_guard<std::mutex> guard(mutex_);
         return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
@@ -80,7 +101,8 @@ protected:
         screenScope_.reset();
         qvtest::RunningApplication::TearDown();
     }
-    // Our campaign folder (a copy: a test may damage it) and, with a name, that profile.
+    // Our campaign folder (a copy: a test may damage it) and, with a name, that profile with the
+    // missions it has won.
     void prepare() override {
         fs::copy(std::string(QV_SOURCE_DIR) + "/campaign", "campaign", fs::copy_options::recursive);
         if (profile_.empty())
@@ -95,7 +117,7 @@ protected:
         std::ofstream("profile/" + profile_ + ".qvp")
             << "<Profile><Version>1</Version><Personal><SmallAvatar>human_small_female_a_0</SmallAvatar><Name>"
             << profile_ << "</Name><Title>Lady</Title><Motto></Motto><Password></Password></Personal>"
-            << "<Campaign></Campaign><MP></MP></Profile>";
+            << "<Campaign><Missions>" << won_ << "</Missions></Campaign><MP></MP></Profile>";
     }
 
     // Runs f on the board when the state is up; false otherwise.
@@ -202,6 +224,7 @@ protected:
     }
 
     std::string profile_;
+    std::string won_;
     qvtest::FrameCounter frames_;
     std::unique_ptr<qvtest::BuiltDialogs> dialogs_;
     MissionScreen screen_;
@@ -375,5 +398,71 @@ TEST_F(EmptyCatalogue, ListsNothingAndCannotStart) {
     ASSERT_TRUE(framesDrawn());
     EXPECT_TRUE(onBoard("Tutorials", [](Board& b) { return !b.isMissionPageShown(); }));
 }
+
+// A mission's or lesson's first turn opens with its own titled box before any other; a lesson
+// offers no hero. Ann has won what opens them.
+struct Opening {
+    const char* name;
+    const char* board;
+    int menuRow;
+    int missionRow;
+    const char* title;
+    bool lesson;
+};
+
+void PrintTo(const Opening& c, std::ostream* out) { *out << c.name; }
+
+class Openings : public AnnsCampaign, public ::testing::WithParamInterface<Opening> {
+protected:
+    void SetUp() override {
+        won_ = "{7a3c1e90-2b4d-4e8f-a1c3-5d7e9f0b2c11} {7a3c1e90-2b4d-4e8f-a1c3-5d7e9f0b2c12} "
+               "{7a3c1e90-2b4d-4e8f-a1c3-5d7e9f0b2c31}";
+        screen_.openings = true;
+        screen_.offers = GetParam().lesson;
+        AnnsCampaign::SetUp();
+    }
+};
+
+TEST_P(Openings, TheFirstTurnOpensWithTheMissionsTitledBox) {
+    const Opening& c = GetParam();
+    menuButton(c.menuRow, c.board);
+    toMissions(c.board);
+    clickRow(c.board, "MissionList", c.missionRow);
+    ASSERT_TRUE(onBoard(c.board, [this](Board& b) { return startEnabled(b); }));
+    // A box holds the scene while it waits for the player: from Start! on, nothing here waits
+    // for the scene.
+    watchDialogs();
+    qvtest::LogCapture log(zul::eLogInfo);
+    ASSERT_TRUE(clickUntil(575, 445, [&log] { return log.contains("performAction() -> Play Game"); }));
+    ASSERT_TRUE(answer<SmartInfoDialogEx>(
+        0, [this] { pressReturn(); },
+        std::function<bool(SmartInfoDialogEx&)>([&c](SmartInfoDialogEx& box) {
+            return box.getName() == c.title && !box.getTextComponent()->getText().empty();
+        })))
+        << "the welcome, the first box";
+    // The player's turn under way: no box after it (a lesson offers no hero).
+    const auto anotherBox = [] {
+        return qvtest::BuiltDialogs::find<SmartInfoDialogEx>() != nullptr ||
+               qvtest::BuiltDialogs::find<HireUnitsDialog>() != nullptr;
+    };
+    ASSERT_TRUE(waitFor([&anotherBox] {
+        if (anotherBox())
+            return true;
+        std::unique_lock<std::recursive_mutex> scene(game::get_scene_mutex(), std::try_to_lock);
+        std::unique_lock<std::recursive_mutex> world(game::get_game_mutex(), std::defer_lock);
+        return scene.owns_lock() && world.try_lock() && current_player != nullptr &&
+               current_player->getId() == 1 && current_player->isNewTurnActionDone();
+    }, 60));
+    if (anotherBox()) {
+        ADD_FAILURE() << "a box after the welcome";
+        app_->setFinished();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(OurMissions, Openings,
+                         ::testing::Values(Opening{"MarchingOrders", "Tutorials", 2, 0, "Marching Orders", true},
+                                           Opening{"TakingACastle", "Tutorials", 2, 1, "Taking a Castle", true},
+                                           Opening{"TheNorthernRealm", "Campaign", 0, 2, "The Northern Realm", false}),
+                         [](const ::testing::TestParamInfo<Opening>& info) { return std::string(info.param.name); });
 
 }  // namespace

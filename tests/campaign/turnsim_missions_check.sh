@@ -5,6 +5,8 @@
 # - at round 0 only the mission's own armies stand for players 1 to 4 (the map's starting
 #   armies are not placed), as many as its army file gives them;
 # - no hook is left waiting after a hand-off;
+# - the first box of the game is the mission's welcome under its title (the welcome's Title, else
+#   the mission's Name), and a mission that lets no units emerge offers no hero or mercenaries;
 # - the second run prints the same bytes as the first.
 # Then what the missions themselves must show: Border Wars' first mission drops its
 # "easyAndNormal" objective at Hard, and its third one holds the player's castle four turns and moves on
@@ -34,6 +36,16 @@ for file in $(find campaign -name '*.xml' | sort); do
     grep -q 'Error! parsing' "$work/$name.1.out" && fail "$file: broken XML"
     grep -q 'left waiting' "$work/$name.1.out" && fail "$file: hooks left waiting after a hand-off"
     grep -q '^mission: ' "$work/$name.1.out" || fail "$file: the mission was not started"
+    title=$(sed -n 's/.*<Title>\(.*\)<\/Title>.*/\1/p' "$file" | head -1)
+    [ -n "$title" ] || title=$(sed -n 's/^<Name>\(.*\)<\/Name>$/\1/p' "$file" | head -1)
+    first=$(grep -m1 '^  dialog: ' "$work/$name.1.out")
+    case "$first" in
+        "  dialog: $title: "*) ;;
+        *) fail "$file: the game opens with \"$first\", not the welcome \"$title\"" ;;
+    esac
+    if grep -q '<Emerge>0</Emerge>' "$file"; then
+        grep -q 'dialog: \(A Hero\|Mercenaries\) emerge' "$work/$name.1.out" && fail "$file: units emerge"
+    fi
     armies=$(grep '<Armies>' "$file" | sed 's/.*<Armies>\(.*\)<\/Armies>.*/\1/')
     wanted=$(grep -o '<army><player>[1-4]</player>' "$armies" | wc -l)
     placed=$(grep -c '^army at round 0: player [1-4] ' "$work/$name.1.out")

@@ -74,15 +74,22 @@ public:
         out_ << "  dialog: " << title << ": " << oneLine(text) << "\n";
     }
     void offerGrimSteward() override { out_ << "  dialog: Grim Steward emerges!\n"; }
+    // Heroes and mercenaries are offered only while the game lets them emerge, as on screen.
     void offerHeroAtSite(City* city) override {
-        if (city != nullptr)
+        if (city != nullptr && emerging())
             out_ << "  dialog: A Hero emerges!\n";
     }
     void offerGrimStewardResurrection(City*) override {
         out_ << "  dialog: Grim Steward has been resurrected!\n";
     }
-    void offerEmergingHero(City&) override { out_ << "  dialog: A Hero emerges!\n"; }
-    void offerMercenaries(City&) override { out_ << "  dialog: Mercenaries emerge!\n"; }
+    void offerEmergingHero(City&) override {
+        if (emerging())
+            out_ << "  dialog: A Hero emerges!\n";
+    }
+    void offerMercenaries(City&) override {
+        if (emerging())
+            out_ << "  dialog: Mercenaries emerge!\n";
+    }
     // A mission's dialogs; a question takes its first answer; markers are numbered.
     void objectiveMessage(const std::string& title, const std::string& text, const qvx::DialogPicture&,
                           int) override {
@@ -108,6 +115,7 @@ public:
     bool printMarkers = false;
 
 private:
+    static bool emerging() { return qvx::GamePlaySettings::instance.events.emerge; }
     int nextMarker_ = 1;
     static std::string oneLine(std::string text) {
         for (char& c : text)
