@@ -1,7 +1,8 @@
 // Our shipped missions read against their maps: every place an objective sends the player to
 // (the cells of its hook, its markers) is what the objective's words say stands there, lies
-// where no site placed at random can ever take it, and is marked on the map. The objective
-// files a mission's outcome adds are read with that mission's map.
+// where no site placed at random can ever take it, and is marked on the map; every objective's
+// box has a title of its own. The objective files a mission's outcome adds are read with that
+// mission's map.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -321,6 +322,22 @@ TEST_F(MissionPlaces, EveryObjectivesCellIsWhatItsWordsSayAndNoRandomSiteCanTake
     }
     for (const Case& c : kPlaces)
         EXPECT_TRUE(described.count({c.file, c.id})) << c.file << " objective " << c.id << " is gone";
+}
+
+// An objective's box (its success or failure message) shows under a title of its own: a hidden
+// objective has no name to make one of, and "Unknown objective succeeded!" tells the player
+// nothing.
+TEST_F(MissionPlaces, EveryObjectivesBoxHasATitleOfItsOwn) {
+    for (const OurObjective& ours : our_objectives()) {
+        const qvx::campaign::Objective& objective = *ours.objective;
+        SCOPED_TRACE(ours.file + " objective " + std::to_string(objective.id));
+        if (!objective.successMessage.empty()) {
+            EXPECT_EQ(objective.successTitle.find("Unknown objective"), std::string::npos) << objective.successTitle;
+        }
+        if (!objective.failMessage.empty()) {
+            EXPECT_EQ(objective.failTitle.find("Unknown objective"), std::string::npos) << objective.failTitle;
+        }
+    }
 }
 
 // The company an objective asks the player to select camps where the mission's armies place it.
