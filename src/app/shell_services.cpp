@@ -23,6 +23,7 @@
 #include "play/choice_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play/file_dialogs.h"
+#include "play/game_menu_bar.h"
 #include "play/info_panel.h"
 #include "play/map_cursor.h"
 #include "play/map_input.h"
@@ -139,6 +140,8 @@ void ShellPlayScreenService::doFrame() {
     run_queued_scene_work();
     application->getSceneManager().doUpdate();
 }
+
+void ShellPlayScreenService::dropKeysTypedInComputerTurn() { drop_keys_typed_in_computer_turn(); }
 
 void ShellPlayScreenService::tickPlayState() {
     if (!application)

@@ -57,6 +57,8 @@ public:
     // current.
     void doFrame() override;
     void tickPlayState() override;
+    // Allegro's key buffer emptied but for the keys of the bar's rows that act in any turn.
+    void dropKeysTypedInComputerTurn() override;
     // The walk of the selected army ends and its path is forgotten.
     void clearPlannedWalk() override;
     // The in-game message window: emptied; a line posted.

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <vector>
+
 #include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/double_buffer.h"
@@ -280,20 +282,39 @@ void GameMenuDialog::onPreviousArmy() {
 
 void GameMenuDialog::onStandby() { skip_selected_army(); }
 
-int GameMenuDialog::onKey(int key) {
+namespace {
+
+// The row a key runs: the first whose scancode matches, a Ctrl row only while Ctrl is held.
+const Shortcut* shortcut_for(int key) {
     const int scancode = key >> 8;
+    const bool ctrl = ctrl_held;
+    for (const Shortcut& shortcut : shortcuts)
+        if (shortcut.scancode == scancode && (!shortcut.ctrl || ctrl))
+            return &shortcut;
+    return nullptr;
+}
+
+}  // namespace
+
+int GameMenuDialog::onKey(int key) {
     // A computer player's turn: the questions would be answered yes unasked and Ctrl+T would
     // end a turn inside the turn's own end.
-    const bool computerTurn = isComputerTurn();
-    const bool ctrl = ctrl_held;
-    for (const Shortcut& shortcut : shortcuts) {
-        if (shortcut.scancode != scancode || (shortcut.ctrl && !ctrl))
-            continue;
-        if (!computerTurn || shortcut.anyTurn)
-            shortcut.command();
-        return 0;
-    }
+    const Shortcut* shortcut = shortcut_for(key);
+    if (shortcut != nullptr && (!isComputerTurn() || shortcut->anyTurn))
+        shortcut->command();
     return 0;
+}
+
+void drop_keys_typed_in_computer_turn() {
+    std::vector<int> kept;
+    while (keypressed()) {
+        const int key = readkey();
+        const Shortcut* shortcut = shortcut_for(key);
+        if (shortcut != nullptr && shortcut->anyTurn)
+            kept.push_back(key);
+    }
+    for (const int key : kept)
+        simulate_keypress(key);
 }
 
 int confirm_quit(bool centred) {

@@ -1,8 +1,8 @@
 // The menu bar of the play screen (GameMenuDialog): the "File", "Game", "Options" and "Help"
 // buttons with their pop-up menus, "End Turn", and the selected army's picture buttons. It
 // stays open, not blocking the map, while a game is played, and its key listener is the play
-// screen's keyboard: every shortcut maps a scancode (some only with the left Ctrl held, tested
-// first) to a command. In a computer player's turn the bar acts on nothing but F1.
+// screen's keyboard: every shortcut maps a scancode (some only with Ctrl, tested first) to a
+// command. In a computer player's turn the bar acts on nothing but F1.
 #ifndef QV_PLAY_GAME_MENU_BAR_H
 #define QV_PLAY_GAME_MENU_BAR_H
 
@@ -46,6 +46,11 @@ private:
     alw::ButtonBase* standby_ = nullptr;
     alw::ButtonBase* armyCommands_ = nullptr;
 };
+
+// The keys typed while a computer player played, which nobody read (its turn ran inside the
+// frame that ended the human's turn), are dropped as the turn ends, so that the player's next
+// turn does not run them; a key that acts in any turn (F1) is kept.
+void drop_keys_typed_in_computer_turn();
 
 // Opens the menu array (not taken over) at the screen point on the top menu layer.
 void open_popup_menu(MENU* menu, int x, int y);

@@ -230,6 +230,7 @@ void Player::computerTurn() {
     }
     screen.deleteOverlay(overlay);
     screen.setWaitCursor(false);
+    screen.dropKeysTypedInComputerTurn();
 }
 
 void Player::neutralTurn() {

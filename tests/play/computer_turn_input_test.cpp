@@ -2,22 +2,26 @@
 // service, with agents that take their time (the turn lasts many frames): the player's Ctrl+Q,
 // Ctrl+T, Ctrl+D, a click on End Turn and one on the Game menu's "Resign!" do nothing. No
 // question is asked (the runner would answer it yes unasked and quit, disband or surrender),
-// the turn is not ended from inside itself, and Men's turn comes back.
+// the turn is not ended from inside itself, and Men's turn comes back. The keys typed meanwhile
+// are not run in Men's next turn.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/common/end_turn.h"
 #include "app/common/turn_services.h"
 #include "app/resolution_config.h"
 #include "menu_watch.h"
+#include "play/score_dialogs.h"
 #include "network_play.h"
 #include "world/player.h"
 #include "zul/log.h"
@@ -180,6 +184,63 @@ TEST_F(ComputerTurnInput, ThePlayersKeysEndTurnAndResignDoNothing) {
         ASSERT_TRUE(current_player);
         EXPECT_EQ(1, current_player->getId()) << "Men's turn again";
     }
+}
+
+// Keys typed while a computer player's turn runs inside the frame of Men's End Turn wait in
+// Allegro's buffer, unread. When the turn ends they are dropped: N does not select an army in
+// Men's next turn, and Ctrl+S (its Ctrl let go long before) asks for no save's name; F1,
+// which acts in any turn, is kept and takes its picture in Men's turn.
+TEST_F(ComputerTurnInput, KeysTypedWhileTheComputerPlaysAreDroppedButF1) {
+    const auto service = startService({});
+    const zul::Point endTurn = get_resolution_config()->endTurnPos + zul::Point(35, 7);
+    std::filesystem::remove("replay/screen.jpg");
+    const int turnsBefore = agents_.turns;
+    std::size_t base = 0;
+    qvtest::LogCapture log;
+    bool typedInTurn = false;
+    bool f1Kept = false;
+    withHands([&] {
+        base = layers();
+        for (int attempt = 0; attempt < 4 && agents_.turns == turnsBefore; ++attempt) {
+            click(endTurn);
+            qvtest::wait_until([&] { return agents_.turns > turnsBefore; });
+        }
+        ASSERT_EQ(turnsBefore + 1, agents_.turns.load()) << "the computer's turn did not begin";
+        ASSERT_TRUE(settle());
+        key("n g");
+        ctrlPress("s", KEY_S, false);
+        key("F1");
+        typedInTurn = qvtest::wait_until([] { return keypressed() != 0; }) && agents_.playing;
+
+        agents_.finish = true;
+        ASSERT_TRUE(qvtest::wait_until([&] { return !agents_.playing; }, 10000));
+        ASSERT_TRUE(qvtest::wait_until([] { return current_player && current_player->getId() == 1; }, 10000));
+        // F1 shows its report in Men's turn; Esc closes it.
+        f1Kept = waitForDialog(base) && watch_->dialog<AfterActionReportDialog>() != nullptr;
+        if (f1Kept)
+            for (int attempt = 0; attempt < 3 && layers() > base; ++attempt) {
+                key("Escape");
+                waitForClose(base);
+            }
+        ASSERT_TRUE(qvtest::wait_until([] { return !keypressed(); }));
+        ASSERT_TRUE(settle(10));
+    });
+    EXPECT_TRUE(typedInTurn) << "the keys were typed while the agents played";
+    EXPECT_TRUE(f1Kept) << "F1's report in Men's turn";
+    EXPECT_TRUE(std::filesystem::is_regular_file("replay/screen.jpg"));
+    ASSERT_TRUE(current_player);
+    EXPECT_EQ(1, current_player->getId()) << "Men's turn again";
+    EXPECT_EQ(nullptr, selected_army) << "N selected an army";
+    EXPECT_EQ(base, layers());
+    // No dialog but F1's report after the computer's turn: Ctrl+S asked for no name.
+    const std::string text = log.text();
+    const std::string::size_type end = text.find("the slow agents end their turn");
+    ASSERT_NE(std::string::npos, end);
+    std::vector<std::string> dialogs;
+    const std::string opened = "UIManager::handleNow(dialog=";
+    for (std::string::size_type at = text.find(opened, end); at != std::string::npos; at = text.find(opened, at + 1))
+        dialogs.push_back(text.substr(at + opened.size(), text.find(',', at) - at - opened.size()));
+    EXPECT_EQ(std::vector<std::string>{"After Action Report"}, dialogs);
 }
 
 }  // namespace computer_turn_input_test

@@ -151,6 +151,10 @@ void PlayScreenService::doFrame() {
     nothing_done("qvx::PlayScreenService::doFrame");
 }
 
+void PlayScreenService::dropKeysTypedInComputerTurn() {
+    nothing_done("qvx::PlayScreenService::dropKeysTypedInComputerTurn");
+}
+
 void PlayScreenService::tickPlayState() {
     nothing_done("qvx::PlayScreenService::tickPlayState");
 }

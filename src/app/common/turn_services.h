@@ -147,6 +147,9 @@ public:
     virtual void deleteOverlay(int eventId);
     // One frame of the scene; one tick of the play state (when it is current).
     virtual void doFrame();
+    // A computer player's turn has ended: the keys typed meanwhile are dropped (those that
+    // act in any turn kept).
+    virtual void dropKeysTypedInComputerTurn();
     virtual void tickPlayState();
     // The play skin takes the side's look.
     virtual void setSkinMode(int side);
