@@ -284,10 +284,15 @@ void GameMenuDialog::onStandby() { skip_selected_army(); }
 
 namespace {
 
-// The row a key runs: the first whose scancode matches, a Ctrl row only while Ctrl is held.
+// The row a key runs: the first whose scancode matches, a Ctrl row only for a Ctrl chord. A
+// letter typed with Ctrl carries its control code (1 for A to 26 for Z, Allegro's scancodes of
+// the letters too), so the chord is known from the key itself when Ctrl was let go before a
+// frame read it; the held flag covers the keys without a control code.
 const Shortcut* shortcut_for(int key) {
     const int scancode = key >> 8;
-    const bool ctrl = ctrl_held;
+    const int character = key & 0xff;
+    const bool controlCode = scancode >= KEY_A && scancode <= KEY_Z && character == scancode;
+    const bool ctrl = ctrl_held || controlCode;
     for (const Shortcut& shortcut : shortcuts)
         if (shortcut.scancode == scancode && (!shortcut.ctrl || ctrl))
             return &shortcut;

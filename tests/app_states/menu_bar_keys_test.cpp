@@ -20,6 +20,7 @@
 #include "army/army.h"
 #include "play/map_view.h"
 #include "world/player.h"
+#include "world/test_data_switch.h"
 #include "zul/log_capture.h"
 
 namespace {
@@ -70,14 +71,20 @@ protected:
     // thread marks the key down before it puts the key into the buffer the bar reads: the frames
     // begin once the key is in the buffer (else, on a loaded machine, they could find it empty,
     // stop, and leave the key to the next press's frames).
-    void press(const std::string& name, int scancode, bool withCtrl) {
+    // With `ctrlGoneFirst` Ctrl is let go before any frame reads the key, as a quick chord at a
+    // low frame rate is.
+    void press(const std::string& name, int scancode, bool withCtrl, bool ctrlGoneFirst = false) {
         if (withCtrl)
             hold("Control_L", ctrl_held);
         ASSERT_TRUE(qvtest::xdo("keydown " + name));
         ASSERT_TRUE(qvtest::wait_until([scancode] { return key[scancode] != 0 && keypressed(); }));
         ASSERT_TRUE(qvtest::xdo("keyup " + name));
+        if (withCtrl && ctrlGoneFirst) {
+            ASSERT_TRUE(qvtest::xdo("keyup Control_L"));
+            ASSERT_TRUE(qvtest::wait_until([] { return !ctrl_held; }));
+        }
         EXPECT_TRUE(framesUntil([] { return !keypressed(); }));
-        if (withCtrl) {
+        if (withCtrl && !ctrlGoneFirst) {
             ASSERT_TRUE(qvtest::xdo("keyup Control_L"));
             ASSERT_TRUE(qvtest::wait_until([] { return !ctrl_held; }));
         }
@@ -137,6 +144,26 @@ TEST_F(MenuBarKeys, CtrlRowsFirstThenTheKeysOwnRow) {
     press("c", KEY_C, true);
     EXPECT_EQ(units, army->getUnits()) << "Ctrl+C moves no unit";
     EXPECT_TRUE(journal_.contains("camera: 20,15")) << "Ctrl+C centres on the army";
+}
+
+// A letter typed with Ctrl carries its control code: the chord holds though Ctrl was let go
+// before a frame read the key (Ctrl+C centres, S or C alone would move units). Enter, whose
+// code is that of Ctrl+M, stays Enter.
+TEST_F(MenuBarKeys, AChordReadAfterCtrlWentUpIsStillTheChord) {
+    Army* army = makeArmy(20, 15, current_player, 3);
+    ASSERT_TRUE(army);
+    const std::vector<Unit*> units = army->getUnits();
+    selected_army = army;
+    army->selectUnits({units[1]});
+    const bool testData = show_test_data;
+
+    press("c", KEY_C, true, true);
+    EXPECT_EQ(units, army->getUnits()) << "Ctrl+C moves no unit";
+    EXPECT_TRUE(journal_.contains("camera: 20,15")) << "Ctrl+C centres on the army";
+    press("s", KEY_S, true, true);
+    EXPECT_EQ(units, army->getUnits()) << "Ctrl+S moves no unit";
+    press("Return", KEY_ENTER, false);
+    EXPECT_EQ(testData, show_test_data) << "Enter is not Ctrl+M";
 }
 
 // A computer player's turn: Ctrl+Q, Ctrl+T and Ctrl+D neither ask (the runner would answer yes

@@ -226,9 +226,9 @@ protected:
         const int seen = watch_->frames;
         return wait_until([&] { return watch_->frames > seen + count; }, 10000);
     }
-    // Ctrl with the key, pressed again (at most four times) until its command shows. The bar
-    // asks whether Ctrl is held when a frame reads the key, which at a few frames a second can
-    // be long after a quick chord: the left Ctrl is held until the command shows.
+    // Ctrl with the key, pressed again (at most four times) until its command shows. The left
+    // Ctrl is held until then: a letter carries its control code, but the bar knows the other
+    // keys' chords only by the Ctrl held when a frame reads them.
     bool ctrlKey(const std::string& name, const std::function<bool()>& shown) {
         bool done = false;
         for (int attempt = 0; attempt < 4 && !done; ++attempt) {
