@@ -38,7 +38,13 @@ constexpr int kCellFrameFps = 6;
 constexpr int kJoinOpacity = 200;
 constexpr int kAvatarGap = 5;
 
-std::string owner_name(const Player* owner) { return owner != nullptr ? owner->getName() : "Neutral"; }
+// The name without the blank that the neutral player's default name ends with ("Player 0 ").
+std::string owner_name(const Player* owner) {
+    std::string name = owner != nullptr ? owner->getName() : "Neutral";
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
 
 bool is_neutral(const Player* player) { return player == nullptr || player->isNeutral(); }
 

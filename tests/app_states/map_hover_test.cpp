@@ -108,6 +108,10 @@ TEST_F(MapHoverTest, TheTextNamesArmySiteAndTerrainOnRedForAnEnemy) {
     }
     EXPECT_EQ(own, map_hover_text(*get_map_pos(3, 3)).owner);
     EXPECT_TRUE(ends_with(map_hover_text(*get_map_pos(3, 3)).text, plains));
+    // The neutral side's hut, its owner named without the blank of "Player 0 ".
+    get_map_pos(6, 13)->visibility = 4;
+    const std::string hut = map_hover_text(*get_map_pos(6, 13)).text;
+    EXPECT_NE(std::string::npos, hut.find(" (owned by Player 0)\n")) << hut;
 
     // With the test data the position and the ids follow the terrain.
     show_test_data = true;
