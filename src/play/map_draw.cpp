@@ -388,10 +388,18 @@ void draw_minimap_view() {
     const float sx = static_cast<float>(layout->minimapSize.x) / static_cast<float>(map_width);
     const float sy = static_cast<float>(layout->minimapSize.y) / static_cast<float>(map_height);
     const zul::Point cells = visible_cells();
+    // The frame stays on the minimap, also for a view that reaches past the map's end.
+    int clipX1 = 0;
+    int clipY1 = 0;
+    int clipX2 = 0;
+    int clipY2 = 0;
+    get_clip_rect(back, &clipX1, &clipY1, &clipX2, &clipY2);
+    set_clip_rect(back, at.x, at.y, at.x + layout->minimapSize.x - 1, at.y + layout->minimapSize.y - 1);
     rect(back, at.x + static_cast<int>(static_cast<float>(map_view_x) * sx),
          at.y + static_cast<int>(static_cast<float>(map_view_y) * sy),
          at.x + static_cast<int>(static_cast<float>(map_view_x + cells.x) * sx),
          at.y + static_cast<int>(static_cast<float>(map_view_y + cells.y) * sy), alw::color_white);
+    set_clip_rect(back, clipX1, clipY1, clipX2, clipY2);
 }
 
 void release_minimap_bitmap() {

@@ -100,6 +100,15 @@ void scroll_axis(bool forward, bool backward, int visible, int mapSize, std::int
     }
 }
 
+// One axis of the view held within the loaded map: its last visible cell is the map's last.
+void keep_on_map(std::int32_t& origin, std::int32_t& offset, int visible, int mapSize) {
+    const int last = std::max(0, mapSize - visible);
+    if (origin >= last) {
+        origin = last;
+        offset = 0;
+    }
+}
+
 }  // namespace
 
 zul::Point visible_cells() {
@@ -269,6 +278,10 @@ void center_view_on_minimap_click(const MapCursorInfo& info) {
                                            static_cast<float>(cells.x / 2));
     map_view_y = static_cast<std::int32_t>(static_cast<float>(info.mouse.y - at.y) * scaleY -
                                            static_cast<float>(cells.y / 2));
+    // A press on the minimap's right or bottom part shows the map's last columns or rows, as the
+    // edge scroll stops there: not the empty grid past the map's end.
+    keep_on_map(map_view_x, map_view_pixel_x, cells.x, map_width);
+    keep_on_map(map_view_y, map_view_pixel_y, cells.y, map_height);
     clamp_view_origin();
 }
 

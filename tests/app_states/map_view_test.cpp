@@ -35,6 +35,14 @@ protected:
             frame();
     }
     bool black(int x, int y) const { return pixel(x, y) == 0; }
+    // A dark blue minimap picture of 160 x 160 when the game made none.
+    void ensureMinimap() {
+        if (minimap_bitmap != nullptr)
+            return;
+        minimap_bitmap = create_bitmap(160, 160);
+        clear_to_color(minimap_bitmap, makecol(0, 0, 128));
+        ownMinimap_ = true;
+    }
 
     bool ownMinimap_ = false;
 };
@@ -164,11 +172,7 @@ TEST_F(MapViewTest, ABadScrollSpeedWarnsOnceAndCountsAsTheDefault) {
 
 TEST_F(MapViewTest, TheMinimapFollowsAHeldPressFromItsSecondFrameAndFramesTheView) {
     startTwoFords();
-    if (minimap_bitmap == nullptr) {
-        minimap_bitmap = create_bitmap(160, 160);
-        clear_to_color(minimap_bitmap, makecol(0, 0, 128));
-        ownMinimap_ = true;
-    }
+    ensureMinimap();
     origin(0, 0);
     ASSERT_TRUE(qvtest::move_pointer(960, 300));  // away from the minimap and the edges
     frame();
@@ -193,6 +197,59 @@ TEST_F(MapViewTest, TheMinimapFollowsAHeldPressFromItsSecondFrameAndFramesTheVie
     ASSERT_TRUE(qvtest::xdo("mouseup 1"));
     ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }));
     frame();
+}
+
+// A press held on the minimap's right or bottom part, or its corner, shows the map's last
+// columns or rows (two_fords is 24 x 18 cells, the view 19 x 15): the view stays on the map, and
+// the view's frame on the minimap, also for a view centred past the map's end.
+TEST_F(MapViewTest, TheMinimapKeepsTheViewOnTheMapAndItsFrameOnTheMinimap) {
+    startTwoFords();
+    ensureMinimap();
+    const int white = alw::color_white & 0xFFFFFF;
+    // White pixels in the columns right of the minimap and the rows under it.
+    auto whiteOutside = [&] {
+        int n = 0;
+        for (int y = 0; y < 190; ++y)
+            for (int x = 982; x < 1000; ++x)
+                n += pixel(x, y) == white;
+        for (int y = 170; y < 190; ++y)
+            for (int x = 810; x < 982; ++x)
+                n += pixel(x, y) == white;
+        return n;
+    };
+    const struct {
+        const char* name;
+        zul::Point at;
+        int x;
+        int y;
+    } cases[] = {{"right", {975, 60}, 5, 0}, {"bottom", {850, 165}, 0, 3}, {"corner", {975, 165}, 5, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        origin(0, 0);
+        map_view_pixel_x = 40;
+        map_view_pixel_y = 40;
+        ASSERT_TRUE(qvtest::move_pointer(c.at.x, c.at.y));
+        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }));
+        frames(2);
+        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }));
+        frame();
+        EXPECT_EQ(c.x, map_view_x);
+        EXPECT_EQ(c.y, map_view_y);
+        EXPECT_EQ(c.x == 5 ? 0 : 40, map_view_pixel_x) << "no column past the map's end";
+        EXPECT_EQ(c.y == 3 ? 0 : 40, map_view_pixel_y) << "no row past the map's end";
+        // The pointer rests on the minimap, where the compass marks around it are not drawn.
+        ASSERT_TRUE(qvtest::move_pointer(900, 100));
+        frame();
+        EXPECT_EQ(0, whiteOutside()) << "the frame stays on the minimap";
+    }
+    // Centred on the dark castle, the view reaches past the map's end; its frame does not
+    // leave the minimap.
+    center_map_view_on(zul::Point(19, 13));
+    ASSERT_GT(map_view_x, 5);
+    frame();
+    EXPECT_EQ(0, whiteOutside());
 }
 
 TEST_F(MapViewTest, CentringClampsToTheGridAndAWalkingHumanArmyDragsTheView) {
