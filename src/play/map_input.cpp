@@ -59,7 +59,9 @@ bool prepare_press(MapCursorInfo& info) {
 }
 
 // A click on a far cell: the second click on the planned path's end starts the walk, any
-// other plans anew.
+// other plans anew. A click that plans nothing says why: a cell the army cannot stand on, like
+// one no path reaches (the plan's own message), says that no path leads there; so does every
+// further click after such a plan, which once stood silent.
 void plan_or_walk(MapCursorInfo& info) {
     Army* army = info.selected;
     const zul::Point target(info.column, info.row);
@@ -70,12 +72,14 @@ void plan_or_walk(MapCursorInfo& info) {
             move_mode = true;
         return;
     }
-    if (path_planned && army->path.empty())
+    if (!army->commandable)
         return;
-    if (army->commandable && army->isPassable(info.cell, true)) {
-        army->planPath(target);
-        path_planned = true;
+    if (!army->isPassable(info.cell, true)) {
+        show_user_message(eMsg_CanNotFindPath);
+        return;
     }
+    army->planPath(target);
+    path_planned = true;
 }
 
 // An own site under the click: its garrison joins the selection; a castle, hut or portal opens

@@ -123,6 +123,37 @@ TEST_F(MapInputTest, ClicksSelectPlanAndWalkAnArmyAlongItsPath) {
     EXPECT_FALSE(path_planned);
 }
 
+// A click on a far cell that plans nothing says why in the message window: a deep water cell,
+// a cell that enemy armies wall in, and that cell again (the failed plan once left every further
+// click silent).
+TEST_F(MapInputTest, AFarClickThatPlansNothingSaysThatNoPathLeadsThere) {
+    startTwoFords();
+    Army* army = makeArmy(3, 3, current_player);
+    for (int x = 2; x <= 4; ++x)
+        for (int y = 7; y <= 9; ++y)
+            if (x != 3 || y != 8)
+                makeArmy(x, y, PlayerUtil::getPlayerById(2));
+    update_fog_of_war(current_player);
+    origin(0, 0);
+    clickCell(3, 3);
+    ASSERT_EQ(army, selected_army);
+    const struct {
+        const char* name;
+        zul::Point cell;
+    } cases[] = {{"deep water", {13, 3}}, {"walled in by enemies", {3, 8}}, {"the walled cell again", {3, 8}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        messanger->clear();
+        clickCell(c.cell.x, c.cell.y);
+        EXPECT_TRUE(army->path.empty());
+        EXPECT_FALSE(move_mode);
+        ASSERT_FALSE(messanger->getEntries().empty()) << "a silent click";
+        EXPECT_EQ(get_user_message(eMsg_CanNotFindPath), messanger->getEntries().back().getText());
+    }
+    EXPECT_EQ(3, army->x);
+    EXPECT_EQ(3, army->y);
+}
+
 TEST_F(MapInputTest, ASecondClickOnAPathItsFirstCellRefusesShowsWhyAndWalksNothing) {
     startTwoFords();
     Army* army = makeArmy(6, 6, current_player);
