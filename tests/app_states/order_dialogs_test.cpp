@@ -387,4 +387,47 @@ TEST_F(OrderDialogs, TheEndOfTurnShowsTheComingTurnAndReturnBeginsTheNextHumansT
     men->getSecurity().clear();
 }
 
+// Great Expanse with two humans (Men, the dark side) before two computers: the board after the
+// dark side's turn of round 1 names the turn Men play next, round 2 (it read "Turn 1", as only
+// a neutral player right after the dark side would have made it a new round). Exit leaves it.
+TEST_F(OrderDialogs, TheEndOfTurnAfterTheRoundsLastHumanShowsTheNextRound) {
+    ASSERT_TRUE(loadMap("maps/great_expanse.map", "hhcc"));
+    enterPlay(game::kStateNewGame);
+    ASSERT_TRUE(current_player);
+    ASSERT_EQ(current_player->getId(), 1);
+    ASSERT_EQ(turn_counter, 1);
+    answerHere();
+    current_player_index = 2;
+    current_player = PlayerUtil::getPlayerById(2);
+    ASSERT_TRUE(current_player->isDark() && !current_player->isComputer());
+    ASSERT_TRUE(PlayerUtil::getPlayerById(3)->isComputer());
+
+    std::vector<std::string> labels;
+    const std::size_t built = BuiltDialogs::count();
+    std::thread player([&] {
+        auto* dialog = BuiltDialogs::wait<EndTurnStateDialog>(built);
+        if (dialog != nullptr && !qvtest::running(*dialog))
+            dialog = nullptr;
+        if (dialog == nullptr) {
+            qvtest::end_dialog_by("OrderDialogs: the dark side's end-of-turn board", [] {},
+                                  [] { return !BuiltDialogs::lastAlive(); });
+            return;
+        }
+        const zul::Point exit = qvtest::under_dialog(*dialog, [&] {
+            for (auto* label : components_of<alw::Label>(*dialog))
+                labels.push_back(label->getText());
+            const alw::DialogComponent* button = dialog->findComponent("Exit");
+            return zul::Point(button->x + 10, button->y + 10);
+        });
+        clickUntilGone("OrderDialogs: Exit on the dark side's end-of-turn board", dialog, exit);
+    });
+    const bool begun = qvx::play_screen().endTurnDialog(true);
+    player.join();
+    EXPECT_FALSE(begun);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "Turn 2");
+    EXPECT_EQ(labels.size() > 1 ? labels[1] : std::string(), PlayerUtil::getPlayerById(1)->getName())
+        << "Men play next";
+}
+
 }  // namespace

@@ -271,6 +271,43 @@ TEST_F(TurnCycleTest, NextTurnNumberAndCitiesInTurn) {
     EXPECT_THROW(get_next_turn_number(), std::runtime_error);
 }
 
+// The end-turn board shows the turn the next human plays: a new one whenever the hand-off
+// passes the neutral player 0, however many computers play before it.
+TEST_F(TurnCycleTest, TheTurnBoardNumberIsTheTurnTheNextHumanPlays) {
+    struct Case {
+        const char* name;
+        std::vector<int> humans;
+        std::vector<int> computers;
+        int current;
+        int expected;
+    };
+    const Case cases[] = {
+        {"two humans, then two computers: the round ends", {1, 2}, {3, 4}, 2, 8},
+        {"the first of two humans hands on within the round", {1, 2}, {3, 4}, 1, 7},
+        {"a computer between the humans", {1, 3}, {2, 4}, 1, 7},
+        {"a computer between the humans, the last human", {1, 3}, {2, 4}, 3, 8},
+        {"the only human, computers after it", {1}, {2, 3, 4}, 1, 8},
+        {"the only human is the last player", {4}, {1, 2, 3}, 4, 8},
+        {"humans only", {1, 2, 3, 4}, {}, 4, 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int id = 1; id < 5; ++id)
+            player(id).setActive(false);
+        for (int id : c.humans) {
+            player(id).setActive(true);
+            player(id).setControl(Player::kHuman);
+        }
+        for (int id : c.computers) {
+            player(id).setActive(true);
+            player(id).setControl(Player::kComputer);
+        }
+        turn_counter = 7;
+        makeCurrent(c.current);
+        EXPECT_EQ(c.expected, get_next_turn_number());
+    }
+}
+
 TEST_F(TurnCycleTest, MercenaryIncrementByCities) {
     const int expected[] = {0, 4, 7, 11, 15, 19, 22, 25, 29, 32, 35};
     for (int cities = 0; cities <= 10; ++cities) {

@@ -1,7 +1,8 @@
 #!/bin/bash
 # qv_turnsim on our two-player map: 20 rounds with one human slot hand the turn on in order
 # (the computer, then the neutral player, back to the human) with the turn counter rising by
-# one a round; with computers only each round is one end of turn that plays them all.
+# one a round; with computers only each round is one end of turn that plays them all. With two
+# humans before two computers the end-turn board names the turn the next human plays.
 # Usage: turnsim_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -40,6 +41,16 @@ awk '
     }
     END { if (blocks != 21 || open) { print "blocks: " blocks; bad = 1 } exit bad }
 ' "$work/human.log" || fail "one human: hand-off order in the log"
+
+# Two humans before two computers: the board after the first human names this round, the board
+# after the second the next one, which the first human plays after the computers.
+timeout 60 "$sim" "$root" --map maps/four_realms.map --control human,human,ai,ai --rounds 5 \
+    --log "$work/two.log" > "$work/two.out"
+rc=$?
+[ $rc -eq 0 ] || { cat "$work/two.out"; fail "two humans: exit code $rc"; }
+expected=$(for k in $(seq 1 5); do echo "1: Turn $k"; echo "2: Turn $((k + 1))"; done)
+boards=$(sed -n 's/^  end-turn board after player //p' "$work/two.out")
+[ "$boards" = "$expected" ] || fail "two humans: the boards read" $boards
 
 timeout 60 "$sim" "$root" --map maps/two_fords.map --control ai,ai --rounds 20 \
     --log "$work/computers.log" > "$work/computers.out"

@@ -11,7 +11,8 @@
 // before, since ghost ambushes bring theirs) and prints the sites of each kind in use; it
 // prints them again after the last round, then the production events still queued, which the
 // end of the game deletes. Human players end their turns at once; dialogs
-// are printed. After each round it prints every active player's gold, mana, units, armies,
+// are printed, the end-turn board after a human player's turn with the turn it names (the
+// one the next human plays). After each round it prints every active player's gold, mana, units, armies,
 // cities and what one batch of its castles costs, what each player's latest new turn brought
 // and cost in gold (income, wages paid, production charged), and what the player whose turn it is sees (the cells its fog of war opened, the other
 // players' armies it can see). Without an active human player the game ends after one cycle

@@ -57,7 +57,9 @@ namespace turnsim {
 
 namespace {
 
-// Dialogs are printed and answered at once: the end-turn dialog begins the next turn.
+// Dialogs are printed and answered at once: the end-turn dialog begins the next turn. The
+// board that a human player's end of turn shows prints the turn it names (the one the next
+// human plays).
 class PrintingScreen : public qvx::PlayScreenService {
 public:
     explicit PrintingScreen(std::ostream& out) : out_(out) {}
@@ -65,7 +67,13 @@ public:
     Unit* selectUnitInStack(const std::vector<Unit*>& units) override {
         return units.empty() ? nullptr : units.front();
     }
-    bool endTurnDialog(bool) override { return true; }
+    bool endTurnDialog(bool) override {
+        if (current_player != nullptr && current_player->isActive() && !current_player->isNeutral() &&
+            !current_player->isComputer())
+            out_ << "  end-turn board after player " << current_player->getId() << ": Turn " << get_next_turn_number()
+                 << "\n";
+        return true;
+    }
     void defeatDialog(Player& player) override {
         out_ << "  dialog: defeat of " << player.getName() << "\n";
     }

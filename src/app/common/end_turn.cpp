@@ -213,11 +213,20 @@ void reset_play_globals() { qvx::reset_game_stage(qvx::GameStage::kPlay); }
 std::int32_t get_current_turn() { return turn_counter; }
 
 std::int32_t get_next_turn_number() {
-    Player* next = PlayerUtil::peekNextActivePlayer();
-    const Player* previousHuman = PlayerUtil::getPreviousHumanPlayer();
-    if ((previousHuman != nullptr && previousHuman == current_player) || next->getId() == 0)
-        return turn_counter + 1;
-    return turn_counter;
+    PlayerUtil::peekNextActivePlayer();
+    // The walk of hand_turn_on: the computer players between two humans play first, so the
+    // round passes player 0 whenever the walk to the next human does, not only when player 0
+    // comes right after the current player.
+    const std::int32_t count = static_cast<std::int32_t>(Player::list.size());
+    for (std::int32_t step = 1, index = current_player_index; step <= count; ++step) {
+        index = (index + 1) % count;
+        if (index == 0)
+            return turn_counter + 1;
+        const Player* player = Player::list[static_cast<std::size_t>(index)];
+        if (player != nullptr && player->isActive() && !player->isNeutral() && !player->isComputer())
+            return turn_counter;
+    }
+    return turn_counter + 1;
 }
 
 int go_to_game_menu(bool resumable) {

@@ -38,10 +38,10 @@ void reset_play_globals();
 
 // turn_counter.
 std::int32_t get_current_turn();
-// The turn number the end-turn dialog shows: turn_counter + 1 when the turn will pass player
-// 0 before it comes back (the previous active human player is the current one, or the next
-// active player is player 0), else turn_counter. Throws std::runtime_error "No players with
-// valid status found!" when no player is active.
+// The turn number the end-turn dialog shows, the one the next active human player plays:
+// turn_counter + 1 when the hand-off to that player passes player 0 (a new round begins; with
+// one human the turn comes back round to the same player), else turn_counter. Throws
+// std::runtime_error "No players with valid status found!" when no player is active.
 std::int32_t get_next_turn_number();
 
 // Sets the application's resumable flag and goes to the game menu. Returns 0.
