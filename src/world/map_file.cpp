@@ -141,6 +141,9 @@ void setup_players(const MapHeader& header) {
         player->setActive(slot.used);
         player->setSide(slot.side);
         player->setControl(slot.computer ? Player::kComputer : Player::kHuman);
+        // The banner shows the side: the one loaded with the player's set-up row is of that
+        // row's side (a dark player in slot 2 flew the dwarves' griffon until a load).
+        player->loadResources();
     }
     for (const auto& a : slots)
         for (const auto& b : slots) {

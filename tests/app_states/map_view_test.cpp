@@ -285,6 +285,52 @@ TEST_F(MapViewTest, CentringClampsToTheGridAndAWalkingHumanArmyDragsTheView) {
     }
 }
 
+// The dark side (slot 2 of two_fords, the dwarves' in the players' set-up) flies its own red
+// dragon over its army from the new game on, not the dwarves' griffon, which a load replaced.
+TEST_F(MapViewTest, TheDarkSidesArmyFliesTheDarkSidesBanner) {
+    startTwoFords();
+    end_turn(true);
+    ASSERT_TRUE(current_player->isDark());
+    const std::vector<Army*> armies = PlayerUtil::getPlayerArmies(*current_player);
+    ASSERT_FALSE(armies.empty());
+    const Army* army = armies.front();
+    origin(std::max(0, army->x - 4), std::max(0, army->y - 4));
+    frames(2);
+    const int left = map_col_to_screen_x(army->x) - 10;
+    const int top = map_row_to_screen_y(army->y) - 10;
+    ASSERT_TRUE(left >= 0 && left < 700 && top >= 0 && top < 560) << left << "," << top;
+    // The two banners differ in their letter ("D", "G"): where they differ, the screen 10 pixels
+    // up and left of the army's cell shows the dragon's pixels.
+    alw::albitmap dragon;
+    alw::albitmap griffon;
+    dragon.load("assets/images/player/banners/dragon_Red_small.bmp");
+    griffon.load("assets/images/player/banners/griffon_Red_small.bmp");
+    ASSERT_FALSE(dragon.empty() || griffon.empty());
+    const auto rgb = [](BITMAP* b, int x, int y) {
+        const int c = getpixel(b, x, y);
+        const int depth = bitmap_color_depth(b);
+        return c == bitmap_mask_color(b) ? -1
+                                         : makecol(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c)) & 0xFFFFFF;
+    };
+    int differing = 0;
+    int asDragon = 0;
+    int asGriffon = 0;
+    for (int y = 0; y < std::min(dragon.get()->h, griffon.get()->h); ++y)
+        for (int x = 0; x < std::min(dragon.get()->w, griffon.get()->w); ++x) {
+            const int d = rgb(dragon.get(), x, y);
+            const int g = rgb(griffon.get(), x, y);
+            if (d == g)
+                continue;
+            ++differing;
+            const int shown = pixel(left + x, top + y);
+            asDragon += d != -1 && close_colour(shown, d);
+            asGriffon += g != -1 && close_colour(shown, g);
+        }
+    ASSERT_GT(differing, 10);
+    EXPECT_GE(asDragon * 10, differing * 9) << asDragon << " of " << differing << " pixels as the dragon's";
+    EXPECT_LE(asGriffon * 10, differing) << asGriffon << " of " << differing << " pixels as the griffon's";
+}
+
 TEST_F(MapViewTest, TheDarkPlayersTurnOnTwoFordsIsBlackOffTheMap) {
     startTwoFords();
     end_turn(true);

@@ -301,6 +301,28 @@ TEST_F(MapFileTest, PlayersFromSlotsTeamsAndAGivenHeader) {
     EXPECT_FALSE(player(1).getAllianceFlag(2));
 }
 
+// A slot's side, not the player's set-up row, chooses the banner's kind; the colour stays the
+// player's.
+TEST_F(MapFileTest, EachPlayerFliesTheBannerOfItsSlotsSide) {
+    const std::string folder = "assets/images/player/banners/";
+    for (const char* kind : {"knight", "griffon", "dragon"})
+        for (const char* colour : {"_White_small", "_Red_small", "_Black_small", "_Yellow_small"})
+            pictures.available[folder + kind + colour + ".bmp"] = {20, 20};
+    MapBytes map;
+    map.header({"Men|Men [ai]", "Dark [ai]", "None", "Dwarves"}).cells(10, 10).u8(0).u8(0).u8(0);
+    ASSERT_TRUE(loadQuietly(map));
+    const struct {
+        int player;
+        const char* banner;
+    } expected[] = {
+        {1, "knight_White_small.bmp"},
+        {2, "dragon_Red_small.bmp"},
+        {4, "griffon_Yellow_small.bmp"},
+    };
+    for (const auto& e : expected)
+        EXPECT_EQ(pictures.nameOf(player(e.player).getBanner()), folder + e.banner) << "player " << e.player;
+}
+
 TEST_F(MapFileTest, CitiesHutsAndVillagesWithTheirChecks) {
     MapBytes map;
     map.header({"Men", "Dark", "None", "None"}).cells(100, 100, [](int x, int y) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <regex>
@@ -29,6 +30,7 @@
 #include "app/common/turn_services.h"
 #include "campaign/quest.h"
 #include "army/battle/battle_report.h"
+#include "support/fake_services.h"
 #include "support/fake_turn_services.h"
 #include "support/game_state_fixture.h"
 #include "support/saved_game_fixture.h"
@@ -143,6 +145,36 @@ TEST_F(SavedGameTest, AWholeGameSavedLoadedAndSavedAgainWritesTheSameArchive) {
     ASSERT_EQ(current_player_index, 2);
     EXPECT_EQ(current_player, Player::list.at(2));
     EXPECT_EQ(player_count, 5);
+}
+
+// The banner is not saved: a load chooses it again from the saved side and colour, and it must
+// be the one the new game showed (the dark side's red dragon on great_expanse, whose slot 2 is
+// the dwarves' in the players' set-up).
+TEST_F(SavedGameTest, EveryPlayerFliesTheNewGamesBannerAgainAfterALoad) {
+    qvtest::FakePictures pictures;
+    const std::string folder = "assets/images/player/banners/";
+    for (const char* kind : {"knight", "griffon", "unicorn", "dragon"})
+        for (const char* colour : {"_White_small", "_Red_small", "_Black_small", "_Yellow_small"})
+            pictures.available[folder + kind + colour + ".bmp"] = {20, 20};
+    qvx::ScopedPictureService scope(pictures);
+    const char* const map = "maps/great_expanse.map";
+    qvx::reset_game_state();
+    init_all_obj_lists();
+    std::ifstream in(map, std::ios::binary);
+    MapHeaderValues values;
+    load_map_header(in, values);
+    ASSERT_TRUE(load_map(map, MapHeader(values)));
+    std::vector<std::string> shown;
+    for (const Player* player : Player::list)
+        shown.push_back(pictures.nameOf(player->getBanner()));
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[2], folder + "dragon_Red_small.bmp");
+
+    const std::string text = write_game_archive();
+    read_game_archive(text.data(), text.size(), "banners");
+    for (const Player* player : Player::list)
+        EXPECT_EQ(pictures.nameOf(player->getBanner()), shown.at(static_cast<std::size_t>(player->getId())))
+            << "player " << player->getId();
 }
 
 TEST_F(SavedGameTest, ALoadRelinksSitesArmiesAndUnits) {
