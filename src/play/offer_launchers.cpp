@@ -56,7 +56,9 @@ bool show_surrender_dialog(const std::string& who, const std::vector<Unit*>& uni
 
 bool launch_hire_units_dialog(StaticMapObj* site, UnitProduceBaseEvent& event, const std::string& title,
                               bool grouped) {
-    if (!event.isProducible())
+    // The dialog shows the price of every unit; an offer the player cannot pay whole is not
+    // made (the run would hire only the units the purse covers, for less than was shown).
+    if (!event.isProducible() || !event.canPayInFull())
         return false;
     if (site)
         center_camera_on(site);
@@ -111,7 +113,7 @@ void offer_elder(City& city) {
 }
 
 bool offer_halflings_for_hire(HalflingHome& home, UnitProduceBaseEvent& event) {
-    if (!event.isProducible())
+    if (!event.isProducible() || !event.canPayInFull())
         return false;
     center_camera_on(&home);
     return launch_question_dialog(new HireUnitsDialog("Halflings!", event, false, back_buffer()));

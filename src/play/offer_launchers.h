@@ -25,7 +25,8 @@ bool show_bandits_join_dialog(StaticMapObj& lair, int price, int upkeep);
 bool show_surrender_dialog(const std::string& who, const std::vector<Unit*>& units);
 
 // The event's units under the title, the view centred on the site first (none: stays);
-// accepted, the event runs. True when accepted.
+// accepted, the event runs. Nothing is shown when the event would make nothing or the player
+// cannot pay its whole price. True when accepted.
 bool launch_hire_units_dialog(StaticMapObj* site, UnitProduceBaseEvent& event, const std::string& title,
                               bool grouped);
 // "A Hero emerges!": free by a chance of the owner's good name, with an ally by another.

@@ -209,6 +209,20 @@ bool UnitProduceBaseEvent::isProducible() {
     return hasEnoughUnits(chosen);
 }
 
+bool UnitProduceBaseEvent::canPayInFull() const {
+    if (free || ownerIsNeutral())
+        return true;
+    const Player* owner = getOwner();
+    if (owner == nullptr)
+        return false;
+    float gold = 0.0f;
+    float mana = 0.0f;
+    for (const UnitFactoryTemplateData& record : unitTemplates)
+        if (!record.placed)
+            (paysInMana(record.race) ? mana : gold) += static_cast<float>(record.cost);
+    return owner->getGold() >= gold && owner->getMana() >= mana;
+}
+
 void UnitProduceBaseEvent::computeUnits(Records& chosen) {
     const Army* garrison = nullptr;
     if (joinSiteArmy)

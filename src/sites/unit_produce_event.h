@@ -94,6 +94,10 @@ public:
     void copyTemplatesTo(std::vector<UnitTemplate>& out) const;
     // Whether a run now would make something (and, all together, everything); changes nothing.
     bool isProducible();
+    // Whether the owner holds the whole price of the unplaced records, the gold ones in gold
+    // and the mana ones in mana: the price an offer shows (true for a free event and for the
+    // neutral owner). A run pays only for the records it can, so an offer asks this first.
+    bool canPayInFull() const;
     // Appends the unit of every record made in the latest run, in record order.
     void getProducedUnits(std::vector<Unit*>& units) const;
     int getTemplateCount() const { return static_cast<int>(unitTemplates.size()); }

@@ -528,6 +528,67 @@ TEST_F(Boards, AFreeHireIsOnlyAcknowledged) {
     EXPECT_EQ(unitsBefore + 2, PlayerUtil::getPlayerUnits(*current_player).size()) << "the event ran";
 }
 
+// "Creatures emerge!" for a pack of six paid in mana: with a unit's price short of the whole,
+// no offer is shown (Return on one that showed would hire the units the mana covers); with the
+// whole price held, Return takes exactly the price shown.
+TEST_F(Boards, AHireIsOfferedOnlyForTheWholePriceHeldAndTakesThePriceShown) {
+    origin(0, 0);
+    const zul::Point at = free_land();
+    ASSERT_GE(at.x, 0);
+    int type = -1;
+    for (int t : types_with_pictures(unit_templates_count)) {
+        const UnitTemplate* record = unit_template_record(t);
+        if (record->cost > 0 && UnitProduceBaseEvent::paysInMana(record->race)) {
+            type = t;
+            break;
+        }
+    }
+    ASSERT_GE(type, 0) << "a kind paid in mana";
+    const int whole = 6 * unit_template_record(type)->cost;
+    struct Offer {
+        bool accepted = false;
+        std::vector<std::string> below;
+        std::size_t hired = 0;
+        float manaLeft = 0;
+    };
+    const auto offer = [&](float mana) {
+        Offer seen;
+        current_player->setMana(mana);
+        const std::size_t before = PlayerUtil::getPlayerUnits(*current_player).size();
+        UnitTypeProduceEvent event(type, 6, current_player, {at}, 0, true);
+        std::atomic<bool> returned{false};
+        play(
+            [&] {
+                seen.accepted = launch_hire_units_dialog(nullptr, event, "Creatures emerge!", true);
+                returned = true;
+            },
+            [&] {
+                qvtest::wait_until([&] { return returned.load() || watch_.top<HireUnitsDialog>() != nullptr; },
+                                   10000);
+                if (returned.load() || !waitForDialog<HireUnitsDialog>())
+                    return;
+                reads_.atTop<HireUnitsDialog>([&](HireUnitsDialog& dialog) { seen.below = dialog.getLinesBelow(); });
+                key("Return");
+                waitForNoDialog();
+            });
+        seen.hired = PlayerUtil::getPlayerUnits(*current_player).size() - before;
+        seen.manaLeft = current_player->getMana();
+        return seen;
+    };
+
+    const Offer shortOfOne = offer(static_cast<float>(whole - 1));
+    EXPECT_TRUE(shortOfOne.below.empty()) << "no offer was shown";
+    EXPECT_FALSE(shortOfOne.accepted);
+    EXPECT_EQ(0u, shortOfOne.hired);
+    EXPECT_FLOAT_EQ(static_cast<float>(whole - 1), shortOfOne.manaLeft);
+
+    const Offer held = offer(static_cast<float>(whole + 7));
+    EXPECT_EQ(std::vector<std::string>{"Accept for " + std::to_string(whole) + " mana?"}, held.below);
+    EXPECT_TRUE(held.accepted);
+    EXPECT_EQ(6u, held.hired);
+    EXPECT_FLOAT_EQ(7.0f, held.manaLeft) << "the price shown is the price taken";
+}
+
 TEST_F(Boards, PicturePagesKeepTheLastPictureAndLargeOnesAreScaled) {
     const auto picture = [](int w, int h) {
         return qvx::DialogPicture(std::make_shared<alw::albitmap>(w, h), false);

@@ -252,6 +252,45 @@ TEST_F(UnitProduceEventTest, RecordOperations) {
     delete dear;
 }
 
+// The whole price an offer shows, gold and mana apart, against what the owner holds.
+TEST_F(UnitProduceEventTest, TheWholePriceIsHeldOrNot) {
+    struct Case {
+        const char* name;
+        int owner;
+        float gold;
+        float mana;
+        std::vector<int> goldCosts;
+        std::vector<int> manaCosts;
+        bool free;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"gold exactly held", kMen, 50, 0, {40, 10}, {}, false, true},
+        {"one gold short, though the first record is paid", kMen, 49, 0, {40, 10}, {}, false, false},
+        {"six of a mana pack at 90 with 140 mana", kMen, 0, 140, {}, {90, 90, 90, 90, 90, 90}, false, false},
+        {"mana held, gold not", kMen, 10, 500, {20}, {90}, false, false},
+        {"gold does not pay for mana", kMen, 1000, 0, {}, {90}, false, false},
+        {"both held", kMen, 20, 90, {20}, {90}, false, true},
+        {"a free event", kMen, 0, 0, {40}, {90}, true, true},
+        {"the neutral owner", kNeutral, 0, 0, {40}, {90}, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        player(c.owner).setGold(c.gold);
+        player(c.owner).setMana(c.mana);
+        std::unique_ptr<UnitProduceBaseEvent> event(eventOf(c.owner, c.goldCosts));
+        for (int cost : c.manaCosts)
+            event->addUnits(templateOf(kPeasant, cost, kManaRace), 1);
+        event->free = c.free;
+        EXPECT_EQ(c.expected, event->canPayInFull());
+    }
+    // Placed records are paid already.
+    player(kMen).setGold(10);
+    std::unique_ptr<UnitProduceBaseEvent> half(eventOf(kMen, {40, 10}));
+    half->unitTemplates[0].placed = true;
+    EXPECT_TRUE(half->canPayInFull());
+}
+
 TEST_F(UnitProduceEventTest, AmbushHidesTheNewArmyOnAnEmptyCell) {
     // The human owner is asked whether the new army lies in wait, and says yes.
     qvtest::FakeTurnServices services;
