@@ -52,6 +52,8 @@ constexpr int kShipTransport = 1;
 const zul::Point kMessagePosition(75, 50);
 const zul::Point kFpsPosition(500, 40);
 constexpr int kMessageWrap = 400;
+// The room a path cell's costs keep clear of the next cell's, in pixels.
+constexpr int kPathCostMargin = 4;
 
 // The pictures the map view draws, looked up by name once per start-up: the datafiles stay
 // loaded for the run, and a new start-up (a new set of datafiles) is seen by the mark
@@ -238,8 +240,17 @@ void draw_planned_path(BITMAP* target) {
         totalEnergy += stepEnergy;
         const int x = (step.x - map_view_x) * kMapCellPixels;
         const int y = (step.y - map_view_y) * kMapCellPixels;
-        textprintf_centre_ex(target, font, x + 21, y + 25, red ? alw::color_dark_red : alw::color_yellow, -1, "%d/%d",
-                             totalMoves, totalEnergy);
+        const int colour = red ? alw::color_dark_red : alw::color_yellow;
+        const std::string moves = std::to_string(totalMoves) + "/";
+        const std::string energy = std::to_string(totalEnergy);
+        // Costs too wide for the cell ("12/12") go on two lines: on one they ran into the next
+        // cell's ("11/1113/13").
+        if (text_length(font, (moves + energy).c_str()) <= kMapCellPixels - kPathCostMargin) {
+            textprintf_centre_ex(target, font, x + 21, y + 25, colour, -1, "%s", (moves + energy).c_str());
+        } else {
+            textprintf_centre_ex(target, font, x + 21, y + 24, colour, -1, "%s", moves.c_str());
+            textprintf_centre_ex(target, font, x + 21, y + 32, colour, -1, "%s", energy.c_str());
+        }
         circle(target, x + 20, y + 20, 6, red ? alw::color_red : alw::color_lime);
     }
 }

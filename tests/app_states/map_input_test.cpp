@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include <set>
+#include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/clock.h"
@@ -152,6 +153,41 @@ TEST_F(MapInputTest, AFarClickThatPlansNothingSaysThatNoPathLeadsThere) {
     }
     EXPECT_EQ(3, army->x);
     EXPECT_EQ(3, army->y);
+}
+
+// A long path along two_fords' southern plains (2/2 a step): the costs of two digits each
+// ("10/10", 40 pixels in the default font) go on two lines, and a clear band stays between
+// two neighbouring cells' texts, which ran into each other ("10/1012/12").
+TEST_F(MapInputTest, TheCostsOfALongPathStayInTheirCells) {
+    startTwoFords();
+    Army* army = makeArmy(3, 17, current_player);
+    origin(0, 3);
+    std::vector<zul::Point> path;
+    for (int x = 4; x <= 10; ++x)
+        path.push_back(zul::Point(x, 17));
+    army->path = path;
+    selected_army = army;
+    path_planned = true;
+    ASSERT_TRUE(qvtest::move_pointer(960, 300));
+    frame();
+    const auto text_pixel = [&](int x, int y) {
+        const int c = pixel(x, y);
+        return c == (alw::color_yellow & 0xFFFFFF) || c == (alw::color_dark_red & 0xFFFFFF);
+    };
+    const int row = (17 - 3) * 40;
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int boundary = path[i + 1].x * 40;
+        int crossing = 0;
+        for (int y = row; y < row + 40; ++y)
+            for (int x = boundary - 3; x < boundary + 3; ++x)
+                crossing += text_pixel(x, y);
+        EXPECT_EQ(0, crossing) << "text at the border of cells " << path[i].x << " and " << path[i + 1].x;
+    }
+    // The fifth step's "10/10": the moves over the energy.
+    EXPECT_TRUE(showsText("10/", 8 * 40 + 21, row + 24));
+    EXPECT_TRUE(showsText("10", 8 * 40 + 21, row + 32));
+    EXPECT_TRUE(showsText("8/8", 7 * 40 + 21, row + 25)) << "a text that fits keeps one line";
 }
 
 TEST_F(MapInputTest, ASecondClickOnAPathItsFirstCellRefusesShowsWhyAndWalksNothing) {
