@@ -144,7 +144,20 @@ void StaticMapObj::performAction(const std::string& action, Army* army) {
 }
 
 void StaticMapObj::razeWithArmy(Army* army) {
-    if (army == nullptr || !launch_large_yes_no_dialog("Raze " + getTypeName() + "?"))
+    if (army == nullptr)
+        return;
+    // Only the selected sappers fit for work (the skill's moves and energy, not used this turn)
+    // raze anything. A web or an abatis asks every army that walks into it, and a yes from
+    // an army without one told "10 of 10 hitpoits(s) left." and did nothing.
+    if (!has_demolisher(army->getSelectedUnits())) {
+        qvx::Msg::post("Only sappers can raze the " + getTypeName() + ".");
+        return;
+    }
+    if (army->splitSelectedSkillUsers(SkillUserFilter(ArmyUnitList(true, army), eDemolisherSkill)).first.empty()) {
+        qvx::Msg::post("Too tired...");
+        return;
+    }
+    if (!launch_large_yes_no_dialog("Raze " + getTypeName() + "?"))
         return;
     demolishWithArmy(army);
 }

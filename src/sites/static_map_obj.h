@@ -186,7 +186,8 @@ public:
     virtual void setOwner(const Player* player);
 
     // --- Actions (site_actions.cpp) ---
-    // "Raze": asked first; then as demolishWithArmy.
+    // "Raze": asked first; then as demolishWithArmy. Without a selected sapper, or with none
+    // fit to work now, the army is told so and nothing is asked.
     void razeWithArmy(Army* army);
     // The army's selected demolishers work on the site; razed when no hit points are left,
     // else what is left is told.

@@ -7,6 +7,7 @@
 #include <allegro.h>
 
 #include <set>
+#include <string>
 #include <vector>
 
 #include "alw/bitmap.h"
@@ -22,8 +23,10 @@
 #include "play/map_cursor.h"
 #include "play/map_input.h"
 #include "play_fixture.h"
+#include "rules/skill_enums.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
+#include "sites/spider_web.h"
 #include "world/message_log.h"
 
 namespace {
@@ -188,6 +191,45 @@ TEST_F(MapInputTest, TheCostsOfALongPathStayInTheirCells) {
     EXPECT_TRUE(showsText("10/", 8 * 40 + 21, row + 24));
     EXPECT_TRUE(showsText("10", 8 * 40 + 21, row + 32));
     EXPECT_TRUE(showsText("8/8", 7 * 40 + 21, row + 25)) << "a text that fits keeps one line";
+}
+
+// An army clicked onto a spider web next to it: without a sapper the message window says why
+// and no "Raze spider web?" is asked (a yes razed nothing: "10 of 10 hitpoits(s) left."); with
+// a sapper the question comes and its yes takes one of the web's ten hit points.
+TEST_F(MapInputTest, AnArmyWalkingIntoAWebIsAskedToRazeItOnlyWithASapper) {
+    struct Asking : qvtest::BeginningPlayScreen {
+        bool largeYesNoDialog(const std::string& text) override {
+            asked.push_back(text);
+            return true;
+        }
+        std::vector<std::string> asked;
+    } asking;
+    qvx::ScopedPlayScreenService scope(asking);
+    startTwoFords();
+    Army* army = makeArmy(0, 0, current_player);
+    Unit* sapper = army->getUnits().front();
+    sapper->skills.remove(sapper, eDemolisherSkill);  // a swordsman is a sapper of level 1
+    SpiderWeb* web = SpiderWeb::createItemAt(1, 0, PlayerUtil::getNeutralPlayer());
+    ASSERT_TRUE(web);
+    update_fog_of_war(current_player);
+    origin(0, 0);
+    clickCell(0, 0);
+    ASSERT_EQ(army, selected_army);
+    messanger->clear();
+    clickCell(1, 0);
+    EXPECT_TRUE(asking.asked.empty()) << asking.asked.front();
+    ASSERT_FALSE(messanger->getEntries().empty());
+    EXPECT_EQ("Only sappers can raze the spider web.", messanger->getEntries().back().getText());
+    EXPECT_EQ(0, army->x) << "the web stops the army";
+    EXPECT_EQ(10, web->hitPoints);
+
+    sapper->skills.add(sapper, eDemolisherSkill, 1, false, "");
+    messanger->clear();
+    clickCell(1, 0);
+    EXPECT_EQ(std::vector<std::string>{"Raze spider web?"}, asking.asked);
+    EXPECT_EQ(9, web->hitPoints);
+    ASSERT_FALSE(messanger->getEntries().empty());
+    EXPECT_EQ("9 of 10 hitpoits(s) left.", messanger->getEntries().back().getText());
 }
 
 TEST_F(MapInputTest, ASecondClickOnAPathItsFirstCellRefusesShowsWhyAndWalksNothing) {

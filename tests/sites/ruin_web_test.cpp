@@ -251,14 +251,23 @@ TEST_F(SpiderWebTest, AnEmptyWebDecaysBySixPercentATurnOfAgeAndTheBroodMotherRen
     EXPECT_EQ(w->turnCount, 0);
 }
 
-TEST_F(SpiderWebTest, OnlySpidersEnterOthersAreAskedToRazeIt) {
+TEST_F(SpiderWebTest, OnlySpidersEnterOthersAreAskedToRazeItWhenTheyHaveASapper) {
     SpiderWeb* w = web();
     EXPECT_TRUE(w->askBeforeEnter(units(1, 15, kArachnid, kMen)));
+    // Without a sapper the army is stopped and told why: a yes could not touch the web.
     Army* a = Army::createItemAt(3, 4, &player(kMen));
     a->addUnits(units(2, 15, 0, kMen));
     services.screen.yesNoAnswer = true;
     EXPECT_FALSE(w->askBeforeEnter(a->getUnits()));
+    EXPECT_FALSE(screen().contains("large yes/no: Raze spider web?"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Only sappers can raze the spider web."});
+    EXPECT_EQ(w->hitPoints, 10);
+    // A sapper of level 1 is asked and takes one of the web's ten hit points.
+    a->getUnits().front()->skills.add(a->getUnits().front(), eDemolisherSkill, 1, false, "");
+    EXPECT_FALSE(w->askBeforeEnter(a->getUnits()));
     EXPECT_TRUE(screen().contains("large yes/no: Raze spider web?"));
+    EXPECT_EQ(w->hitPoints, 9);
+    EXPECT_EQ(messages().back(), "9 of 10 hitpoits(s) left.");
     int builder = 0, demolisher = 0;
     w->getHitPointsPerLevel(builder, demolisher);
     EXPECT_EQ(builder, 2);

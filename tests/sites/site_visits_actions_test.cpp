@@ -254,6 +254,38 @@ TEST_F(SiteVisitsTest, RazingAndPillaging) {
              v->performAction("Raze", demolishers(kDwarves, {1}, v->x, v->y));
              EXPECT_TRUE(said("8 of 10 hitpoits(s) left."));
          }},
+        {"an army without a sapper is told so and not asked",
+         [&] {
+             Village* v = village(kMen, 10, 2.0f);
+             services.screen.yesNoAnswer = true;
+             v->razeWithArmy(armyAt(v->x, v->y, band(2, kDwarves, 0), kDwarves));
+             EXPECT_FALSE(screen().contains("large yes/no: Raze village?"));
+             EXPECT_TRUE(said("Only sappers can raze the village."));
+             EXPECT_EQ(v->hitPoints, 10);
+         }},
+        {"sappers short of the skill's moves are too tired and not asked",
+         [&] {
+             Village* v = village(kMen, 10, 2.0f);
+             Army* army = demolishers(kDwarves, {3, 2}, v->x, v->y);
+             for (Unit* u : army->getUnits())
+                 u->moves = 3;
+             services.screen.yesNoAnswer = true;
+             v->performAction("Raze", army);
+             EXPECT_FALSE(screen().contains("large yes/no: Raze village?"));
+             EXPECT_TRUE(said("Too tired..."));
+             EXPECT_EQ(v->hitPoints, 10);
+         }},
+        {"unselected sappers do not count",
+         [&] {
+             Village* v = village(kMen, 10, 2.0f);
+             Army* army = demolishers(kDwarves, {3}, v->x, v->y);
+             army->addUnits(band(1, kDwarves, 0));
+             army->selectUnits({army->getUnits().back()});
+             services.screen.yesNoAnswer = true;
+             v->razeWithArmy(army);
+             EXPECT_TRUE(said("Only sappers can raze the village."));
+             EXPECT_EQ(v->hitPoints, 10);
+         }},
         {"levels 3 and 2 pillage 0.5 of 3.2",
          [&] {
              Village* v = village(kMen, 10, 3.2f);

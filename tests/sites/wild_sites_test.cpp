@@ -232,12 +232,14 @@ TEST_F(WildSitesTest, AbatisBuiltWorkedRazedAndBlocking) {
         EXPECT_EQ(cell(4, 4).overlay_code, r.road);
     }
 
-    // Finished, an army sent onto it stays and is asked to raze it.
+    // Finished, an army sent onto it stays and, with a sapper, is asked to raze it.
     freshWorld();
     Abatis* abatis = Abatis::create_from_tile(&cell(4, 4));
     ASSERT_NE(abatis, nullptr);
     EXPECT_EQ(abatis->hitPoints, 30);
     Army* army = armyAt(3, 4, band(2, kDwarves), kDwarves);
+    Unit* sapper = army->getUnits().front();
+    sapper->skills.add(sapper, eDemolisherSkill, 1, false, "");
     services.screen.yesNoAnswer = false;
     EXPECT_FALSE(abatis->askBeforeEnter(army->getUnits()));
     EXPECT_TRUE(services.journal.contains("large yes/no: Raze abatis?"));
