@@ -317,7 +317,9 @@ void CityManagementDialog::onCityIcon(const alw::BitmapProc* icon, bool mark) {
 int CityManagementDialog::onCityIconClick(alw::AllegroDialogBase* dialog, alw::BitmapProc* icon) {
     if (auto* self = dynamic_cast<CityManagementDialog*>(dialog))
         self->onCityIcon(icon, false);
-    return D_REDRAW;
+    // The manager closes over the castle (every page with it): left open, faded while the
+    // pointer stayed on the icon, it kept the keys from the map.
+    return D_CLOSE;
 }
 
 int CityManagementDialog::onCityIconHover(alw::AllegroDialogBase* dialog, alw::BitmapProc* icon, bool inside) {

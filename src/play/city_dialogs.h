@@ -3,7 +3,7 @@
 // each kind; it only chooses, the army's order buys. CityManagementDialog shows the current
 // player's castles as cards, twelve a page, with a box totalling what they all make per batch;
 // pointing at a card's castle makes the dialog translucent, centres the map on the castle and
-// marks it on the map and the minimap.
+// marks it on the map and the minimap; a click on it closes the dialog there.
 //
 // Render thread only, inside the modal runs of their launchers.
 #ifndef QV_PLAY_CITY_DIALOGS_H
@@ -83,6 +83,7 @@ private:
     void addProductionSummary();
     // A dialog for the page runs over this one (which ends with it).
     void openPage();
+    // A click on a castle's icon: the map centred on the castle, the manager closed.
     static int onCityIconClick(alw::AllegroDialogBase* dialog, alw::BitmapProc* icon);
     static int onCityIconHover(alw::AllegroDialogBase* dialog, alw::BitmapProc* icon, bool inside);
 

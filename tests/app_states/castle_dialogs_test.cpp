@@ -692,4 +692,61 @@ TEST_F(CastleDialogs, ThirteenCastlesMakeTwoPagesAndAPointedCastleIsFoundOnTheMa
     EXPECT_TRUE(seen.bothClosed) << "closing page 1 closed page 0";
 }
 
+// A click on the second card's castle icon closes the castle manager with the map centred on
+// that castle and its marks gone: left open (faded under the pointer) it kept the map's keys.
+TEST_F(CastleDialogs, AClickOnACastlesIconClosesTheManagerOverThatCastle) {
+    startTwoFords();
+    Player* men = current_player;
+    City* far = City::createItemAt(map_width / 2, map_height / 2, men);
+    ASSERT_TRUE(far);
+    ASSERT_EQ(PlayerUtil::getPlayerCities(men).back(), far);
+    origin(0, 0);
+    frame();
+    struct Seen {
+        bool closedByTheClick = false;
+        std::vector<unsigned> marks;
+    } seen;
+    std::shared_ptr<std::atomic<bool>> alive;
+    watch_ = std::make_unique<qvtest::BuiltDialogs>();
+    std::thread player([&] {
+        auto* dialog = qvtest::BuiltDialogs::wait<CityManagementDialog>();
+        if (dialog != nullptr && !qvtest::running(*dialog))
+            dialog = nullptr;
+        if (dialog == nullptr) {
+            qvtest::end_dialog_by("CastleDialogs: the castles' page", [] {}, [] { return !qvtest::BuiltDialogs::lastAlive(); });
+            return;
+        }
+        zul::Point icon, close;
+        qvtest::under_dialog(*dialog, [&] {
+            alive = dialog->aliveToken();
+            for (const alw::DialogComponent* c : dialog->getComponents())
+                if (c->getName() == "CityIcon")
+                    icon = middle_of(c);
+            close = middle_of(dialog->findComponent("Close"));
+        });
+        // Pointed at first (the dialog fades and marks the castle), then clicked, again while the
+        // page stays and nothing was marked yet (a click lost on a loaded machine).
+        qvtest::move_pointer(icon.x, icon.y);
+        qvtest::wait_until([&] { return !*alive || qvtest::under_dialog(*dialog, [&] { return !dialog->markerIds().empty(); }); },
+                           5000);
+        if (*alive)
+            seen.marks = qvtest::under_dialog(*dialog, [&] { return dialog->markerIds(); });
+        for (int attempt = 0; attempt < 3 && *alive; ++attempt) {
+            click(icon);
+            qvtest::wait_until([&] { return !*alive; }, 4000);
+        }
+        seen.closedByTheClick = !*alive;
+        qvtest::end_dialog_by("CastleDialogs: Close of the page", [&] { click(close); }, [&] { return !*alive; });
+    });
+    launch_city_management_dialog();
+    player.join();
+    EXPECT_TRUE(seen.closedByTheClick);
+    EXPECT_EQ(zul::Point(map_view_x, map_view_y), zul::Point(far->x - 9, far->y - 7)) << "the map centred on the castle";
+    ASSERT_FALSE(seen.marks.empty()) << "the pointed castle was marked";
+    // The marks went with the dialog (looked up on the render thread, as the frames run them).
+    frame();
+    for (unsigned id : seen.marks)
+        EXPECT_EQ(nullptr, find_display_event(id)) << id;
+}
+
 }  // namespace castle_dialogs_test
