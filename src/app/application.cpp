@@ -271,6 +271,9 @@ void QuorVane::onStopGame() {
     gameLogic_.gameType = GameType();
     gameLogic_.tracker.reset();
     gameLogic_.identity = kept;
+    // The stopped game's sprites go with it: left running they were drawn over the menus (a
+    // finished mission's), and left suspended they came back with the next game's Resume.
+    remove_map_sprite_events();
     qvx::reset_game_state();
     // The pools were emptied with the rest: the next game, new or loaded, needs them made.
     init_all_obj_lists();

@@ -80,7 +80,8 @@ public:
 
     void onResumeGame();
     void onSuspendGame();
-    // Resets every per-game global; the login and the player name survive.
+    // Resets every per-game global and removes the game's map sprites; the login and the
+    // player name survive.
     void onStopGame();
     // The world a new game (free or a mission) is made on: the game in progress stopped when
     // it can be resumed, else every per-game global reset; the pools made anew.

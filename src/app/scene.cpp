@@ -124,6 +124,13 @@ void delete_display_events(std::vector<unsigned>& ids) {
     ids.clear();
 }
 
+void remove_map_sprite_events() {
+    run_scene_work([] {
+        if (const std::shared_ptr<alw::SpriteManager> sprites = scene_sprites())
+            sprites->deleteEventsIf([](const alw::DisplayEvent* event) { return event->getPriority() == kMapSpriteLayer; });
+    });
+}
+
 void suspend_display_events() {
     run_scene_work([] {
         if (const std::shared_ptr<alw::SpriteManager> sprites = scene_sprites())

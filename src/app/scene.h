@@ -79,6 +79,9 @@ void remove_display_event(unsigned id);
 void delete_display_event_in_list(unsigned id, std::vector<unsigned>& ids);
 // Removes every valid event of the list, then empties it.
 void delete_display_events(std::vector<unsigned>& ids);
+// Every event of the map sprites' layer (the play screen's sprites, markers, captions and
+// minimap marks) removed, as remove_display_event does: a game that stops takes them along.
+void remove_map_sprite_events();
 // Every running event of the scene back to new (not drawn), and running again.
 void suspend_display_events();
 void resume_display_events();

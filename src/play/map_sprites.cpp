@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "alw/colors.h"
+#include "alw/double_buffer.h"
 #include "alw/draw_bitmap.h"
 #include "app/common/end_turn.h"
 #include "app/game_fonts.h"
@@ -45,6 +46,50 @@ alw::albitmap load_picture(const std::string& file) {
         ZUL_LOG_WARNING("load_map_sprite_picture") << "cannot read the picture " << file;
     return picture;
 }
+
+// While it lives, drawing into the back buffer stays inside the map view (and inside the clip
+// the buffer had, which it gets back afterwards): a frame or caption on a cell at the view's
+// border is cut there, not drawn over the panels beside and below the map.
+class MapViewClip {
+public:
+    MapViewClip() : buffer_(alw::DoubleBuffer::getBuffer()) {
+        if (buffer_ == nullptr)
+            return;
+        clipped_ = get_clip_state(buffer_) != 0;
+        get_clip_rect(buffer_, &x1_, &y1_, &x2_, &y2_);
+        const zul::Rect room = clipped_ ? zul::Rect(x1_, y1_, x2_, y2_) : zul::Rect(0, 0, buffer_->w - 1, buffer_->h - 1);
+        const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+        const zul::Point corner = layout ? layout->mapPos : zul::Point(0, 0);
+        const zul::Point size = layout ? layout->tilesOnScreen * kMapCellPixels : zul::Point(0, 0);
+        set_clip_rect(buffer_, std::max(room.x1, corner.x), std::max(room.y1, corner.y),
+                      std::min(room.x2, corner.x + size.x - 1), std::min(room.y2, corner.y + size.y - 1));
+        set_clip_state(buffer_, 1);
+    }
+    ~MapViewClip() {
+        if (buffer_ == nullptr)
+            return;
+        set_clip_rect(buffer_, x1_, y1_, x2_, y2_);
+        set_clip_state(buffer_, clipped_ ? 1 : 0);
+    }
+    MapViewClip(const MapViewClip&) = delete;
+    MapViewClip& operator=(const MapViewClip&) = delete;
+
+private:
+    BITMAP* buffer_;
+    bool clipped_ = true;
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+};
+
+// A map sprite's caption, cut at the map view's border as its sprite is.
+class MapCaptionEvent : public alw::TextEvent {
+public:
+    using alw::TextEvent::TextEvent;
+    std::string getName() const override { return "MapCaptionEvent"; }
+    void doAction() override {
+        const MapViewClip clip;
+        alw::TextEvent::doAction();
+    }
+};
 
 template <class Event>
 void with_sprite_event(int eventId, void (*change)(Event&, int), int value) {
@@ -108,7 +153,10 @@ void MapPosSpriteEvent::beforeDraw() {
 }
 
 void MapPosSpriteEvent::draw() {
-    alw::SpriteEvent::draw();
+    {
+        const MapViewClip clip;
+        alw::SpriteEvent::draw();
+    }
     if (alw::DisplayEvent* caption = find_display_event(captionId_)) {
         const zul::Point size = frameSize();
         caption->setState(zul::Event::eRunning);
@@ -133,8 +181,8 @@ bool MapPosSpriteEvent::isVisible() const {
 
 unsigned MapPosSpriteEvent::setText(const std::string& text, int width, int colour, int background) {
     const zul::Point size = frameSize();
-    auto* caption = new alw::TextEvent(x_ + size.x / 3, y_ - size.y / 3, width, text, get_font_sylfaen15(), colour,
-                                       background, -1, 0, 0, colour);
+    auto* caption = new MapCaptionEvent(x_ + size.x / 3, y_ - size.y / 3, width, text, get_font_sylfaen15(), colour,
+                                        background, -1, 0, 0, colour);
     remove_display_event(captionId_);
     captionId_ = post_map_sprite_event(caption);
     return captionId_;

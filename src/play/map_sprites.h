@@ -2,7 +2,8 @@
 // (site icons, spell effects, markers with their captions), marks on the minimap, and the
 // pulsing picture. Each is shown to the players in its list (everyone while the list is empty),
 // in computer players' turns only when it says so, and never while the end-turn dialog is up; a
-// map sprite only while its frame touches the map view.
+// map sprite only while its frame touches the map view, and cut at the view's border (its
+// caption too).
 //
 // The events are made on any thread and posted through the scene's queue (app/scene.h); they
 // run on the render thread.

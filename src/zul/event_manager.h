@@ -123,6 +123,18 @@ public:
         }
     }
 
+    // Marks every queued and posted event for which pred answers true done, as deleteEvent
+    // does: the next pass removes and deletes them.
+    template <class Pred>
+    void deleteEventsIf(Pred pred) {
+        if (closed_)
+            return;
+        for (auto* list : {&queue_, &incoming_})
+            for (E* event : *list)
+                if (pred(static_cast<const E*>(event)))
+                    event->setState(Event::eProcessed);
+    }
+
     // The first queued event with that id, else the first posted one; null when there is none
     // or the manager is closing.
     E* findEvent(std::uint32_t id) const {

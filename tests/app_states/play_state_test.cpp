@@ -10,21 +10,25 @@
 #include <mutex>
 #include <thread>
 
+#include "alw/bitmap.h"
 #include "alw/dialog_component.h"
 #include "alw/input_handler.h"
 #include "alw/pointer_input.h"
+#include "alw/sprite.h"
 #include "app/common/game_mutex.h"
 #include "app/common/turn_services.h"
 #include "app/game_states.h"
 #include "app/load_states.h"
 #include "app/new_game_state.h"
 #include "app/resolution_config.h"
+#include "app/scene.h"
 #include "app/shell_services.h"
 #include "app/skins.h"
 #include "army/army.h"
 #include "campaign/action_hook.h"
 #include "play/map_hover.h"
 #include "play/map_input.h"
+#include "play/map_sprites.h"
 #include "play/stack_area.h"
 #include "play_fixture.h"
 #include "world/message_log.h"
@@ -251,6 +255,47 @@ TEST_F(PlayStateTest, TheMenuBarAndTheScreenAreasLiveExactlyWhileThePlayScreenIs
     perform(game::kStateGameMenu);
     EXPECT_TRUE(scene().getAreaRegistry().getAreas().empty());
     EXPECT_EQ(nullptr, stack_area_owner);
+}
+
+// A sprite of the play screen (a square of its own colour on cell (2, 5)): shown in play, not
+// over the menu while the game is suspended, shown again by Resume, and gone with a game that
+// stops (a finished mission's were drawn over the menus).
+TEST_F(PlayStateTest, ASuspendedGameHidesItsSpritesAndAStoppedOneTakesThemAlong) {
+    startTwoFords();
+    origin(0, 0);
+    const int mark = makecol(3, 251, 7) & 0xFFFFFF;
+    alw::albitmap picture(create_bitmap(40, 40));
+    clear_to_color(picture.get(), mark);
+    auto* sprite = new alw::FrameSprite();
+    sprite->setBitmap(picture.get());
+    const unsigned id = post_map_sprite_event(new game::MapPosSpriteEvent(zul::Point(2, 5), sprite, true));
+    // The sprite's pixels in the frame just drawn.
+    const auto shown = [&] {
+        frame();
+        int set = 0;
+        for (int y = 200; y < 240; ++y)
+            for (int x = 80; x < 120; ++x)
+                set += pixel(x, y) == mark;
+        return set;
+    };
+    EXPECT_GT(shown(), 1000) << "on the play screen";
+    perform(game::kStateGameMenu);
+    ASSERT_TRUE(app_->isResumable());
+    EXPECT_EQ(0, shown()) << "the menu over a suspended game";
+    perform(game::kStatePlayGame);
+    ASSERT_TRUE(play());
+    EXPECT_GT(shown(), 1000) << "resumed";
+
+    app_->setResumable(false);
+    perform(game::kStateGameMenu);
+    EXPECT_EQ(0, shown()) << "the menu after the game stopped";
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        EXPECT_EQ(nullptr, find_display_event(id)) << "the stopped game's sprite is gone";
+    }
+    // (Gone before its picture is, whatever happened above.)
+    remove_display_event(id);
+    frame();
 }
 
 // "Start!" of the new-game screens begins the game on the play screen.

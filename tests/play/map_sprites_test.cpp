@@ -185,6 +185,34 @@ TEST_F(MapSprites, AMarkersCaptionAndMinimapMarkGoWithIt) {
     map_height = 0;
 }
 
+// The map view ends at (759, 599): a frame on the row below it, the view scrolled 20 pixels
+// down, shows its upper half only, and a marker's caption on the last column stops at the
+// view's right border; neither is drawn over the panels.
+TEST_F(MapSprites, AFrameAndACaptionAtTheViewsBorderAreCutThere) {
+    map_view_pixel_y = 20;
+    alw::albitmap picture;
+    game::MapPosSpriteEvent below(zul::Point(2, 15), solid_sprite(picture, 40, makecol(200, 30, 30)), true);
+    EXPECT_TRUE(drawsIn(below, 80, 580, 40, 20)) << "the half in the view";
+    EXPECT_FALSE(drawsIn(below, 80, 600, 40, 40)) << "nothing below the view";
+    map_view_pixel_y = 0;
+
+    map_width = 24;
+    map_height = 18;
+    auto* marker = new game::MarkerEvent(18, 3, true, 0);
+    const unsigned captionId = marker->setText("Offer at the stones", -1, makecol(255, 255, 255), makecol(0, 127, 255));
+    const unsigned markerId = post_map_sprite_event(marker);
+    frame();
+    auto* caption = find<alw::TextEvent>(static_cast<int>(captionId));
+    ASSERT_TRUE(caption);
+    ASSERT_GT(static_cast<int>(caption->getX()) + caption->getSize().x, 760) << "a caption wider than the room left";
+    EXPECT_TRUE(drawsIn(*caption, 733, 100, 27, 30)) << "the caption up to the border";
+    EXPECT_FALSE(drawsIn(*caption, 760, 90, 200, 50)) << "nothing right of the view";
+    remove_display_event(markerId);
+    frame();
+    map_width = 0;
+    map_height = 0;
+}
+
 TEST_F(MapSprites, AnUnreadablePictureShowsNothing) {
     EXPECT_EQ(-1, post_map_pos_grid_sprite_event("assets/sprites/none.bmp", zul::Point(3, 3), zul::Point(1, 1), true,
                                                  0, 1.0));

@@ -346,6 +346,22 @@ TEST_F(Queue, DeleteEventMarksDoneForTheNextPass) {
     EXPECT_FALSE(capture.contains("status set"));
 }
 
+TEST_F(Queue, DeleteEventsIfMarksTheChosenQueuedAndPostedEventsDone) {
+    ids = 10;
+    ScriptedEvent* keptQueued = post(finish_after(100));  // 10
+    ScriptedEvent* goneQueued = post(finish_after(100));  // 11
+    pass();
+    ScriptedEvent* goneUnpassed = post(finish_after(100));  // 12, posted only
+    manager.deleteEventsIf([](const ScriptedEvent* e) { return e->getId() != 10; });
+    EXPECT_FALSE(keptQueued->isDone());
+    EXPECT_TRUE(goneQueued->isDone());
+    EXPECT_TRUE(goneUnpassed->isDone());
+    EXPECT_TRUE(trace.destroyed.empty()) << "nothing deleted before the pass";
+    pass();
+    EXPECT_EQ(trace.destroyed, (Ids{11, 12}));
+    EXPECT_EQ(manager.findEvent(10), keptQueued);
+}
+
 TEST_F(Queue, FindEventPrefersTheQueueOverThePostedList) {
     // Events of two families (two counters) may share an id.
     ids = 4;
