@@ -44,6 +44,18 @@ std::string team_tooltip(const std::string& team) {
     return "[Team " + std::to_string(found - team_names().begin() + 1) + "]\nClick to change team.";
 }
 
+// A slot's field is 100 pixels wide at least; wider when a computer's choice of a side does not
+// fit in it with the list's margins: cut to "Dwarves", the computer's slot read as a human's.
+constexpr int kSlotWidth = 100;
+constexpr int kSlotTextMargins = 12;
+
+int slot_width(alw::Font* font) {
+    int widest = 0;
+    for (const char* choice : {"Men [ai]", "Dwarves [ai]", "Dark [ai]"})
+        widest = std::max(widest, font->getTextWidth(choice));
+    return std::max(kSlotWidth, widest + kSlotTextMargins);
+}
+
 BITMAP* team_picture(const std::string& team) {
     return alw::ResourceManager::getInstance()->getBitmapCopy("gfx", team);
 }
@@ -167,10 +179,18 @@ void NewGameDialog::buildMapInfo(bool create) {
         addComponent(box);
         const zul::Point line(byAt.x, byAt.y + author->h + 10);
         addComponent(new alw::StaticLine(textColour, line, 100));
-        const zul::Point comboAt[kMapPlayerSlotCount] = {
-            {line.x, line.y + 30}, {line.x + 160, line.y + 30}, {line.x, line.y + 60}, {line.x + 160, line.y + 60}};
-        const zul::Point teamAt[kMapPlayerSlotCount] = {
-            {line.x + 105, line.y + 24}, {line.x + 265, line.y + 24}, {line.x + 105, line.y + 55}, {line.x + 265, line.y + 55}};
+        // A slot's team picture 5 pixels right of its field, the second column 55 further on.
+        slotWidth_ = slot_width(get_font_sylfaen15());
+        const int team = slotWidth_ + 5;
+        const int column = team + 55;
+        const zul::Point comboAt[kMapPlayerSlotCount] = {{line.x, line.y + 30},
+                                                         {line.x + column, line.y + 30},
+                                                         {line.x, line.y + 60},
+                                                         {line.x + column, line.y + 60}};
+        const zul::Point teamAt[kMapPlayerSlotCount] = {{line.x + team, line.y + 24},
+                                                        {line.x + column + team, line.y + 24},
+                                                        {line.x + team, line.y + 55},
+                                                        {line.x + column + team, line.y + 55}};
         for (int slot = 0; slot < kMapPlayerSlotCount; ++slot) {
             const std::string slotName = map_header_key(kFirstPlayerSlotKey + slot);
             const int green = makecol(0, 160, 0);
@@ -196,7 +216,7 @@ void NewGameDialog::buildMapInfo(bool create) {
         for (int slot = kMapPlayerSlotCount - 1; slot >= 0; --slot) {
             const std::string slotName = map_header_key(kFirstPlayerSlotKey + slot);
             auto* combo = new alw::ComboBox(get_font_sylfaen15(), this, {},
-                                            zul::Rect(comboAt[slot].x, comboAt[slot].y, comboAt[slot].x + 100,
+                                            zul::Rect(comboAt[slot].x, comboAt[slot].y, comboAt[slot].x + slotWidth_,
                                                       comboAt[slot].y + 100));
             combo->setName(slotName);
             combo->setToolTip(player_tooltip(slot));
@@ -232,7 +252,7 @@ void NewGameDialog::buildMapInfo(bool create) {
         const int left = combo->getField()->x;
         const int top = combo->getField()->y;
         const int height = n > 0 ? n * (combo->getFont()->getHeight() + 2) - 2 : 0;
-        combo->setItems(options[slot], zul::Rect(left, top, left + 100, top + height));
+        combo->setItems(options[slot], zul::Rect(left, top, left + slotWidth_, top + height));
         combo->select(header_.selections[slot]);
         const auto found = slots.find(slot + 1);
         const bool used = found != slots.end() && found->second.used;

@@ -69,6 +69,9 @@ public:
     const MapHeader& getPageHeader() const { return header_; }
     // How many minimaps this page drew from their files (the others came from the cache).
     int minimapsDrawn() const { return minimapsDrawn_; }
+    // The width of a slot's field and of its open list: 100 pixels, wider where a computer's
+    // choice of a side ("Dwarves [ai]") would not fit in the slots' font.
+    int slotWidth() const { return slotWidth_; }
 
 private:
     void readMapHeader(std::istream& in);
@@ -79,6 +82,7 @@ private:
     MapHeader header_;
     std::vector<std::string> teamNames_;
     int minimapsDrawn_ = 0;
+    int slotWidth_ = 100;
 };
 
 class NewGameSettingsDialog : public NewGameDialogCommonBase {

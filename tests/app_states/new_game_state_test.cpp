@@ -18,6 +18,7 @@
 #include "alw/button.h"
 #include "alw/combo_box.h"
 #include "alw/double_buffer.h"
+#include "alw/font.h"
 #include "alw/list_box.h"
 #include "alw/text_input.h"
 #include "alw/ui_manager.h"
@@ -411,6 +412,40 @@ TEST_F(NewGameClicks, HotseatPagesByClicks) {
                *static_cast<alw::ComboBox*>(page.findComponent("Player 4"))->getSelectedItem() == "Men";
     }));
     ASSERT_TRUE(clickUntil(65, 445, [this] { return stateName() == "Game Menu"; }));
+}
+
+// Great Expanse's slot 3 is the computer's ("Dwarves [ai]"): its field shows the whole choice,
+// "[ai]" drawn inside the field (a field of 100 pixels cut it to "Dwarves", a human's name).
+TEST_F(NewGameClicks, AComputersSlotShowsItsWholeChoice) {
+    using Map = game::NewGameDialog;
+    openHotseat();
+    chooseMap(2, "Great Expanse");
+    const auto field3 = [](Map& page) { return static_cast<alw::ComboBox*>(page.findComponent("Player 3"))->getField(); };
+    std::string shown;
+    holds<Map>([&](Map& page) {
+        shown = *static_cast<alw::ComboBox*>(page.findComponent("Player 3"))->getSelectedItem();
+        return true;
+    });
+    ASSERT_EQ(shown, "Dwarves [ai]");
+    const zul::Rect field = rectOf<Map>(field3);
+    alw::Font* font = get_font_sylfaen15();
+    // The text starts inside the frame, 4 pixels in; "[ai]" follows "Dwarves ".
+    const int text = field.x1 + 1 + 4;
+    const int from = text + font->getTextWidth("Dwarves ") + 1;
+    const int to = text + font->getTextWidth("Dwarves [ai]") - 1;
+    ASSERT_LT(to, field.x2 - 1) << "the field ends before its choice does";
+    // The glyphs of "[ai]" on the screen: pixels of another colour than the field's (read at its
+    // right end) in their band.
+    int marked = 0;
+    EXPECT_TRUE(waitFor([&] {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const int background = getpixel(screen, field.x2 - 3, (field.y1 + field.y2) / 2) & 0xffffff;
+        marked = 0;
+        for (int y = field.y1 + 2; y < field.y2 - 1; ++y)
+            for (int x = from; x <= to; ++x)
+                marked += (getpixel(screen, x, y) & 0xffffff) != background;
+        return marked > 20;
+    })) << marked << " pixels of \"[ai]\"";
 }
 
 // A hotseat game started by clicks from the main menu: the maps listed, four_realms with its
