@@ -14,8 +14,9 @@
 // are printed, the end-turn board after a human player's turn with the turn it names (the
 // one the next human plays). After each round it prints every active player's gold, mana, units, armies,
 // cities and what one batch of its castles costs, what each player's latest new turn brought
-// and cost in gold (income, wages paid, production charged), and what the player whose turn it is sees (the cells its fog of war opened, the other
-// players' armies it can see). Without an active human player the game ends after one cycle
+// and cost in gold (income, wages paid, production charged) and how its units fared (unpaid,
+// hungry, deserted or disbanded; also after the first turns of play), and what the player
+// whose turn it is sees (the cells its fog of war opened, the other players' armies it can see). Without an active human player the game ends after one cycle
 // and the outcome is printed. With --skirmish A,B, before the first round ten units of
 // template A for player 1 attack ten of template B for player 2 at player 2's capital: the
 // military advisor fights it ten times unseen on copies (printed: how often the attacker won),

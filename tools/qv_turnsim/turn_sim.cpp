@@ -8,11 +8,13 @@
 #include "qv_turnsim/wild_sites.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <typeinfo>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
 
 #include "ai/bridge/computer_players.h"
 #include "app/common/army_move.h"
@@ -32,6 +34,8 @@
 #include "app/common/game_logic.h"
 #include "app/common/services.h"
 #include "rules/army_template.h"
+#include "rules/effect_state.h"
+#include "rules/effect_template.h"
 #include "rules/rules_block.h"
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
@@ -153,16 +157,38 @@ private:
     std::ostream& out_;
 };
 
+// The number of units on one line of a turn report ("Deserted: 1 Orc archer, 2 Orc warriors";
+// "-" or no such line: none).
+std::int32_t units_in_report(const std::string& report, const std::string& label) {
+    const std::size_t at = report.find(label);
+    if (at == std::string::npos)
+        return 0;
+    std::int32_t count = 0;
+    std::istringstream line(report.substr(at + label.size(), report.find('\n', at) - at - label.size()));
+    std::string entry;
+    while (std::getline(line, entry, ','))
+        count += std::atoi(entry.c_str());
+    return count;
+}
+
 // The world's turn as the game runs it, keeping for each player what its latest new turn
 // brought and cost in gold: the income of its sites and the wages paid (read right after the
 // wages are paid, where the turn drops its old battle reports), and what the production pass
-// charged.
+// charged; and how its units fared: those left unpaid (gold or mana), those that deserted or
+// left the service at the end of its previous turn (its turn report, not yet shown), and those
+// hungry once the turn has fed and starved them (read where the production pass begins, right
+// after; a bandits' prisoner is fed by its jailers, not counted).
 class LedgerWorldTurn : public qvx::WorldTurnService {
 public:
     struct Ledger {
         std::int32_t income = 0;
         std::int32_t wages = 0;
         std::int32_t production = 0;
+        std::int32_t turn = 0;
+        std::int32_t unpaid = 0;
+        std::int32_t hungry = 0;
+        std::int32_t deserted = 0;
+        std::int32_t disbanded = 0;
         bool seen = false;
     };
 
@@ -174,14 +200,26 @@ public:
         ledger.seen = true;
         ledger.income = current_player->getMoneyIncome();
         ledger.wages = 0;
-        for (const Unit* unit : PlayerUtil::getPlayerUnits(*current_player))
+        ledger.unpaid = 0;
+        for (const Unit* unit : PlayerUtil::getPlayerUnits(*current_player)) {
             if (!pays_in_mana(*unit))
                 ledger.wages += static_cast<std::int32_t>(unit->wage);
+            if (unit->effects.has(eUpkeepNotReceivedEffect) || unit->effects.has(eManaUpkeepNotReceivedEffect))
+                ++ledger.unpaid;
+        }
+        ledger.turn = turn_counter;
+        const std::string report = current_player->getLastTurnStatistics().getReport();
+        ledger.deserted = units_in_report(report, "Deserted: ");
+        ledger.disbanded = units_in_report(report, "Disbanded: ");
     }
     void processProductionEvents(Player& player) override {
+        Ledger& ledger = ledgers[player.getId()];
+        ledger.hungry = 0;
+        for (const Unit* unit : PlayerUtil::getPlayerUnits(player))
+            ledger.hungry += unit->effects.has(eHungryEffect) && !unit->effects.has(eImprisonedEffect) ? 1 : 0;
         const float before = player.getGold();
         qvx::WorldTurnService::processProductionEvents(player);
-        ledgers[player.getId()].production = static_cast<std::int32_t>(before - player.getGold());
+        ledger.production = static_cast<std::int32_t>(before - player.getGold());
     }
 
     std::map<int, Ledger> ledgers;
@@ -219,6 +257,18 @@ void print_sight(std::ostream& out) {
         << visible << " of " << others << " other armies\n";
 }
 
+// What the latest new turn of each player that had one brought and cost in gold, and how its
+// units fared.
+void print_ledgers(std::ostream& out, const LedgerWorldTurn& ledger) {
+    for (const auto& [id, turn] : ledger.ledgers)
+        if (turn.seen)
+            out << "  gold of player " << id << "'s turn: income " << turn.income << ", wages " << turn.wages
+                << ", production " << turn.production << "\n"
+                << "  upkeep of player " << id << "'s turn " << turn.turn << ": unpaid " << turn.unpaid
+                << ", hungry " << turn.hungry << ", deserted " << turn.deserted << ", disbanded "
+                << turn.disbanded << "\n";
+}
+
 // Each active player's gold, mana, units, armies, cities and what one batch of its castles
 // costs; with a ledger, what the latest new turn of each player that had one brought in gold
 // and cost it.
@@ -234,12 +284,8 @@ void print_players(std::ostream& out, const LedgerWorldTurn* ledger = nullptr) {
             << PlayerUtil::getPlayerCities(player).size() << ", production " << player->getCitiesProduction()
             << "\n";
     }
-    if (ledger == nullptr)
-        return;
-    for (const auto& [id, turn] : ledger->ledgers)
-        if (turn.seen)
-            out << "  gold of player " << id << "'s turn: income " << turn.income << ", wages " << turn.wages
-                << ", production " << turn.production << "\n";
+    if (ledger != nullptr)
+        print_ledgers(out, *ledger);
 }
 
 // The sites in use by kind (class name), in name order: "sites at start: BanditLair 5, ...".
@@ -639,6 +685,9 @@ int run(const Options& options, std::ostream& out) {
         else
             load_saved_game(options, game, out);
         if (started) {
+            // The first turns of play, before the first round.
+            if (options.loadFile.empty())
+                print_ledgers(out, world);
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 if (options.reseedEachRound)
