@@ -25,10 +25,10 @@
     <player>3</player>
     <x>2</x>
     <y>34</y>
-    <unit><type>ORC_COMMANDER</type><num>1</num></unit>
-    <unit><type>ORC</type><num>2</num></unit>
-    <unit><type>ORCARCHER</type><num>2</num></unit>
-    <unit><type>ORC_PIKEMAN</type><num>1</num></unit>
+    <unit><type>ORC_COMMANDER</type><num>1</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORC</type><num>2</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORCARCHER</type><num>2</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORC_PIKEMAN</type><num>1</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
   </army>
   <!-- player 4: men -->
   <army>

@@ -15,10 +15,10 @@
     <player>2</player>
     <x>93</x>
     <y>93</y>
-    <unit><type>ORC_COMMANDER</type><num>1</num></unit>
-    <unit><type>ORC</type><num>2</num></unit>
-    <unit><type>ORCARCHER</type><num>2</num></unit>
-    <unit><type>ORC_PIKEMAN</type><num>1</num></unit>
+    <unit><type>ORC_COMMANDER</type><num>1</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORC</type><num>2</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORCARCHER</type><num>2</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORC_PIKEMAN</type><num>1</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
   </army>
   <!-- player 3: dwarves -->
   <army>

@@ -15,9 +15,9 @@
     <player>2</player>
     <x>19</x>
     <y>13</y>
-    <unit><type>ORC_COMMANDER</type><num>1</num></unit>
-    <unit><type>ORC</type><num>2</num></unit>
-    <unit><type>ORCARCHER</type><num>2</num></unit>
-    <unit><type>ORC_PIKEMAN</type><num>1</num></unit>
+    <unit><type>ORC_COMMANDER</type><num>1</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORC</type><num>2</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORCARCHER</type><num>2</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
+    <unit><type>ORC_PIKEMAN</type><num>1</num><template><effectsets><effectset>zealot</effectset></effectsets></template></unit>
   </army>
 </armies>
