@@ -15,6 +15,8 @@
 #include "rules/skill_enums.h"
 #include "rules/unit_template.h"
 #include "army/unit.h"
+#include "rules/effect_set.h"
+#include "rules/effect_state.h"
 
 namespace {
 
@@ -112,6 +114,23 @@ TEST_F(OurRecords, WillOfTheGraveActsOnlyForTheLichAndTheGrimSteward) {
         record.applySkillSet(unit);
         EXPECT_EQ(unit.skills.getLevel(eUndeadWillSkill), row.level) << record.typeName;
     }
+}
+
+// A hireling leaves at the end of the turn in which its service is as old as its level: at
+// level 1 the mercenaries hired in one turn were gone at the end of the next.
+TEST_F(OurRecords, HiredMercenariesServeSeveralTurns) {
+    std::set<int> hirelings;
+    for (int id = 0; id < unit_templates_count; ++id) {
+        const UnitTemplate& record = unit_templates_table[id];
+        Unit unit;
+        record.applyEffectSet(unit);
+        const qvx::Effect* service = unit.effects.find(eLimitedServiceEffect);
+        if (service == nullptr)
+            continue;
+        hirelings.insert(id);
+        EXPECT_GE(service->level, 8) << record.typeName;
+    }
+    EXPECT_EQ(hirelings, (std::set<int>{2, 3, 4, 5, 51, 53}));
 }
 
 TEST_F(OurRecords, BeastsAndUndeadRaces) {
