@@ -16,7 +16,10 @@
 // cities and what one batch of its castles costs, what each player's latest new turn brought
 // and cost in gold (income, wages paid, production charged) and how its units fared (unpaid,
 // hungry, deserted or disbanded; also after the first turns of play), and what the player
-// whose turn it is sees (the cells its fog of war opened, the other players' armies it can see). Without an active human player the game ends after one cycle
+// whose turn it is sees (the cells its fog of war opened, the other players' armies it can see).
+// Sites that change hands are printed as they do; at the end, with a computer player in the
+// game, what the computer players took in each ten rounds (sites and castles, and how many of
+// them were neutral). Without an active human player the game ends after one cycle
 // and the outcome is printed. With --skirmish A,B, before the first round ten units of
 // template A for player 1 attack ten of template B for player 2 at player 2's capital: the
 // military advisor fights it ten times unseen on copies (printed: how often the attacker won),

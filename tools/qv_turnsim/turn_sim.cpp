@@ -7,6 +7,7 @@
 #include "qv_turnsim/spell_step.h"
 #include "qv_turnsim/wild_sites.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -601,14 +602,61 @@ std::map<const StaticMapObj*, std::int32_t> site_owners() {
     return owners;
 }
 
-// The sites that changed owner since the snapshot, in the order of the site array.
-void print_captures(std::ostream& out, const std::map<const StaticMapObj*, std::int32_t>& before) {
+// What the computer players took, by blocks of ten rounds (keyed by the block's first round):
+// castles and other sites, and how many of each were the neutral side's.
+struct Conquests {
+    struct Block {
+        int sites = 0;
+        int neutralSites = 0;
+        int castles = 0;
+        int neutralCastles = 0;
+    };
+    std::map<int, Block> blocks;
+    int rounds = 0;
+};
+
+bool is_computer_player(std::int32_t id) {
+    const Player* player = PlayerUtil::getPlayerById(id);
+    return player != nullptr && player->isComputer() && !player->isNeutral();
+}
+
+// The sites that changed owner since the snapshot, in the order of the site array; those that
+// a computer player took count in the round's block.
+void print_captures(std::ostream& out, const std::map<const StaticMapObj*, std::int32_t>& before, int round,
+                    Conquests& conquests) {
+    conquests.rounds = round;
     for (const StaticMapObj* site : zul::HasGlobalArray<StaticMapObj>::array) {
         const auto was = before.find(site);
         if (!site->isInUse() || was == before.end() || was->second == site->owner)
             continue;
         out << "  " << site->getTypeName() << " at " << site->getPosition().toString() << " taken: player "
             << was->second << " -> player " << site->owner << "\n";
+        if (!is_computer_player(site->owner))
+            continue;
+        Conquests::Block& block = conquests.blocks[(round - 1) / 10 * 10 + 1];
+        const bool fromNeutral = was->second == 0;
+        if (dynamic_cast<const City*>(site) != nullptr) {
+            ++block.castles;
+            block.neutralCastles += fromNeutral ? 1 : 0;
+        } else {
+            ++block.sites;
+            block.neutralSites += fromNeutral ? 1 : 0;
+        }
+    }
+}
+
+// "taken by computer players in rounds 1 to 10: sites 3 (2 neutral), castles 1 (0 neutral)",
+// a line for every ten rounds played (the last block may be shorter); nothing in a game
+// without a computer player.
+void print_conquests(std::ostream& out, const Conquests& conquests, bool computers) {
+    if (!computers)
+        return;
+    for (int first = 1; first <= conquests.rounds; first += 10) {
+        const auto found = conquests.blocks.find(first);
+        const Conquests::Block block = found != conquests.blocks.end() ? found->second : Conquests::Block();
+        out << "taken by computer players in rounds " << first << " to " << std::min(first + 9, conquests.rounds)
+            << ": sites " << block.sites << " (" << block.neutralSites << " neutral), castles " << block.castles
+            << " (" << block.neutralCastles << " neutral)\n";
     }
 }
 
@@ -688,6 +736,10 @@ int run(const Options& options, std::ostream& out) {
             // The first turns of play, before the first round.
             if (options.loadFile.empty())
                 print_ledgers(out, world);
+            bool computers = false;
+            for (const Player* player : Player::list)
+                computers = computers || (player != nullptr && player->isActive() && is_computer_player(player->getId()));
+            Conquests conquests;
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 if (options.reseedEachRound)
@@ -702,13 +754,14 @@ int run(const Options& options, std::ostream& out) {
                         hand_turn_on(out, options);
                 }
                 out << "round " << round << ", turn " << turn_counter << "\n";
-                print_captures(out, owners);
+                print_captures(out, owners, round, conquests);
                 if (game.computersOnly && !game.over)
                     game.over = retire_defeated(out);
                 print_players(out, &world);
                 print_quest_sites(out);
                 print_sight(out);
             }
+            print_conquests(out, conquests, computers);
             print_sites(out, "end");
             print_wild_sites(out, "end");
             print_guarded_sites(out, "end");
