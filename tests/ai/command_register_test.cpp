@@ -3,10 +3,17 @@
 // processing halted.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "ai/ai_fixture.h"
 #include "ai/command_logics.h"
 #include "ai/command_register.h"
 #include "ai/patterns.h"
+#include "campaign/mission_file.h"
 #include "app/common/xml_util.h"
 #include "world/exceptions.h"
 #include "world/saved_game.h"
@@ -148,6 +155,45 @@ TEST_F(CommandRegisterTest, FieldsAndTheirDefaults) {
     // A command of no known objective starts and never finishes.
     commands().executeCommand(read[4]);
     EXPECT_EQ(read[4]->state, Command::eStarted);
+}
+
+// The commands our missions give their computer players lie in the windows a computer turn runs
+// ([0, 100)): the dark side's order to defend its castle in Border Wars' first mission had
+// priority 100 and was never carried out.
+TEST_F(CommandRegisterTest, OurMissionsCommandsForComputersRunInTheirTurns) {
+    int missions = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(QV_SOURCE_DIR) + "/campaign")) {
+        if (entry.path().extension() != ".xml")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (text.rfind("<Campaign>", 0) != 0)
+            continue;
+        ++missions;
+        const qvx::campaign::MissionFile mission = qvx::campaign::read_mission_file(entry.path().string());
+        std::vector<zul::xml::XmlElementPtr> open{parse_xml_text(text)};
+        while (!open.empty()) {
+            const zul::xml::XmlElementPtr element = open.back();
+            open.pop_back();
+            if (element == nullptr)
+                continue;
+            if (element->getTagName() == "aicommands")
+                commands().readFrom(element);
+            std::vector<zul::xml::XmlElementPtr> children;
+            element->getChildren(children);
+            open.insert(open.end(), children.begin(), children.end());
+        }
+        for (const Command* command : commands().getCommands()) {
+            const auto& players = mission.players.entries;
+            if (command->player >= 0 && command->player < static_cast<int>(players.size()) &&
+                players[command->player].type == 1) {
+                EXPECT_TRUE(command->priority >= 0 && command->priority < 100)
+                    << entry.path() << ": player " << command->player << ", priority " << command->priority;
+            }
+        }
+        commands().clear();
+    }
+    EXPECT_GE(missions, 6);
 }
 
 TEST_F(CommandRegisterTest, TheUnitsOfACommand) {
