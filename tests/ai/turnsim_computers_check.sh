@@ -4,8 +4,12 @@
 #   four_realms [ROUNDS]   four computers play ROUNDS rounds (300), one end of turn a round, and
 #                          the seeded game repeats itself byte for byte;
 #   map NAME [ROUNDS]      the same on another shipped map for ROUNDS rounds (100), no Error line;
+#                          on every map what the computers took in each ten rounds up to the
+#                          fiftieth is shown, and on two_fords and border_clash they take sites
+#                          near their villages in the first ten rounds;
 #   battles                on border_clash the two computers fight battles and a site changes hands;
-#   human                  with a human slot every computer turn hands the play back to the human.
+#   human                  with a human slot every computer turn hands the play back to the human,
+#                          and on border_clash the computer takes the human's village in reach.
 # Sanitizer builds pass fewer rounds.
 # Usage: turnsim_computers_check.sh <qv_turnsim> <source folder> <part> [arguments of the part]
 set -u
@@ -28,13 +32,22 @@ run() {
 }
 
 # all_computers NAME ROUNDS: four computers on the map, no Error line, the army AI at work, and
-# the seeded game repeats itself.
+# the seeded game repeats itself. What the computers took in each ten rounds up to the fiftieth
+# is shown.
 all_computers() {
     local name=$1 rounds=$2
     run "$work/$name.out" --map "maps/$name.map" --control ai,ai,ai,ai --rounds "$rounds" --seed 7 --log "$work/$name.log"
     [ "$(grep -c '^round ' "$work/$name.out")" -ge 1 ] || fail "$name: no round was played"
     grep -q "\[Error\]" "$work/$name.log" && { grep "\[Error\]" "$work/$name.log" | head; fail "$name: an Error line"; }
     grep -q "^AI DefendObjectsThatNeedProtection" "$work/$name.out" || fail "$name: no army AI"
+    local played blocks
+    played=$(grep -c '^round ' "$work/$name.out")
+    blocks=$(( (played < 50 ? played : 50) / 10 ))
+    grep '^taken by computer players in rounds ' "$work/$name.out" | head -5 | sed "s/^/$name: /"
+    for ((b = 0; b < blocks; b++)); do
+        grep -q "^taken by computer players in rounds $((10 * b + 1)) to $((10 * b + 10)): sites [0-9]* ([0-9]* neutral), castles [0-9]* ([0-9]* neutral)\$" \
+            "$work/$name.out" || fail "$name: no line of what the computers took in rounds $((10 * b + 1)) to $((10 * b + 10))"
+    done
     run "$work/$name.again" --map "maps/$name.map" --control ai,ai,ai,ai --rounds "$rounds" --seed 7
     cmp -s "$work/$name.out" "$work/$name.again" || fail "$name: the seeded game does not repeat itself"
 }
@@ -55,6 +68,18 @@ four_realms)
 map)
     [ $# -ge 1 ] || fail "map: no map named"
     all_computers "$1" "${2:-100}"
+    # Where a computer's villages stand near sites of others, it takes them in the first ten
+    # rounds: on two_fords the neutral mills beside the castles, on border_clash a site of the
+    # other side.
+    case $1 in
+    two_fords) taken='sites [1-9][0-9]* ([1-9][0-9]* neutral)' ;;
+    border_clash) taken='sites [1-9][0-9]* ' ;;
+    *) taken='' ;;
+    esac
+    if [ -n "$taken" ]; then
+        grep -q "^taken by computer players in rounds 1 to 10: $taken" "$work/$1.out" ||
+            fail "$1: the computers took no site in the first ten rounds"
+    fi
     ;;
 battles)
     run "$work/clash.out" --map maps/border_clash.map --control ai,ai --rounds 40 --seed 7 --log "$work/clash.log"
@@ -67,6 +92,11 @@ human)
     [ "$(grep -c '^  sight of player 1: ' "$work/human.out")" -eq 10 ] || fail "one human: the play did not come back each round"
     [ "$(grep -c 'COMPUTER TURN -> ' "$work/human.log")" -eq 10 ] || fail "one human: not one computer turn a round"
     [ "$(grep -c 'end_turn() - END' "$work/human.log")" -eq 11 ] || fail "one human: an end of turn did not end"
+    # On border_clash the computer attacks the human's village within its reach and takes it.
+    run "$work/clash.out" --map maps/border_clash.map --control ai,human --rounds 20 --seed 7 --log "$work/clash.log"
+    grep -q "Battle::run_battle(defArmy=" "$work/clash.log" || fail "border_clash: the computer fought no battle"
+    grep -q "^  village at ([0-9]*,[0-9]*) taken: player 2 -> player 1\$" "$work/clash.out" ||
+        fail "border_clash: the computer took no village of the human's"
     ;;
 *)
     fail "unknown part: $part"
