@@ -52,10 +52,12 @@ void Skill::readFrom(const zul::xml::XmlElementPtr& element) {
 }
 
 std::string Skill::describe() const {
+    // Read by the player in the skills' help: words between commas, not the backslashes of a
+    // path.
     std::string text = type == eGlobalSkill ? "Global" : "Battle";
-    text += '\\';
+    text += ", ";
     text += useType == eUserActivatedSkill ? "User Activated" : "Passive";
-    text += '\\';
+    text += ", ";
     text += stackable != eStackableSkill ? "Not Stackable" : "Stackable";
     return text;
 }

@@ -29,7 +29,7 @@ public:
     void readFrom(const zul::xml::XmlElementPtr& element) override;
 
     // "Global" or "Battle", "User Activated" or "Passive", "Not Stackable" or "Stackable",
-    // joined by backslashes.
+    // joined by ", ".
     std::string describe() const;
 
     // Whether the unit could use the skill now, as use would decide before running the logic:

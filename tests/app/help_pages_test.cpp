@@ -96,13 +96,13 @@ TEST(SkillInfo, TheTextOfASkill) {
     skill.useType = eUserActivatedSkill;
     skill.stackable = eNonStackableSkill;
     EXPECT_EQ(skill_info_text(skill),
-              "Heals the wounded.\n \n Cooldown: 2\n Energy: 3\n Moves: 4\n Global\\User Activated\\Not Stackable");
+              "Heals the wounded.\n \n Cooldown: 2\n Energy: 3\n Moves: 4\n Global, User Activated, Not Stackable");
     skill.type = eBattleSkill;
     skill.useType = ePassiveSkill;
     skill.stackable = eStackableSkill;
-    EXPECT_EQ(skill_info_text(skill), "Heals the wounded.\n \n Cooldown: 2\n Energy: 3\n Moves: 4\n Battle\\Passive\\Stackable");
+    EXPECT_EQ(skill_info_text(skill), "Heals the wounded.\n \n Cooldown: 2\n Energy: 3\n Moves: 4\n Battle, Passive, Stackable");
     skill.useType = eActiveSkill;
-    EXPECT_NE(skill_info_text(skill).find("Battle\\Passive\\"), std::string::npos) << "an active skill reads as passive";
+    EXPECT_NE(skill_info_text(skill).find("Battle, Passive, "), std::string::npos) << "an active skill reads as passive";
 }
 
 TEST(SkillInfo, OnlyVisibleSkillsByName) {

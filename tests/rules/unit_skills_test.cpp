@@ -223,9 +223,9 @@ TEST_F(UnitSkills, DescriptionsOfTheKindOfSkill) {
         const char* text;
     };
     const Row rows[] = {
-        {eGlobalSkill, eUserActivatedSkill, eNonStackableSkill, "Global\\User Activated\\Not Stackable"},
-        {eBattleSkill, ePassiveSkill, eStackableSkill, "Battle\\Passive\\Stackable"},
-        {eGlobalSkill, eActiveSkill, eStackableSkill, "Global\\Passive\\Stackable"},
+        {eGlobalSkill, eUserActivatedSkill, eNonStackableSkill, "Global, User Activated, Not Stackable"},
+        {eBattleSkill, ePassiveSkill, eStackableSkill, "Battle, Passive, Stackable"},
+        {eGlobalSkill, eActiveSkill, eStackableSkill, "Global, Passive, Stackable"},
     };
     for (const Row& row : rows) {
         qvx::Skill skill;
