@@ -1,6 +1,8 @@
 // config/options.xml: defaults, reading, saving into the same document, and bad files.
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 
 #include "app/common/quorvane_options.h"
@@ -104,10 +106,21 @@ TEST_F(OptionsTest, WhatIsSavedReadsBackTheSame) {
     EXPECT_EQ(written, qvtest::TempDir::read(path));
 }
 
+// A first start: the default document is read without a parser's complaint (they go to
+// standard output, which the program sends into the log), and it carries the log level Info,
+// which the saved file keeps.
 TEST_F(OptionsTest, AMissingFileGivesTheDefaultsAndSavingWritesAWholeFile) {
     game::QuorvaneOptions options;
     const std::string path = dir.file("options.xml");
+    std::ostringstream out;
+    std::streambuf* const standard = std::cout.rdbuf(out.rdbuf());
     options.load(path);
+    std::cout.rdbuf(standard);
+    EXPECT_EQ(std::string::npos, out.str().find("Error! parsing")) << out.str();
+    EXPECT_EQ(1, options.logLevel);
+    EXPECT_EQ(1, zul::get_log().threshold);
+    EXPECT_EQ(1, zul::get_err_log().threshold);
+    EXPECT_TRUE(options.logging);
     EXPECT_EQ("Guest", options.profile);
     EXPECT_TRUE(options.useDefaults);
     EXPECT_EQ(1, options.resolution);
@@ -118,6 +131,8 @@ TEST_F(OptionsTest, AMissingFileGivesTheDefaultsAndSavingWritesAWholeFile) {
     again.load(path);
     EXPECT_EQ(60, again.soundVolume);
     EXPECT_EQ("Guest", again.profile);
+    EXPECT_EQ(1, again.logLevel);
+    EXPECT_NE(std::string::npos, qvtest::TempDir::read(path).find("<log_level>1</log_level>"));
 }
 
 TEST_F(OptionsTest, NothingLoadedNothingSaved) {

@@ -13,6 +13,9 @@ namespace game {
 
 namespace {
 
+// The options a first start writes. Its log level is Info, what a player's log needs (a
+// tester sets 0 for the Debug lines); the text ends at the root's end tag, since the parser
+// takes anything after it for a broken document.
 const char* const kDefaultDocument =
     "<options>\n"
     "  <sounds>\n"
@@ -22,8 +25,8 @@ const char* const kDefaultDocument =
     "  <video><use_defaults>1</use_defaults><fullscreen>0</fullscreen>"
     "<resolution>1</resolution></video>\n"
     "  <game><profile>Guest</profile><cheat>0</cheat><logging>1</logging>"
-    "<log_level>0</log_level></game>\n"
-    "</options>\n";
+    "<log_level>1</log_level></game>\n"
+    "</options>";
 
 bool file_exists(const std::string& path) {
     struct stat info;
@@ -35,17 +38,18 @@ const char* bool_text(bool value) { return value ? "1" : "0"; }
 }  // namespace
 
 void QuorvaneOptions::load(const std::string& path) {
+    zul::xml::XmlElementPtr root;
     if (!file_exists(path)) {
         ZUL_LOG_INFO("game::QuorvaneOptions::load")
             << path << " does not exist: the default options are used";
         document.parse(kDefaultDocument);
-        applyLogging();
-        return;
+        root = document.getRoot();
+    } else {
+        // The fields are read from the document as save will write it.
+        root = qvx::read_document_for_saving(document, path);
+        if (root->getTagName() != "options")
+            throw qvx::XmlTagNoFoundException(path, "options");
     }
-    // The fields are read from the document as save will write it.
-    const zul::xml::XmlElementPtr root = qvx::read_document_for_saving(document, path);
-    if (root->getTagName() != "options")
-        throw qvx::XmlTagNoFoundException(path, "options");
 
     const zul::xml::XmlElementPtr sounds = get_required_xml_child(root, "sounds");
     const zul::xml::XmlElementPtr music = get_required_xml_child(sounds, "music");

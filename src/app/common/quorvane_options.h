@@ -37,9 +37,9 @@ public:
     QuorvaneOptions& operator=(const QuorvaneOptions&) = delete;
 
     // Reads the file into the document and the fields, then applies the logging options to
-    // both log streams. A file that does not exist is no error: the fields keep their
-    // defaults and the document becomes the default one, so that the next save writes a
-    // whole file. A file that is not XML throws qvx::QuorvaneExceptionBase (path + " not
+    // both log streams. A file that does not exist is no error: the document becomes the
+    // default one (the defaults above, but the log level 1) and the fields are read from it,
+    // so that the next save writes a whole file. A file that is not XML throws qvx::QuorvaneExceptionBase (path + " not
     // found!"), so does one that save would not write back as it was read (path + ": its
     // elements are not closed in order"); a root other than "options" or a missing element throws
     // qvx::XmlTagNoFoundException; a bool other than "0"/"1" or a bad number throws the
