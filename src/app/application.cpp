@@ -26,6 +26,7 @@
 #include "world/map_pos.h"
 #include "world/object_pools.h"
 #include "zul/log.h"
+#include "zul/platform.h"
 #include "zul/system.h"
 
 namespace game {
@@ -50,6 +51,42 @@ QuorVane* application = nullptr;
 namespace {
 
 constexpr const char* kOptionsPath = "config/options.xml";
+constexpr const char* kOptionsAdvice = "delete it to start with the default options";
+constexpr const char* kCreate = "game::create_application";
+constexpr const char* kGuestAdvice = "delete it: the game writes a new Guest profile";
+
+// Reads the profile's file as the application will; the reader's error when it cannot.
+void read_profile_file(const std::string& path) {
+    PlayerProfile probe;
+    probe.setPath(path);
+    probe.load();
+}
+
+// The profile the application will load, read before the window opens (a box shown over a
+// full-screen window would sit behind it, out of the player's reach). A remembered profile
+// whose file cannot be read is told in a box and the Guest profile is used, as for one that
+// has no file; its file stays as it is. A Guest profile that cannot be read ends the start.
+// A remembered name without a file, or no profile name, is left to the application.
+void check_start_profile(QuorvaneOptions& options) {
+    if (is_profile_name(options.profile) && profile_exists(options.profile)) {
+        const std::string path = find_profile_file(options.profile);
+        try {
+            read_profile_file(path);
+            return;
+        } catch (const std::exception& e) {
+            if (path == find_profile_file(kGuestProfileName))
+                throw StartFileError(path, e.what(), kGuestAdvice);
+            ZUL_LOG_ERROR(kCreate)
+                << StartFileError(path, e.what(), "the Guest profile is used; mend or delete the file")
+                       .logLine();
+            zul::platform::message_box("Error", e.what());
+            options.profile = kGuestProfileName;
+        }
+    }
+    const std::string guest = find_profile_file(kGuestProfileName);
+    if (!guest.empty())
+        read_start_file(guest, kGuestAdvice, [&] { read_profile_file(guest); });
+}
 
 std::recursive_mutex g_finished_mutex;
 std::recursive_mutex g_application_run_mutex;
@@ -324,7 +361,8 @@ QuorVane* create_application() {
     // Start-up already makes pools that ask for pictures: the real doors go in first.
     auto services = std::make_unique<ShellServices>();
     auto options = std::make_shared<QuorvaneOptions>();
-    options->load(kOptionsPath);
+    read_start_file(kOptionsPath, kOptionsAdvice, [&] { options->load(kOptionsPath); });
+    check_start_profile(*options);
     init_game(options);
     options->save(kOptionsPath);
     application = new QuorVane(options);

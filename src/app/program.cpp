@@ -43,6 +43,29 @@ int another_instance(const zul::InstanceMutex&) {
     return 1;
 }
 
+// A file of the start that cannot be used: one Error line that names it and says what to do,
+// the program taken down as at a normal end (the window goes first, so that the box is never
+// hidden behind a full-screen window), the reader's message in a box, exit code 1.
+int end_failed_start(const StartFileError& error) {
+    ZUL_LOG_ERROR("quorvane_main") << error.logLine();
+    if (allegro_installed) {
+        try {
+            deinit_game();
+        } catch (...) {
+            ZUL_LOG_WARNING("quorvane_main") << "deinit_game failed after the failed start";
+        }
+    }
+    zul::platform::message_box("Error", error.what());
+    return 1;
+}
+
+// An exception that is no file's: its text in a box, then passed on to the crash handler.
+[[noreturn]] void pass_on(const std::exception& e) {
+    ZUL_LOG_INFO("quorvane_main") << e.what();
+    zul::platform::message_box("Error", e.what());
+    throw;
+}
+
 }  // namespace
 
 int quorvane_main(int argc, char** argv) {
@@ -57,16 +80,21 @@ int quorvane_main(int argc, char** argv) {
 
     qvx::Logger log(kLogPath);
     set_crash_lock_handle(instance.handle());
+    std::shared_ptr<game::QuorVane> application;
     try {
-        std::shared_ptr<game::QuorVane> application(game::create_application(), [](game::QuorVane* app) { delete app; });
+        application.reset(game::create_application(), [](game::QuorVane* app) { delete app; });
+    } catch (const StartFileError& e) {
+        return end_failed_start(e);
+    } catch (const std::exception& e) {
+        pass_on(e);
+    }
+    try {
         application->run();
         // The events of a game still queued go before the application object.
         unitProduceManager.deleteAllEvents();
         application.reset();
     } catch (const std::exception& e) {
-        ZUL_LOG_INFO("quorvane_main") << e.what();
-        zul::platform::message_box("Error", e.what());
-        throw;
+        pass_on(e);
     }
     try {
         deinit_game();

@@ -11,6 +11,12 @@
 void read_config(const std::string& path) {
     configuration = std::make_shared<QuorvaneConfig>(path);
     dialog_alpha = configuration->get_config_dialog_alpha();
+    configuration->get_config_screen_x();
+    configuration->get_config_screen_y();
+    configuration->get_config_color_depth();
+    configuration->get_config_mouse_sensitivity();
+    configuration->get_config_map_scroll_speed();
+    configuration->get_config_army_speed();
     alw::DoubleBuffer::draw_own_mouse(configuration->get_config_mouse() == "QV");
     const std::string sleep = configuration->get_config_sleep();
     if (sleep == "ALLEGRO")

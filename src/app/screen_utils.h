@@ -10,8 +10,9 @@
 // Creates `configuration` on "config/config.ini" (an empty file is made when it is missing)
 // and applies what takes effect at once: dialog_alpha from "DIALOG_ALPHA", who draws the
 // pointer ("MOUSE": "QV" the game, else the system) and the sleep method of the loops
-// ("SLEEP": "ALLEGRO", "WIN32", "LIBC", anything else no sleep). Throws ConfigValueError for
-// a "DIALOG_ALPHA" that is no number.
+// ("SLEEP": "ALLEGRO", "WIN32", "LIBC", anything else no sleep). Every number the game reads
+// from the file later is read here once, so that one that is no number stops the start with
+// its ConfigValueError instead of leaving a getter in the middle of a game.
 void read_config(const std::string& path = "config/config.ini");
 
 // The width and height of the graphics mode in use; (0, 0) without one.

@@ -87,6 +87,15 @@ const std::map<int, int>& unit_values_table() {
 
 }  // namespace
 
+const char* const kConfigPath = "config/config.ini";
+const char* const kConfigAdvice =
+    "correct the value or delete the file to start with the default configuration";
+const char* const kDataAdvice = "build the game again (bash scripts/play)";
+
+std::string StartFileError::logLine() const {
+    return file_ + " cannot be used: " + what() + " - " + advice_;
+}
+
 void request_shutdown() { g_shutdown_requested = true; }
 bool shutdown_requested() { return g_shutdown_requested; }
 
@@ -171,7 +180,7 @@ void init_game(const std::shared_ptr<game::QuorvaneOptions>& options) {
     init_allegro();
     allegro_installed = true;
     ZUL_LOG_INFO("init_game") << "init_allegro - done";
-    read_config();
+    read_start_file(kConfigPath, kConfigAdvice, [] { read_config(); });
     ZUL_LOG_INFO("init_game") << "read_config - done";
     init_video_mode(options);
     set_window_title(game_product_name(true).c_str());
@@ -180,7 +189,7 @@ void init_game(const std::shared_ptr<game::QuorvaneOptions>& options) {
         alw::mouse::set_sensitivity(configuration->get_config_mouse_sensitivity());
     }
     ZUL_LOG_INFO("init_game") << "init_video_mode - done";
-    init_font();
+    read_start_file("the game's fonts (assets/fonts)", kDataAdvice, init_font);
     ZUL_LOG_INFO("init_game") << "init_font - done";
     alw::init_colors();
     ZUL_LOG_INFO("init_game") << "init_colors - done";
@@ -199,20 +208,20 @@ void init_game(const std::shared_ptr<game::QuorvaneOptions>& options) {
     splash.show_splash("Init graphics...");
     loadpng_init();
     jpgalleg_init();
-    init_graphics();
+    read_start_file("the game's pictures (the datafiles)", kDataAdvice, init_graphics);
     ZUL_LOG_INFO("init_game") << "init_graphics - done";
     splash.show_splash("Init resources...");
-    init_resources();
+    read_start_file("the game's pictures (the datafiles)", kDataAdvice, init_resources);
     ZUL_LOG_INFO("init_game") << "init_resources - done";
     alw::init_tooltip_style();
     alw::ToolTipStyle style = alw::get_tooltip_style();
     style.font = get_font_play_console();
     alw::set_tooltip_style(style);
-    init_button_sounds();
+    read_start_file("the game's sounds (assets/sounds)", kDataAdvice, init_button_sounds);
     ZUL_LOG_INFO("init_game") << "setup_quorvane_gui_skin - done";
     alw::dump_allegro_config("logs/configuration.txt");
     ZUL_LOG_INFO("init_game") << "log_user_configuration() - done";
-    load_rules_data();
+    read_start_file("the balance files (assets/balance)", kDataAdvice, load_rules_data);
     splash.show_splash("Init weapon and shield pics...");
     init_wp_pics();
     ZUL_LOG_INFO("init_game") << "init_wp_pics - done";
@@ -220,7 +229,7 @@ void init_game(const std::shared_ptr<game::QuorvaneOptions>& options) {
     init_armour_pics();
     ZUL_LOG_INFO("init_game") << "init_armour_pics - done";
     splash.show_splash("Init names...");
-    init_names();
+    read_start_file("the name lists (assets/names)", kDataAdvice, init_names);
     ZUL_LOG_INFO("init_game") << "init_names - done";
     splash.show_splash("Init game objects...");
     init_all_obj_lists();
@@ -228,7 +237,7 @@ void init_game(const std::shared_ptr<game::QuorvaneOptions>& options) {
     init_unitCostMap();
     ZUL_LOG_INFO("init_game") << "init_unitCostMap - done";
     create_messanger();
-    init_messages();
+    read_start_file("assets/messages/user_messages.xml", kDataAdvice, [] { init_messages(); });
     ZUL_LOG_INFO("init_game") << "init_messages - done";
     ZUL_LOG_INFO("init_game") << "Init game... done";
     // Sites and spell books post through these two doors: to the game's own queues.

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "alw/bitmap.h"
@@ -30,6 +31,43 @@ void install_shutdown_signals();
 [[noreturn]] void alarm_exit(const std::string& text);
 
 void init_allegro();
+
+// A file the start reads that cannot be used: a player's own file (options, configuration,
+// profile) or the game's data. what() is the reader's own message, the one the player is shown;
+// the log's Error line also names the file and says what to do about it. The start ends with
+// exit code 1 and leaves the file as it is: a damaged file is no fault of the program, so no
+// crash report is made of it.
+class StartFileError : public std::runtime_error {
+public:
+    StartFileError(std::string file, const std::string& message, std::string advice)
+        : std::runtime_error(message), file_(std::move(file)), advice_(std::move(advice)) {}
+
+    // "<file> cannot be used: <message> - <advice>"
+    std::string logLine() const;
+
+private:
+    std::string file_;
+    std::string advice_;
+};
+
+// The technical configuration, "config/config.ini", and what to do when it cannot be used.
+extern const char* const kConfigPath;
+extern const char* const kConfigAdvice;
+// What to do when the game's own data (assets, gui, maps, the datafiles) cannot be used.
+extern const char* const kDataAdvice;
+
+// Runs a step of the start that reads the file; any exception of it becomes a StartFileError
+// that names the file with the advice (one that already is keeps its own).
+template <class Step>
+void read_start_file(const std::string& file, const std::string& advice, Step step) {
+    try {
+        step();
+    } catch (const StartFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw StartFileError(file, e.what(), advice);
+    }
+}
 
 // The splash of start-up: every show_splash clears the back buffer, writes the step's text, a
 // progress line 10 pixels longer than the last, the picture (once PNG reading is there) a bit

@@ -69,17 +69,21 @@ std::shared_ptr<alw::albitmap> weapon_picture(int index) {
 
 void init_video_mode(const std::shared_ptr<game::QuorvaneOptions>& options) {
     if (!options->useDefaults) {
-        configuration->set_config_fullscreen(options->fullscreen);
-        ZUL_LOG_INFO("init_video_mode")
-            << zul::Format("Overriding video options settings. Fullscreen = %1%") %
-                   (options->fullscreen ? 1 : 0);
-        if (options->resolution == 1)
-            configuration->set_config_screen_size(1024, 768);
-        else if (options->resolution == 0)
-            configuration->set_config_screen_size(800, 600);
-        ZUL_LOG_INFO("init_video_mode")
-            << zul::Format("Overriding video options settings. ScreenSize = %1%") %
-                   options->resolution;
+        // The options' mode is written into the configuration (a file that cannot take it ends
+        // the start with its name).
+        read_start_file(kConfigPath, kConfigAdvice, [&] {
+            configuration->set_config_fullscreen(options->fullscreen);
+            ZUL_LOG_INFO("init_video_mode")
+                << zul::Format("Overriding video options settings. Fullscreen = %1%") %
+                       (options->fullscreen ? 1 : 0);
+            if (options->resolution == 1)
+                configuration->set_config_screen_size(1024, 768);
+            else if (options->resolution == 0)
+                configuration->set_config_screen_size(800, 600);
+            ZUL_LOG_INFO("init_video_mode")
+                << zul::Format("Overriding video options settings. ScreenSize = %1%") %
+                       options->resolution;
+        });
     }
     set_color_depth(configuration->get_config_color_depth());
     const int driver = configuration->get_config_gfx_mode();
@@ -94,14 +98,15 @@ void init_video_mode(const std::shared_ptr<game::QuorvaneOptions>& options) {
                                  " (" + std::to_string(width) + "x" + std::to_string(height) + ")";
         ZUL_LOG_INFO("init_video_mode") << text;
         if (width > 800 && height > 600 && set_gfx_mode(driver, 800, 600, 0, 0) == 0)
-            configuration->set_config_screen_size(800, 600);
+            read_start_file(kConfigPath, kConfigAdvice,
+                            [] { configuration->set_config_screen_size(800, 600); });
         else
             alarm_exit(text);
     }
     if (!is_windowed_mode())
         set_crash_desktop_mode(desktopWidth, desktopHeight);
     update_video_options(*options, driver == GFX_AUTODETECT_FULLSCREEN, width == 1024);
-    load_resolution_config();
+    read_start_file("the screen's layout (assets/skins)", kDataAdvice, load_resolution_config);
     set_color_conversion(COLORCONV_TOTAL);
     ZUL_LOG_INFO("init_video_mode") << (set_display_switch_mode(SWITCH_PAUSE) == 0
                                             ? "set_display_switch_mode() -> success!"

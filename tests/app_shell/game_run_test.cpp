@@ -1,6 +1,6 @@
 // The program as a player starts it: one copy at a time, its log, its window with the main
-// menu's build text, an orderly end on SIGTERM, clear errors for bad configuration and data,
-// and crash reports. Each test runs quorvane in a data folder of its own under Xvfb.
+// menu's build text, an orderly end on SIGTERM, and every damaged file of the start told and
+// ended cleanly (or done without), never as a crash. Each test runs quorvane in a data folder of its own under Xvfb.
 #include <gtest/gtest.h>
 
 #include <sys/file.h>
@@ -100,6 +100,10 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
     EXPECT_EQ(std::string::npos, log.find("WARNING: unit ["));
     EXPECT_NE(std::string::npos, lines.back().find("Deinit game... done."));
     EXPECT_EQ("", folder.read("config/config.ini"));
+    // The options a first start writes, read without a parser's complaint: the log at Info.
+    EXPECT_EQ(std::string::npos, log.find("Error! parsing...")) << "a first start's options";
+    EXPECT_NE(std::string::npos, folder.read("config/options.xml").find("<log_level>1</log_level>"));
+    EXPECT_EQ(std::string::npos, log.find("] [Debug] [")) << "a Debug line at level 1";
     EXPECT_TRUE(lock_is_free(folder));
     EXPECT_FALSE(folder.exists("logs/crash.dmp"));
 }
@@ -124,9 +128,9 @@ TEST(GameRun, ASecondCopyIsToldAndLeavesTheFirstOnesLogAlone) {
     EXPECT_EQ(0, first.wait());
 }
 
-// Makes the folder's own copy of one file of the linked data: the folders on its way become
-// real folders of links, the file itself is written anew.
-void replace_data_file(const qvtest::GameFolder& folder, const std::string& name, const std::string& bytes) {
+// Makes the folder's own copy of the place of one file of the linked data: the folders on its
+// way become real folders of links, and the file's link is taken away.
+void unlink_data_file(const qvtest::GameFolder& folder, const std::string& name) {
     namespace fs = std::filesystem;
     fs::path at = folder.path("");
     for (const fs::path& part : fs::path(name).parent_path()) {
@@ -143,7 +147,6 @@ void replace_data_file(const qvtest::GameFolder& folder, const std::string& name
                 fs::create_symlink(entry.path(), at / entry.path().filename());
     }
     fs::remove(folder.path(name));
-    folder.write(name, bytes);
 }
 
 // The shipped layout for 1024 x 768 without one of its lines.
@@ -156,100 +159,142 @@ std::string layout_without(const std::string& key) {
     return out;
 }
 
-TEST(GameRun, BadConfigurationOrDataIsShownAndNothingIsWritten) {
-    const std::string windowed = "GFX_MODE=GFX_AUTODETECT_WINDOWED\nSCREEN_X=1024\nSCREEN_Y=768\nCOLOR_DEPTH=32\n";
-    const struct {
-        const char* name;
-        std::string config;
-        const char* missing;  // a data file taken away
-        const char* data;     // a data file written anew ...
-        std::string bytes;    // ... with these bytes
-        const char* text;     // what the Error box says
-    } cases[] = {
-        {"screen width abc", "GFX_MODE=GFX_AUTODETECT_WINDOWED\nSCREEN_X=abc\n", nullptr, nullptr, "",
-         "SCREEN_X = \"abc\" is not a whole number"},
-        {"units.dat missing", "FPS=60\n", "units.dat", nullptr, "", "units.dat loading failed!"},
-        {"a layout without minimap_size", windowed, nullptr, "assets/skins/res1024x768.ini",
-         layout_without("minimap_size"), "assets/skins/res1024x768.ini: Config property {minimap_size} not found!"},
-        {"a user message nobody knows", windowed, nullptr, "assets/messages/user_messages.xml",
-         "<m><msg><id>eMsg_Foo</id><text>x</text></msg></m>", "Bad Xml value in: <id>"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        qvtest::GameFolder folder;
-        folder.write("config/config.ini", c.config);
-        if (c.missing)
-            std::filesystem::remove(folder.path(c.missing));
-        if (c.data)
-            replace_data_file(folder, c.data, c.bytes);
-        qvtest::GameProcess game(folder);
-        // The Error box, then the crash question (answered No).
-        for (int i = 0; i < 1200 && folder.boxes().find("Error! Send report to") == std::string::npos; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const std::string boxes = folder.boxes();
-        const std::size_t error = boxes.find("-title\nError\n");
-        ASSERT_NE(std::string::npos, error) << boxes;
-        EXPECT_NE(std::string::npos, boxes.find(c.text, error)) << boxes;
-        EXPECT_NE(std::string::npos, boxes.find("Error! Send report to localhost:8443?", error)) << boxes;
-        folder.answer(102);
-        EXPECT_EQ(128 + SIGABRT, game.wait());
-        EXPECT_EQ(c.config, folder.read("config/config.ini"));
-        EXPECT_NE(std::string::npos, folder.read("logs/crash.dmp").find("SIGABRT"));
-    }
+// The log's lines that hold the text.
+std::vector<std::string> lines_with(const std::string& log, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines_of(log))
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+    return found;
 }
 
-// A broken options file or remembered profile ends the start with its text in the Error box;
-// neither file is touched. The options are read before the crash handler is installed: the
-// game just ends, no report is offered. The profile is read after it: once the game has
-// ended, the reporter offers the report (answered No here, so that no question outlives the
-// folder and keeps the test's output open).
-TEST(GameRun, ABrokenOptionsFileOrProfileIsShownAndKept) {
+// Every file the start reads, damaged in turn: the player's options, profiles and configuration
+// and the game's own data. The reader's message is shown (and answered); then either the start
+// goes on (a profile: as Guest; a picture or a configuration line the game does without: with
+// its default) and the main menu comes, or the program ends with exit code 1 and one Error line
+// that names the file and says what to do. Never a crash: no abort, no dump, no report offered.
+// The damaged file stays as it was.
+TEST(GameRun, ADamagedStartFileIsToldThenTheStartEndsOrGoesOn) {
     const std::string options =
         "<options><sounds><music><on>0</on><volume>100</volume></music>"
         "<sound><on>0</on><volume>100</volume></sound></sounds>"
         "<video><use_defaults>1</use_defaults><fullscreen>0</fullscreen><resolution>1</resolution></video>"
-        "<game><profile>Alice</profile><cheat>0</cheat>LOGGING<log_level>0</log_level></game></options>";
-    const auto with_logging = [&](const std::string& logging) {
-        return options.substr(0, options.find("LOGGING")) + logging + options.substr(options.find("LOGGING") + 7);
-    };
-    const std::string good = with_logging("<logging>1</logging>");
+        "<game><profile>Alice</profile><cheat>0</cheat><logging>1</logging><log_level>0</log_level></game></options>";
     const std::string profile =
-        "<Profile><Version>1</Version><Personal><Name>Alice</Name><Title>Lady</Title></Personal>"
-        "<Campaign></Campaign></Profile>";
+        "<Profile><Version>1</Version><Personal><SmallAvatar>human_small_female_avatar_1</SmallAvatar>"
+        "<Name>Alice</Name><Title>Lady</Title></Personal><Campaign></Campaign></Profile>";
+    // 31 bytes of garbage, as a power loss may leave.
+    const char kGarbage[] = "\x8f\x03\xff\xfe~options\x01\x9c]]>&#\x00\x7f\x80zq\xe2\x82q=/\x11\x12@\x00!#-";
+    const std::string garbage(kGarbage, sizeof kGarbage - 1);
+    const std::string without_logging = std::string(options).replace(options.find("<logging>1</logging>"), 20, "");
+    const std::string without_avatar =
+        std::string(profile).replace(profile.find("<SmallAvatar>"), profile.find("<Name>") - profile.find("<SmallAvatar>"), "");
+    const std::string layout = layout_without("minimap_size");
+    const std::string message = "<m><msg><id>eMsg_Foo</id><text>x</text></msg></m>";
+    const char* const kOptionsAdvice = "delete it to start with the default options";
+    const char* const kConfigAdvice = "correct the value or delete the file to start with the default configuration";
+    const char* const kDataAdvice = "build the game again (bash scripts/play)";
+    enum Outcome { kMenu, kMenuAsGuest, kEnds };
+    const char* const kGone = nullptr;
     const struct {
         const char* name;
-        std::string options;
-        const char* text;
-        bool reportOffered;
+        const char* file;     // the file damaged ...
+        const char* bytes;    // ... written with these bytes (kGone: taken away)
+        std::size_t size;
+        const char* message;  // the reader's message shown; null for none
+        Outcome outcome;
+        const char* advice;   // the Error line's advice (an ending start, or a profile given up)
     } cases[] = {
-        {"options without logging", with_logging(""), "<logging> not found in <game>", false},
-        {"options left open", good.substr(0, good.size() - std::string("</options>").size()),
-         "config/options.xml: its elements are not closed in order", false},
-        {"a profile without SmallAvatar", good,
-         "<SmallAvatar> not found in <Personal>", true},
+        {"options cut", "config/options.xml", options.c_str(), 120,
+         "config/options.xml: its elements are not closed in order", kEnds, kOptionsAdvice},
+        {"options garbage", "config/options.xml", garbage.c_str(), garbage.size(), "config/options.xml not found!", kEnds,
+         kOptionsAdvice},
+        {"options empty", "config/options.xml", "", 0, "config/options.xml not found!", kEnds, kOptionsAdvice},
+        {"options without logging", "config/options.xml", without_logging.c_str(), without_logging.size(),
+         "<logging> not found in <game>", kEnds, kOptionsAdvice},
+        {"profile garbage", "profile/Alice.qvp", garbage.c_str(), garbage.size(), "profile/Alice.qvp not found!",
+         kMenuAsGuest, "the Guest profile is used; mend or delete the file"},
+        {"profile without its avatar", "profile/Alice.qvp", without_avatar.c_str(), without_avatar.size(),
+         "<SmallAvatar> not found in <Personal>", kMenuAsGuest, "the Guest profile is used; mend or delete the file"},
+        {"profile missing", "profile/Alice.qvp", kGone, 0, nullptr, kMenuAsGuest, nullptr},
+        {"Guest profile garbage, the remembered one missing", "profile/Guest.qvp", garbage.c_str(), garbage.size(), "profile/Guest.qvp not found!",
+         kEnds, "delete it: the game writes a new Guest profile"},
+        {"config.ini garbage", "config/config.ini", garbage.c_str(), garbage.size(), nullptr, kMenu, nullptr},
+        {"config.ini screen width abc", "config/config.ini", "SCREEN_X=abc\n", 13,
+         "config/config.ini: SCREEN_X = \"abc\" is not a whole number", kEnds, kConfigAdvice},
+        {"config.ini scroll speed, read only in play", "config/config.ini", "MAP_SCROLL_SPEED=fast\n", 22,
+         "config/config.ini: MAP_SCROLL_SPEED = \"fast\" is not a whole number", kEnds, kConfigAdvice},
+        {"a skin picture missing", "assets/skins/common/menu_top.tga", kGone, 0, nullptr, kMenu, nullptr},
+        {"a skin's datafile missing", "assets/skins/common.dat", kGone, 0,
+         "Failed to load datfile: assets/skins/common.dat", kEnds, kDataAdvice},
+        {"units.dat missing", "units.dat", kGone, 0, "units.dat loading failed!", kEnds, kDataAdvice},
+        {"a layout without minimap_size", "assets/skins/res1024x768.ini", layout.c_str(), layout.size(),
+         "assets/skins/res1024x768.ini: Config property {minimap_size} not found!", kEnds, kDataAdvice},
+        {"a user message nobody knows", "assets/messages/user_messages.xml", message.c_str(), message.size(),
+         "Bad Xml value in: <id>", kEnds, kDataAdvice},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         qvtest::GameFolder folder;
-        folder.write("config/options.xml", c.options);
-        folder.write("profile/Alice.qvp", profile);
+        folder.write("config/options.xml", options);
+        const std::string file = c.file;
+        if (file != "profile/Guest.qvp")
+            folder.write("profile/Alice.qvp", profile);
+        const bool data = file.rfind("config/", 0) != 0 && file.rfind("profile/", 0) != 0;
+        if (data)
+            unlink_data_file(folder, file);
+        else
+            std::filesystem::remove(folder.path(file));
+        const std::string bytes = c.bytes ? std::string(c.bytes, c.size) : std::string();
+        if (c.bytes)
+            folder.write(file, bytes);
         qvtest::GameProcess game(folder);
-        EXPECT_EQ(128 + SIGABRT, game.wait());
-        if (c.reportOffered) {
-            for (int i = 0; i < 1200 && folder.boxes().find("Error! Send report to") == std::string::npos; ++i)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            folder.answer(102);
-            EXPECT_NE(std::string::npos, folder.read("logs/crash.dmp").find(c.text));
+        const std::string logPath = folder.path("logs/logfile.txt");
+        if (c.outcome == kEnds) {
+            EXPECT_EQ(1, game.wait());
         } else {
-            EXPECT_FALSE(folder.exists("logs/crash.dmp"));
+            ASSERT_TRUE(qvtest::wait_for_text(logPath, "GameMenuStateBase::setUp()"))
+                << folder.read("logs/logfile.txt").substr(0, 3000) << folder.read("stderr.txt");
+            game.signal(SIGTERM);
+            EXPECT_EQ(0, game.wait());
         }
+        const std::string log = folder.read("logs/logfile.txt");
         const std::string boxes = folder.boxes();
-        const std::size_t error = boxes.find("-title\nError\n");
-        ASSERT_NE(std::string::npos, error) << boxes;
-        EXPECT_NE(std::string::npos, boxes.find(c.text, error)) << boxes;
-        EXPECT_EQ(c.reportOffered, boxes.find("Error! Send report to") != std::string::npos) << boxes;
-        EXPECT_EQ(c.options, folder.read("config/options.xml"));
-        EXPECT_EQ(profile, folder.read("profile/Alice.qvp"));
+        if (c.message) {
+            const std::size_t error = boxes.find("-title\nError\n");
+            ASSERT_NE(std::string::npos, error) << boxes;
+            EXPECT_NE(std::string::npos, boxes.find(c.message, error)) << boxes;
+        } else {
+            EXPECT_EQ("", boxes);
+        }
+        EXPECT_EQ(std::string::npos, boxes.find("Send report")) << boxes;
+        EXPECT_FALSE(folder.exists("logs/crash.dmp"));
+        // The one line that says what to do, naming the file.
+        const std::vector<std::string> told = lines_with(log, " cannot be used: ");
+        if (c.advice) {
+            ASSERT_EQ(1u, told.size()) << log.substr(log.size() > 4000 ? log.size() - 4000 : 0);
+            EXPECT_NE(std::string::npos, told[0].find("[Error]")) << told[0];
+            EXPECT_NE(std::string::npos, told[0].find(c.message)) << told[0];
+            EXPECT_NE(std::string::npos, told[0].find(c.advice)) << told[0];
+            if (!data)
+                EXPECT_NE(std::string::npos, told[0].find("] " + file + " cannot be used: ")) << told[0];
+        } else {
+            EXPECT_TRUE(told.empty()) << told[0];
+        }
+        // Options and profiles are read before the window opens; a later failure takes the
+        // program down in order.
+        if (c.outcome == kEnds && file.rfind("config/options", 0) != 0 && file.rfind("profile/", 0) != 0)
+            EXPECT_NE(std::string::npos, log.find("Deinit game... done.")) << "taken down in order";
+        if (c.outcome == kMenuAsGuest) {
+            const std::vector<std::string> read = lines_with(log, "RunParser() with: profile/");
+            ASSERT_FALSE(read.empty());
+            EXPECT_NE(std::string::npos, read.back().find("profile/Guest.qvp")) << read.back();
+        }
+        // The damaged file as it was.
+        if (c.bytes)
+            EXPECT_EQ(bytes, folder.read(file));
+        else
+            EXPECT_FALSE(folder.exists(file));
     }
 }
 
