@@ -356,6 +356,12 @@ CurlResult& CurlRequest::perform(CurlResult& result, const std::string& url, boo
         curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &transfer_info);
         RunningTransfer running;
         code = running.allowed() ? curl_easy_perform(h) : CURLE_ABORTED_BY_CALLBACK;
+        if (code == CURLE_PEER_FAILED_VERIFICATION)
+            ZUL_LOG_ERROR("bserver::CurlRequest::perform")
+                << zul::Format("%1%: the service's certificate was not accepted (not trusted, or not for the "
+                               "host's name). Check QVBS_CA_FILE in config/config.ini (%2%): it names the "
+                               "service's certificate file, service/cert.pem for our qv_bserver; and QVBS_HOST") %
+                       curl_text(code) % (caFile.empty() ? std::string("not set") : "now \"" + caFile + "\"");
         if (g_program_ending) {
             // The end waits for this: the connection and this thread's TLS state go now, while
             // the TLS library is whole.

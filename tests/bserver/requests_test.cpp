@@ -184,6 +184,11 @@ TEST_F(OnlineRequests, CertificateAndNameAreChecked) {
         EXPECT_EQ(refused, bserver::login_error_message(result));
         EXPECT_EQ("kept", token);
         EXPECT_EQ("", service.log());  // nothing was sent
+        // The log's Error line names the setting to check (the message shown stays as it is).
+        EXPECT_TRUE(log_.contains("[Error] [bserver::CurlRequest::perform] SSL peer certificate or SSH remote key "
+                                  "was not OK: the service's certificate was not accepted"))
+            << log_.text();
+        EXPECT_TRUE(log_.contains("Check QVBS_CA_FILE in config/config.ini (not set)")) << log_.text();
     }
     {
         SCOPED_TRACE("an extra certificate file that cannot be read");
