@@ -124,8 +124,18 @@ bserver::CurlResult load_game_from_server(const std::string& path) {
     return bserver::load_game_request(online_token(), get_online_game_id(), path);
 }
 
+// A game that is over is saved no more.
+SaveResult game_over_save() {
+    SaveResult result;
+    result.message = "The game is over: it is not saved.";
+    ZUL_LOG_WARNING("save_game_command") << result.message;
+    return result;
+}
+
 SaveResult save_game_as(bool endOfTurn) {
     qvx::autosaves().waitForWrites();
+    if (game_over)
+        return game_over_save();
     if (qvx::game_logic().isNetworkGame())
         return server_save(endOfTurn);
     std::string name;
@@ -158,6 +168,8 @@ SaveResult save_turn_to_server() {
 
 SaveResult save_game_command(bool endOfTurn) {
     qvx::autosaves().waitForWrites();
+    if (game_over)
+        return game_over_save();
     if (qvx::game_logic().isNetworkGame())
         return server_save(endOfTurn);
     if (current_save_name.empty())
@@ -207,7 +219,7 @@ bool load_game_from_menu() {
         return true;
     if (qvx::display().isPlayStateCurrent() && current_player != nullptr)
         qvx::play_screen().setSkinMode(current_player->getSide());
-    if (end_turn_dialog_open)
+    if (resume_loaded_game() && end_turn_dialog_open)
         end_turn(true);
     return false;
 }
@@ -229,7 +241,7 @@ namespace game {
 ShellAutosaveService::ShellAutosaveService(const std::string& path) : saver_(path) {}
 
 void ShellAutosaveService::autosave() {
-    if (!autosave_enabled || qvx::game_logic().isNetworkGame())
+    if (!autosave_enabled || game_over || qvx::game_logic().isNetworkGame())
         return;
     saver_.save();
     tick();

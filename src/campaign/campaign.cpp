@@ -151,6 +151,8 @@ void Objective::finish(bool success) {
         applyOutcomes(success);
     if (!winning)
         return;
+    // The game ends here: no turn passes any more and nothing is saved.
+    game_over = true;
     if (success) {
         play_screen().victoryDialog();
         game_logic().addCompletedMission(game_campaign().uuid);

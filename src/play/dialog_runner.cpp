@@ -9,6 +9,7 @@
 #include "alw/menu.h"
 #include "alw/ui_manager.h"
 #include "app/application.h"
+#include "app/common/end_turn.h"
 #include "app/common/quorvane_config.h"
 #include "app/render_task.h"
 #include "app/scene.h"
@@ -54,7 +55,9 @@ DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, g
             if (clock.beginFrame(alw::clock_ms())) {
                 if (clock.windowStart != window)
                     ZUL_LOG_DEBUG("UIManager::handleNow") << "fps: " << clock.measuredFps;
-                application.dispatchPendingEvent();
+                // A state change waits while the turn cycle runs (its dialogs run here too).
+                if (!turn_cycle_running())
+                    application.dispatchPendingEvent();
                 scene.doUpdate();
             }
         }

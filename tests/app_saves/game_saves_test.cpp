@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@
 #include "army/unit.h"
 #include "army/unit_lists.h"
 #include "bserver/requests.h"
+#include "campaign/campaign.h"
 #include "rules/unit_template.h"
 #include "support/fake_battle_screen.h"
 #include "support/fake_services.h"
@@ -65,7 +68,18 @@ protected:
         load_map_header(in, values);
         record.mapHeader = MapHeader(values);
         ASSERT_TRUE(game::start_new_game_world(record));
+        // The first human player's turn, in which a game is saved (a load passes a computer's
+        // or the neutral player's turn on).
+        for (std::size_t i = 0; i < Player::list.size(); ++i) {
+            Player* player = Player::list[i];
+            if (player != nullptr && player->isActive() && !player->isNeutral() && !player->isComputer()) {
+                current_player_index = static_cast<std::int32_t>(i);
+                current_player = player;
+                break;
+            }
+        }
         ASSERT_NE(current_player, nullptr);
+        ASSERT_FALSE(current_player->isComputer());
         // Saves and replays go into a folder of the test's own.
         fs::current_path(folder_.path());
         fs::create_directories("saves");
@@ -206,6 +220,87 @@ TEST_F(GameSaves, ALoadBringsTheGameBackWithItsSideAndItsEndTurnDialog) {
     picked_.clear();
     EXPECT_TRUE(load_game_from_menu());
     EXPECT_EQ(services_.journal.lines, std::vector<std::string>{"load dialog: 0 *.sav"});
+}
+
+// A loaded game goes on in a human player's turn. One saved in a computer's turn (the autosave
+// around its attacks) passes that turn on to the next human player, as that turn's end would:
+// left there, nobody would play it and the player would find no working menu. One that is over
+// is told and left for the menu, and is saved no more.
+TEST_F(GameSaves, ALoadedGameGoesOnInAHumansTurnOrEndsWhenItIsOver) {
+    display_.play_state_current = true;
+    Player* computer = nullptr;
+    for (Player* player : Player::list)
+        if (player != nullptr && player->isActive() && player->isComputer() && !player->isNeutral())
+            computer = player;
+    ASSERT_NE(computer, nullptr);
+    const auto finishedMission = [](bool won) {
+        auto objective = std::make_shared<qvx::campaign::Objective>();
+        objective->winning = true;
+        objective->finishTurn = 1;
+        objective->succeeded = won;
+        qvx::game_campaign().objectives.push_back(objective);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* told;  // null: the game goes on
+    } cases[] = {
+        {"saved in the computer's turn",
+         [&] {
+             current_player_index = computer->getId();
+             current_player = computer;
+         },
+         nullptr},
+        {"its mission won", [&] { finishedMission(true); }, "This game is over: its mission was won."},
+        {"its mission lost", [&] { finishedMission(false); }, "This game is over: its mission was lost."},
+        {"no human player left",
+         [] {
+             for (Player* player : Player::list)
+                 if (player != nullptr && !player->isComputer() && !player->isNeutral())
+                     player->setActive(false);
+         },
+         "This game is over: no human player is left."},
+    };
+    save_game("saves/base.sav");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load_game("saves/base.sav");
+        c.make();
+        save_game("saves/case.sav");
+        load_game("saves/base.sav");
+        qvx::game_campaign().objectives.clear();
+        services_.journal.lines.clear();
+
+        picked_ = "saves/case.sav";
+        EXPECT_FALSE(load_game_from_menu());
+        if (c.told) {
+            EXPECT_TRUE(game_over);
+            EXPECT_TRUE(services_.journal.contains(std::string("ok: ") + c.told))
+                << ::testing::PrintToString(services_.journal.lines);
+            EXPECT_TRUE(services_.journal.contains("game menu: 0"));
+            EXPECT_FALSE(services_.journal.contains("agents: " + std::to_string(computer->getId())));
+            // Saved no more: neither by the player nor by the autosave.
+            current_save_name = "saves/after.sav";
+            const SaveResult saved = save_game_command(false);
+            EXPECT_FALSE(saved.ok);
+            EXPECT_EQ("The game is over: it is not saved.", saved.message);
+            game::ShellAutosaveService autosave("saves/auto.sav");
+            autosave.autosave();
+            autosave.waitForWrites();
+            EXPECT_FALSE(fs::exists("saves/after.sav"));
+            EXPECT_FALSE(fs::exists("saves/auto.sav"));
+            current_save_name.clear();
+        } else {
+            EXPECT_FALSE(game_over);
+            ASSERT_NE(current_player, nullptr);
+            EXPECT_FALSE(current_player->isComputer()) << "the turn passed on to a human player";
+            EXPECT_FALSE(current_player->isNeutral());
+            EXPECT_TRUE(current_player->isNewTurnActionDone()) << "whose new turn began";
+            EXPECT_FALSE(services_.journal.contains("game menu: 0"));
+            EXPECT_FALSE(services_.journal.contains("end turn dialog: 1")) << "no board: the turn was not the player's";
+        }
+    }
+    qvx::game_campaign().clear();
 }
 
 TEST_F(GameSaves, ABrokenFileLoadedFromThePlayScreenIsShownAndTheGameStays) {

@@ -99,6 +99,10 @@ TEST_F(MenuLoads, LoadOpensTheSavesAndGoesOnToTheGameLoaded) {
         std::lock_guard<std::recursive_mutex> game(game::get_game_mutex());
         turn_counter = 7;
         PlayerUtil::getPlayerById(1)->setGold(4321);
+        // Saved in player 1's turn, as a player saves (a game saved in another's turn plays
+        // that turn on when loaded).
+        current_player_index = 1;
+        current_player = PlayerUtil::getPlayerById(1);
         save_game("saves/Menu1.sav");
         // What the load must replace.
         turn_counter = 2;

@@ -1,5 +1,6 @@
 // Test helper: what a saved game of the program holds, read by the engine in this process: the
-// turn, whose turn it is, each active player's gold and each army's owner, cell and units.
+// turn, whose turn it is, each active player's gold and each army's owner, cell and units; and
+// a saved game made finished by the engine.
 #ifndef QV_TESTS_GAME_SAVED_STATE_H
 #define QV_TESTS_GAME_SAVED_STATE_H
 
@@ -10,6 +11,7 @@
 
 #include "app/common/end_turn.h"
 #include "army/army.h"
+#include "campaign/campaign.h"
 #include "rules/equipment_data.h"
 #include "rules/equipment_tables.h"
 #include "sites/city.h"
@@ -118,6 +120,34 @@ inline SavedState read_saved_state(const std::string& path, std::string& error) 
     // Emptied again as the game empties them: pools left full are lost when the test ends.
     qvx::reset_game_state();
     return state;
+}
+
+// Writes a copy of the saved game whose mission has ended in victory (its winning objectives
+// finished with success at the saved turn), as the save of a game after its end would be: by
+// this process's engine. The error text, empty when the copy is written.
+inline std::string write_finished_copy(const std::string& from, const std::string& to) {
+    load_rules_once();
+    zul::init_lzma_library();
+    std::string error;
+    try {
+        load_game(from);
+        int marked = 0;
+        for (const qvx::campaign::ObjectivePtr& objective : qvx::game_campaign().objectives)
+            if (objective && objective->winning) {
+                objective->finishTurn = turn_counter;
+                objective->succeeded = true;
+                ++marked;
+            }
+        if (marked == 0)
+            error = "the saved game has no winning objective";
+        else
+            save_game(to);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    qvx::game_campaign().clear();
+    qvx::reset_game_state();
+    return error;
 }
 
 }  // namespace qvtest

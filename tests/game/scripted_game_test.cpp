@@ -245,6 +245,24 @@ protected:
             [&] { return boardShot().differing(campaigns, kListX - 20, kBoardY + 250, 200, 40) > 200; }, 3, 2))
             << "the missions";
     }
+    // Load on the main menu, the saved game of that name chosen in its list (name order) and
+    // loaded.
+    void loadFromMenu(const std::string& name) {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder_.path("saves")))
+            if (entry.path().extension() == ".sav")
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        const auto at = std::find(names.begin(), names.end(), name + ".sav");
+        ASSERT_NE(names.end(), at) << "no saved game " << name;
+        const int row = static_cast<int>(at - names.begin());
+        ASSERT_TRUE(window_.clickUntilLogged(kColumnX + 35, kColumnY + 5 * kRow + 15, "handleNow(dialog=Load Game Dialog"))
+            << "Load";
+        // The row is clicked twice: a click the dialog had no ear for yet would leave the first chosen.
+        for (int i = 0; i < 2; ++i)
+            window_.click(kBoardX + 68, kBoardY + 60 + 18 * row);
+        ASSERT_TRUE(window_.clickUntilLogged(kBoardX + 574, kBoardY + 64, "load() - end")) << "Load " << name;
+    }
     // The board with the pointer resting where no widget lies (below its preview).
     qvtest::Shot boardShot() {
         window_.moveTo(kBoardX + 120, kBoardY + 235);
@@ -602,20 +620,55 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         ASSERT_TRUE(window_.until([&] { window_.key("ctrl+bracketleft"); },
                                   [&] { return armyPixels(window_.shoot(), kMeadowX, kMeadowY - 1) > 100; }))
             << "the cheat's army";
-        const int menus = window_.logCount("performAction() -> Game Menu");
-        ASSERT_TRUE(walk(kMeadowX, kMeadowY - 1, kMeadowX, kMeadowY)) << "the army on the meadow";
-        const std::string victory = "handleNow(dialog=Victory Condition Dialog";
-        ASSERT_TRUE(fightingThrough([&] { return window_.logCount(victory) > 0; }, 120)) << "the victory";
-        // Its picture closes by its Ok alone; the score then by Enter.
-        const int exits = window_.logCount("handleNow() exit");
-        ASSERT_TRUE(window_.until([&] { window_.click(kNextX, kNextY); },
-                                  [&] { return window_.logCount("handleNow() exit") > exits; }))
-            << "the victory's Ok";
-        ASSERT_TRUE(answeringDialogs([&] { return window_.logCount("performAction() -> Game Menu") > menus; }, 30))
-            << "the mission's end";
-        EXPECT_GT(window_.logCount("handleNow(dialog=Game Score"), 0) << "the score";
+        // Saved just before the win (the new mission's first save asks for its name).
+        ASSERT_NO_FATAL_FAILURE(saveWithCtrlS("beforewin", true));
+        const std::string autosave = folder_.path("saves/autosave.sav");
+        const auto autosaved = [&] { return fs::exists(autosave) ? fs::last_write_time(autosave) : fs::file_time_type(); };
+        const fs::file_time_type autosavedBefore = autosaved();
+        // The army walked onto the meadow: the victory, then the score, each closed, then the
+        // main menu. Nothing of the game goes on after its end: no turn, no autosave.
+        const auto winOnTheMeadow = [&] {
+            const int menus = window_.logCount("performAction() -> Game Menu");
+            const int victories = window_.logCount("handleNow(dialog=Victory Condition Dialog");
+            const int scores = window_.logCount("handleNow(dialog=Game Score");
+            ASSERT_TRUE(walk(kMeadowX, kMeadowY - 1, kMeadowX, kMeadowY)) << "the army on the meadow";
+            ASSERT_TRUE(fightingThrough(
+                [&] { return window_.logCount("handleNow(dialog=Victory Condition Dialog") > victories; }, 120))
+                << "the victory";
+            // Its picture closes by its Ok alone; the score then by Enter.
+            const int exits = window_.logCount("handleNow() exit");
+            ASSERT_TRUE(window_.until([&] { window_.click(kNextX, kNextY); },
+                                      [&] { return window_.logCount("handleNow() exit") > exits; }))
+                << "the victory's Ok";
+            ASSERT_TRUE(
+                answeringDialogs([&] { return window_.logCount("performAction() -> Game Menu") > menus; }, 30))
+                << "the mission's end";
+            EXPECT_GT(window_.logCount("handleNow(dialog=Game Score"), scores) << "the score";
+            const std::string log = window_.log();
+            EXPECT_EQ(std::string::npos, log.find("end_turn() - BEGIN", log.rfind("handleNow(dialog=Game Score")))
+                << "a turn after the mission's end";
+            EXPECT_TRUE(autosaved() == autosavedBefore) << "an autosave after the mission's end";
+        };
+        ASSERT_NO_FATAL_FAILURE(winOnTheMeadow());
         EXPECT_NE(std::string::npos, folder_.read("profile/Tester.qvp").find(kFirstMission))
             << "the mission won, in the profile";
+
+        // The save taken just before the win, loaded from the menu, plays to the same end.
+        ASSERT_NO_FATAL_FAILURE(loadFromMenu("beforewin"));
+        ASSERT_TRUE(answeringDialogs([&] { return armyPixels(window_.shoot(), kMeadowX, kMeadowY - 1) > 100; }, 30))
+            << "the army beside the meadow, as saved";
+        ASSERT_NO_FATAL_FAILURE(winOnTheMeadow());
+
+        // A save of the game after its end (made by the engine here: the game saves none) loads
+        // to its outcome, told, and then the menu.
+        ASSERT_EQ("", qvtest::write_finished_copy(folder_.path("saves/beforewin.sav"), folder_.path("saves/finished.sav")));
+        const int menus = window_.logCount("performAction() -> Game Menu");
+        const int turnsBefore = window_.logCount("end_turn() - BEGIN");
+        ASSERT_NO_FATAL_FAILURE(loadFromMenu("finished"));
+        ASSERT_TRUE(answeringDialogs([&] { return window_.logCount("performAction() -> Game Menu") > menus; }, 30))
+            << "back to the menu";
+        EXPECT_EQ(1, window_.logCount("the loaded game: This game is over: its mission was won.")) << "the outcome told";
+        EXPECT_EQ(turnsBefore, window_.logCount("end_turn() - BEGIN")) << "a turn of a finished game";
         // The second mission, chosen (its row lit), can be started now.
         ASSERT_NO_FATAL_FAILURE(toMissions());
         const qvtest::Shot missions = boardShot();

@@ -7,17 +7,22 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 
 #include "app/common/army_services.h"
+#include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
 #include "app_states/built_dialogs.h"
 #include "campaign/campaign.h"
 #include "play/outcome_dialogs.h"
 #include "play/score_dialogs.h"
+#include "play/turn_dialogs.h"
 #include "play_hands.h"
 #include "support/temp_dir.h"
+#include "zul/log_capture.h"
 
 namespace mission_end_test {
 
@@ -65,6 +70,27 @@ protected:
         return n;
     }
 
+    // The hands: the victory's picture closed by its Ok, then the score by Enter, each looked at
+    // while it is up.
+    void closeVictoryThenScore(qvtest::BuiltDialogs& dialogs, bool& victory, bool& score,
+                               const std::function<void()>& atVictory = nullptr,
+                               const std::function<void()>& atScore = nullptr) {
+        auto* shown = dialogs.wait<VictoryDialog>(0);
+        ASSERT_TRUE(shown) << "the victory's picture";
+        victory = true;
+        if (atVictory)
+            atVictory();
+        click(kPictureOk);
+        ASSERT_TRUE(qvtest::BuiltDialogs::gone(shown));
+        auto* table = dialogs.wait<GameScoreDialog>(0);
+        ASSERT_TRUE(table) << "the score after the victory";
+        score = true;
+        if (atScore)
+            atScore();
+        key("Return");
+        ASSERT_TRUE(qvtest::BuiltDialogs::gone(table));
+    }
+
     qvtest::TempDir dir_;
 };
 
@@ -97,20 +123,17 @@ TEST_F(MissionEnd, TheMarkerStandsOnTheMapAndTheWinningObjectiveShowsVictoryScor
     bool score = false;
     withHands(
         [&] {
-            auto* shown = dialogs.wait<VictoryDialog>(0);
-            ASSERT_TRUE(shown) << "the victory's picture";
-            victory = true;
-            ASSERT_TRUE(settle(6));
-            shot("mission_victory");
-            click(kPictureOk);
-            ASSERT_TRUE(qvtest::BuiltDialogs::gone(shown));
-            auto* table = dialogs.wait<GameScoreDialog>(0);
-            ASSERT_TRUE(table) << "the score after the victory";
-            score = true;
-            ASSERT_TRUE(settle(6));
-            parchment = screenPixels(272, 204, 751, 563, [](const qvtest::Rgb& c) { return c.r > 150 && c.g > 130; });
-            key("Return");
-            ASSERT_TRUE(qvtest::BuiltDialogs::gone(table));
+            closeVictoryThenScore(
+                dialogs, victory, score,
+                [&] {
+                    ASSERT_TRUE(settle(6));
+                    shot("mission_victory");
+                },
+                [&] {
+                    ASSERT_TRUE(settle(6));
+                    parchment =
+                        screenPixels(272, 204, 751, 563, [](const qvtest::Rgb& c) { return c.r > 150 && c.g > 130; });
+                });
         },
         90000,
         [army] {
@@ -130,6 +153,47 @@ TEST_F(MissionEnd, TheMarkerStandsOnTheMapAndTheWinningObjectiveShowsVictoryScor
     EXPECT_EQ(1, std::count(app_->getProfile().getMissions().begin(), app_->getProfile().getMissions().end(),
                             std::string("{ford-1}")));
     EXPECT_TRUE(qvx::game_campaign().objectives.empty()) << "the mission stopped with the game";
+}
+
+// The turn's last step meets the winning objective and the player ends the turn before a frame
+// has handed the step's hook on: the mission ends before the end-turn board would show, and no
+// turn of another player is played or saved after it (the computer's turn and its autosave
+// followed the victory, and the board stayed over the menu).
+TEST_F(MissionEnd, AMissionWonByTheTurnsLastStepEndsBeforeTheTurnDoes) {
+    ASSERT_EQ(1, current_player->getId());
+    origin(0, 0);
+    Army* army = makeArmy(kMarkerColumn - 1, kMarkerRow - 1, current_player);
+    game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        qvx::game_campaign().load(dir_.write("ford.xml", kMission));
+        qvx::campaign::campaign_tick();
+    }
+    std::filesystem::remove("saves/autosave.sav");
+    qvtest::LogCapture log(zul::eLogInfo);
+    qvtest::BuiltDialogs dialogs;
+    bool victory = false;
+    bool score = false;
+    withHands([&] { closeVictoryThenScore(dialogs, victory, score); },
+        90000,
+        [army] {
+            // The step, then End Turn in the same frame.
+            ASSERT_TRUE(move_army(army, kMarkerColumn, kMarkerRow));
+            end_turn(true);
+        });
+    EXPECT_TRUE(victory);
+    EXPECT_TRUE(score);
+    EXPECT_EQ(nullptr, qvtest::BuiltDialogs::wait<EndTurnStateDialog>(0, 1)) << "the end-turn board";
+    EXPECT_FALSE(log.contains("COMPUTER TURN")) << "a turn after the mission's end";
+    EXPECT_FALSE(log.contains("NEUTRAL TURN"));
+    EXPECT_FALSE(std::filesystem::exists("saves/autosave.sav"));
+    EXPECT_EQ(1, current_player->getId());
+    EXPECT_TRUE(game_over);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->dispatchPendingEvent();
+    }
+    EXPECT_EQ("Game Menu", current() ? current()->getName() : std::string());
 }
 
 }  // namespace mission_end_test

@@ -102,11 +102,35 @@ TEST_F(TurnCycleTest, WithoutAnActiveHumanTheGameEndsAfterOneCycle) {
     EXPECT_EQ(1, services.journal.count("agents: 1"));
     EXPECT_EQ(1, services.journal.count("agents: 3"));
 
+    EXPECT_TRUE(game_over);
+
+    // Another game, in which nobody is active.
     for (Player* p : Player::list)
         p->setActive(false);
     services.logic.over = false;
+    game_over = false;
     end_turn(true);
     EXPECT_TRUE(services.journal.contains("game over: No active player is left."));
+}
+
+// A game that ends in a turn of the cycle (a mission lost in the computer's turn) ends the cycle
+// there: no further player plays, no new turn begins, and a later end of turn does nothing.
+TEST_F(TurnCycleTest, AGameThatEndsInTheCycleStopsItThere) {
+    fourPlayers();
+    makeCurrent(1);
+    services.computers.onTurn = [](int) { game_over = true; };
+    LogCapture log(zul::eLogInfo);
+    end_turn(true);
+    EXPECT_EQ((std::vector<std::string>{"end BEGIN", "end of turn", "computer 1, player id 2", "new turn"}),
+              turnLines(log))
+        << "player 2's own new turn, then nobody's";
+    EXPECT_EQ(&player(2), current_player);
+    EXPECT_FALSE(player(3).isNewTurnActionDone());
+
+    end_turn(true);
+    EXPECT_EQ(&player(2), current_player);
+    EXPECT_EQ(1, services.journal.count("end turn dialog: 1")) << "no board once the game is over";
+    EXPECT_NE(std::string::npos, log.lines().back().find("the game is over")) << log.lines().back();
 }
 
 TEST_F(TurnCycleTest, EndTurnDialogCanLeaveForTheGameMenu) {

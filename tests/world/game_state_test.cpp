@@ -132,6 +132,7 @@ std::vector<StateCase> state_cases() {
         // The play screen's globals.
         {"turn_counter", [] { turn_counter = 40; }, [] { return turn_counter == 1; }},
         {"end_turn_dialog_open", [] { end_turn_dialog_open = true; }, [] { return !end_turn_dialog_open; }},
+        {"game_over", [] { game_over = true; }, [] { return !game_over; }},
         {"autosave_enabled", [] { autosave_enabled = false; }, [] { return autosave_enabled; }},
         {"show_grid", [] { show_grid = true; }, [] { return !show_grid; }},
         {"show_health_armour", [] { show_health_armour = false; }, [] { return show_health_armour; }},

@@ -8,6 +8,7 @@
 #include "army/army.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
+#include "campaign/campaign.h"
 #include "sites/basic_sites.h"
 #include "sites/city.h"
 #include "sites/site_mixins.h"
@@ -31,6 +32,7 @@ bool autosave_enabled = true;
 bool show_grid = false;
 bool show_health_armour = true;
 std::string current_save_name;
+bool game_over = false;
 
 namespace {
 
@@ -50,17 +52,29 @@ const qvx::GameStateReset show_grid_reset(qvx::GameStage::kPlay, "show_grid", []
 const qvx::GameStateReset show_health_armour_reset(qvx::GameStage::kPlay, "show_health_armour",
                                                    [] { show_health_armour = true; },
                                                    qvx::keep_aside(show_health_armour));
+const qvx::GameStateReset game_over_reset(qvx::GameStage::kPlay, "game_over", [] { game_over = false; },
+                                          qvx::keep_aside(game_over));
 const qvx::GameStateReset current_save_name_reset(qvx::GameStage::kMap, "current_save_name",
                                                   [] { current_save_name.clear(); },
                                                   qvx::keep_aside(current_save_name));
 
 constexpr const char* kEndTurn = "end_turn";
 
-enum class HandOff { kHuman, kNoHuman };
+int turn_cycle_depth = 0;
+
+// Marks the turn cycle as running for its lifetime.
+struct TurnCycle {
+    TurnCycle() { ++turn_cycle_depth; }
+    ~TurnCycle() { --turn_cycle_depth; }
+    TurnCycle(const TurnCycle&) = delete;
+    TurnCycle& operator=(const TurnCycle&) = delete;
+};
+
+enum class HandOff { kHuman, kNoHuman, kGameOver };
 
 // Passes the turn on from the current player to the next active human player (the neutral
 // and computer players between play their turns). kNoHuman after a full cycle of the list
-// that found none.
+// that found none; kGameOver as soon as a turn has ended the game.
 HandOff hand_turn_on() {
     const std::int32_t cycle = player_count;
     std::int32_t steps = 0;
@@ -80,6 +94,8 @@ HandOff hand_turn_on() {
                 current_player->neutralTurn();
             else if (current_player->isActive() && current_player->isComputer())
                 current_player->computerTurn();
+            if (game_over)
+                return HandOff::kGameOver;
             if (qvx::display().isPlayStateCurrent() && !current_player->isComputer())
                 qvx::play_screen().setSkinMode(current_player->getSide());
         } while (!current_player->isActive());
@@ -137,25 +153,27 @@ void begin_new_turn(Player& player) {
     set_new_turn_action_done(player, true);
 }
 
-}  // namespace
-
-int end_turn(bool canBegin) {
-    ZUL_LOG_INFO(kEndTurn) << "end_turn() - BEGIN";
-    clear_selection();
-    if (!qvx::play_screen().endTurnDialog(canBegin)) {
-        go_to_game_menu(canBegin);
-        return 0;
-    }
-    if (hand_turn_on() == HandOff::kNoHuman) {
+// The turn passed on from the current player to the next active human player, whose new turn
+// begins; the end of the game where the cycle finds it.
+void pass_turn_on(bool canBegin) {
+    switch (hand_turn_on()) {
+    case HandOff::kGameOver:
+        ZUL_LOG_INFO(kEndTurn) << "end_turn() - the game is over: no further turn";
+        return;
+    case HandOff::kNoHuman: {
         bool anyActive = false;
         for (const Player* player : Player::list)
             anyActive = anyActive || (player != nullptr && player->isActive());
         const std::string outcome = anyActive ? "No active human player is left."
                                               : "No active player is left.";
         ZUL_LOG_WARNING(kEndTurn) << "end_turn() - game over: " << outcome;
+        game_over = true;
         qvx::game_logic().gameOver(outcome);
         ZUL_LOG_INFO(kEndTurn) << "end_turn() - END";
-        return 0;
+        return;
+    }
+    case HandOff::kHuman:
+        break;
     }
     qvx::play_screen().clearMessageWindow();
     Player& player = *current_player;
@@ -163,12 +181,68 @@ int end_turn(bool canBegin) {
         ZUL_LOG_INFO(kEndTurn) << "end_turn() - defeated: " << player.getName();
         qvx::play_screen().defeatDialog(player);
         player.setActive(false);
-        end_turn(qvx::game_logic().isNetworkGame() ? false : canBegin);
-        return 0;
+        pass_turn_on(qvx::game_logic().isNetworkGame() ? false : canBegin);
+        return;
     }
     begin_new_turn(player);
     ZUL_LOG_INFO(kEndTurn) << "end_turn() - END";
+}
+
+// The outcome of a game that is over as its saved state tells it; empty for one that goes on.
+std::string finished_game_outcome() {
+    for (const qvx::campaign::ObjectivePtr& objective : qvx::game_campaign().getObjectives())
+        if (objective && objective->winning && objective->isFinished())
+            return objective->hasSucceeded() ? "This game is over: its mission was won."
+                                             : "This game is over: its mission was lost.";
+    for (const Player* player : Player::list)
+        if (player != nullptr && player->isActive() && !player->isNeutral() && !player->isComputer())
+            return std::string();
+    return "This game is over: no human player is left.";
+}
+
+}  // namespace
+
+int end_turn(bool canBegin) {
+    ZUL_LOG_INFO(kEndTurn) << "end_turn() - BEGIN";
+    if (game_over) {
+        ZUL_LOG_INFO(kEndTurn) << "end_turn() - the game is over: no further turn";
+        return 0;
+    }
+    const TurnCycle running;
+    clear_selection();
+    qvx::campaign::campaign_tick();
+    if (game_over) {
+        ZUL_LOG_INFO(kEndTurn) << "end_turn() - the game is over: no further turn";
+        return 0;
+    }
+    if (!qvx::play_screen().endTurnDialog(canBegin)) {
+        go_to_game_menu(canBegin);
+        return 0;
+    }
+    pass_turn_on(canBegin);
     return 0;
+}
+
+bool turn_cycle_running() { return turn_cycle_depth > 0; }
+
+bool resume_loaded_game() {
+    const std::string outcome = finished_game_outcome();
+    if (!outcome.empty()) {
+        ZUL_LOG_WARNING(kEndTurn) << "the loaded game: " << outcome;
+        game_over = true;
+        qvx::play_screen().smallOkDialog(outcome);
+        go_to_game_menu(false);
+        return false;
+    }
+    if (current_player != nullptr && current_player->isActive() && !current_player->isNeutral() &&
+        !current_player->isComputer())
+        return true;
+    ZUL_LOG_INFO(kEndTurn) << "the loaded game was saved in a turn of "
+                           << (current_player != nullptr ? current_player->getName() : std::string("nobody"))
+                           << ": the turn passes on";
+    const TurnCycle running;
+    pass_turn_on(!qvx::game_logic().isNetworkGame());
+    return !game_over;
 }
 
 void update_fog_of_war(Player* player) {

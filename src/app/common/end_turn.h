@@ -20,11 +20,29 @@ extern bool autosave_enabled;            // "Autosave" (true)
 extern bool show_grid;                   // "Show Grid" (false)
 extern bool show_health_armour;          // "Show Health/Armour" (true)
 extern std::string current_save_name;    // last saved or loaded name (empty)
+// The game has ended (its mission won or lost, no human player left): no turn passes any more
+// and nothing is saved (false).
+extern bool game_over;
 
 // Ends the current player's turn and begins the next active human player's (canBegin is false
 // in a network game). When a whole cycle finds no active human player, the game is over:
-// the game logic's gameOver is told and nothing further happens. Returns 0.
+// the game logic's gameOver is told and nothing further happens. What the turn's last steps
+// set off is settled first (the campaign's hooks go to the player whose steps they were): a
+// mission they end ends the game before the end-turn board shows. Once the game is over, at
+// any point of the cycle, no further turn is played. Returns 0.
 int end_turn(bool canBegin);
+
+// While end_turn (or a loaded game's turn passing on) runs: a change of the program's state
+// asked for meanwhile (back to the menu at a mission's end) waits until the cycle has stopped,
+// so that no dialog inside the cycle takes the game away from under it.
+bool turn_cycle_running();
+
+// After a saved game was loaded into the play screen. A game that is already over (a winning
+// objective of its mission has ended, or no human player is active) is told with its outcome
+// and left for the menu: false. A game saved during a computer's or the neutral player's turn
+// (the autosave around their attacks) passes the turn on to the next human player, as that
+// turn's end would; then, as for any other game, true.
+bool resume_loaded_game();
 
 // Out of the game (in a free game): no capital, and for the dark side no portal either.
 bool is_player_defeated(const Player& player);
