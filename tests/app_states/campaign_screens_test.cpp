@@ -89,15 +89,12 @@ protected:
     void SetUp() override {
         qvtest::RunningApplication::SetUp();
         screenScope_ = std::make_unique<qvx::ScopedPlayScreenService>(screen_);
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        scene().addTicker(&frames_);
     }
     void TearDown() override {
         if (loop_.joinable()) {
             app_->setFinished();
             loop_.join();
         }
-        scene().removeTicker(&frames_);
         screenScope_.reset();
         qvtest::RunningApplication::TearDown();
     }
@@ -225,7 +222,6 @@ protected:
 
     std::string profile_;
     std::string won_;
-    qvtest::FrameCounter frames_;
     std::unique_ptr<qvtest::BuiltDialogs> dialogs_;
     MissionScreen screen_;
     std::unique_ptr<qvx::ScopedPlayScreenService> screenScope_;

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <string>
 
 #include "alw/dialog.h"
 #include "alw/pointer_input.h"
@@ -56,18 +57,20 @@ inline bool frames_pass(const std::atomic<int>& frames, int count, int milliseco
     return wait_until([&] { return frames.load() >= from + count; }, milliseconds);
 }
 
-// A left click at the screen point that slow frames cannot miss (a press shorter than a frame
-// falls between two frames and the dialog never sees it): the pointer there as Allegro sees it
-// for two frames, the button held down until two frames have begun after Allegro saw it (the
-// first of them ran with it down), then released.
-inline bool frame_click(const zul::Point& at, const std::atomic<int>& frames) {
+// A click at the screen point that slow frames cannot miss (a press shorter than a frame falls
+// between two frames and the dialog never sees it): the pointer there as Allegro sees it for two
+// frames, the button (X's 1 the left, 3 the right) held down until two frames have begun after
+// Allegro saw it (the first of them ran with it down), then released.
+inline bool frame_click(const zul::Point& at, const std::atomic<int>& frames, int button = 1) {
+    const int held = button == 3 ? 2 : 1;
     if (!move_pointer(at.x, at.y))
         return false;
     frames_pass(frames, 2);
-    if (!xdo("mousedown 1"))
+    if (!xdo("mousedown " + std::to_string(button)))
         return false;
-    const bool down = wait_until([] { return (mouse_b & 1) != 0; }, 5000) && frames_pass(frames, 2);
-    const bool up = xdo("mouseup 1") && wait_until([] { return (mouse_b & 1) == 0; }, 5000);
+    const bool down = wait_until([held] { return (mouse_b & held) != 0; }, 5000) && frames_pass(frames, 2);
+    const bool up =
+        xdo("mouseup " + std::to_string(button)) && wait_until([held] { return (mouse_b & held) == 0; }, 5000);
     return down && up;
 }
 

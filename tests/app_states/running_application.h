@@ -15,6 +15,7 @@
 
 #include "alw/pointer_input.h"
 #include "application_fixture.h"
+#include "player_thread.h"
 
 namespace qvtest {
 
@@ -31,6 +32,7 @@ protected:
         {
             std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
             scene().pushUIManager(ui_);
+            scene().addTicker(&frames_);
             // The main menu again, now in the recording manager (only the top one runs).
             app_->respondToEvent(app_->createGameMenuState().get());
         }
@@ -44,6 +46,7 @@ protected:
             app_->setFinished();
             loop_.join();
         }
+        scene().removeTicker(&frames_);
         ui_.reset();
         Application::TearDown();
     }
@@ -71,21 +74,16 @@ protected:
         return wait_until(condition, seconds * 1000);
     }
 
-    // A click at the board's point (or the screen's, with board false): pressed, held a moment,
-    // released.
+    // A click at the board's point (or the screen's, with board false): the pointer seen there,
+    // the button held until frames have seen it down, released, and frames again, so that what
+    // the release does is done when the click returns (the render thread runs them all along).
     void click(int x, int y, bool board = true) {
         if (board) {
             x += kBoardX;
             y += kBoardY;
         }
-        ASSERT_TRUE(move_pointer(x, y));
-        sleep_ms(100);
-        ASSERT_TRUE(xdo("mousedown 1"));
-        ASSERT_TRUE(waitFor([] { return (mouse_b & 1) != 0; }, 5));
-        sleep_ms(150);
-        ASSERT_TRUE(xdo("mouseup 1"));
-        ASSERT_TRUE(waitFor([] { return (mouse_b & 1) == 0; }, 5));
-        sleep_ms(100);
+        ASSERT_TRUE(frame_click(zul::Point(x, y), frames_.frames));
+        frames_pass(frames_.frames, 2);
     }
     // Clicks until the condition holds (a click the dialog was not running for yet is tried
     // again).
@@ -105,6 +103,7 @@ protected:
     }
 
     std::shared_ptr<RecordingUIManager> ui_;
+    FrameCounter frames_;
     std::thread loop_;
     std::string window_;
 };

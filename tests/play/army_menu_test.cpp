@@ -59,11 +59,7 @@ protected:
         const zul::Point cell(army->x * 40 + 20, army->y * 40 + 20);
         withHands([&] {
             const std::size_t base = layers();
-            ASSERT_TRUE(qvtest::move_pointer(cell.x, cell.y));
-            ASSERT_TRUE(qvtest::xdo("mousedown 3"));
-            ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 2) != 0; }, 5000));
-            qvtest::sleep_ms(100);
-            ASSERT_TRUE(qvtest::xdo("mouseup 3"));
+            click(cell, 3);
             ASSERT_TRUE(waitForDialog(base));
             onMenu();
             ASSERT_TRUE(waitForClose(base));

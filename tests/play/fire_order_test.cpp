@@ -255,12 +255,7 @@ TEST_F(FireOrder, FromTheMapOrTheArmyCommandsTheEnemyIsOfferedAndHurlingDoesWhat
                 const zul::Point button = get_resolution_config()->armyIconsPos;
                 click(button + zul::Point(10, 10));
             } else {
-                const zul::Point cell = map_cell_to_screen(engines_->x, engines_->y) + zul::Point(20, 20);
-                ASSERT_TRUE(qvtest::move_pointer(cell.x, cell.y));
-                ASSERT_TRUE(qvtest::xdo("mousedown 3"));
-                ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 2) != 0; }, 5000));
-                qvtest::sleep_ms(100);
-                ASSERT_TRUE(qvtest::xdo("mouseup 3"));
+                click(map_cell_to_screen(engines_->x, engines_->y) + zul::Point(20, 20), 3);
             }
             IndirectFireDialog* dialog = chooseSiegeFire(built);
             ASSERT_TRUE(dialog) << "the fire dialog";

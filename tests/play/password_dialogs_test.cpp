@@ -19,6 +19,7 @@
 #include "app/common/turn_services.h"
 #include "app/scene.h"
 #include "app_states/application_fixture.h"
+#include "app_states/player_thread.h"
 #include "world/game_play_settings.h"
 #include "world/password.h"
 #include "world/player.h"
@@ -90,17 +91,9 @@ protected:
     }
     void type(const std::string& text) { ASSERT_TRUE(qvtest::xdo("type --delay 60 '" + text + "'")); }
     void key(const std::string& keys) { ASSERT_TRUE(qvtest::xdo("key --delay 40 " + keys)); }
-    // The pointer is brought onto the button first and seen there, then pressed and released,
-    // as a hand does it.
-    void click(const zul::Point& at) {
-        ASSERT_TRUE(qvtest::move_pointer(at.x, at.y));
-        qvtest::sleep_ms(100);
-        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
-        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }, 5000));
-        qvtest::sleep_ms(150);
-        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
-        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }, 5000));
-    }
+    // The pointer is brought onto the button first and seen there, then pressed and held until
+    // frames have seen it down, and released, as a hand does it.
+    void click(const zul::Point& at) { ASSERT_TRUE(qvtest::frame_click(at, frames_.frames)); }
 
     // The inside of the field as shown, and how many of its pixels are not its background.
     alw::albitmap field() {

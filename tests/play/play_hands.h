@@ -249,17 +249,19 @@ protected:
     }
     void type(const std::string& text) { ASSERT_TRUE(xdo("type --delay 60 '" + text + "'")); }
     void key(const std::string& keys) { ASSERT_TRUE(xdo("key --delay 40 " + keys)); }
-    // The pointer brought onto the point and seen there, then pressed and released.
-    void click(const zul::Point& at) {
+    // The pointer brought onto the point and seen there by frames, then the button (X's 1 the
+    // left, 3 the right) pressed and held until frames have run with it down (a frame reads the
+    // buttons once: at a few frames a second a shorter press falls between two frames and is
+    // never heard), then released.
+    void click(const zul::Point& at, int button = 1) {
+        const int held = button == 3 ? 2 : 1;
         ASSERT_TRUE(move_pointer(at.x, at.y));
-        sleep_ms(100);
-        ASSERT_TRUE(xdo("mousedown 1"));
-        ASSERT_TRUE(wait_until([] { return (mouse_b & 1) != 0; }, 5000));
-        // The dialog sees the button held in a frame of its own, however slow the frames.
         settle(2);
-        sleep_ms(50);
-        ASSERT_TRUE(xdo("mouseup 1"));
-        ASSERT_TRUE(wait_until([] { return (mouse_b & 1) == 0; }, 5000));
+        ASSERT_TRUE(xdo("mousedown " + std::to_string(button)));
+        ASSERT_TRUE(wait_until([held] { return (mouse_b & held) != 0; }, 5000));
+        settle(2);
+        ASSERT_TRUE(xdo("mouseup " + std::to_string(button)));
+        ASSERT_TRUE(wait_until([held] { return (mouse_b & held) == 0; }, 5000));
         settle();
     }
     // The button of the bar below the map (0 "File", 1 "Game", 2 "Options", 3 "Help") clicked
