@@ -52,3 +52,16 @@ bool restore_desktop_mode(int width, int height) {
     XCloseDisplay(display);
     return restored;
 }
+
+bool keyboard_held_elsewhere() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const int result =
+        XGrabKeyboard(display, DefaultRootWindow(display), False, GrabModeAsync, GrabModeAsync, CurrentTime);
+    if (result == GrabSuccess)
+        XUngrabKeyboard(display, CurrentTime);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return result == AlreadyGrabbed || result == GrabFrozen;
+}

@@ -3,6 +3,7 @@
 #include <allegro.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/application.h"
 #include "app/common/version.h"
 #include "app/crash.h"
+#include "app/desktop_mode.h"
 #include "app/logger.h"
 #include "app/startup.h"
 #include "sites/unit_produce_manager.h"
@@ -34,6 +36,12 @@ int another_instance(const zul::InstanceMutex&) {
     const std::string text =
         "Another instance of " + game_product_name(false) + " is already runnning.";
     ZUL_LOG_ERROR("quorvane_main") << text;
+    // The running copy in full screen holds the keyboard and covers the screen: a box would wait
+    // unseen and unanswerable behind it. The text goes to standard error, and this copy ends.
+    if (keyboard_held_elsewhere()) {
+        std::fprintf(stderr, "%s: %s\n", game_product_name(false).c_str(), text.c_str());
+        return 1;
+    }
     if (install_allegro(SYSTEM_AUTODETECT, &errno, atexit) == 0) {
         allegro_message("%s", text.c_str());
         allegro_exit();

@@ -110,6 +110,8 @@ void install_shutdown_signals() {
 
 void alarm_exit(const std::string& text) {
     ZUL_LOG_INFO("alarm_exit") << "alarm_exit() -> " << text;
+    // Out of a full-screen mode first: the message's window would sit behind it.
+    set_gfx_mode(GFX_TEXT, 0, 0, 0, 0);
     allegro_message("%s", text.c_str());
     allegro_exit();
     std::exit(1);

@@ -5,6 +5,7 @@
 
 #include <sys/file.h>
 
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -108,22 +109,65 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
     EXPECT_FALSE(folder.exists("logs/crash.dmp"));
 }
 
+// A program holding the keyboard of the display, as a game in full screen does.
+class KeyboardGrab {
+public:
+    KeyboardGrab() : display_(XOpenDisplay(nullptr)) {
+        grabbed_ = display_ && XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync,
+                                             GrabModeAsync, CurrentTime) == GrabSuccess;
+        if (display_)
+            XSync(display_, False);
+    }
+    ~KeyboardGrab() {
+        if (!display_)
+            return;
+        if (grabbed_)
+            XUngrabKeyboard(display_, CurrentTime);
+        XCloseDisplay(display_);
+    }
+    bool grabbed() const { return grabbed_; }
+
+private:
+    Display* display_;
+    bool grabbed_ = false;
+};
+
+// A second copy is told by a box, and leaves with one Error line in the first's log. When the
+// first holds the keyboard (in full screen its window covers the screen), a box could be neither
+// seen nor answered: the text goes to the error output and the second copy ends at once.
 TEST(GameRun, ASecondCopyIsToldAndLeavesTheFirstOnesLogAlone) {
     qvtest::GameFolder folder;
     qvtest::GameProcess first(folder);
     ASSERT_TRUE(qvtest::wait_for_text(folder.path("logs/logfile.txt"), "Init game... done"));
-    const std::string before = folder.read("logs/logfile.txt");
-    qvtest::GameProcess second(folder);
-    EXPECT_EQ(1, second.wait());
-    EXPECT_NE(std::string::npos, folder.boxes().find(kAnotherInstance)) << folder.boxes();
-    const std::string after = folder.read("logs/logfile.txt");
-    ASSERT_EQ(0u, after.rfind(before, 0)) << "the first copy's log was cut";
-    const std::vector<std::string> added = lines_of(after.substr(before.size()));
-    const auto errors = std::count_if(added.begin(), added.end(), [](const std::string& line) {
-        return line.find("[Error] [quorvane_main] ") != std::string::npos &&
-               line.find(kAnotherInstance) != std::string::npos;
-    });
-    EXPECT_EQ(1, errors) << after.substr(before.size());
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "the first copy holds the keyboard" : "the first copy in a window");
+        std::unique_ptr<KeyboardGrab> grab;
+        if (fullScreen) {
+            grab = std::make_unique<KeyboardGrab>();
+            ASSERT_TRUE(grab->grabbed());
+        }
+        const std::string before = folder.read("logs/logfile.txt");
+        const std::string boxesBefore = folder.boxes();
+        std::filesystem::remove(folder.path("stderr.txt"));
+        qvtest::GameProcess second(folder);
+        EXPECT_EQ(1, second.wait());
+        grab.reset();
+        const std::string boxes = folder.boxes().substr(boxesBefore.size());
+        if (fullScreen) {
+            EXPECT_EQ("", boxes);
+            EXPECT_NE(std::string::npos, folder.read("stderr.txt").find(kAnotherInstance)) << folder.read("stderr.txt");
+        } else {
+            EXPECT_NE(std::string::npos, boxes.find(kAnotherInstance)) << boxes;
+        }
+        const std::string after = folder.read("logs/logfile.txt");
+        ASSERT_EQ(0u, after.rfind(before, 0)) << "the first copy's log was cut";
+        const std::vector<std::string> added = lines_of(after.substr(before.size()));
+        const auto errors = std::count_if(added.begin(), added.end(), [](const std::string& line) {
+            return line.find("[Error] [quorvane_main] ") != std::string::npos &&
+                   line.find(kAnotherInstance) != std::string::npos;
+        });
+        EXPECT_EQ(1, errors) << after.substr(before.size());
+    }
     first.signal(SIGTERM);
     EXPECT_EQ(0, first.wait());
 }
