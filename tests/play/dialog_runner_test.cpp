@@ -13,7 +13,9 @@
 #include <string>
 #include <chrono>
 #include <mutex>
+#include <set>
 #include <thread>
+#include <vector>
 
 #include "alw/display_event.h"
 #include "alw/double_buffer.h"
@@ -30,6 +32,7 @@
 #include "world/player.h"
 #include "world/turn_cycle.h"
 #include "playing_display.h"
+#include "zul/log_capture.h"
 
 namespace {
 
@@ -167,6 +170,31 @@ TEST_F(DialogRunner, QuestionFromAButtonNestsAndAnswers) {
     EXPECT_EQ(225, outer->getY());
     EXPECT_EQ(layers, scene().getUIManagerCount());
     EXPECT_EQ(menus, scene().getMenuManagerCount());
+}
+
+// A dialog's run writes its lines at Info once each (its run's begin and end, its player made
+// and taken down); what each of its frames writes is Debug, so that a player's log (at Info)
+// does not grow with the time a board is up.
+TEST_F(DialogRunner, ItsFramesWriteNothingAtInfo) {
+    qvtest::LogCapture log(zul::eLogInfo);
+    auto* dialog = new TestDialog();
+    const int before = TestDialog::frames;
+    std::atomic<bool> done{false};
+    const auto alive = dialog->aliveToken();
+    std::thread keys([&] { click_until_done(dialog, alive, done, before + 60, kCancel); });
+    EXPECT_FALSE(launch_question_dialog(dialog));
+    done = true;
+    keys.join();
+    EXPECT_GE(TestDialog::frames - before, 60);
+    std::set<std::string> seen;
+    for (const std::string& line : log.lines()) {
+        // The line without its time and thread.
+        const std::size_t level = line.find("] [");
+        EXPECT_TRUE(seen.insert(line.substr(level == std::string::npos ? 0 : level)).second)
+            << "written again: " << line;
+    }
+    EXPECT_TRUE(log.contains("UIManager::handleNow(dialog=test dialog")) << log.text();
+    EXPECT_TRUE(log.contains("UIManager::handleNow() exit (ok=0)")) << log.text();
 }
 
 TEST_F(DialogRunner, InnerQuestionStandsOverTheMapViewsMiddle) {
