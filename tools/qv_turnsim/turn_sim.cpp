@@ -140,14 +140,17 @@ private:
 };
 
 // A game of computers only hands the turn on once a round: the end of turn then finds no
-// human player after its cycle, which ends that round, not the game.
+// human player after its cycle, which ends that round, not the game (the program's end of the
+// game, which stops every further end of turn, is taken back).
 class HeadlessGame : public qvx::GameLogicService {
 public:
     explicit HeadlessGame(std::ostream& out) : out_(out) {}
     void goToGameMenu(bool) override { over = true; }
     void gameOver(const std::string& outcome) override {
-        if (computersOnly && outcome == "No active human player is left.")
+        if (computersOnly && outcome == "No active human player is left.") {
+            game_over = false;
             return;
+        }
         out_ << "game over: " << outcome << "\n";
         over = true;
     }
