@@ -237,7 +237,8 @@ MarkerSheet marker_sprite_file(int kind) {
 
 MarkerEvent::MarkerEvent(int column, int row, bool loop, int kind)
     : MapPosGridSpriteEvent(marker_sprite_file(kind).file, marker_sprite_file(kind).grid, zul::Point(column, row),
-                            loop) {}
+                            loop),
+      kind_(kind) {}
 
 MinimapSpriteEvent::MinimapSpriteEvent(float x, float y, alw::SpriteBase* sprite, bool loop)
     : QuorvaneSpriteEvent(x, y, sprite, loop) {
@@ -322,19 +323,35 @@ void show_display_event_in_computer_turns(int eventId, bool shown) {
         eventId, [](game::QuorvaneSpriteEvent& event, int on) { event.setShownInComputerTurn(on != 0); }, shown);
 }
 
-int post_objective_marker_event(const zul::Point& cell, const std::string& caption, int player) {
-    auto* marker = new game::MarkerEvent(cell.x, cell.y, true, 0);
-    marker->setText(caption, -1, alw::color_white, alw::color_azure);
+namespace {
+
+// A looping marker of the kind over the cell with the exclamation sign pulsing on the minimap as
+// its mark (mode as PulsingBitmapSprite's), both shown to the player (0: everyone); posted.
+int post_signed_marker(const zul::Point& cell, int kind, int signMode, const std::string& caption, int player) {
+    auto* marker = new game::MarkerEvent(cell.x, cell.y, true, kind);
+    if (!caption.empty())
+        marker->setText(caption, -1, alw::color_white, alw::color_azure);
     const alw::albitmap sign = game::load_picture("assets/images/excl_sign.bmp");
     if (!sign.empty()) {
-        auto* mark = new game::MinimapSpriteEvent(0.0f, 0.0f, new game::PulsingBitmapSprite(sign, 20, 0, 1), true);
-        mark->addPlayer(player);
+        auto* mark =
+            new game::MinimapSpriteEvent(0.0f, 0.0f, new game::PulsingBitmapSprite(sign, 20, 0, signMode), true);
+        if (player != 0)
+            mark->addPlayer(player);
         marker->setMinimapMark(mark, cell.x, cell.y, sign.getWidth(), sign.getHeight());
     }
-    marker->addPlayer(player);
+    if (player != 0)
+        marker->addPlayer(player);
     const unsigned id = post_map_sprite_event(marker);
     return id == zul::Event::eInvalidId ? -1 : static_cast<int>(id);
 }
+
+}  // namespace
+
+int post_objective_marker_event(const zul::Point& cell, const std::string& caption, int player) {
+    return post_signed_marker(cell, 0, 1, caption, player);
+}
+
+int post_report_marker_event(const zul::Point& cell, int kind) { return post_signed_marker(cell, kind, 0, "", 0); }
 
 void set_marker_caption(int eventId, const std::string& caption) {
     if (eventId == -1)

@@ -106,6 +106,10 @@ class MarkerEvent : public MapPosGridSpriteEvent {
 public:
     MarkerEvent(int column, int row, bool loop, int kind);
     std::string getName() const override { return "MarkerEvent"; }
+    int getKind() const { return kind_; }
+
+private:
+    int kind_;
 };
 
 // A mark at a screen point on the minimap.
@@ -156,5 +160,8 @@ void show_display_event_in_computer_turns(int eventId, bool shown);
 // for an id that names no marker).
 int post_objective_marker_event(const zul::Point& cell, const std::string& caption, int player);
 void set_marker_caption(int eventId, const std::string& caption);
+// Where an action report's fight was: its kind's marker over the cell (1 swords, 2 bow, 3 fire)
+// and the exclamation sign pulsing on the minimap, shown to everyone.
+int post_report_marker_event(const zul::Point& cell, int kind);
 
 #endif

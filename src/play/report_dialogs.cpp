@@ -23,6 +23,7 @@
 #include "army/battle/report_summary.h"
 #include "play/dialog_runner.h"
 #include "play/map_cursor.h"
+#include "play/map_sprites.h"
 #include "play/map_view.h"
 #include "rules/unit_template.h"
 #include "world/action_report.h"
@@ -192,12 +193,12 @@ int BattleReportsDialog::onAimHover(alw::AllegroDialogBase* dialog, alw::BitmapP
     self->setComponentsOpacity(kShownThrough, true);
     const zul::Point cell = self->reports_[index]->getPosition();
     center_map_view_on(cell);
-    self->showLocation(cell.x, cell.y);
+    self->showLocation(cell.x, cell.y, self->reports_[index]->getType());
     return 0;
 }
 
-void BattleReportsDialog::showLocation(int x, int y) {
-    const int id = post_pulsing_icon("assets/images/excl_sign.bmp", zul::Point(x, y), 20);
+void BattleReportsDialog::showLocation(int x, int y, int kind) {
+    const int id = post_report_marker_event(zul::Point(x, y), kind);
     if (id != -1)
         markerIds_.push_back(id);
 }

@@ -38,12 +38,15 @@ public:
     void drawBody() override;
 
     int selectedIndex() const;
+    // The markers posted while the pointer rests on the aim picture.
+    const std::vector<int>& markerIds() const { return markerIds_; }
 
 private:
     static int onReportSelected(alw::AllegroDialogBase* dialog, alw::ListProc* list);
     static int onAimHover(alw::AllegroDialogBase* dialog, alw::BitmapProc* picture, bool inside);
     void drawLossRow(const std::vector<std::int32_t>& ids, int y);
-    void showLocation(int x, int y);
+    // The marker of the report's kind over the cell, with its sign on the minimap.
+    void showLocation(int x, int y, int kind);
     void deleteMarkers();
 
     std::vector<GenericActionReport*> reports_;

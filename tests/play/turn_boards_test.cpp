@@ -26,12 +26,14 @@
 #include "app/battle_view.h"
 #include "app/common/battle_screen.h"
 #include "app/common/end_turn.h"
+#include "app/scene.h"
 #include "app_states/built_dialogs.h"
 #include "army/army.h"
 #include "army/battle/battle.h"
 #include "army/battle/battle_report_manager.h"
 #include "play/dialog_runner.h"
 #include "play/diplomacy_dialogs.h"
+#include "play/map_sprites.h"
 #include "play/report_dialogs.h"
 #include "play_hands.h"
 #include "world/diplomatic_draft.h"
@@ -160,6 +162,7 @@ protected:
         return clickUntil(buttonAt(dialog, caption), [&] { return !BuiltDialogs::alive(dialog); });
     }
     bool choose(QuorvaneInGameDialog* dialog, alw::ComboBox* combo, int index);
+    void loseTheSwordsman();
 
     RecordingScreen screen_;
     qvx::BattleScreenService unseen_;
@@ -194,9 +197,9 @@ bool TurnBoards::choose(QuorvaneInGameDialog* dialog, alw::ComboBox* combo, int 
     return false;
 }
 
-// The dark side attacks Men's lone swordsman by their castle in its turn; Men's next turn
-// opens the reports on their defeat.
-TEST_F(TurnBoards, MensNewTurnOpensTheReportsOfTheDefeatAndItsReplayLeavesThemOpen) {
+// The dark side attacks Men's lone swordsman by their castle (4, 2) in its turn; Men's next
+// turn opens the reports on their defeat.
+void TurnBoards::loseTheSwordsman() {
     Army* defender = makeArmy(4, 2, men_, 1);
     nextTurn(dark_);
     Army* attacker = makeArmy(5, 2, dark_, 8);
@@ -206,6 +209,10 @@ TEST_F(TurnBoards, MensNewTurnOpensTheReportsOfTheDefeatAndItsReplayLeavesThemOp
         fight.run_battle(attacker, defender, nullptr);
     }
     ASSERT_FALSE(defender->isInUse()) << "the lone swordsman fell";
+}
+
+TEST_F(TurnBoards, MensNewTurnOpensTheReportsOfTheDefeatAndItsReplayLeavesThemOpen) {
+    ASSERT_NO_FATAL_FAILURE(loseTheSwordsman());
 
     CountingBattleScreen battleScreen;
     qvx::ScopedBattleScreenService shownFights(battleScreen);
@@ -246,6 +253,67 @@ TEST_F(TurnBoards, MensNewTurnOpensTheReportsOfTheDefeatAndItsReplayLeavesThemOp
     EXPECT_EQ(titles[0], "Defeat from " + dark_->getName());
     EXPECT_TRUE(replayOn);
     EXPECT_TRUE(openAfterReplay) << "the board stays after the replay";
+}
+
+// The pointer resting on the aim picture shows where the battle was: the swords over its cell
+// and the pulsing sign on the minimap, gone again once the pointer leaves.
+TEST_F(TurnBoards, ShowLocationMarksTheBattlesCellWithSwordsAndItsSignOnTheMinimap) {
+    ASSERT_NO_FATAL_FAILURE(loseTheSwordsman());
+    struct Marks {
+        std::atomic<bool> checked{false};
+        int markers = 0;
+        int kind = -1;
+        zul::Point cell;
+        bool minimapMarked = false;
+    };
+    const auto marks = std::make_shared<Marks>();
+    std::size_t left = 0;
+    withHands(
+        [&] {
+            auto* board = dialogs_->wait<BattleReportsDialog>();
+            ASSERT_TRUE(board) << "the reports at the new turn";
+            zul::Point aim;
+            zul::Point away;
+            ASSERT_TRUE(peek(board, [&] {
+                const zul::Rect r = board->findComponent("TargetAim")->getRect();
+                aim = zul::Point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+                away = zul::Point(r.x1 - 60, r.y2 + 60);
+                return true;
+            }));
+            std::vector<int> ids;
+            for (int attempt = 0; attempt < 4 && ids.empty(); ++attempt) {
+                ASSERT_TRUE(qvtest::move_pointer(aim.x + attempt, aim.y));
+                holds<BattleReportsDialog>(board, [&](BattleReportsDialog& d) {
+                    ids = d.markerIds();
+                    return !ids.empty();
+                });
+            }
+            ASSERT_FALSE(ids.empty()) << "a marker posted";
+            // The marks looked up on the render thread (into a copy of its own, should it come late).
+            run_scene_work([marks, ids] {
+                for (int id : ids)
+                    if (auto* marker = dynamic_cast<game::MarkerEvent*>(find_display_event(static_cast<unsigned>(id)))) {
+                        ++marks->markers;
+                        marks->kind = marker->getKind();
+                        marks->cell = marker->getCell();
+                        marks->minimapMarked = find_display_event(marker->getMinimapMarkId()) != nullptr;
+                    }
+                marks->checked = true;
+            });
+            ASSERT_TRUE(qvtest::wait_until([&] { return marks->checked.load(); }, 10000));
+            ASSERT_TRUE(qvtest::move_pointer(away.x, away.y));
+            holds<BattleReportsDialog>(board, [&](BattleReportsDialog& d) {
+                left = d.markerIds().size();
+                return left == 0;
+            });
+            ASSERT_TRUE(closeBy(board, "Close"));
+        },
+        120000, [&] { end_turn(true); });
+    EXPECT_EQ(1, marks->markers) << "the report's marker";
+    EXPECT_EQ(1, marks->kind) << "the swords of a battle";
+    EXPECT_EQ(zul::Point(4, 2), marks->cell);
+    EXPECT_TRUE(marks->minimapMarked) << "its sign on the minimap";
+    EXPECT_EQ(0u, left) << "taken away when the pointer leaves";
 }
 
 // Of the pixels where the two 50 x 50 pictures differ, those of the screen's cell at the point
