@@ -55,7 +55,9 @@ int parse_volume(const std::string& text) {
             return -1;
         value = value * 10 + (c - '0');
     }
-    return value > kMaxVolume ? kMaxVolume : value;
+    // 0 is the loudest, as the sound player has it: it refuses a volume of 0 and keeps its own,
+    // the full one at start.
+    return value == 0 || value > kMaxVolume ? kMaxVolume : value;
 }
 
 // ---- States
@@ -181,9 +183,9 @@ SoundOptionsDialog::SoundOptionsDialog() {
         int group;
     };
     const Group groups[] = {
-        {"MusicOn", "Music On", "MusicOff", "Music Off", kMusicVolume, "Music volume (1 - 99, 0 = Max)",
+        {"MusicOn", "Music On", "MusicOff", "Music Off", kMusicVolume, "Music volume (1 - 100, 0 = Max)",
          values.musicOn, values.musicVolume, 150, 1},
-        {"SoundOn", "Sound On", "SoundOff", "Sound Off", kSoundVolume, "Sound volume (1 - 99, 0 = Max)",
+        {"SoundOn", "Sound On", "SoundOff", "Sound Off", kSoundVolume, "Sound volume (1 - 100, 0 = Max)",
          values.soundOn, values.soundVolume, 250, 2},
     };
     for (const Group& g : groups) {
@@ -227,6 +229,8 @@ void SoundOptionsDialog::applyChanges() {
         const int volume = parse_volume(field->getText());
         if (volume >= 0)
             values.musicVolume = volume;
+        // The box shows what is kept (0 or a volume above 100 is kept as 100).
+        field->setText(std::to_string(values.musicVolume));
     }
     if (auto* on = find<alw::RadioButtonProc>(*this, "SoundOn")) {
         ZUL_LOG_INFO(where) << "SoundOn component found";
@@ -238,6 +242,8 @@ void SoundOptionsDialog::applyChanges() {
         const int volume = parse_volume(field->getText());
         if (volume >= 0)
             values.soundVolume = volume;
+        // The box shows what is kept (0 or a volume above 100 is kept as 100).
+        field->setText(std::to_string(values.soundVolume));
     }
     qvsound::SoundOptions sound;
     sound.musicOn = values.musicOn;

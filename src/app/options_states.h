@@ -92,8 +92,8 @@ public:
     void applyChanges();
 };
 
-// The volume a field's text stands for: its number, at most 100; -1 for a text that is no
-// number.
+// The volume a field's text stands for: its number, at most 100, and 0 for 100 (the loudest,
+// as the tooltip says); -1 for a text that is no number.
 int parse_volume(const std::string& text);
 
 }  // namespace game

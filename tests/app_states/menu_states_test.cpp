@@ -259,19 +259,21 @@ TEST_F(MenuStates, SoundOptionsApplyAtOnceAndAreSaved) {
     alw::DialogComponent* apply = board.findComponent("Apply");
     ASSERT_TRUE(music && sound && apply);
     EXPECT_EQ("100", music->getText());
-    EXPECT_EQ("Music volume (1 - 99, 0 = Max)", music->getToolTip());
+    EXPECT_EQ("Music volume (1 - 100, 0 = Max)", music->getToolTip());
+    EXPECT_EQ("Sound volume (1 - 100, 0 = Max)", sound->getToolTip());
     EXPECT_EQ(40, music->getRectangle().x2 - music->getRectangle().x1);
 
     struct Case {
         const char* typed;
         int stored;
     };
-    const Case cases[] = {{"100", 100}, {"40", 40}, {"150", 100}, {"007", 7}};
+    const Case cases[] = {{"100", 100}, {"40", 40}, {"150", 100}, {"250", 100}, {"007", 7}, {"0", 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         music->setText(c.typed);
         board.applyChanges();
         EXPECT_EQ(c.stored, app_->getOptions()->musicVolume);
+        EXPECT_EQ(std::to_string(c.stored), music->getText()) << "the box shows what is kept";
         EXPECT_NE(std::string::npos, folder_.read("config/options.xml")
                                          .find("<music><on>0</on><volume>" + std::to_string(c.stored) + "</volume>"))
             << folder_.read("config/options.xml");
