@@ -167,7 +167,7 @@ GameScoreDialog::GameScoreDialog(bool submitAllowed)
             zul::Point(kSubmitButtonX, top + kSubmitButtonDy), this, &GameScoreDialog::submitScore, "Submit", "Submit",
             -1);
         addComponent(submitButton_);
-        add_line(*this, "High Scores at http://" + get_battle_server_host() + "!", brown, kRowX,
+        add_line(*this, "High Scores at https://" + get_battle_server_host() + "!", brown, kRowX,
                  top + kSubmitSecondLineDy);
     }
     auto* close = new alw::ButtonProc<GameScoreDialog>(get_font_sylfaen15(), alw::ButtonBase::eExit, false,
@@ -258,7 +258,7 @@ SubmitScoreDialog::SubmitScoreDialog(int score, const std::string& userName)
                                         alw::TextInputProc::ePrintable);
     nameInput_->setKeyHandler(&SubmitScoreDialog::nameKeyHandler);
     addComponent(nameInput_);
-    add_line(*this, "If you have registered at http://" + get_battle_server_host() + ",", grey, kNoteX, 108);
+    add_line(*this, "If you have registered at https://" + get_battle_server_host() + ",", grey, kNoteX, 108);
     add_line(*this, "your score will be linked to your profile.", grey, kNoteX, 123);
     add_line(*this, "You can also register later.", grey, kNoteX, 138);
     getOkButton()->setEnabled(!has_white_space(nameInput_->getText()));

@@ -15,6 +15,8 @@
 
 #include "alw/button.h"
 #include "alw/text_input.h"
+#include "alw/widgets.h"
+#include "app/common/quorvane_config.h"
 #include "app/common/game_logic.h"
 #include "app/scene.h"
 #include "app/screenshot.h"
@@ -180,6 +182,25 @@ TEST_F(GameScoreScreen, SubmitStartsDisabledForANameWithASpaceOrAPictureThatCann
         EXPECT_FALSE(report.getOkButton()->isEnabled()) << picture;
         EXPECT_FALSE(report.findComponent("picture")) << picture;
     }
+}
+
+// The addresses the score's boards give for the high scores and the registration are the web
+// service's, which speaks HTTPS only.
+TEST_F(GameScoreScreen, TheHighScoresAndTheRegistrationAreGivenAtTheServicesHttpsAddress) {
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    const auto lines = [](const alw::AllegroDialogBase& dialog) {
+        std::string all;
+        for (alw::DialogComponent* c : dialog.getComponents())
+            if (auto* label = dynamic_cast<alw::Label*>(c))
+                all += label->getText() + "\n";
+        return all;
+    };
+    const std::string site = "https://" + get_battle_server_host();
+    GameScoreDialog score(true);
+    EXPECT_NE(std::string::npos, lines(score).find("High Scores at " + site + "!")) << lines(score);
+    SubmitScoreDialog submit(1200, "ria");
+    EXPECT_NE(std::string::npos, lines(submit).find("If you have registered at " + site + ",")) << lines(submit);
+    EXPECT_EQ(std::string::npos, (lines(score) + lines(submit)).find("http://"));
 }
 
 using ScoreSubmit = qvtest::NetworkPlayHands;
