@@ -41,6 +41,7 @@ const zul::Rect kNameRect(250, 45, 400, 65);
 const zul::Point kVersionAt(15, 400);
 const zul::Point kModifiedAt(15, 420);
 const zul::Point kWarningAt(15, 440);
+constexpr int kHeadingY = 12;
 const char* const kFailedToSave = "Failed to save game! ";
 
 int frame_colour() { return makecol(72, 32, 16); }
@@ -50,6 +51,15 @@ int ok_green() { return makecol(0, 160, 0); }
 void add_background(alw::AllegroDialogBase& dialog) {
     dialog.addComponent(
         new alw::BitmapProc("Background", CustomBitmapsDialogBase::dialogPicture("dialog640x480"), zul::Point(0, 0)));
+}
+
+// The heading over the middle of the picture: what the board does.
+void add_heading(alw::AllegroDialogBase& dialog, const std::string& text) {
+    alw::Font* font = QuorvaneInGameDialog::getTextFont();
+    auto* heading = new alw::Label(font, text, alw::color_dark_gray,
+                                   zul::Point(centre_offset(kDialogSize.x, font->getTextWidth(text)), kHeadingY));
+    heading->setName("Heading");
+    dialog.addComponent(heading);
 }
 
 // The framed list of the folder's files, the first one selected; its box is 20 rows of the
@@ -121,12 +131,16 @@ void place_on_screen(alw::AllegroDialogBase& dialog) {
 // ---- Saving
 
 SaveGameDialog::SaveGameDialog(const std::string& folder, const std::string& pattern)
+    : SaveGameDialog(folder, pattern, "Save Game") {}
+
+SaveGameDialog::SaveGameDialog(const std::string& folder, const std::string& pattern, const std::string& heading)
     : QuorvaneInGameDialog("Save Game Dialog", 0, 0, alw::DoubleBuffer::getBuffer()),
       folder_(folder),
       fileNames_(list_files(folder, pattern)),
       pattern_(pattern) {
     place_on_screen(*this);
     add_background(*this);
+    add_heading(*this, heading);
     saveButton_ = add_button<SaveGameDialog>(this, kActionAt, "Save", false, &SaveGameDialog::onSave);
     add_button<SaveGameDialog>(this, kCancelAt, "Cancel", true, nullptr);
     list_ = add_file_list(*this, fileNames_, &SaveGameDialog::onFileClicked, "Saves");
@@ -225,7 +239,7 @@ void SaveGameDialog::onSave() {
 }
 
 SaveReplayDialog::SaveReplayDialog(const std::string& folder, const std::string& pattern)
-    : SaveGameDialog(folder, pattern) {}
+    : SaveGameDialog(folder, pattern, "Save Replay") {}
 
 void SaveReplayDialog::onSave() {
     if (nameAccepted())
@@ -242,6 +256,7 @@ LoadGameDialog::LoadGameDialog(bool serverMode, const std::string& folder, const
       serverMode_(serverMode) {
     place_on_screen(*this);
     add_background(*this);
+    add_heading(*this, "Load Game");
     loadButton_ = add_button<LoadGameDialog>(this, kActionAt, "Load", false, &LoadGameDialog::onLoad);
     cancelButton_ = add_button<LoadGameDialog>(this, kCancelAt, "Cancel", true, nullptr);
     list_ = add_file_list(*this, fileNames_, &LoadGameDialog::onFileClicked, "Saves");
@@ -356,6 +371,7 @@ LoadReplayDialog::LoadReplayDialog(const std::string& folder, const std::string&
       folder_(folder) {
     place_on_screen(*this);
     addBackground(dialogPicture("dialog640x480"));
+    add_heading(*this, "Load Replay");
     addOkButton(kActionAt.x, kActionAt.y, "Load", true);
     addCancelButton(kCancelAt.x, kCancelAt.y, "Cancel");
     list_ = add_file_list(*this, fileNames_, nullptr, "");

@@ -2,8 +2,9 @@
 // under it), SaveReplayDialog (a name for a battle replay, nothing written), LoadGameDialog (a
 // saved game picked, its version checked, the game loaded; in server mode the one file given
 // is loaded unattended) and LoadReplayDialog (a replay picked). All four lie on the 640 x 480
-// picture in the middle of the screen, the folder's matching files listed beside the name or
-// the version lines.
+// picture in the middle of the screen under a heading that says what they do ("Save Game",
+// "Save Replay", "Load Game", "Load Replay"), the folder's matching files listed beside the
+// name or the version lines.
 //
 // A typed name never leaves the folder: Save stays disabled while the name holds '/', '\\' or
 // a control character or begins with '.'. A save or load that fails is told once in a pop-up
@@ -28,7 +29,7 @@ class TextInputProc;
 
 class SaveGameDialog : public QuorvaneInGameDialog {
 public:
-    // folder ends with '/' ("saves/"); pattern: "*.sav".
+    // folder ends with '/' ("saves/"); pattern: "*.sav". Headed "Save Game".
     SaveGameDialog(const std::string& folder, const std::string& pattern);
 
     // The path saved to; empty until a save succeeded.
@@ -50,6 +51,9 @@ public:
     static bool isSafeName(const std::string& name);
 
 protected:
+    // The same under another heading.
+    SaveGameDialog(const std::string& folder, const std::string& pattern, const std::string& heading);
+
     // The name typed, with the extension.
     std::string composedPath(const std::string& extension) const;
     // A name is typed and stays inside the folder.

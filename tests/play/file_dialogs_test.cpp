@@ -8,12 +8,15 @@
 #include <allegro.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "alw/dialog_component.h"
 #include "alw/font.h"
+#include "alw/ui_manager.h"
+#include "alw/widgets.h"
 #include "app/common/battle_screen.h"
 #include "app/common/end_turn.h"
 #include "app/common/version.h"
@@ -368,6 +371,42 @@ TEST_F(FileDialogs, TheReplaysNameMakesARepPathAndTheDialogWritesNothing) {
         90000, [&] { path = qvx::battle_screen().saveReplayDialog(); });
     EXPECT_EQ("replay/Fight.rep", path);
     EXPECT_TRUE(fs::is_empty("replay"));
+}
+
+// Each board says at its head what it does, in the middle above the list; Cancel closes it.
+TEST_F(FileDialogs, EachBoardIsHeadedWithWhatItDoes) {
+    const struct {
+        const char* heading;
+        std::function<void()> launch;
+    } cases[] = {
+        {"Save Game", [] { launch_save_game_dialog(); }},
+        {"Save Replay", [] { launch_save_replay_dialog(); }},
+        {"Load Game", [] { launch_load_game_dialog(0, save_pattern); }},
+        {"Load Replay", [] { launch_load_replay_dialog(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.heading);
+        std::string heading;
+        int ink = 0;
+        withHands(
+            [&] {
+                ASSERT_TRUE(settle(6));
+                reads_.inFrame([&] {
+                    const std::shared_ptr<alw::UIManager> top = game::application->getSceneManager().getUIManager();
+                    alw::AllegroDialogBase* board = top ? top->getBlockingDialog() : nullptr;
+                    if (auto* label = board ? dynamic_cast<alw::Label*>(board->findComponent("Heading")) : nullptr)
+                        heading = label->getText();
+                });
+                // The dark grey letters in the band above the list.
+                ink = screenPixels(kX + 170, kY + 8, kX + 470, kY + 40,
+                                   [](const qvtest::Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; });
+                shot(std::string("heading_") + c.heading);
+                click(kCancel);
+            },
+            90000, c.launch);
+        EXPECT_EQ(c.heading, heading);
+        EXPECT_GT(ink, 40) << "its letters on the board";
+    }
 }
 
 }  // namespace file_dialogs_test
