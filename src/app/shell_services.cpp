@@ -46,6 +46,18 @@
 
 namespace game {
 
+namespace {
+
+// The game's end, told when the turns have gone round without a human player: it waits for Ok
+// although the turn last handed on may be a computer's (whose questions answer themselves).
+class GameOverMessage : public SmallOkDialog {
+public:
+    explicit GameOverMessage(const std::string& text) : SmallOkDialog(text, alw::DoubleBuffer::getBuffer()) {}
+    void closeAccepted() override {}
+};
+
+}  // namespace
+
 std::shared_ptr<alw::albitmap> ShellPictureService::loadPicture(const std::string& path) {
     BITMAP* picture = load_bitmap(path.c_str(), nullptr);
     return picture ? std::make_shared<alw::albitmap>(picture) : nullptr;
@@ -201,7 +213,11 @@ int ShellPlayScreenService::postObjectiveMarker(const zul::Point& cell, const st
 void ShellPlayScreenService::setMarkerCaption(int id, const std::string& caption) { set_marker_caption(id, caption); }
 void ShellPlayScreenService::victoryDialog() { launch_victory_dialog(); }
 void ShellPlayScreenService::gameScoreDialog(bool success) { launch_game_score_dialog(success); }
-void ShellGameLogicService::gameOver(const std::string& /*outcome*/) { goToGameMenu(false); }
+void ShellGameLogicService::gameOver(const std::string& outcome) {
+    if (!outcome.empty())
+        launch_dialog(new GameOverMessage(outcome));
+    goToGameMenu(false);
+}
 // ---- The game passwords
 void ShellPlayScreenService::setupPasswordDialog(Player& player) { launch_setup_password_dialog(&player); }
 bool ShellPlayScreenService::enterPasswordDialog(Player& player) { return launch_enter_password_dialog(&player); }

@@ -160,7 +160,8 @@ public:
     // Saved at once; a failed save is logged and the old file kept.
     void addCompletedMission(const std::string& uuid) override;
     void goToGameMenu(bool resumable) override;
-    // Back to the game menu; the game cannot be resumed.
+    // The outcome told ("No active human player is left."), then back to the game menu; the
+    // game cannot be resumed.
     void gameOver(const std::string& outcome) override;
     // The options' cheat switch, never in a network game.
     bool cheatsEnabled() override;

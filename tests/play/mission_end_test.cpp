@@ -1,7 +1,7 @@
 // A campaign mission on two_fords' play screen, through the program's own doors: its
 // objective's marker stands on the map with its caption, and the winning objective
 // met shows the victory's picture, then the game score, then leaves for the menu with the
-// mission kept in the profile.
+// mission kept in the profile. A game left without a human player says so before the menu.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -19,9 +19,11 @@
 #include "campaign/campaign.h"
 #include "play/outcome_dialogs.h"
 #include "play/score_dialogs.h"
+#include "play/small_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "play_hands.h"
 #include "support/temp_dir.h"
+#include "world/player.h"
 #include "zul/log_capture.h"
 
 namespace mission_end_test {
@@ -194,6 +196,37 @@ TEST_F(MissionEnd, AMissionWonByTheTurnsLastStepEndsBeforeTheTurnDoes) {
         app_->dispatchPendingEvent();
     }
     EXPECT_EQ("Game Menu", current() ? current()->getName() : std::string());
+}
+
+// The turns go round without a human player (both sides out of the game): the game says so and
+// waits for Ok, then the main menu comes back and the game cannot be resumed.
+TEST_F(MissionEnd, NoHumanPlayerLeftIsToldBeforeTheMenu) {
+    for (Player* player : Player::list)
+        if (player != nullptr && !player->isNeutral())
+            player->setActive(false);
+    qvtest::BuiltDialogs dialogs;
+    std::string told;
+    bool stayed = false;
+    withHands(
+        [&] {
+            auto* message = dialogs.wait<SmallOkDialog>(0);
+            ASSERT_TRUE(message) << "a message";
+            ASSERT_TRUE(settle(6));
+            told = message->getName();
+            stayed = qvtest::BuiltDialogs::alive(message);
+            shot("no_human_left");
+            key("Return");
+            ASSERT_TRUE(qvtest::BuiltDialogs::gone(message));
+        },
+        90000, [] { end_turn(true); });
+    EXPECT_EQ("No active human player is left.", told);
+    EXPECT_TRUE(stayed) << "it waits for the player";
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->dispatchPendingEvent();
+    }
+    EXPECT_EQ("Game Menu", current() ? current()->getName() : std::string());
+    EXPECT_FALSE(app_->isResumable());
 }
 
 }  // namespace mission_end_test
