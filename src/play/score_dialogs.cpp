@@ -107,9 +107,10 @@ GameScore compute_game_score(const Player& player,
             continue;
         ++score.shownObjectives;
         score.shownBonus += objective->bonusScore;
-        if (objective->isFinished()) {
-            ++score.finishedObjectives;
-            score.finishedBonus += objective->bonusScore;
+        // A failed objective is finished too, but neither completed nor worth its bonus.
+        if (objective->isFinished() && objective->hasSucceeded()) {
+            ++score.completedObjectives;
+            score.completedBonus += objective->bonusScore;
         }
     }
     const GameStatistics::Pair killed = player.getStatistics().getTotalKills();
@@ -123,7 +124,7 @@ GameScore compute_game_score(const Player& player,
         for (const Unit* unit : army->getUnits())
             score.unitsLeftScore += unit->getLevel();
     }
-    const int beforeResources = score.killedScore - score.lostScore + score.finishedBonus + score.unitsLeftScore;
+    const int beforeResources = score.killedScore - score.lostScore + score.completedBonus + score.unitsLeftScore;
     score.gold = static_cast<int>(player.getGold());
     score.mana = static_cast<int>(player.getMana());
     score.total = add_resources_score(beforeResources, player.getGold(), player.getMana(), &score.resourcesScore);
@@ -142,10 +143,10 @@ GameScoreDialog::GameScoreDialog(bool submitAllowed)
                  alw::color_dark_gray);
     const int grey = alw::color_dark_gray;
     int y = kFirstRowY;
-    addRow("Objectives completed", format("%d / %d", score_.finishedObjectives, score_.shownObjectives), grey, kRowX,
+    addRow("Objectives completed", format("%d / %d", score_.completedObjectives, score_.shownObjectives), grey, kRowX,
            y);
     if (score_.shownBonus != 0)
-        addRow("Bonus objectives score", format("%d / %d", score_.finishedBonus, score_.shownBonus), grey, kRowX, y);
+        addRow("Bonus objectives score", format("%d / %d", score_.completedBonus, score_.shownBonus), grey, kRowX, y);
     addRow("Enemy units killed", format("%d (score %d)", score_.killedUnits, score_.killedScore), grey, kRowX, y);
     addRow("Units lost", format("%d (score -%d)", score_.lostUnits, score_.lostScore), grey, kRowX, y);
     addRow("Units left", format("%d (score %d)", score_.unitsLeft, score_.unitsLeftScore), grey, kRowX, y);

@@ -35,9 +35,10 @@ class Objective;
 
 // The figures of the rows.
 struct GameScore {
-    int finishedObjectives = 0;
+    // Completed: finished with success.
+    int completedObjectives = 0;
     int shownObjectives = 0;
-    int finishedBonus = 0;
+    int completedBonus = 0;
     int shownBonus = 0;
     int killedUnits = 0;
     int killedScore = 0;

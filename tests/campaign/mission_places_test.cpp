@@ -340,6 +340,23 @@ TEST_F(MissionPlaces, EveryObjectivesBoxHasATitleOfItsOwn) {
     }
 }
 
+// The score counts a mission's objectives met and their bonus: the winning objective of every
+// mission is worth one, so that a victory outscores a defeat of the same standing; a hidden
+// objective stays out of the score (it carries none).
+TEST_F(MissionPlaces, AMissionsWinningObjectiveIsWorthABonusAndAHiddenOneIsNotScored) {
+    for (const OurObjective& ours : our_objectives()) {
+        const qvx::campaign::Objective& objective = *ours.objective;
+        SCOPED_TRACE(ours.file + " objective " + std::to_string(objective.id));
+        if (objective.winning && ours.file.find("first_steps") == std::string::npos) {
+            EXPECT_GT(objective.bonusScore, 0);
+            EXPECT_TRUE(objective.showAsCompleted);
+        }
+        if (objective.hidden) {
+            EXPECT_FALSE(objective.showAsCompleted);
+        }
+    }
+}
+
 // The company an objective asks the player to select camps where the mission's armies place it.
 TEST_F(MissionPlaces, TheCompanyToSelectCampsWhereTheMissionPlacesIt) {
     load_rules_once();

@@ -1,7 +1,8 @@
 // A campaign mission on two_fords' play screen, through the program's own doors: its
 // objective's marker stands on the map with its caption, and the winning objective
 // met shows the victory's picture, then the game score, then leaves for the menu with the
-// mission kept in the profile. A game left without a human player says so before the menu.
+// mission kept in the profile. Failed, it shows a score that counts it neither completed nor
+// worth its bonus. A game left without a human player says so before the menu.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -9,9 +10,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 
+#include "alw/button.h"
 #include "app/common/army_services.h"
 #include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
@@ -44,6 +47,21 @@ const char* const kMission =
     "<SuccessMessage>The ford is ours.</SuccessMessage>"
     "<Hook>eActionHook_EnterSquare</Hook><HookParams><pos><x>6</x><y>4</y></pos></HookParams>"
     "<Marker>6|4</Marker></Objective></Objectives></Campaign>";
+
+// One objective met on the way (it gives no box), then the winning one, which fails.
+const char* const kLostMission =
+    "<Campaign><Map>maps/two_fords.map</Map><Name>The Ford</Name><Uuid>{ford-2}</Uuid>"
+    "<Description>D</Description><PlayerInitInfo>"
+    "<Player><type>computer</type><side>neutral</side></Player><Player><type>human</type></Player>"
+    "<Player><type>human</type></Player><Player><type>computer</type></Player>"
+    "<Player><type>computer</type></Player></PlayerInitInfo><Objectives>"
+    "<Objective><Id>1</Id><Phase>0</Phase><Player>1</Player><BonusScore>40</BonusScore><Name>Scout the ford</Name>"
+    "<SuccessMessage>Scouted.</SuccessMessage>"
+    "<Hook>eActionHook_SelectArmy</Hook><HookParams><pos><x>2</x><y>2</y></pos></HookParams></Objective>"
+    "<Objective><Id>2</Id><Phase>0</Phase><Player>1</Player><Winning>1</Winning><BonusScore>100</BonusScore>"
+    "<Name>Cross the river</Name><SuccessMessage>The ford is ours.</SuccessMessage>"
+    "<Hook>eActionHook_EnterSquare</Hook><HookParams><pos><x>6</x><y>4</y></pos></HookParams>"
+    "</Objective></Objectives></Campaign>";
 
 class MissionEnd : public qvtest::PlayHands {
 protected:
@@ -227,6 +245,59 @@ TEST_F(MissionEnd, NoHumanPlayerLeftIsToldBeforeTheMenu) {
     }
     EXPECT_EQ("Game Menu", current() ? current()->getName() : std::string());
     EXPECT_FALSE(app_->isResumable());
+}
+
+// The rows read on the score after the defeat (the hands' play screen passes the defeat's own
+// picture by): the failed objective is one of the two shown, not one completed, and its bonus
+// is not won.
+TEST_F(MissionEnd, AWinningObjectiveThatFailsShowsDefeatThenAScoreThatDoesNotCountIt) {
+    game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        qvx::game_campaign().load(dir_.write("lost.xml", kLostMission));
+        qvx::campaign::campaign_tick();
+        ASSERT_EQ(2u, qvx::game_campaign().objectives.size());
+        // Met a turn before.
+        qvx::campaign::Objective& scouted = *qvx::game_campaign().objectives[0];
+        scouted.finishTurn = 1;
+        scouted.succeeded = true;
+    }
+    qvtest::BuiltDialogs dialogs;
+    std::map<std::string, std::string> rows;
+    withHands(
+        [&] {
+            auto* table = dialogs.wait<GameScoreDialog>(0);
+            ASSERT_TRUE(table) << "the score after the defeat";
+            ASSERT_TRUE(qvtest::BuiltDialogs::holds<GameScoreDialog>(table, [&](GameScoreDialog& dialog) {
+                for (const char* label : {"Objectives completed", "Bonus objectives score", "Total Score"})
+                    if (auto* value = dynamic_cast<alw::StaticText*>(dialog.findComponent(label)))
+                        rows[label] = value->getText();
+                return rows.size() == 3;
+            }));
+            ASSERT_TRUE(settle(6));
+            shot("mission_defeat_score");
+            key("Return");
+            ASSERT_TRUE(qvtest::BuiltDialogs::gone(table));
+        },
+        90000,
+        [] {
+            qvx::actionhook::force_complete_objective(1, 2, false);
+            qvx::campaign::campaign_tick();
+        });
+    EXPECT_EQ("1 / 2", rows["Objectives completed"]);
+    EXPECT_EQ("40 / 140", rows["Bonus objectives score"]);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const GameScore score = compute_game_score(*current_player, qvx::game_campaign().objectives);
+        EXPECT_EQ(std::to_string(score.total), rows["Total Score"]);
+        EXPECT_EQ(40, score.completedBonus);
+        app_->dispatchPendingEvent();
+    }
+    EXPECT_EQ("Game Menu", current() ? current()->getName() : std::string());
+    EXPECT_TRUE(app_->getProfile().getMissions().end() ==
+                std::find(app_->getProfile().getMissions().begin(), app_->getProfile().getMissions().end(),
+                          std::string("{ford-2}")))
+        << "a lost mission is not kept";
 }
 
 }  // namespace mission_end_test

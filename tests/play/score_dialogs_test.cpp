@@ -116,15 +116,19 @@ TEST_F(GameScoreScreen, TheRowsAddUpAndTheDialogClosesWithEnter) {
     men.setGold(5000);
     men.setMana(2000);
     std::vector<qvx::campaign::ObjectivePtr> objectives;
-    for (const auto& [player, shown, finished, bonus] :
-         std::vector<std::tuple<int, bool, bool, int>>{{men.getId(), true, true, 50},
-                                                       {men.getId(), true, false, 30},
-                                                       {men.getId(), false, true, 1000},
-                                                       {men.getId() + 1, true, true, 1000}}) {
+    // Met, open, failed, hidden and met, another player's.
+    enum End { kOpen, kMet, kFailed };
+    for (const auto& [player, shown, end, bonus] :
+         std::vector<std::tuple<int, bool, End, int>>{{men.getId(), true, kMet, 50},
+                                                      {men.getId(), true, kOpen, 30},
+                                                      {men.getId(), true, kFailed, 400},
+                                                      {men.getId(), false, kMet, 1000},
+                                                      {men.getId() + 1, true, kMet, 1000}}) {
         auto objective = std::make_shared<qvx::campaign::Objective>();
         objective->player = player;
         objective->showAsCompleted = shown;
-        objective->finishTurn = finished ? 3 : -1;
+        objective->finishTurn = end == kOpen ? -1 : 3;
+        objective->succeeded = end == kMet;
         objective->bonusScore = bonus;
         objectives.push_back(objective);
     }
@@ -137,10 +141,10 @@ TEST_F(GameScoreScreen, TheRowsAddUpAndTheDialogClosesWithEnter) {
         }
 
     const GameScore score = compute_game_score(men, objectives);
-    EXPECT_EQ(1, score.finishedObjectives);
-    EXPECT_EQ(2, score.shownObjectives);
-    EXPECT_EQ(50, score.finishedBonus);
-    EXPECT_EQ(80, score.shownBonus);
+    EXPECT_EQ(1, score.completedObjectives) << "a failed objective is not completed";
+    EXPECT_EQ(3, score.shownObjectives);
+    EXPECT_EQ(50, score.completedBonus) << "nor is its bonus won";
+    EXPECT_EQ(480, score.shownBonus);
     EXPECT_EQ(7, score.killedUnits);
     EXPECT_EQ(1400, score.killedScore);
     EXPECT_EQ(2, score.lostUnits);
