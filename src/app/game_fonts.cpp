@@ -1,6 +1,8 @@
 #include "app/game_fonts.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "alw/font_library.h"
 #include "app/resolution_config.h"
@@ -24,20 +26,18 @@ enum FontIndex {
 
 alw::Font* game_fonts[eFontCount] = {};
 
-}  // namespace
+struct FontRequest {
+    FontIndex index;
+    const char* face;
+    int size;
+};
 
-void init_game_fonts() {
-    alw::FontLibrary* library = alw::FontLibrary::getInstance();
-    if (!library)
-        return;
+// The requests in their order; the two layout sizes are 0 without a layout.
+std::vector<FontRequest> font_requests() {
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
     const int info = layout ? layout->infoFontSize : 0;
     const int console = layout ? layout->consoleFontSize : 0;
-    const struct {
-        FontIndex index;
-        const char* face;
-        int size;
-    } requests[] = {
+    return {
         {ePhilosopher14, "Philosopher", 14},
         {ePhilosopher18, "Philosopher", 18},
         {ePhilosopher22, "Philosopher", 22},
@@ -50,9 +50,24 @@ void init_game_fonts() {
         {ePlay16, "Play-Regular", 16},
         {ePlay18, "Play-Regular", 18},
     };
-    for (const auto& request : requests)
+}
+
+}  // namespace
+
+void init_game_fonts() {
+    alw::FontLibrary* library = alw::FontLibrary::getInstance();
+    if (!library)
+        return;
+    for (const FontRequest& request : font_requests())
         game_fonts[request.index] =
             request.size > 0 ? library->getFont(request.face, request.size, 0) : nullptr;
+}
+
+std::string missing_game_font() {
+    for (const FontRequest& request : font_requests())
+        if (request.size > 0 && game_fonts[request.index] == nullptr)
+            return std::string(request.face) + " " + std::to_string(request.size);
+    return std::string();
 }
 
 void release_game_fonts() {

@@ -5,6 +5,8 @@
 #ifndef QV_APP_GAME_FONTS_H
 #define QV_APP_GAME_FONTS_H
 
+#include <string>
+
 namespace alw {
 class Font;
 }
@@ -14,6 +16,10 @@ class Font;
 // that order of requests). The layout must have been loaded; without one the two layout
 // sizes are 0 and those handles null.
 void init_game_fonts();
+// The first font asked for that the library could not give ("Sylfaen 15"); empty when every
+// one is there.
+std::string missing_game_font();
+
 // Every handle null again (the font library is about to release the fonts).
 void release_game_fonts();
 

@@ -2,6 +2,9 @@
 
 #include <allegro.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "alw/bitmap.h"
 #include "alw/datafile.h"
 #include "alw/font_library.h"
@@ -157,6 +160,10 @@ void init_font() {
     if (alw::FontLibrary* library = alw::FontLibrary::getInstance()) {
         library->scanFontFolder("assets/fonts/library/");
         init_game_fonts();
+        // Every text of the game is written with these: without one the first board would fail.
+        const std::string missing = missing_game_font();
+        if (!missing.empty())
+            throw std::runtime_error("Font " + missing + " not found in assets/fonts/library/");
     }
 }
 
