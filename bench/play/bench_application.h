@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../tests/app_shell/game_process.h"
+#include "../tests/app_states/answered_update_check.h"
 #include "../tests/app_states/play_world.h"
 #include "app/application.h"
 #include "app/startup.h"
@@ -25,7 +26,11 @@ inline game::QuorVane& application_in_folder(const char* configIni = nullptr) {
         std::filesystem::current_path(folder.dir.path());
         for (const char* name : {"logs", "config", "saves", "replay"})
             std::filesystem::create_directories(name);
-        game::create_application();
+        {
+            // The first menu's version check finds no service here and waits for its Ok.
+            qvtest::AnsweredUpdateCheck check;
+            game::create_application();
+        }
         zul::get_log().enabled = false;
         std::atexit([] {
             delete game::application;
