@@ -17,6 +17,7 @@
 #include "rules/unit_template.h"
 #include "support/battle_setup.h"
 #include "app_shell/game_process.h"
+#include "app_states/answered_update_check.h"
 #include "world/game_state.h"
 #include "world/object_pools.h"
 #include "world/player.h"
@@ -40,7 +41,13 @@ void BM_BattleRedraw(benchmark::State& state) {
     for (const char* name : {"logs", "config", "saves", "replay"})
         fs::create_directories(name);
     folder.write("config/config.ini", "SCREEN_X=1024\nSCREEN_Y=768\nCOLOR_DEPTH=32\n");
-    if (!game::create_application()) {
+    bool started = false;
+    {
+        // The first menu's version check finds no service here and waits for its Ok.
+        qvtest::AnsweredUpdateCheck check;
+        started = game::create_application() != nullptr;
+    }
+    if (!started) {
         state.SkipWithError("the program did not start");
         return;
     }

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "../tests/app_shell/game_process.h"
+#include "../tests/app_states/answered_update_check.h"
 #include "alw/text_input.h"
 #include "alw/ui_manager.h"
 #include "app/application.h"
@@ -30,8 +31,12 @@ game::QuorVane& application_in_folder() {
         std::filesystem::current_path(folder.dir.path());
         for (const char* name : {"logs", "config", "saves", "replay"})
             std::filesystem::create_directories(name);
+        {
+            // The first menu's version check finds no service here and waits for its Ok.
+            qvtest::AnsweredUpdateCheck check;
+            game::create_application();
+        }
         zul::get_log().enabled = false;
-        game::create_application();
     }
     return *game::application;
 }
