@@ -35,6 +35,8 @@ constexpr int kSkinForegroundLayer = 300000;
 const char* const kCreditsText =
     "Quorvane Project\n"
     "Design, code and pictures: the Quorvane team\n"
+    "Icons: Game Icons (game-icons.net) by Lorc, Delapouite and contributors,\n"
+    "licensed under CC BY 3.0 (creativecommons.org/licenses/by/3.0)\n"
     "Fonts: DejaVu, Play (SIL Open Font License)";
 
 }  // namespace

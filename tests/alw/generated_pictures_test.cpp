@@ -1,10 +1,15 @@
 // The generated pictures as the game sees them: every datafile loads in a 32-bit mode, alpha
-// survives, and pictures drawn into a window come back unchanged in a screenshot.
+// survives, and pictures drawn into a window come back unchanged in a screenshot. And the asset
+// tool itself: it has no way to write text into a picture, every listed picture names an icon
+// or is a drawing, and a missing or damaged icon package stops it with a word on how to fetch
+// the package.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,7 @@
 #include "alw/datafile.h"
 #include "alw/resource_manager.h"
 #include "screen.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -218,6 +224,112 @@ TEST_F(GeneratedPicturesTest, ScreenshotShowsThePicturesPixelForPixel) {
     EXPECT_GT(opaque, 0);
     EXPECT_GT(clear, 0);
     EXPECT_GT(blended, 0);
+}
+
+// The tool's drawing code calls none of Allegro's text functions: the only text it writes is
+// the bitmap font's sheet (main.cpp), which is a font, not a picture.
+TEST(AssetTool, TheDrawingCodeWritesNoText) {
+    const std::regex text(R"(\b(textout\w*|textprintf\w*|text_length|text_height|allegro_font|font)\b)");
+    const fs::path tool = fs::path(QV_SOURCE_DIR) / "tools/qv_assetgen";
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(tool)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
+            continue;
+        if (name == "main.cpp")
+            continue;
+        ++files;
+        std::ifstream in(entry.path());
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::string code =
+                std::regex_replace(line.substr(0, line.find("//")), std::regex(R"re("([^"\\]|\\.)*")re"), "\"\"");
+            EXPECT_FALSE(std::regex_search(code, text)) << name << ":" << number << ": " << line;
+        }
+    }
+    EXPECT_GE(files, 5);
+}
+
+// Runs the tool on one list; returns its exit status and what it said.
+std::pair<int, std::string> run_tool(const std::string& list, const std::string& icons = "") {
+    qvtest::TempDir folder;
+    const fs::path lists = fs::path(folder.path()) / "lists";
+    fs::create_directories(lists);
+    std::ofstream(lists / "test.txt") << list;
+    const fs::path said = fs::path(folder.path()) / "said.txt";
+    std::string command = std::string("'") + QV_ASSETGEN + "' --lists '" + lists.string() + "' --out '" +
+                          folder.path() + "/out' --icon-cache '" + folder.path() + "/cache'";
+    if (!icons.empty())
+        command += " --icons '" + icons + "'";
+    command += " > '" + said.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(said);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {status, text.str()};
+}
+
+TEST(AssetTool, ListsAskForADrawingAndNeverForText) {
+    struct Case {
+        const char* list;
+        const char* said;  // empty: the tool succeeds
+    };
+    const Case cases[] = {
+        {"datafile a.dat\nobject dialog 40x30 panel label=Dialog\n", "carries no text"},
+        {"datafile a.dat\nobject coin 16x16 token fg=e0c040\n", "names no icon"},
+        {"datafile a.dat\nobject coin 16x16 token\nlook coin fg=e0c040\n", "names no icon"},
+        {"datafile a.dat\nobject coin 16x16 token icon=Two_Coins\n", "bad icon name"},
+        {"datafile a.dat\nobject coin 16x16 token icon=two-coins fg=e0c04\n", "bad colour"},
+        {"datafile a.dat\nobject coin 16x16 token icon=two-coins box=0,0,0,50\n", "bad box"},
+        {"datafile a.dat\nobject tile_001 40x40 site as=nothing_listed\n", "names no listed picture"},
+        {"datafile a.dat\nobject plains 40x40 terrain:lava\n", "unknown kind"},
+        {"datafile a.dat\nobject road 40x40 road:NX alpha\n", "unknown kind"},
+        // Drawings need no icon and no icon package.
+        {"datafile a.dat\nobject plains-000 40x40 terrain:plains\nobject road_5 40x40 road:EW alpha\n"
+         "object dialog 40x30 panel bg=e2d2a6\nobject b 20x10 button\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        const auto [status, said] = run_tool(c.list);
+        if (*c.said == 0) {
+            EXPECT_EQ(status, 0) << c.list << said;
+        } else {
+            EXPECT_NE(status, 0) << c.list;
+            EXPECT_NE(said.find(c.said), std::string::npos) << c.list << said;
+        }
+    }
+}
+
+// A list that names an icon needs the package: missing, empty, cut short or without that icon,
+// the tool stops and says how to fetch it.
+TEST(AssetTool, AMissingOrDamagedIconPackageStopsTheBuild) {
+    qvtest::TempDir packages;
+    const fs::path root(packages.path());
+    fs::create_directories(root / "none");
+    fs::create_directories(root / "empty");
+    std::ofstream(root / "empty/icons.json") << "";
+    fs::create_directories(root / "cut");
+    std::ofstream(root / "cut/icons.json") << "{\"prefix\": \"game-icons\", \"icons\": {\"castle\": {\"body\": \"<pa";
+    fs::create_directories(root / "few");
+    std::ofstream(root / "few/icons.json") << "{\"icons\": {\"castle\": {\"body\": \"<path d=\\\"M0 0h9v9z\\\"/>\"}}}";
+    const std::string list = "datafile a.dat\nobject c 16x16 token icon=castle\n";
+    for (const char* package : {"", "none", "empty", "cut", "few"}) {
+        const auto [status, said] = run_tool(list, *package ? (root / package).string() : "");
+        EXPECT_NE(status, 0) << package;
+        EXPECT_NE(said.find("scripts/install-deps"), std::string::npos) << package << ": " << said;
+    }
+}
+
+// The build's own pictures: the lists drew every picture with an icon where its kind shows one,
+// and the record names every file the game loads by path.
+TEST(AssetTool, TheBuildDrewFromTheIconPackage) {
+    const fs::path cache = fs::path(QV_BINARY_DIR) / "generated/icons";
+    int rendered = 0;
+    for (const auto& entry : fs::directory_iterator(cache))
+        rendered += entry.path().extension() == ".png";
+    EXPECT_GE(rendered, 100);
+    for (const std::string& path : recorded("file"))
+        EXPECT_TRUE(fs::exists(fs::path(QV_SOURCE_DIR) / path)) << path;
 }
 
 }  // namespace

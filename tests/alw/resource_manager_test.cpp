@@ -71,7 +71,7 @@ TEST_F(ResourceTest, LookupPrefersTheVariantForTheScreenWidth) {
 }
 
 TEST_F(ResourceTest, MissingDatafileOrObjectGivesNull) {
-    const std::string out = pack("datafile one.dat\nobject thing 5x5 icon\n");
+    const std::string out = pack("datafile one.dat\nobject thing 5x5 dot\n");
     auto manager = alw::ResourceManager::getInstance();
     manager->addDataFile("one", load(out + "/one.dat"));
     EXPECT_EQ(manager->getObject("never_registered", "thing"), nullptr);
@@ -84,7 +84,7 @@ TEST_F(ResourceTest, MissingDatafileOrObjectGivesNull) {
 }
 
 TEST_F(ResourceTest, BitmapCopyIsAFresh32BitCopyOwnedByTheCaller) {
-    const std::string out = pack("datafile one.dat\nobject thing 6x4 icon alpha\n");
+    const std::string out = pack("datafile one.dat\nobject thing 6x4 dot alpha\n");
     auto manager = alw::ResourceManager::getInstance();
     manager->addDataFile("one", load(out + "/one.dat"));
     auto* original = static_cast<BITMAP*>(manager->getObject("one", "thing"));
@@ -99,8 +99,8 @@ TEST_F(ResourceTest, BitmapCopyIsAFresh32BitCopyOwnedByTheCaller) {
 }
 
 TEST_F(ResourceTest, RegisteringANameAgainReplacesTheFirstDatafile) {
-    pack("datafile first.dat\nobject a 5x5 icon\nobject shared 5x5 icon\n"
-         "datafile second.dat\nobject b 5x5 icon\nobject shared 9x9 icon\n");
+    pack("datafile first.dat\nobject a 5x5 dot\nobject shared 5x5 dot\n"
+         "datafile second.dat\nobject b 5x5 dot\nobject shared 9x9 dot\n");
     auto manager = alw::ResourceManager::getInstance();
     const std::string out = (dir_ / "out").string();
     manager->addDataFile("pics", load(out + "/first.dat"));
@@ -114,7 +114,7 @@ TEST_F(ResourceTest, RegisteringANameAgainReplacesTheFirstDatafile) {
 }
 
 TEST_F(ResourceTest, CleanUpLogsEachDatafileThenEmptiesTheManager) {
-    const std::string out = pack("datafile one.dat\nobject thing 5x5 icon\n");
+    const std::string out = pack("datafile one.dat\nobject thing 5x5 dot\n");
     auto manager = alw::ResourceManager::getInstance();
     {
         qvtest::LogCapture log;
@@ -143,7 +143,7 @@ TEST_F(ResourceTest, MissingDatafileThrowsWithThePathAndLeavesTheHandleEmpty) {
     } catch (const alw::DataFileLoadException& e) {
         EXPECT_STREQ(e.what(), "Failed to load datfile: gui/no_such_file.dat");
     }
-    const std::string out = pack("datafile one.dat\nobject thing 5x5 icon\n");
+    const std::string out = pack("datafile one.dat\nobject thing 5x5 dot\n");
     alw::aldatafile datafile(out + "/one.dat");
     EXPECT_NE(datafile.find("thing"), nullptr);
     EXPECT_THROW(datafile.load(out + "/missing.dat"), alw::DataFileLoadException);

@@ -30,6 +30,16 @@ struct Shot : WindowShot {
                 n += at(i, j) == color;
         return n;
     }
+    // Pixels of the rectangle whose colour passes the test (given red, green, blue).
+    int countWhere(int x, int y, int w, int h, const std::function<bool(int, int, int)>& test) const {
+        int n = 0;
+        for (int j = y; j < y + h && j < height; ++j)
+            for (int i = x; i < x + w && i < width; ++i) {
+                const unsigned p = at(i, j);
+                n += test(static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF), static_cast<int>(p & 0xFF));
+            }
+        return n;
+    }
     // Pixels of the rectangle that differ from the other shot's.
     int differing(const Shot& other, int x, int y, int w, int h) const {
         int n = 0;
@@ -170,6 +180,27 @@ public:
     bool keyUntilLogged(const std::string& name, const std::string& text, int tries = 5) const {
         const int before = logCount(text);
         return until([&] { key(name); }, [&] { return logCount(text) > before; }, tries);
+    }
+
+    // Until the condition holds (at most the seconds): every dialog that opens meanwhile is
+    // closed with Enter. False when it never does.
+    bool answeringDialogs(const std::function<bool()>& condition, double seconds) const {
+        return wait_for(
+            [&] {
+                if (condition())
+                    return true;
+                const int closed = logCount("handleNow() exit");
+                if (logCount("handleNow(dialog=") > closed) {
+                    key("Return");
+                    wait_for([&] { return logCount("handleNow() exit") > closed; }, 2);
+                }
+                return false;
+            },
+            seconds);
+    }
+    // Clicks at the point until the condition holds, answering the dialogs that come between.
+    bool clickAnswering(int x, int y, const std::function<bool()>& condition) const {
+        return until([&] { click(x, y); }, [&] { return answeringDialogs(condition, 4); }, 4, 0.5);
     }
 
 private:

@@ -34,9 +34,10 @@ constexpr int kBoardY = 144;
 constexpr int kNextX = kBoardX + 575;
 constexpr int kNextY = kBoardY + 445;
 // The play screen's map: 40-pixel cells from the window's corner; an army of the men's side
-// is drawn in this blue.
+// is drawn in shades of blue, the plains' grass in shades of green.
 constexpr int kCell = 40;
-constexpr unsigned kMenBlue = 0x2850aa;
+bool men_blue(int r, int g, int b) { return b > r + 40 && b > g + 20; }
+bool grass_green(int r, int g, int b) { return g > r + 20 && g > b + 20; }
 // Two Fords: the men's capital, where their starting army stands.
 constexpr int kCapitalX = 3;
 constexpr int kCapitalY = 2;
@@ -151,7 +152,7 @@ protected:
     }
     // Pixels of the men's army blue in the map cell.
     static int armyPixels(const qvtest::Shot& shot, int x, int y) {
-        return shot.count(x * kCell, y * kCell, kCell, kCell, kMenBlue);
+        return shot.countWhere(x * kCell, y * kCell, kCell, kCell, men_blue);
     }
 
     qvtest::SavedState savedState(const std::string& name) {
@@ -273,25 +274,11 @@ protected:
     static int startDiffers(const qvtest::Shot& a, const qvtest::Shot& b) {
         return a.differing(b, kNextX - 35, kNextY - 15, 70, 30);
     }
-    // Clicks at the point until the condition holds, answering the dialogs that come between.
     bool clickAnswering(int x, int y, const std::function<bool()>& condition) {
-        return window_.until([&] { window_.click(x, y); }, [&] { return answeringDialogs(condition, 4); }, 4, 0.5);
+        return window_.clickAnswering(x, y, condition);
     }
-    // Until the condition holds (at most the seconds): every dialog that opens meanwhile is
-    // closed with Enter. False when it never does.
     bool answeringDialogs(const std::function<bool()>& condition, double seconds) {
-        return qvtest::wait_for(
-            [&] {
-                if (condition())
-                    return true;
-                const int closed = window_.logCount("handleNow() exit");
-                if (window_.logCount("handleNow(dialog=") > closed) {
-                    window_.key("Return");
-                    qvtest::wait_for([&] { return window_.logCount("handleNow() exit") > closed; }, 2);
-                }
-                return false;
-            },
-            seconds);
+        return window_.answeringDialogs(condition, seconds);
     }
     static constexpr int kSaveAsY = 698;
     static constexpr int kGameMenuY = 734;
@@ -357,7 +344,7 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         const qvtest::Shot play =
             window_.shotWhen([&](const qvtest::Shot& s) { return armyPixels(s, kCapitalX, kCapitalY) > 200; });
         EXPECT_GT(armyPixels(play, kCapitalX, kCapitalY), 200) << "the army at the capital";
-        EXPECT_GT(play.count(0, 0, 760, 600, 0x78b450), 5000) << "plains of the map";
+        EXPECT_GT(play.countWhere(0, 0, 760, 600, grass_green), 5000) << "plains of the map";
     });
 
     // Walked to: five steps to the road south of the capital and along it, as far as the army's

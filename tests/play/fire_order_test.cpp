@@ -200,9 +200,10 @@ protected:
         });
         if (!now.get() || !before.get() || corner.x < 0)
             return shown;
-        // The tile centres of the square's corners: the map lightened towards white.
+        // Near the top-left corner of the square's corner tiles (where the terrain shows beside
+        // a site's picture): the map lightened towards white.
         for (const zul::Point& tile : {zul::Point(0, 0), zul::Point(6, 0), zul::Point(0, 6), zul::Point(6, 6)}) {
-            const zul::Point p = corner + zul::Point(tile.x * 40 + 20, tile.y * 40 + 12);
+            const zul::Point p = corner + zul::Point(tile.x * 40 + 3, tile.y * 40 + 3);
             const Rgb was = qvtest::rgb_at(before.get(), p.x, p.y);
             const Rgb is = qvtest::rgb_at(now.get(), p.x, p.y);
             const auto lighter = [](int a, int b) { return b >= a + (255 - a) / 4 - 2; };

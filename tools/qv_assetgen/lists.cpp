@@ -1,6 +1,11 @@
 #include "lists.h"
 
+#include "icons.h"
+
+#include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -82,9 +87,65 @@ struct Reader {
             fail("size out of range \"" + text + "\"");
     }
 
-    // <w>x<h> <kind> [alpha] [label=...] from the given word on.
-    PictureSpec parsePicture(const std::vector<std::string>& words, std::size_t at,
-                             const std::string& line) const {
+    Rgb parseColour(const std::string& key, const std::string& text) const {
+        const bool good = text.size() == 6 && std::all_of(text.begin(), text.end(), [](unsigned char ch) {
+                              return std::isxdigit(ch);
+                          });
+        if (!good)
+            fail("bad colour " + key + "=" + text + " (RRGGBB)");
+        const long v = std::stol(text, nullptr, 16);
+        return Rgb{static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF), static_cast<int>(v & 0xFF)};
+    }
+
+    // The choices from the given word on, into the picture.
+    void parseChoices(const std::vector<std::string>& words, std::size_t at, PictureSpec& pic) const {
+        for (std::size_t i = at; i < words.size(); ++i) {
+            const std::string& word = words[i];
+            const auto eq = word.find('=');
+            const std::string key = word.substr(0, eq);
+            const std::string value = eq == std::string::npos ? std::string() : word.substr(eq + 1);
+            if (word == "alpha") {
+                pic.alpha = true;
+            } else if (word == "flip") {
+                pic.flip = true;
+                pic.set |= kSetFlip;
+            } else if (key == "icon" || key == "icon2" || key == "held") {
+                if (!is_icon_name(value))
+                    fail("bad icon name \"" + value + "\"");
+                (key == "icon" ? pic.icon : key == "icon2" ? pic.icon2 : pic.held) = value;
+                pic.set |= key == "icon" ? kSetIcon : key == "icon2" ? kSetIcon2 : kSetHeld;
+            } else if (key == "fg" || key == "bg" || key == "fg2") {
+                const Rgb c = parseColour(key, value);
+                if (key == "fg")
+                    pic.fg = c, pic.set |= kSetFg;
+                else if (key == "bg")
+                    pic.bg = c, pic.set |= kSetBg;
+                else
+                    pic.fg2 = c, pic.set |= kSetFg2;
+            } else if (key == "box") {
+                const auto parts = split_at(value, ',');
+                bool good = parts.size() == 4;
+                for (std::size_t k = 0; good && k < 4; ++k) {
+                    good = !parts[k].empty() && parts[k].size() <= 3 &&
+                           std::all_of(parts[k].begin(), parts[k].end(), ::isdigit);
+                    if (good)
+                        pic.box[k] = std::stoi(parts[k]);
+                }
+                if (!good || pic.box[2] == 0 || pic.box[3] == 0)
+                    fail("bad box \"" + value + "\" (x,y,w,h in percent)");
+                pic.set |= kSetBox;
+            } else if (key == "as" && !value.empty()) {
+                pic.as = value;
+            } else if (key == "label") {
+                fail("a picture carries no text: draw it with an icon instead of " + word);
+            } else {
+                fail("unexpected \"" + word + "\"");
+            }
+        }
+    }
+
+    // <w>x<h> <kind> [alpha] [choices] from the given word on.
+    PictureSpec parsePicture(const std::vector<std::string>& words, std::size_t at) const {
         if (words.size() < at + 2)
             fail("expected <w>x<h> <kind>");
         PictureSpec pic;
@@ -92,16 +153,7 @@ struct Reader {
         pic.kind = words[at + 1];
         if (!is_known_kind(pic.kind))
             fail("unknown kind \"" + pic.kind + "\"");
-        for (std::size_t i = at + 2; i < words.size(); ++i) {
-            if (words[i] == "alpha") {
-                pic.alpha = true;
-            } else if (words[i].rfind("label=", 0) == 0) {
-                pic.label = line.substr(line.find("label=") + 6);
-                break;
-            } else {
-                fail("unexpected \"" + words[i] + "\"");
-            }
-        }
+        parseChoices(words, at + 2, pic);
         return pic;
     }
 };
@@ -219,7 +271,7 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
                 if (words.size() < 4)
                     reader.fail("expected: object <name> <w>x<h> <kind>");
                 names = expand_braces(words[1]);
-                pic = reader.parsePicture(words, 2, content);
+                pic = reader.parsePicture(words, 2);
             } else {
                 if (words.size() < 6)
                     reader.fail("expected: from-xml <file> <tags> <suffixes> <w>x<h> <kind>");
@@ -232,7 +284,7 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
                 for (const std::string& base : xml_tag_texts(xmlPath, split_at(words[2], ',')))
                     for (const std::string& suffix : suffixes)
                         names.push_back(base + suffix);
-                pic = reader.parsePicture(words, 4, content);
+                pic = reader.parsePicture(words, 4);
             }
             for (const std::string& name : names) {
                 // A name listed twice keeps its first place: lookups by name find that one.
@@ -249,7 +301,7 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
         } else if (command == "file") {
             if (words.size() < 4)
                 reader.fail("expected: file <path> <w>x<h> <kind>");
-            const PictureSpec pic = reader.parsePicture(words, 2, content);
+            const PictureSpec pic = reader.parsePicture(words, 2);
             for (const std::string& filePath : expand_braces(words[1])) {
                 FileSpec file{filePath, pic};
                 const auto slash = filePath.find_last_of('/');
@@ -259,6 +311,14 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
                                                                              : dot - slash - 1);
                 plan.files.push_back(file);
             }
+        } else if (command == "look") {
+            if (words.size() < 3)
+                reader.fail("expected: look <name> <choice>...");
+            PictureSpec look;
+            reader.parseChoices(words, 2, look);
+            for (const std::string& name : expand_braces(words[1]))
+                if (!plan.looks.emplace(name, look).second)
+                    reader.fail("look \"" + name + "\" given twice");
         } else if (command == "font") {
             if (words.size() != 2)
                 reader.fail("expected: font <path>");
@@ -269,6 +329,113 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
     }
     if (outer)
         reader.fail("nested datafile not ended");
+}
+
+namespace {
+
+void for_each_picture(std::vector<DataObject>& objects, const std::function<void(PictureSpec&)>& visit) {
+    for (DataObject& object : objects)
+        if (object.nested)
+            for_each_picture(object.children, visit);
+        else
+            visit(object.picture);
+}
+
+void for_each_picture(AssetPlan& plan, const std::function<void(PictureSpec&)>& visit) {
+    for (DataFileSpec& datafile : plan.datafiles)
+        for_each_picture(datafile.objects, visit);
+    for (FileSpec& file : plan.files)
+        visit(file.picture);
+}
+
+// The look of the name: its own, else that of the name less its view endings.
+const PictureSpec* look_of(const AssetPlan& plan, std::string name) {
+    for (;;) {
+        const auto found = plan.looks.find(name);
+        if (found != plan.looks.end())
+            return &found->second;
+        bool cut = false;
+        for (const char* ending : {"_dismounted", "_front", "_rear"}) {
+            const std::string e = ending;
+            if (name.size() > e.size() && name.compare(name.size() - e.size(), e.size(), e) == 0) {
+                name.resize(name.size() - e.size());
+                cut = true;
+                break;
+            }
+        }
+        if (!cut)
+            return nullptr;
+    }
+}
+
+void take_unset(PictureSpec& pic, const PictureSpec& from) {
+    const unsigned missing = from.set & ~pic.set;
+    if (missing & kSetIcon)
+        pic.icon = from.icon;
+    if (missing & kSetIcon2)
+        pic.icon2 = from.icon2;
+    if (missing & kSetHeld)
+        pic.held = from.held;
+    if (missing & kSetFg)
+        pic.fg = from.fg;
+    if (missing & kSetBg)
+        pic.bg = from.bg;
+    if (missing & kSetFg2)
+        pic.fg2 = from.fg2;
+    if (missing & kSetFlip)
+        pic.flip = from.flip;
+    if (missing & kSetBox)
+        std::copy(std::begin(from.box), std::end(from.box), std::begin(pic.box));
+    pic.set |= from.set;
+}
+
+}  // namespace
+
+void finish_plan(AssetPlan& plan) {
+    std::map<std::string, PictureSpec> byName;
+    for_each_picture(plan, [&](PictureSpec& pic) {
+        if (const PictureSpec* look = look_of(plan, pic.name))
+            take_unset(pic, *look);
+        byName.emplace(pic.name, pic);
+    });
+    for_each_picture(plan, [&](PictureSpec& pic) {
+        if (pic.as.empty())
+            return;
+        const auto model = byName.find(pic.as);
+        if (model == byName.end())
+            throw ListError(pic.name + ": as=" + pic.as + " names no listed picture");
+        const PictureSpec own = pic;
+        pic = model->second;
+        pic.name = own.name;
+        pic.w = own.w;
+        pic.h = own.h;
+        pic.alpha = own.alpha;
+        pic.as = own.as;
+    });
+    for_each_picture(plan, [&](PictureSpec& pic) {
+        if (kind_needs_icon(pic.kind) && pic.icon.empty())
+            throw ListError(pic.name + ": a " + pic.kind + " picture names no icon (icon=...)");
+    });
+}
+
+std::vector<std::string> icons_of(const AssetPlan& plan) {
+    std::set<std::string> icons;
+    for (const PictureSpec* pic : pictures_of(plan)) {
+        if (!pic->icon.empty())
+            icons.insert(pic->icon);
+        if (!pic->icon2.empty())
+            icons.insert(pic->icon2);
+        if (!pic->held.empty())
+            icons.insert(pic->held);
+    }
+    return {icons.begin(), icons.end()};
+}
+
+std::vector<const PictureSpec*> pictures_of(const AssetPlan& plan) {
+    std::vector<const PictureSpec*> out;
+    auto& mutablePlan = const_cast<AssetPlan&>(plan);
+    for_each_picture(mutablePlan, [&](PictureSpec& pic) { out.push_back(&pic); });
+    return out;
 }
 
 }  // namespace assetgen

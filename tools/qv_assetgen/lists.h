@@ -3,13 +3,22 @@
 //   datafile <path>                 starts a datafile; its objects follow in order
 //   nested <name>                   starts a nested datafile inside the current one ...
 //   end                             ... and ends it
-//   object <name> <w>x<h> <kind> [alpha] [label=<text>]
-//   from-xml <xml path> <tag>[,<tag>...] <suffix>[,<suffix>...] <w>x<h> <kind> [alpha]
+//   object <name> <w>x<h> <kind> [alpha] [<choice>...]
+//   from-xml <xml path> <tag>[,<tag>...] <suffix>[,<suffix>...] <w>x<h> <kind> [alpha] [<choice>...]
 //                                   one object per distinct text of the tags in the file (when
 //                                   the file exists) and suffix ("-" for none)
-//   file <path> <w>x<h> <kind> [alpha] [label=<text>]
+//   file <path> <w>x<h> <kind> [alpha] [<choice>...]
 //                                   a picture file (.bmp, .png, .tga, .pcx) loaded by path
+//   look <name> <choice>...         choices for every picture of that name, or whose name is
+//                                   that name followed by "_front", "_rear" or "_dismounted"
+//                                   endings; a choice on the picture's own line wins
 //   font <path>                     Allegro's built-in font as a bitmap font file
+//
+// Choices: icon=<Game Icons name>, icon2=<name> (a second icon: a mounted unit on foot, a
+// sign), held=<name> (what a figure holds beside it), fg=RRGGBB (the icon's colour), bg=RRGGBB (ground or backdrop), fg2=RRGGBB (the second
+// icon's colour, or the scene's ground), flip (mirrored), box=x,y,w,h (where the icon sits, in
+// percent of the picture), as=<name> (drawn as the picture of that name listed before, in this
+// picture's size). A picture never carries text: there is no choice that writes one.
 //
 // Names and paths expand braces: "tile_{000..174}" counts with the width of the first bound,
 // "{a,b}" takes each alternative. '#' starts a comment.
@@ -42,6 +51,7 @@ struct FileSpec {
 };
 
 struct AssetPlan {
+    std::map<std::string, PictureSpec> looks;   // by name, from look lines
     std::vector<DataFileSpec> datafiles;
     std::vector<FileSpec> files;
     std::vector<std::string> fonts;
@@ -58,6 +68,16 @@ std::vector<std::string> expand_braces(const std::string& text);
 
 // Reads one list file into the plan; `dataRoot` is where from-xml paths are resolved.
 void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& plan);
+
+// Once every list is read: gives each picture its look and its as= model, and checks that
+// every picture whose kind shows an icon names one. Throws ListError.
+void finish_plan(AssetPlan& plan);
+
+// Every icon the plan's pictures show.
+std::vector<std::string> icons_of(const AssetPlan& plan);
+
+// Every picture of the plan (datafile objects, nested ones included, and files).
+std::vector<const PictureSpec*> pictures_of(const AssetPlan& plan);
 
 }  // namespace assetgen
 

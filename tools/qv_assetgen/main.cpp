@@ -1,6 +1,11 @@
-// qv_assetgen: draws the game's placeholder pictures and packs its Allegro datafiles.
+// qv_assetgen: draws the game's pictures and packs its Allegro datafiles.
 //
-//   qv_assetgen --lists <folder> --out <data root> [--record <file>]
+//   qv_assetgen --lists <folder> --out <data root> [--record <file>] [--icons <folder>]
+//               [--icon-cache <folder>]
+//
+// --icons names the folder of the Game Icons package's icons.json (needed as soon as a list
+// names an icon); --icon-cache where the icons rendered by rsvg-convert are kept between runs
+// (default: "icons" beside the record, else under the data root).
 //
 // Reads every *.txt of the list folder in name order (format in lists.h), writes the datafiles,
 // picture files and fonts under the data root, then loads every datafile and font back through
@@ -23,6 +28,7 @@
 #include <vector>
 
 #include "art.h"
+#include "icons.h"
 #include "lists.h"
 
 namespace fs = std::filesystem;
@@ -236,7 +242,8 @@ void check_datafile(const fs::path& path, const DataFileSpec& pic, std::vector<s
     unload_datafile(loaded);
 }
 
-int run(const std::string& listsDir, const std::string& outDir, const std::string& recordPath) {
+int run(const std::string& listsDir, const std::string& outDir, const std::string& recordPath,
+        const std::string& iconsDir, std::string iconCache) {
     std::vector<fs::path> lists;
     for (const auto& entry : fs::directory_iterator(listsDir))
         if (entry.is_regular_file() && entry.path().extension() == ".txt")
@@ -245,6 +252,13 @@ int run(const std::string& listsDir, const std::string& outDir, const std::strin
     AssetPlan plan;
     for (const fs::path& list : lists)
         read_list(list.string(), outDir, plan);
+    finish_plan(plan);
+    if (iconCache.empty())
+        iconCache = recordPath.empty() ? (fs::path(outDir) / ".icon-cache").string()
+                                       : (fs::path(recordPath).parent_path() / "icons").string();
+    IconSet icons(iconsDir, fs::absolute(iconCache).string());
+    icons.prepare(icons_of(plan));
+    set_current_icons(&icons);
 
     const fs::path root(outDir);
     int changed = 0;
@@ -304,7 +318,7 @@ int run(const std::string& listsDir, const std::string& outDir, const std::strin
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string listsDir, outDir, recordPath;
+    std::string listsDir, outDir, recordPath, iconsDir, iconCache;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--lists")
@@ -313,9 +327,14 @@ int main(int argc, char** argv) {
             outDir = argv[i + 1];
         else if (option == "--record")
             recordPath = argv[i + 1];
+        else if (option == "--icons")
+            iconsDir = argv[i + 1];
+        else if (option == "--icon-cache")
+            iconCache = argv[i + 1];
     }
     if (listsDir.empty() || outDir.empty()) {
-        std::cerr << "usage: qv_assetgen --lists <folder> --out <data root> [--record <file>]\n";
+        std::cerr << "usage: qv_assetgen --lists <folder> --out <data root> [--record <file>] [--icons <folder>]"
+                     " [--icon-cache <folder>]\n";
         return 2;
     }
     // No display: Allegro's null system driver is enough for memory pictures and files.
@@ -327,7 +346,7 @@ int main(int argc, char** argv) {
     set_color_conversion(COLORCONV_TOTAL);
     register_png_file_type();
     try {
-        return run(listsDir, outDir, recordPath);
+        return run(listsDir, outDir, recordPath, iconsDir, iconCache);
     } catch (const std::exception& e) {
         std::cerr << "qv_assetgen: " << e.what() << "\n";
         return 1;
