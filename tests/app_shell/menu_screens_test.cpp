@@ -24,13 +24,25 @@ constexpr unsigned kCaption = 0x482010;
 constexpr unsigned kDisabledFace = 0x56626f;
 constexpr unsigned kDisabledCaption = 0x6d4f43;
 // The small dialogs' parchment.
-constexpr unsigned kParchment = 0xddcc9d;
 
 int count(const qvtest::WindowShot& shot, int x, int y, int w, int h, unsigned color) {
     int n = 0;
     for (int j = y; j < y + h && j < shot.height; ++j)
         for (int i = x; i < x + w && i < shot.width; ++i)
             n += shot.at(i, j) == color;
+    return n;
+}
+
+// Pixels of a board's parchment in the rectangle: light and warm (the menu's sky is blue, its
+// meadow darker).
+int parchment(const qvtest::WindowShot& shot, int x, int y, int w, int h) {
+    int n = 0;
+    for (int j = y; j < y + h && j < shot.height; ++j)
+        for (int i = x; i < x + w && i < shot.width; ++i) {
+            const unsigned p = shot.at(i, j);
+            const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+            n += r > 190 && g > 170 && b > 120 && r > b + 45 && r >= g;
+        }
     return n;
 }
 
@@ -275,7 +287,7 @@ TEST(MenuScreens, TheFirstMenuOfARunChecksForUpdatesOverTheMenu) {
     qvtest::GameFolder folder;
     qvtest::GameProcess game(folder);
     // The check's parchment (250 x 150 at (352, 264)) left of the column.
-    const auto checkShown = [](const qvtest::WindowShot& s) { return count(s, 360, 280, 80, 120, kParchment) > 5000; };
+    const auto checkShown = [](const qvtest::WindowShot& s) { return parchment(s, 360, 280, 80, 120) > 5000; };
     const qvtest::WindowShot asking =
         shot_when([&](const qvtest::WindowShot& s) { return s.width == 1024 && checkShown(s); });
     EXPECT_TRUE(checkShown(asking)) << "the check over the menu";
