@@ -250,6 +250,15 @@ TEST(AssetTool, TheDrawingCodeWritesNoText) {
     EXPECT_GE(files, 5);
 }
 
+// Runs the shell command with its output sent to `said`: its exit status and what it said.
+std::pair<int, std::string> run_saying(const std::string& command, const fs::path& said) {
+    const int status = std::system((command + " > '" + said.string() + "' 2>&1").c_str());
+    std::ifstream in(said);
+    std::stringstream text;
+    text << in.rdbuf();
+    return {status, text.str()};
+}
+
 // Runs the tool on one list; returns its exit status and what it said.
 std::pair<int, std::string> run_tool(const std::string& list, const std::string& icons = "") {
     qvtest::TempDir folder;
@@ -261,12 +270,7 @@ std::pair<int, std::string> run_tool(const std::string& list, const std::string&
                           folder.path() + "/out' --icon-cache '" + folder.path() + "/cache'";
     if (!icons.empty())
         command += " --icons '" + icons + "'";
-    command += " > '" + said.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    std::ifstream in(said);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {status, text.str()};
+    return run_saying(command, said);
 }
 
 TEST(AssetTool, ListsAskForADrawingAndNeverForText) {
@@ -317,6 +321,40 @@ TEST(AssetTool, AMissingOrDamagedIconPackageStopsTheBuild) {
         const auto [status, said] = run_tool(list, *package ? (root / package).string() : "");
         EXPECT_NE(status, 0) << package;
         EXPECT_NE(said.find("scripts/install-deps"), std::string::npos) << package << ": " << said;
+    }
+}
+
+// The build checks the package before every asset step: the pinned icons.json passes, and one
+// that lacks it or differs in a single byte stops the build with a word on how to fetch it.
+TEST(AssetTool, TheBuildRefusesAnIconPackageThatIsNotThePinnedOne) {
+    qvtest::TempDir folder;
+    const fs::path real = fs::path(QV_ICON_PACKAGE) / "icons.json";
+    const fs::path changed = fs::path(folder.path()) / "icons.json";
+    std::string text;
+    {
+        std::ifstream in(real, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        text = all.str();
+    }
+    ASSERT_GT(text.size(), 1000u);
+    text[text.size() / 2] = text[text.size() / 2] == 'a' ? 'b' : 'a';
+    std::ofstream(changed, std::ios::binary) << text;
+    struct Case {
+        fs::path json;
+        bool passes;
+    };
+    for (const Case& c : {Case{real, true}, Case{changed, false}, Case{fs::path(folder.path()) / "none.json", false}}) {
+        const auto [status, output] =
+            run_saying(std::string("'") + QV_CMAKE + "' -DQV_ICONS_JSON='" + c.json.string() + "' -P '" +
+                           QV_SOURCE_DIR + "/tools/qv_assetgen/check_icons.cmake'",
+                       fs::path(folder.path()) / "said.txt");
+        if (c.passes) {
+            EXPECT_EQ(status, 0) << c.json << output;
+        } else {
+            EXPECT_NE(status, 0) << c.json;
+            EXPECT_NE(output.find("scripts/install-deps"), std::string::npos) << c.json << output;
+        }
     }
 }
 
