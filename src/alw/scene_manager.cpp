@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "alw/display_event.h"
 #include "alw/double_buffer.h"
@@ -59,6 +62,96 @@ public:
 
 private:
     PointerHooks saved_;
+};
+
+// A key as Allegro's buffer holds it: the character and the scancode.
+using BufferedKey = std::pair<int, int>;
+
+// The keys of the pass that holds them back, filled by Allegro's keyboard thread; null while
+// no pass holds keys.
+std::mutex g_held_keys_mutex;
+std::vector<BufferedKey>* g_held_keys = nullptr;
+int (*g_keys_before_holding)(int, int*) = nullptr;
+
+// A key that reaches this callback after its pass has ended (the keyboard thread took the
+// callback just before the pass put the one before it back) goes on as that one would send it.
+int hold_key(int key, int* scancode) {
+    int (*passOn)(int, int*) = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_held_keys_mutex);
+        if (g_held_keys) {
+            g_held_keys->emplace_back(key, *scancode);
+            *scancode = 0;
+            return 0;
+        }
+        passOn = g_keys_before_holding;
+    }
+    return passOn ? passOn(key, scancode) : key;
+}
+
+// For one pass of the dialogs: while a menu stays open its keys are held back from them. The
+// menu reads one key a frame, and every dialog's key devourer takes whatever key it finds, so
+// a key typed for the menu that came before the dialogs' pass would be lost to them. The keys
+// waiting and those typed during the pass go back into the buffer in their order after it, for
+// the menu's next frames. A modal run inside the pass (a frame within a frame) gets the keys
+// for its own frames.
+class DialogsKeys {
+public:
+    explicit DialogsKeys(bool held) : held_(held) {
+        std::lock_guard<std::mutex> lock(g_held_keys_mutex);
+        outer_ = g_held_keys;
+        if (outer_) {
+            keyboard_ucallback = g_keys_before_holding;
+            g_held_keys = nullptr;
+        }
+        if (!held_)
+            return;
+        // Held first, then the buffer emptied: a key that comes in between is held, not left
+        // in the buffer for the dialogs.
+        g_keys_before_holding = keyboard_ucallback;
+        g_held_keys = &keys_;
+        keyboard_ucallback = &hold_key;
+        while (keypressed()) {
+            int scancode = 0;
+            const int key = ureadkey(&scancode);
+            waiting_.emplace_back(key, scancode);
+        }
+    }
+    ~DialogsKeys() {
+        std::vector<BufferedKey> keys;
+        {
+            std::lock_guard<std::mutex> lock(g_held_keys_mutex);
+            if (held_) {
+                keyboard_ucallback = g_keys_before_holding;
+                g_held_keys = nullptr;
+                keys.swap(waiting_);
+                keys.insert(keys.end(), keys_.begin(), keys_.end());
+            }
+            if (outer_) {
+                g_keys_before_holding = keyboard_ucallback;
+                g_held_keys = outer_;
+                keyboard_ucallback = &hold_key;
+            }
+        }
+        if (!held_ || keys.empty())
+            return;
+        while (keypressed()) {
+            int scancode = 0;
+            const int key = ureadkey(&scancode);
+            keys.emplace_back(key, scancode);
+        }
+        for (const BufferedKey& key : keys)
+            simulate_ukeypress(key.first, key.second);
+    }
+    DialogsKeys(const DialogsKeys&) = delete;
+    DialogsKeys& operator=(const DialogsKeys&) = delete;
+
+private:
+    bool held_;
+    std::vector<BufferedKey>* outer_ = nullptr;
+    // The keys in the buffer when the pass began, then those typed during it.
+    std::vector<BufferedKey> waiting_;
+    std::vector<BufferedKey> keys_;
 };
 
 }  // namespace
@@ -142,9 +235,11 @@ void SceneManager::doUpdate() {
     // 8. Dialogs, bottom layer first; only the top one's handler is active. A dialog may push
     // or pop layers (a modal run): the layers are walked as they were when the step began.
     // The open menu covers what lies under it: while the pointer is over the menu the dialogs
-    // do not see it, so a click on an item never also presses the button under the item.
+    // do not see it, so a click on an item never also presses the button under the item, and
+    // they read no key while the menu stays open.
     {
         const DialogsPointer pointer(menus->isPointerOverOpenMenu());
+        const DialogsKeys keys(menus->getOpenPlayer() != nullptr);
         const std::vector<std::shared_ptr<UIManager>> layers(uiManagers_);
         for (std::size_t i = 0; i < layers.size(); ++i)
             layers[i]->processEvents(UIEventHandler(i + 1 == layers.size()));
