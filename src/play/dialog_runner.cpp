@@ -1,8 +1,13 @@
 #include "play/dialog_runner.h"
 
+#include <allegro.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "alw/clock.h"
 #include "alw/dialog.h"
@@ -14,12 +19,99 @@
 #include "app/render_task.h"
 #include "app/scene.h"
 #include "app/startup.h"
+#include "play/game_menu_bar.h"
 #include "play/in_game_dialog.h"
 #include "zul/format.h"
 #include "zul/log.h"
 #include "zul/system.h"
 
 namespace {
+
+// A dialog takes only the keys typed while it is shown. Those typed before it showed (while the
+// computers played after the turn board, say) are dropped, F1 kept; a key still held down from
+// before (the Enter that closed the board before it) counts only once it has been let go: the
+// keyboard's repeats of it are dropped as they come, before any frame can read them. A key is let
+// go when two frames in a row find it up (a repeat lets it up for an instant only).
+class KeysFromBefore;
+std::mutex g_keys_from_before_mutex;
+KeysFromBefore* g_keys_from_before = nullptr;
+
+class KeysFromBefore {
+public:
+    KeysFromBefore() = default;
+    KeysFromBefore(const KeysFromBefore&) = delete;
+    KeysFromBefore& operator=(const KeysFromBefore&) = delete;
+    ~KeysFromBefore() { stopFiltering(); }
+
+    // The held keys' repeats filtered first, then the buffer emptied: a repeat that comes in
+    // between is dropped too.
+    void atOpening() {
+        {
+            std::lock_guard<std::mutex> lock(g_keys_from_before_mutex);
+            for (int scancode = 1; scancode < KEY_MAX; ++scancode)
+                if (key[scancode])
+                    held_.push_back({scancode, 0});
+            if (!held_.empty()) {
+                outer_ = g_keys_from_before;
+                before_ = keyboard_ucallback;
+                g_keys_from_before = this;
+                keyboard_ucallback = &filter;
+                filtering_ = true;
+            }
+        }
+        drop_keys_typed_in_computer_turn();
+    }
+    void beforeFrame() {
+        bool none = false;
+        {
+            std::lock_guard<std::mutex> lock(g_keys_from_before_mutex);
+            if (!filtering_)
+                return;
+            for (HeldKey& held : held_)
+                held.framesUp = key[held.scancode] ? 0 : held.framesUp + 1;
+            held_.erase(std::remove_if(held_.begin(), held_.end(), [](const HeldKey& held) { return held.framesUp >= 2; }),
+                        held_.end());
+            none = held_.empty();
+        }
+        if (none)
+            stopFiltering();
+    }
+
+private:
+    struct HeldKey {
+        int scancode;
+        int framesUp;
+    };
+    // Allegro's keyboard thread, for every key before it enters the buffer.
+    static int filter(int typed, int* scancode) {
+        std::lock_guard<std::mutex> lock(g_keys_from_before_mutex);
+        for (KeysFromBefore* run = g_keys_from_before; run; run = run->outer_)
+            for (const HeldKey& held : run->held_)
+                if (held.scancode == *scancode) {
+                    *scancode = 0;
+                    return 0;
+                }
+        KeysFromBefore* last = g_keys_from_before;
+        while (last && last->outer_)
+            last = last->outer_;
+        return last && last->before_ ? last->before_(typed, scancode) : typed;
+    }
+    void stopFiltering() {
+        std::lock_guard<std::mutex> lock(g_keys_from_before_mutex);
+        if (!filtering_)
+            return;
+        filtering_ = false;
+        held_.clear();
+        // A run ends inside the runs it was opened from: the outer one filters again.
+        g_keys_from_before = outer_;
+        keyboard_ucallback = outer_ ? &filter : before_;
+    }
+
+    std::vector<HeldKey> held_;
+    KeysFromBefore* outer_ = nullptr;
+    int (*before_)(int, int*) = nullptr;
+    bool filtering_ = false;
+};
 
 // Frames until the event is done, or until the program is to end (the dialog is then closed
 // with the negative answer). The caller's frame may already hold the scene mutex.
@@ -33,6 +125,7 @@ DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, g
     clock.publish = true;
     bool pushed = false;
     bool ended = false;
+    KeysFromBefore keysFromBefore;
     while (!event->isDone()) {
         {
             std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
@@ -41,6 +134,7 @@ DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, g
                 scene.pushUIManager(layer);
                 scene.pushMenuManager(std::make_shared<alw::MenuManager>());
                 layer->postEvent(event);
+                keysFromBefore.atOpening();
                 pushed = true;
             }
             if (shutdown_requested() || application.isFinished()) {
@@ -58,6 +152,7 @@ DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, g
                 // A state change waits while the turn cycle runs (its dialogs run here too).
                 if (!turn_cycle_running())
                     application.dispatchPendingEvent();
+                keysFromBefore.beforeFrame();
                 scene.doUpdate();
             }
         }
