@@ -100,17 +100,20 @@ TEST_F(DialogManagerTest, SecondBlockingDialogMakesTheFirstWaitUntilItIsGone) {
     EXPECT_GT(first->updates, 0);
 }
 
-// The player takes an exit button's close at its next update; a dialog made to wait in
-// between (a newer one was posted) still ends in the next frame.
+// A quick click's release on an exit button closes the player while Allegro's double-click
+// timer still runs: the player keeps D_CLOSE and ends at its next update. A dialog made to wait
+// in between (a newer one was posted) still ends in the next frame. The player is closed here as
+// that release leaves it: a real press held past the double-click time (a loaded machine's
+// pace) ends the dialog within the release's own frame, and nothing would be left to wait.
 TEST_F(DialogManagerTest, DialogWhosePlayerHasJustClosedEndsWhileWaiting) {
     CountingDialog* first = makeDialog("First", 10, 10);
     std::shared_ptr<zul::ConditionVar> firstDone = post(first, true)->getDoneSignal();
     frames(2);
-    hover(first->exit->x + 5, first->exit->y + 5);
-    pressAndRelease();
-    frame();
-    ASSERT_NE(first->getPlayer(), nullptr);
-    ASSERT_EQ(first->getPlayer()->res, D_CLOSE) << "clicked, closing at its next update";
+    DIALOG_PLAYER* player = first->getPlayer();
+    ASSERT_NE(player, nullptr);
+    first->setResultIndex(first->exit->getIndex());
+    player->obj = first->exit->getIndex();
+    player->res = D_CLOSE;
     post(makeDialog("Second", 300, 200), true);
     frame();
     EXPECT_TRUE(firstDone->isSet()) << "ended and deleted";
