@@ -37,9 +37,12 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* kSaved = "Game successfully saved to battle server...";
 
 // How long a door behind the bar may take with the service's two seconds of delay: the game
-// written, the request and the bar's last frames. The sanitizer builds write a game several
-// times slower (three seconds for two_fords under ThreadSanitizer on a loaded machine).
-constexpr std::chrono::seconds kDoorLimit(qvtest::kSanitized ? 15 : 5);
+// written, the request and the bar's last frames; a door that waits for something of its own
+// (a time-out, a second request) takes longer. Writing two_fords takes up to four seconds on a
+// loaded two-core machine, and several times longer under the sanitizers.
+constexpr std::chrono::seconds kDoorLimit(qvtest::kSanitized ? 40 : 20);
+// How long the hands wait for a board, the bar or a frame that shows what they expect.
+constexpr int kSeenLimitSeconds = 30;
 
 class ServerSaves : public qvtest::NetworkPlayHands {
 protected:
@@ -60,15 +63,15 @@ protected:
         Clock::duration took{};
         withHands(
             [&] {
-                auto* bar = dialogs.wait<ProgressBarDialog>(before, 10);
+                auto* bar = dialogs.wait<ProgressBarDialog>(before, kSeenLimitSeconds);
                 barSeen = bar != nullptr;
                 if (!bar)
                     return;
                 loggedWhileShown = !service.logLines(path).empty();
                 framesRan = BuiltDialogs::alive(bar) && settle(3);
-                barGone = BuiltDialogs::gone(bar, 10);
+                barGone = BuiltDialogs::gone(bar, kSeenLimitSeconds);
             },
-            60000,
+            120000,
             [&] {
                 const Clock::time_point begin = Clock::now();
                 door();
