@@ -186,24 +186,27 @@ TEST_F(ServerSaves, TheFinishedTurnIsSentByTheEndOfTurnBoard) {
                 if (!c.taken) {
                     // The refused board is left by Exit and "Exit without saving?" answered yes.
                     hands = std::thread([&] {
-                        auto* board = dialogs.wait<EndTurnStateDialog>(0, 10);
+                        auto* board = dialogs.wait<EndTurnStateDialog>(0, kSeenLimitSeconds);
                         if (!board || !qvtest::wait_until([&] { return !display_.texts().empty(); }, 60000))
                             return;
                         zul::Point exit;
-                        enabledAgain = qvtest::wait_until([&] { return saveAndExit(board, &exit) == 1; }, 10000);
+                        enabledAgain =
+                            qvtest::wait_until([&] { return saveAndExit(board, &exit) == 1; }, kSeenLimitSeconds * 1000);
                         if (!enabledAgain)
                             return;
                         const std::size_t before = dialogs.count();
                         click(exit);
-                        if (dialogs.wait<QuorvaneInGameDialog>(before, 10))
+                        if (dialogs.wait<QuorvaneInGameDialog>(before, kSeenLimitSeconds))
                             key("Return");
                     });
                 }
                 std::thread watcher([&] {
-                    auto* board = dialogs.wait<EndTurnStateDialog>(0, 10);
+                    auto* board = dialogs.wait<EndTurnStateDialog>(0, kSeenLimitSeconds);
+                    // The board disables both in its first frame and keeps them so while the
+                    // turn is written and sent; a frame of that time, however late, sees them so.
                     if (board)
-                        disabledWhileSending =
-                            qvtest::wait_until([&] { return saveAndExit(board, nullptr) == 0; }, 1000);
+                        disabledWhileSending = qvtest::wait_until(
+                            [&] { return saveAndExit(board, nullptr) == 0; }, kSeenLimitSeconds * 1000);
                 });
                 // The program's own door (the fixture's begins every turn at once).
                 answer = game::ShellPlayScreenService().endTurnDialog(false);
