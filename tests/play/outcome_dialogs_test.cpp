@@ -27,6 +27,8 @@ constexpr int kBarX1 = 412;
 constexpr int kBarY1 = 284;
 constexpr int kBarX2 = 612;
 constexpr int kBarY2 = 484;
+// How long the hands wait for the service, a pop-up or the bar on a loaded machine.
+constexpr int kSeenLimitSeconds = 30;
 
 // Pixels that differ between two pictures of the screen in the box.
 int changed(const alw::albitmap& a, const alw::albitmap& b) {
@@ -71,8 +73,8 @@ TEST_F(OutcomeDialogs, AResignationTheServiceTakesLeavesForTheMenuARefusedOneIsT
                 ASSERT_TRUE(settle(6));
                 click(kYes);
                 ASSERT_TRUE(qvtest::wait_until([&] { return !service->logLines("/rest/bs/surrender").empty(); },
-                                               10000));
-                ASSERT_TRUE(qvtest::wait_until([&] { return !display_.texts().empty(); }, 10000));
+                                               kSeenLimitSeconds * 1000));
+                ASSERT_TRUE(qvtest::wait_until([&] { return !display_.texts().empty(); }, kSeenLimitSeconds * 1000));
             },
             90000, [] { launch_game_outcome_dialog(); });
         ASSERT_EQ(1u, display_.texts().size());
@@ -80,8 +82,8 @@ TEST_F(OutcomeDialogs, AResignationTheServiceTakesLeavesForTheMenuARefusedOneIsT
         EXPECT_EQ("Play Game", stateName()) << "play goes on";
     }
     {
-        SCOPED_TRACE("held back a second, then taken");
-        const auto service = startService({"--delay", "/rest/bs/surrender=1000"});
+        SCOPED_TRACE("held back two seconds, then taken");
+        const auto service = startService({"--delay", "/rest/bs/surrender=2000"});
         display_.clear();
         int whileWaiting = -1;
         bool loggedWhileDrawn = true;
@@ -89,14 +91,23 @@ TEST_F(OutcomeDialogs, AResignationTheServiceTakesLeavesForTheMenuARefusedOneIsT
             [&] {
                 ASSERT_TRUE(settle(6));
                 const alw::albitmap before = watch_->grab();
+                // The bar is looked for from the press on, in every frame: the click itself
+                // waits for frames, which on a loaded machine may outlast the request.
+                std::thread looker([&] {
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kSeenLimitSeconds);
+                    while (whileWaiting <= 2000 && service->logLines("/rest/bs/surrender").empty() &&
+                           std::chrono::steady_clock::now() < end) {
+                        const alw::albitmap waiting = watch_->grab();
+                        // The service's line is read after the frame that drew the bar.
+                        loggedWhileDrawn = !service->logLines("/rest/bs/surrender").empty();
+                        whileWaiting = changed(before, waiting);
+                    }
+                });
                 click(kYes);
-                qvtest::sleep_ms(300);
-                const alw::albitmap waiting = watch_->grab();
-                loggedWhileDrawn = !service->logLines("/rest/bs/surrender").empty();
-                whileWaiting = changed(before, waiting);
+                looker.join();
                 shot("resign_waiting");
                 ASSERT_TRUE(qvtest::wait_until([&] { return !service->logLines("/rest/bs/surrender").empty(); },
-                                               10000));
+                                               kSeenLimitSeconds * 1000));
             },
             90000, [] { launch_game_outcome_dialog(); });
         {
