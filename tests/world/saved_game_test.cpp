@@ -44,7 +44,6 @@
 #include "world/saved_pools.h"
 #include "zul/compressed_file.h"
 #include "zul/log_capture.h"
-#include "zul/random.h"
 
 namespace {
 
@@ -903,7 +902,7 @@ protected:
     // prepare. Returns the child's pid.
     pid_t startNewSave(const std::function<void()>& prepare) {
         if (!fileIsOld_)
-            save_game(path_);
+            putOldFile();
         fileIsOld_ = true;
         const pid_t child = ::fork();
         if (child == 0) {
@@ -930,6 +929,19 @@ protected:
         fileIsOld_ = !isNew;
         return isNew;
     }
+    // The old game's file on disk: saved once, then its bytes written back (a save of its own
+    // each time would pack the same game again, a third of a second and more on a loaded
+    // machine).
+    void putOldFile() {
+        if (oldFile_.empty()) {
+            save_game(path_);
+            oldFile_ = qvtest::TempDir::read(path_);
+            return;
+        }
+        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
+        out << oldFile_;
+        ASSERT_TRUE(out.flush()) << path_;
+    }
     // Temporary files a stopped save left beside the file, removed.
     int removeLeftovers() {
         int count = 0;
@@ -945,6 +957,7 @@ protected:
     std::string path_;
     std::string old_;
     std::string new_;
+    std::string oldFile_;
     bool fileIsOld_ = false;
 };
 
@@ -972,12 +985,19 @@ TEST_F(InterruptedSaveTest, ASaveCutAtAnyFileSizeLeavesTheOldGame) {
     }
 }
 
-TEST_F(InterruptedSaveTest, ASaveKilledAtAnyMomentLeavesTheOldGameOrTheNew) {
+// A hundred kills spread evenly over the window, in five rounds of twenty, each round a test of
+// its own: a round takes a fifth of the time, so that a loaded machine finishes each well within
+// a test's time limit. Round r kills at the moments (5 i + r + 1/2) / 100 of the window, i from 0
+// to 19 taken in a scattered order, so that a change of the machine's load in a round's course
+// does not fall on its late moments only.
+class InterruptedSaveKills : public InterruptedSaveTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(InterruptedSaveKills, ASaveKilledAtAnyMomentLeavesTheOldGameOrTheNew) {
     // How long a whole save by a child takes now (fork and exit included), to spread the kills
-    // over one and a half times it. Measured again every 20 kills: a machine whose load
+    // over one and a half times it. Measured at each round's start: a machine whose load
     // changes would otherwise kill every save early, or none.
     int window = 1000;
-    const auto calibrate = [&] {
+    {
         const auto start = std::chrono::steady_clock::now();
         const pid_t child = startNewSave([] {});
         int status = 0;
@@ -987,14 +1007,15 @@ TEST_F(InterruptedSaveTest, ASaveKilledAtAnyMomentLeavesTheOldGameOrTheNew) {
         EXPECT_TRUE(loadsAsOldOrNew()) << "a save let run to its end leaves the new game";
         removeLeftovers();
         window = static_cast<int>(std::max<long long>(took.count() * 3 / 2, 1000));
-    };
-    zul::srand(26);
+    }
+    constexpr int kKills = 20;
+    constexpr int kRounds = 5;
     int news = 0;
-    for (int i = 0; i < 100; ++i) {
-        if (i % 20 == 0)
-            calibrate();
+    for (int k = 0; k < kKills; ++k) {
+        const int i = k * 7 % kKills;
+        const long long moment = (2LL * (kRounds * i + GetParam()) + 1) * window / (2 * kRounds * kKills);
         const pid_t child = startNewSave([] {});
-        ::usleep(static_cast<useconds_t>(zul::random_range(0, 32767) * static_cast<long long>(window) / 32767));
+        ::usleep(static_cast<useconds_t>(moment));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -1003,8 +1024,10 @@ TEST_F(InterruptedSaveTest, ASaveKilledAtAnyMomentLeavesTheOldGameOrTheNew) {
     }
     // Both ends happened: some saves were stopped, some finished.
     EXPECT_GT(news, 0);
-    EXPECT_LT(news, 100);
+    EXPECT_LT(news, kKills);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rounds, InterruptedSaveKills, ::testing::Range(0, 5));
 
 TEST(SavedGameCells, AThirtyByTwentyMapWritesSixHundredCellsColumnByColumn) {
     qvtest::reset_game_quietly();
