@@ -13,6 +13,7 @@
 #include <allegro.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -42,19 +43,56 @@ bool install_allegro_for_sound() {
     return install_allegro(SYSTEM_NONE, &errno, atexit) == 0;
 }
 
-// Waits until the file's record stops playing; the time it played, -1 when it never did,
-// -2 when it still plays after the limit.
-long long played_ms(const FModSoundPlayer& player, const char* file, long long limit_ms) {
-    const auto start = Clock::now();
+// One play of an effect, timed: the sound's start lies between `before` and `after` (its play
+// call), its end between the last look that found it playing and the first that found it
+// stopped.
+struct Timing {
+    long long shortest = -1;  // -1 it never played, -2 it still played after the limit
+    long long longest = -1;
+    bool clean() const { return shortest >= 0 && longest - shortest <= kCleanSpreadMs; }
+    long long ms() const { return (shortest + longest) / 2; }
+    // A timing this uncertain was disturbed (the process not run for a while on a busy
+    // machine) and is taken again.
+    static constexpr long long kCleanSpreadMs = 10;
+};
+
+Timing time_play(const FModSoundPlayer& player, const char* file, void (*play)(), long long limit_ms) {
+    Timing timing;
+    const auto before = Clock::now();
+    play();
+    const auto after = Clock::now();
     const SoundInfo record = player.getSoundInfo(file);
     if (!record.isPlaying())
-        return -1;
-    while (record.isPlaying()) {
-        if (ms_since(start) > limit_ms)
-            return -2;
+        return timing;
+    auto lastPlaying = Clock::now();
+    for (;;) {
+        const auto look = Clock::now();
+        if (!record.isPlaying()) {
+            const auto ms = [](Clock::duration d) {
+                return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+            };
+            timing.shortest = std::max(0LL, ms(lastPlaying - after));
+            timing.longest = ms(look - before);
+            return timing;
+        }
+        lastPlaying = look;
+        if (ms_since(after) > limit_ms) {
+            timing.shortest = timing.longest = -2;
+            return timing;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return ms_since(start);
+}
+
+// The effect played until one play is timed cleanly (at most five times); the last timing.
+Timing played(const FModSoundPlayer& player, const char* file, void (*play)(), long long limit_ms) {
+    Timing timing;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        timing = time_play(player, file, play, limit_ms);
+        if (timing.shortest < 0 || timing.clean())
+            break;
+    }
+    return timing;
 }
 
 }  // namespace
@@ -124,11 +162,17 @@ int main(int argc, char** argv) {
             report("the button sounds are in the GUI callbacks", false);
         } else {
             for (const Effect& e : effects) {
-                e.play();
-                const long long ms = played_ms(player, e.file, e.length + 1000);
+                const Timing timing = played(player, e.file, e.play, e.length + 1000);
+                const long long ms = timing.shortest < 0 ? timing.shortest : timing.ms();
+                // Within 50 ms of its length whichever moments in the timing's bounds it
+                // started and ended at.
                 report(std::string(e.file) + ": played " + std::to_string(ms) + " ms (made " +
-                           std::to_string(e.length) + " ms)",
-                       ms >= e.length - 50 && ms <= e.length + 50);
+                           std::to_string(e.length) + " ms)" +
+                           (timing.shortest >= 0 && !timing.clean()
+                                ? ", between " + std::to_string(timing.shortest) + " and " +
+                                      std::to_string(timing.longest) + " ms"
+                                : ""),
+                       timing.shortest >= e.length - 50 && timing.longest <= e.length + 50);
             }
         }
 
