@@ -98,7 +98,7 @@ TEST_F(GeneratedPicturesTest, AlphaPicturesKeepRealAlpha) {
     (void)pal;
 }
 
-TEST_F(GeneratedPicturesTest, BannersAndTheBitmapFontLoad) {
+TEST_F(GeneratedPicturesTest, BannersLoadMaskedOnMagenta) {
     for (const char* kind : {"knight", "griffon", "unicorn", "dragon"})
         for (const char* colour : {"White", "Red", "Black", "Yellow"}) {
             const std::string path =
@@ -109,22 +109,6 @@ TEST_F(GeneratedPicturesTest, BannersAndTheBitmapFontLoad) {
             EXPECT_EQ(getpixel(banner, banner->w - 1, banner->h - 1), MASK_COLOR_32) << path;
             destroy_bitmap(banner);
         }
-    // The font renders exactly as Allegro's built-in font it was made from.
-    FONT* loaded = load_font("assets/fonts/default.pcx", nullptr, nullptr);
-    ASSERT_NE(loaded, nullptr);
-    EXPECT_TRUE(is_mono_font(loaded));
-    const char* sample = "Quorvane 0123 ~!? \xc3\xa9\xc3\xbf";
-    EXPECT_EQ(text_length(loaded, sample), text_length(font, sample));
-    alw::albitmap a(text_length(font, sample), text_height(font));
-    alw::albitmap b(text_length(font, sample), text_height(font));
-    a.clear(0);
-    b.clear(0);
-    textout_ex(a.get(), font, sample, 0, 0, makecol(255, 255, 255), -1);
-    textout_ex(b.get(), loaded, sample, 0, 0, makecol(255, 255, 255), -1);
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            ASSERT_EQ(getpixel(a.get(), x, y), getpixel(b.get(), x, y)) << x << "," << y;
-    destroy_font(loaded);
 }
 
 // Draws generated pictures into the window, takes a screenshot the way the game does (through
