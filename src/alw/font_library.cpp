@@ -19,7 +19,7 @@ const std::vector<std::pair<std::string, std::string>>& FontLibrary::getFaceAlia
     static const std::vector<std::pair<std::string, std::string>> aliases = {
         {"DejaVuSansCondensed", "Philosopher"},            // headings: a narrow humanist sans
         {"DejaVuSans", "QuattrocentoSans-Regular"},         // play-screen information
-        {"DejaVuSerif", "Sylfaen"},                         // dialog text: a book serif
+        {"DejaVuSerifCondensed", "Sylfaen"},                // dialog text: a narrow book serif
     };
     return aliases;
 }

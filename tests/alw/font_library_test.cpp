@@ -48,8 +48,8 @@ TEST_F(FontLibraryTest, EveryGameFaceIsServedFromAFreeFile) {
         {"QuattrocentoSans-Regular", "DejaVuSans.ttf"},
         {"DejaVuSansCondensed", "DejaVuSansCondensed.ttf"},
         {"Philosopher", "DejaVuSansCondensed.ttf"},
-        {"DejaVuSerif", "DejaVuSerif.ttf"},
-        {"Sylfaen", "DejaVuSerif.ttf"},
+        {"DejaVuSerifCondensed", "DejaVuSerifCondensed.ttf"},
+        {"Sylfaen", "DejaVuSerifCondensed.ttf"},
         {"Play-Regular", "Play-Regular.ttf"},
     };
     EXPECT_EQ(faces, expected);

@@ -271,7 +271,7 @@ TEST(GameRun, ADamagedStartFileIsToldThenTheStartEndsOrGoesOn) {
         {"a skin picture missing", "assets/skins/common/menu_top.tga", kGone, 0, nullptr, kMenu, nullptr},
         {"a skin's datafile missing", "assets/skins/common.dat", kGone, 0,
          "Failed to load datfile: assets/skins/common.dat", kEnds, kDataAdvice},
-        {"a font missing", "assets/fonts/library/DejaVuSerif.ttf", kGone, 0,
+        {"a font missing", "assets/fonts/library/DejaVuSerifCondensed.ttf", kGone, 0,
          "Font Sylfaen 15 not found in assets/fonts/library/", kEnds, kDataAdvice},
         {"units.dat missing", "units.dat", kGone, 0, "units.dat loading failed!", kEnds, kDataAdvice},
         {"a layout without minimap_size", "assets/skins/res1024x768.ini", layout.c_str(), layout.size(),

@@ -16,7 +16,7 @@ namespace {
 
 TEST(HelpTextPages, OurHelpFillsThreePagesEachWithItsPicture) {
     ASSERT_EQ(alw::ttf::init(), 0);
-    alw::ttf::Face* face = alw::ttf::load_face("assets/fonts/library/DejaVuSerif.ttf");
+    alw::ttf::Face* face = alw::ttf::load_face("assets/fonts/library/DejaVuSerifCondensed.ttf");
     ASSERT_NE(face, nullptr);
     {
         alw::Font font("Sylfaen", 15, 0, face);

@@ -16,7 +16,7 @@ const char* const font_folder = "assets/fonts/library/";
 // The files behind the game's face names (the font library's stand-in table).
 const std::pair<const char*, const char*> game_faces[] = {
     {"Play-Regular", "Play-Regular.ttf"},
-    {"Sylfaen", "DejaVuSerif.ttf"},
+    {"Sylfaen", "DejaVuSerifCondensed.ttf"},
     {"Philosopher", "DejaVuSansCondensed.ttf"},
     {"QuattrocentoSans-Regular", "DejaVuSans.ttf"},
 };

@@ -22,7 +22,7 @@ class TextWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(alw::ttf::init(), 0);
-        alw::ttf::Face* face = alw::ttf::load_face("assets/fonts/library/DejaVuSerif.ttf");
+        alw::ttf::Face* face = alw::ttf::load_face("assets/fonts/library/DejaVuSerifCondensed.ttf");
         ASSERT_NE(face, nullptr);
         font = std::make_unique<alw::Font>("Sylfaen", 15, 0, face);
     }
