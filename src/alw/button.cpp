@@ -21,6 +21,14 @@ bool is_draw(int msg) { return msg == MSG_DRAW || msg == MSG_USER + 1; }
 
 // The light level of a disabled button's picture.
 constexpr int kDisabledLight = 50;
+// A caption keeps this far from its face's sides and shrinks down to this size to fit.
+constexpr int kCaptionMargin = 2;
+constexpr int kSmallestCaption = 11;
+
+int mix_half(int a, int b) {
+    return ((((a >> 16) & 0xff) + ((b >> 16) & 0xff)) / 2 << 16) | ((((a >> 8) & 0xff) + ((b >> 8) & 0xff)) / 2 << 8) |
+           (((a & 0xff) + (b & 0xff)) / 2);
+}
 // Lines of paged text stand this many pixels apart.
 constexpr int kLineSpacing = 2;
 
@@ -117,15 +125,29 @@ void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn,
         set_trans_blender(0, 0, 0, 0);
     }
 
+    captionBox_ = zul::Rect();
     if (!caption_.empty() && font_) {
-        const int color = customCaptionColour_ ? captionColour_ : color_brown;
-        const int dimmed = customCaptionColour_ ? captionColour_ : makecol(109, 79, 67);
-        const int cy = ih / 2 - font_->getHeight() / 2;
-        for (albitmap* picture : {&idle, &hover, &pressed})
-            if (!picture->empty())
-                font_->textoutCentre(caption_, picture->get(), iw / 2, cy, color, true);
-        if (!disabled.empty())
-            font_->textoutCentre(caption_, disabled.get(), iw / 2, cy, dimmed, true);
+        // The caption is drawn over the picture each time the button is drawn, solid, so that
+        // it reads on a translucent button too (Font::textout makes it readable there).
+        const FittedText fitted =
+            fit_text(font_, caption_, iw - 2 * kCaptionMargin, kSmallestCaption, ih - kCaptionMargin);
+        if (fitted.cut && getToolTip().empty())
+            setToolTip(caption_);
+        captionFont_ = fitted.font;
+        shownCaption_ = fitted.text;
+        const int tw = captionFont_->getTextWidth(shownCaption_);
+        const int th = captionFont_->getHeight();
+        // Centred by its ink: a low button has no room for the line's empty top.
+        const zul::Rect ink = captionFont_->getInkBox(shownCaption_);
+        const int top = ink.getHeight() > 0 ? (ih - ink.getHeight()) / 2 - ink.y1 : ih / 2 - th / 2;
+        captionBox_ = zul::Rect(iw / 2 - tw / 2, top, iw / 2 - tw / 2 + tw, top + th);
+        const int wanted = customCaptionColour_ ? captionColour_ : color_brown;
+        for (int state = ButtonSkin::eIdle; state < ButtonSkin::eDisabled; ++state)
+            captionColours_[state] = wanted;
+        // A disabled caption is the enabled one half-way into its face: dimmer, and made
+        // readable again when it is drawn, never gone.
+        const int face = disabled.empty() ? -1 : mean_rgb(disabled.get(), captionBox_.x1, captionBox_.y1, tw, th);
+        captionColours_[ButtonSkin::eDisabled] = face < 0 ? wanted : rgb_colour(mix_half(colour_rgb(wanted), face));
     }
 
     skin_ = ButtonSkin(idle.release(), hover.release(), pressed.release(), disabled.release(), name, ButtonSkin::eIdle);
@@ -175,6 +197,11 @@ int ButtonBase::defaultProc(int msg, DIALOG* dialog, int c) {
             set_trans_blender(0, 0, 0, 0);
         } else {
             masked_blit(image, canvas, 0, 0, d->x, d->y, image->w, image->h);
+        }
+        if (captionFont_ && !shownCaption_.empty()) {
+            const int state = skin_.getState();
+            captionFont_->textout(shownCaption_, canvas, d->x + captionBox_.x1, d->y + captionBox_.y1,
+                                  captionColours_[state >= 0 && state <= ButtonSkin::eDisabled ? state : 0], true);
         }
         return D_O_K;
     }

@@ -1,7 +1,7 @@
 // Image buttons and paged text.
 //
 // Every button of the game is an alw::ButtonProc<T>: three pictures (idle, hover, pressed) and
-// a darkened one for the disabled state, an optional caption drawn onto them, and on
+// a darkened one for the disabled state, an optional caption drawn over them, and on
 // activation a call of a member function of a T (usually the dialog that holds it). A button
 // also records in its dialog whether its activation counts as acceptance: a cancel button
 // makes the dialog not accepted, another (by the mouse or by its key) makes its own index the
@@ -20,6 +20,7 @@
 #include "alw/bitmap.h"
 #include "alw/dialog_component.h"
 #include "alw/font.h"
+#include "zul/geometry.h"
 #include "zul/point.h"
 
 namespace alw {
@@ -78,8 +79,8 @@ public:
                const std::string& name, int key);
 
     // Builds the skin from the three pictures, which the button takes over and destroys: a
-    // darkened copy of the idle one for the disabled state, the caption drawn centred onto
-    // all four; then the record: name, position, the size of the current picture and D_EXIT
+    // darkened copy of the idle one for the disabled state (the caption is drawn over the
+    // picture, centred, each time the button is drawn); then the record: name, position, the size of the current picture and D_EXIT
     // for an exit button (no character shortcut: the key is matched by its scancode).
     void setPictures(BITMAP* idle, BITMAP* hover, BITMAP* pressed, const zul::Point& position,
                      const std::string& name);
@@ -91,8 +92,9 @@ public:
     bool setEnabled(bool enabled) override;
     int defaultProc(int msg, DIALOG* d, int c) override;
 
-    // The caption's colour for the next setPictures (otherwise brown, and a dim brown when
-    // disabled).
+    // The caption's colour for the next setPictures (otherwise brown); a disabled button's is
+    // that colour half-way into its darkened face. Drawn on the screen, it is made readable
+    // there (alw::Font::textout).
     void setCaptionColor(int color) {
         customCaptionColour_ = true;
         captionColour_ = color;
@@ -108,6 +110,13 @@ public:
     const std::string& getCaption() const { return caption_; }
     // The caption drawn by the next setPictures or setStyle.
     void setCaption(const std::string& caption) { caption_ = caption; }
+    // The caption as the button shows it: in the button's font or a smaller size of its face,
+    // cut with "..." when even that is too wide (the whole caption is then the tooltip), in
+    // the box it takes on the button (relative to its corner), in a colour for each state.
+    const std::string& getShownCaption() const { return shownCaption_; }
+    Font* getCaptionFont() const { return captionFont_; }
+    const zul::Rect& getCaptionBox() const { return captionBox_; }
+    int getCaptionColour(int state) const { return captionColours_[state]; }
 
 protected:
     // The click: T's member function.
@@ -127,6 +136,10 @@ private:
     bool alpha_ = false;
     bool customCaptionColour_ = false;
     int captionColour_ = -1;
+    std::string shownCaption_;
+    Font* captionFont_ = nullptr;
+    zul::Rect captionBox_;
+    int captionColours_[ButtonSkin::eDisabled + 1] = {0, 0, 0, 0};
 };
 
 template <class T>

@@ -6,6 +6,7 @@
 
 #include "alw/dialog.h"
 #include "alw/display_event.h"
+#include "alw/drawn_text.h"
 #include "zul/format.h"
 #include "zul/log.h"
 
@@ -33,6 +34,11 @@ int dialog_proc(int msg, DIALOG* d, int c) {
         return D_O_K;
 
     component->noteMouseButtons(gui_mouse_b());
+    // Texts drawn now are this widget's (the text watcher asks).
+    const bool drawing = msg == MSG_DRAW || msg == MSG_USER + 1;
+    const ComponentDrawing scope(drawing ? component : drawing_component());
+    if (drawing)
+        tell_drawn_component(*component);
     int r = -1;
     switch (msg) {
     case MSG_DRAW:

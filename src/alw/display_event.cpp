@@ -5,6 +5,7 @@
 #include "alw/clock.h"
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
+#include "alw/drawn_text.h"
 #include "alw/draw_bitmap.h"
 #include "alw/font_library.h"
 #include "alw/sprite.h"
@@ -75,8 +76,10 @@ void TextEvent::doAction() {
         return;
     const int x = static_cast<int>(x_);
     const int y = static_cast<int>(y_);
-    if (!background_.empty())
+    if (!background_.empty()) {
         draw_bitmap(background_.get(), buffer, x, y, false, opacity_);
+        tell_drawn_cover(zul::Rect(x, y, x + background_.getWidth(), y + background_.getHeight()));
+    }
     if (font_)
         font_->drawTextLines(buffer, lines_, x + margin_, y, 0, 0, textColor_, 2, true);
     if (height_ > 0)

@@ -1,7 +1,13 @@
 #include "alw/font.h"
 
+#include <allegro.h>
+
 #include <algorithm>
 
+#include "alw/colors.h"
+#include "alw/double_buffer.h"
+#include "alw/drawn_text.h"
+#include "alw/font_library.h"
 #include "alw/ttf_layer.h"
 #include "zul/split.h"
 
@@ -48,6 +54,11 @@ int Font::getHeight() const { return ttf::text_height(face_); }
 
 int Font::getTextWidth(const std::string& text) const { return ttf::text_length(face_, text); }
 
+zul::Rect Font::getInkBox(const std::string& text) const {
+    const ttf::InkBox ink = ttf::ink_box(face_, text, true);
+    return ink.empty() ? zul::Rect() : zul::Rect(ink.x, ink.y, ink.x + ink.w, ink.y + ink.h);
+}
+
 zul::Point Font::getTextSize(const std::string& text) const {
     return zul::Point(getTextWidth(text), getHeight());
 }
@@ -85,12 +96,48 @@ int Font::getTextBlockWidth(const std::string& text) const {
 
 void Font::textout(const std::string& text, BITMAP* destination, int x, int y, int color,
                    bool antialias) const {
+    if (destination && destination == DoubleBuffer::getBuffer()) {
+        // On the screen a text reads against what lies under it: solid, in its colour made
+        // readable on the mean of those pixels.
+        const int shown = readable_on(destination, zul::Rect(x, y, x + getTextWidth(text), y + getHeight()), color,
+                                      kTextContrast);
+        TransparencyGuard solid(face_, 255);
+        ttf::textout(destination, face_, text, x, y, shown, antialias);
+        tell(text, destination, x, y, shown);
+        return;
+    }
     ttf::textout(destination, face_, text, x, y, color, antialias);
+    tell(text, destination, x, y, color);
 }
 
 void Font::textoutCentre(const std::string& text, BITMAP* destination, int x, int y, int color,
                          bool antialias) const {
-    ttf::textout_centre(destination, face_, text, x, y, color, antialias);
+    textout(text, destination, x - getTextWidth(text) / 2, y, color, antialias);
+}
+
+void Font::textoutOutlined(const std::string& text, BITMAP* destination, int x, int y, int color,
+                           int outline) const {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                ttf::textout(destination, face_, text, x + dx, y + dy, outline, true);
+    ttf::textout(destination, face_, text, x, y, color, true);
+    tell(text, destination, x, y, color, outline);
+}
+
+void Font::tell(const std::string& text, BITMAP* destination, int x, int y, int color, int outline) const {
+    if (!is_text_watched() || text.empty())
+        return;
+    DrawnText drawn;
+    drawn.text = text;
+    drawn.destination = destination;
+    drawn.box = zul::Rect(x, y, x + getTextWidth(text), y + getHeight());
+    drawn.colour = color;
+    const int level = ttf::get_transparency(face_);
+    drawn.transparency = level >= 0 && level < 255 ? level : -1;
+    drawn.font = this;
+    drawn.outline = outline;
+    tell_drawn_text(drawn);
 }
 
 void Font::textoutAlpha(int transparency, const std::string& text, BITMAP* destination, int x,
@@ -188,6 +235,62 @@ void Font::wrapTokens(const std::string& paragraph, int width, TextLines& lines)
         if (before + t > width)
             lines.emplace_back();
     }
+}
+
+void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color) {
+    if (!destination || !font)
+        return;
+    const int outline = outline_for(color);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dy != 0)
+                textout_centre_ex(destination, font, text.c_str(), x + dx, y + dy, outline, -1);
+    textout_centre_ex(destination, font, text.c_str(), x, y, color, -1);
+    tell_allegro_text(text, destination, x - text_length(font, text.c_str()) / 2, y, color, outline);
+}
+
+FittedText fit_text(Font* font, const std::string& text, int width, int smallest, int height) {
+    FittedText fitted;
+    fitted.font = font;
+    fitted.text = text;
+    const auto fits = [&](const Font& f) {
+        return f.getTextBlockWidth(text) <= width && (height <= 0 || f.getInkBox(text).getHeight() <= height);
+    };
+    if (!font || fits(*font))
+        return fitted;
+    FontLibrary* library = FontLibrary::getInstance();
+    for (int size = font->getSize() - 1; library && size >= smallest; --size) {
+        Font* smaller = library->getFont(font->getName(), size, font->getStyle());
+        if (!smaller)
+            break;
+        fitted.font = smaller;
+        if (fits(*smaller))
+            return fitted;
+    }
+    if (fitted.font->getTextBlockWidth(text) > width) {
+        fitted.text = cut_text(*fitted.font, text, width);
+        fitted.cut = true;
+    }
+    return fitted;
+}
+
+std::string cut_text(const Font& font, const std::string& text, int width) {
+    if (font.getTextWidth(text) <= width)
+        return text;
+    const std::string dots = "...";
+    std::size_t length = text.size();
+    while (length > 0) {
+        --length;
+        // Never cut inside a UTF-8 sequence.
+        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+            --length;
+        std::string start = text.substr(0, length);
+        while (!start.empty() && start.back() == ' ')
+            start.pop_back();
+        if (font.getTextWidth(start + dots) <= width)
+            return start + dots;
+    }
+    return font.getTextWidth(dots) <= width ? dots : std::string();
 }
 
 }  // namespace alw

@@ -41,6 +41,9 @@ public:
 
     // Measuring.
     int getHeight() const;
+    // Where the text's glyphs put ink, relative to its line box's top-left corner
+    // (anti-aliased); empty for a text without ink.
+    zul::Rect getInkBox(const std::string& text) const;
     int getTextWidth(const std::string& text) const;
     zul::Point getTextSize(const std::string& text) const;
     // n lines with s pixels between them: n x height + (n - 1) x s.
@@ -52,12 +55,21 @@ public:
     // The widest of the text's newline-separated lines.
     int getTextBlockWidth(const std::string& text) const;
 
-    // Drawing, in an Allegro colour of the destination's depth.
+    // Drawing, in an Allegro colour of the destination's depth. On the back buffer (the screen
+    // being drawn) a text is always drawn solid, in its colour made readable against the mean
+    // of what lies under its line box (alw::readable_on): the transparency level and a colour
+    // too close to the background give way to a text that reads.
     void textout(const std::string& text, BITMAP* destination, int x, int y, int color,
                  bool antialias) const;
     void textoutCentre(const std::string& text, BITMAP* destination, int x, int y, int color,
                        bool antialias) const;
-    // textout at the given transparency level; the face's previous level is restored.
+    // The text with a one-pixel ring of the outline colour around every stroke, so that it reads
+    // over any background in its own colour (anti-aliased; the colour is kept as it is).
+    // alw::outline_for gives the ring that suits a colour.
+    void textoutOutlined(const std::string& text, BITMAP* destination, int x, int y, int color,
+                         int outline) const;
+    // textout at the given transparency level (off the back buffer); the face's previous level
+    // is restored.
     void textoutAlpha(int transparency, const std::string& text, BITMAP* destination, int x,
                       int y, int color, bool antialias) const;
     // Draws lines[first..] one below the other from (x, y), `spacing` pixels apart. With a limit
@@ -77,6 +89,8 @@ public:
     void wrapText(const std::string& text, int width, TextLines& lines, bool tokenMode) const;
 
 private:
+    // Tells the text watcher (alw/drawn_text.h) of a text drawn with its line box at (x, y).
+    void tell(const std::string& text, BITMAP* destination, int x, int y, int color, int outline = -1) const;
     void wrapWords(const std::string& paragraph, int width, TextLines& lines) const;
     void wrapTokens(const std::string& paragraph, int width, TextLines& lines) const;
 
@@ -85,6 +99,24 @@ private:
     int style_;
     ttf::Face* face_;
 };
+
+// A text in Allegro's text font centred on x with its top at y, ringed like
+// Font::textoutOutlined in the outline that suits its colour (alw::outline_for).
+void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color);
+
+// A text made to fit a width (and, with a height above 0, its glyphs' ink to fit that height):
+// in the font itself when it fits; else in the same face at the largest smaller size (down to
+// `smallest` pixels) where it fits; else cut with "..." in the smallest of those sizes. `cut`
+// tells that the text shown is not the whole text.
+struct FittedText {
+    Font* font = nullptr;
+    std::string text;
+    bool cut = false;
+};
+FittedText fit_text(Font* font, const std::string& text, int width, int smallest, int height = 0);
+// The longest start of the text that fits the width with "..." after it (the text itself when
+// it fits whole; "..." alone, or nothing, when not even that fits).
+std::string cut_text(const Font& font, const std::string& text, int width);
 
 }  // namespace alw
 

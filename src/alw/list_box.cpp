@@ -135,16 +135,17 @@ void ListProc::drawList(const zul::Rect& box) {
             rectfill(canvas, row.x1, row.y1, row.x2, row.y2,
                      colors_.colors[i == selected_ ? WidgetColors::eSelectedRow : WidgetColors::eRow]);
         }
+        // A marked row is hatched under its text, which stays readable.
+        if (marks_[i] > 0) {
+            albitmap hatch = make_hatch(row.getWidth(), row.getHeight());
+            draw_bitmap(hatch.get(), canvas, row.x1, row.y1, false, kHatchOpacity);
+        }
         const int textColor = colors_.colors[WidgetColors::eText];
         if (opacity_ == -1)
             font_->textout(items_[i], canvas, row.x1 + kTextIndent, row.y1, textColor, true);
         else
             font_->drawTextInRect(canvas, items_[i], zul::Rect(row.x1 + kTextIndent, row.y1, row.x2, row.y2),
                                   textColor, opacity_, false);
-        if (marks_[i] > 0) {
-            albitmap hatch = make_hatch(row.getWidth(), row.getHeight());
-            draw_bitmap(hatch.get(), canvas, row.x1, row.y1, false, kHatchOpacity);
-        }
         if (i == selected_) {
             selectedShown = true;
             selectedRow = row;

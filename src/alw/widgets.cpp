@@ -5,6 +5,7 @@
 #include "alw/colors.h"
 #include "alw/dialog.h"
 #include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "alw/font.h"
 #include "alw/input_handler.h"
 
@@ -13,6 +14,9 @@ namespace alw {
 namespace {
 
 bool is_draw(int msg) { return msg == MSG_DRAW || msg == MSG_USER + 1; }
+
+// A label made to fit its width shrinks down to this size before it is cut.
+constexpr int kSmallestFittedText = 12;
 
 // Gap between a box's left edge and its title, and the room kept around the title.
 constexpr int kTitleLeft = 5;
@@ -34,24 +38,52 @@ Label::Label(Font* font, const std::string& text, int color, const zul::Point& p
     : DialogComponent(std::string(), position.x, position.y, font ? font->getTextBlockWidth(text) : 0,
                       font ? font->getHeight() : 0, color, -1, 0, 0, 0, 0, nullptr, nullptr),
       font_(font),
-      text_(text) {}
+      text_(text),
+      shownFont_(font),
+      shown_(text) {}
 
 void Label::setText(const std::string& text, int color) {
     text_ = text;
-    w = font_ ? font_->getTextBlockWidth(text) : 0;
     if (color > -1)
         fg = color;
-    if (DialogRecord* live = getDialogRecord()) {
+    fit();
+    if (DialogRecord* live = getDialogRecord())
         live->fg = fg;
-        live->w = w;
+}
+
+void Label::setMaxWidth(int width) {
+    maxWidth_ = width;
+    fit();
+}
+
+void Label::fit() {
+    shownFont_ = font_;
+    shown_ = text_;
+    if (font_ && maxWidth_ > 0) {
+        const FittedText fitted = fit_text(font_, text_, maxWidth_, kSmallestFittedText);
+        shownFont_ = fitted.font;
+        shown_ = fitted.text;
+        // Whole in the tooltip while cut; a tooltip of the label's own is left alone.
+        if (fitted.cut && (getToolTip().empty() || cutTooltip_)) {
+            setToolTip(text_);
+            cutTooltip_ = true;
+        } else if (!fitted.cut && cutTooltip_) {
+            setToolTip(std::string());
+            cutTooltip_ = false;
+        }
     }
+    setWidth(shownFont_ ? shownFont_->getTextBlockWidth(shown_) : 0);
 }
 
 int Label::onClick() { return onClick_ ? onClick_(owner_, this) : 0; }
 
 int Label::defaultProc(int msg, DIALOG* d, int /*c*/) {
-    if (is_draw(msg) && font_)
-        font_->textoutAlpha(opacity_, text_, getCanvas(), as_record(d)->x, as_record(d)->y, fg, true);
+    if (!is_draw(msg) || !shownFont_)
+        return D_O_K;
+    if (outlined_)
+        shownFont_->textoutOutlined(shown_, getCanvas(), as_record(d)->x, as_record(d)->y, fg, outline_for(fg));
+    else
+        shownFont_->textoutAlpha(opacity_, shown_, getCanvas(), as_record(d)->x, as_record(d)->y, fg, true);
     return D_O_K;
 }
 
@@ -209,7 +241,19 @@ int RadioButtonProc::defaultProc(int msg, DIALOG* /*d*/, int c) {
     }
     // The selection lives in the own record: Allegro's group broadcast reaches the other
     // buttons through the router, which hands them their own records too.
+    if (msg != MSG_DRAW || !font)
+        return d_radio_proc(msg, ownDialog(), c);
+    // Where Allegro's radio button puts its caption: a mark as high as the font, the text half
+    // a mark's height beyond it, centred on the record's height. Drawn in the record's colour
+    // made readable on what lies there.
+    const int th = text_height(font);
+    const zul::Rect caption(x + th + th / 2, y + (h - th) / 2, x + th + th / 2 + text_length(font, caption_.c_str()),
+                            y + (h - th) / 2 + th);
+    const int wanted = fg;
+    fg = readable_on(gui_get_screen(), caption, wanted, kTextContrast);
     const int r = d_radio_proc(msg, ownDialog(), c);
+    tell_allegro_text(caption_, gui_get_screen(), caption.x1, caption.y1, (flags & D_DISABLED) ? gui_mg_color : fg);
+    fg = wanted;
     if (msg == MSG_CLICK && onClick_)
         return onClick_(owner_, this);
     return r;

@@ -31,15 +31,34 @@ public:
     void setText(const std::string& text, int color);
     const std::string& getText() const { return text_; }
     void setClickHandler(ClickHandler handler) { onClick_ = handler; }
+    // Keeps the text within the width from now on (0: no limit): a text wider than that is
+    // shown in a smaller size of its face (down to 12 pixels), below that cut with "..."
+    // (alw::fit_text), and the whole text becomes the tooltip.
+    void setMaxWidth(int width);
+    // Drawn ringed (Font::textoutOutlined in the ring that suits the colour): the colour is
+    // kept as it is and reads on any background. For colours that mean something, like a
+    // player's.
+    void setOutlined(bool outlined) { outlined_ = outlined; }
+    // The text as shown, and its font.
+    const std::string& getShownText() const { return shown_; }
+    Font* getShownFont() const { return shownFont_; }
 
     // The handler's answer; 0 without one.
     int onClick() override;
     int defaultProc(int msg, DIALOG* d, int c) override;
 
 private:
+    // The shown text and font for the text and the width limit; the record's width follows.
+    void fit();
+
     Font* font_;
     std::string text_;
     ClickHandler onClick_ = nullptr;
+    int maxWidth_ = 0;
+    bool outlined_ = false;
+    Font* shownFont_;
+    std::string shown_;
+    bool cutTooltip_ = false;
 };
 
 // A horizontal line of the record's length; nothing with colour -1. Always opaque.

@@ -66,8 +66,13 @@ DiplomacyDialog::DiplomacyDialog()
         const Player* player = PlayerUtil::getPlayerById(k);
         const int colour = player != nullptr ? player->getColour() : alw::color_black;
         const std::string header = "Player " + std::to_string(k);
-        addComponent(new alw::Label(font, header, colour, kTableOrigin + zul::Point(kCell * (k - 1), -20)));
-        addComponent(new alw::Label(font, header, colour, kTableOrigin + zul::Point(-50, kCell * (k - 1))));
+        // In the player's own colour, ringed so that every colour reads on the board.
+        for (const zul::Point& at : {kTableOrigin + zul::Point(kCell * (k - 1), -20),
+                                     kTableOrigin + zul::Point(-50, kCell * (k - 1))}) {
+            auto* label = new alw::Label(font, header, colour, at);
+            label->setOutlined(true);
+            addComponent(label);
+        }
     }
     void (DiplomacyDialog::*const callbacks[])() = {&DiplomacyDialog::onAllianceButton1,
                                                     &DiplomacyDialog::onAllianceButton2,

@@ -243,13 +243,15 @@ void draw_planned_path(BITMAP* target) {
         const int colour = red ? alw::color_dark_red : alw::color_yellow;
         const std::string moves = std::to_string(totalMoves) + "/";
         const std::string energy = std::to_string(totalEnergy);
-        // Costs too wide for the cell ("12/12") go on two lines: on one they ran into the next
-        // cell's ("11/1113/13").
+        // Costs too wide for the cell ("12/12") go on two lines, the lower one ending at the
+        // cell's bottom: on one they ran into the next cell's ("11/1113/13"). Ringed in black or
+        // white, so that the costs read over every terrain.
         if (text_length(font, (moves + energy).c_str()) <= kMapCellPixels - kPathCostMargin) {
-            textprintf_centre_ex(target, font, x + 21, y + 25, colour, -1, "%s", (moves + energy).c_str());
+            alw::allegro_textout_centre_outlined(target, moves + energy, x + 21, y + 25, colour);
         } else {
-            textprintf_centre_ex(target, font, x + 21, y + 24, colour, -1, "%s", moves.c_str());
-            textprintf_centre_ex(target, font, x + 21, y + 32, colour, -1, "%s", energy.c_str());
+            const int th = text_height(font);
+            alw::allegro_textout_centre_outlined(target, moves, x + 21, y + kMapCellPixels - 2 * th, colour);
+            alw::allegro_textout_centre_outlined(target, energy, x + 21, y + kMapCellPixels - th, colour);
         }
         circle(target, x + 20, y + 20, 6, red ? alw::color_red : alw::color_lime);
     }

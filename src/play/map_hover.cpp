@@ -35,7 +35,7 @@ constexpr int kFullArmy = 20;
 constexpr int kDismountedEffect = 48;
 const char* const kCellFrameSheet = "assets/sprites/map_cell_selection.tga";
 constexpr int kCellFrameFps = 6;
-constexpr int kJoinOpacity = 200;
+constexpr int kJoinOpacity = 235;
 constexpr int kAvatarGap = 5;
 
 // The name without the blank that the neutral player's default name ends with ("Player 0 ").
@@ -274,8 +274,11 @@ void MapAreaOwner::makeJoinPictures(const Army& pointed, const Army& selected) {
     const zul::Point size = font->getTextSize(count.first + count.second);
     count_.reset(alw::create_bitmap32(std::max(1, size.x), std::max(1, size.y)));
     count_.clear(alw::color_parchment);
-    font->textout(count.first, count_.get(), 0, 0, alw::color_green, true);
-    font->textout(count.second, count_.get(), firstWidth, 0, count.fits ? alw::color_green : alw::color_red, true);
+    // Green and red made dark enough to read on the parchment.
+    const int green = alw::readable_colour(alw::color_green, alw::color_parchment);
+    const int red = alw::readable_colour(alw::color_red, alw::color_parchment);
+    font->textout(count.first, count_.get(), 0, 0, green, true);
+    font->textout(count.second, count_.get(), firstWidth, 0, count.fits ? green : red, true);
 
     const std::vector<Unit*> units = pointed.getUnits();
     const UnitPictureLayout layout = layout_unit_pictures(units, true);

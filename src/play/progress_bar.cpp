@@ -22,7 +22,6 @@ namespace {
 
 const char* const kShieldFile = "assets/images/progress_shield.png";
 const char* const kPleaseWait = "Please wait...";
-constexpr int kShadowOpacity = 180;
 
 class ScreenProgressNotifier : public bserver::ProgressBarNotifier {
 public:
@@ -81,8 +80,8 @@ void ProgressBarDialog::drawBody() {
     if (shield_)
         alw::draw_bitmap(shield_, canvas, getX(), getY(), true, opacity_);
     const int y = getY() - font->getHeight();
-    font->textoutAlpha(kShadowOpacity, kPleaseWait, canvas, getX() + dx + 1, y + 1, makecol(0, 0, 0), true);
-    font->textout(kPleaseWait, canvas, getX() + dx, y, makecol(255, 255, 255), true);
+    // White ringed in black: it reads over whatever screen the wait stands on.
+    font->textoutOutlined(kPleaseWait, canvas, getX() + dx, y, makecol(255, 255, 255), makecol(0, 0, 0));
     opacity_ = nextOpacity(opacity_, fadingIn_);
 }
 

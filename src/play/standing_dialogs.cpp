@@ -61,7 +61,9 @@ void ReputationDialog::drawBody() {
         const Player* player = PlayerUtil::getPlayerById(id);
         if (player == nullptr || !player->isActive())
             continue;
-        font->textout("Player " + std::to_string(id) + ": ", canvas, x, y, player->getColour(), true);
+        // The player's own colour, ringed so that it reads on the board.
+        const int colour = player->getColour();
+        font->textoutOutlined("Player " + std::to_string(id) + ": ", canvas, x, y, colour, alw::outline_for(colour));
         font->textout(reputation_text(*player), canvas, x + 60, y, alw::color_black, true);
         y += 20;
     }
@@ -114,9 +116,9 @@ void WinRatingDialog::addPlayerBlock(const Player& player, const zul::Point& at,
                                                      std::max(0, (wreathHeight - scoreSize.y) / 2));
     addComponent(new alw::Label(font, scoreText, alw::color_black, scoreAt));
 
-    // The lines a line's height apart in their own font; a side without leaders leaves theirs
-    // empty.
-    const int h = line_height(font);
+    // The lines Allegro's text font's height and 2 apart (its font is as high as the lines'
+    // glyphs); a side without leaders leaves theirs empty.
+    const int h = text_height(::font) + 2;
     int y = 5;
     for (const std::string& line : win_rating_lines(player)) {
         if (!line.empty())

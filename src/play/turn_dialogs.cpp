@@ -87,9 +87,12 @@ EndTurnStateDialog::EndTurnStateDialog(bool canBegin)
         alw::Font* nameFont = get_font_philosopher14();
         const std::string name = next->getName();
         const zul::Point box(kTurnBoxSize.x, kTurnBoxSize.y + 5 - turnSize.y);
-        addComponent(new alw::Label(nameFont, name, alw::color_red,
-                                    coat + kTurnBoxCorner + zul::Point(0, turnSize.y) +
-                                        centre_position(box, zul::Point(nameFont->getTextWidth(name), nameFont->getHeight()))));
+        auto* label = new alw::Label(nameFont, name, alw::color_red,
+                                     coat + kTurnBoxCorner + zul::Point(0, turnSize.y) +
+                                         centre_position(box, zul::Point(nameFont->getTextWidth(name), nameFont->getHeight())));
+        // Red ringed in black: it reads on the coat of arms' dark red.
+        label->setOutlined(true);
+        addComponent(label);
     }
 
     const zul::Point buttons = coat + zul::Point(size.x >= 251 ? (size.x - 250) / 2 : 0, size.y + 10);

@@ -9,6 +9,7 @@
 #include <regex>
 #include <sstream>
 
+#include "alw/colors.h"
 #include "app/common/version.h"
 #include "app/program.h"
 #include "game_process.h"
@@ -55,7 +56,7 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
         << folder.read("logs/logfile.txt") << folder.read("stderr.txt");
     ASSERT_TRUE(qvtest::answer_update_check(folder));
     // The window, its size and the build text box at (30, 30): its frame 5 pixels outside in
-    // dark grey, brown letters inside.
+    // dark grey, letters inside that read on the box (4.5:1 against its colour at the corner).
     // The first frames may come late on a loaded machine: up to a minute.
     qvtest::WindowShot shot;
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -70,9 +71,10 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
     int frame = 0, letters = 0;
     for (int x = 25; x < 300; ++x)
         frame += shot.at(x, 25) == 0x323232;
+    const int box = static_cast<int>(shot.at(28, 28));
     for (int y = 30; y < 80; ++y)
         for (int x = 30; x < 300; ++x)
-            letters += shot.at(x, y) == 0x482010;
+            letters += alw::contrast_ratio(static_cast<int>(shot.at(x, y)), box) >= 4.5;
     EXPECT_GT(frame, 250);
     EXPECT_GT(letters, 100);
 

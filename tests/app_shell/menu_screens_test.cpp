@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "alw/colors.h"
 #include "game_process.h"
 #include "online_profile.h"
 #include "x_window.h"
@@ -18,12 +19,11 @@
 namespace {
 
 const char* const kWindowTitle = "Quorvane Project 0.8.40.953";
-// A 70 x 30 button face and the caption on it, enabled and disabled.
+// A 70 x 30 button face, enabled and disabled, and the menu's texts (drawn in colours that read
+// on what lies under them: 4.5:1 at least).
 constexpr unsigned kFace = 0x6c7b8b;
-constexpr unsigned kCaption = 0x482010;
 constexpr unsigned kDisabledFace = 0x56626f;
-constexpr unsigned kDisabledCaption = 0x6d4f43;
-// The small dialogs' parchment.
+constexpr double kReadable = 4.5;
 
 int count(const qvtest::WindowShot& shot, int x, int y, int w, int h, unsigned color) {
     int n = 0;
@@ -43,6 +43,15 @@ int parchment(const qvtest::WindowShot& shot, int x, int y, int w, int h) {
             const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
             n += r > 190 && g > 170 && b > 120 && r > b + 45 && r >= g;
         }
+    return n;
+}
+
+// Pixels of the area that stand out from the colour by the ratio at least: a text's ink on it.
+int standing_out(const qvtest::WindowShot& shot, int x, int y, int w, int h, unsigned color) {
+    int n = 0;
+    for (int j = y; j < y + h && j < shot.height; ++j)
+        for (int i = x; i < x + w && i < shot.width; ++i)
+            n += alw::contrast_ratio(static_cast<int>(shot.at(i, j)), static_cast<int>(color)) >= kReadable;
     return n;
 }
 
@@ -126,7 +135,8 @@ bool click_until(const qvtest::GameFolder& folder, const std::string& window, in
     return false;
 }
 
-// The nine buttons of the column from its first one's corner: captioned, enabled or not.
+// The nine buttons of the column from its first one's corner: captioned, enabled or not, each
+// caption, the disabled ones' too, standing out from its face.
 void expect_column(const qvtest::WindowShot& shot, int x, int y) {
     // Campaign and Network are refused to the Guest; Resume waits for a game.
     const bool enabled[] = {false, false, true, true, false, true, true, true, true};
@@ -134,9 +144,8 @@ void expect_column(const qvtest::WindowShot& shot, int x, int y) {
         SCOPED_TRACE(row);
         const int top = y + 50 * row;
         const unsigned face = enabled[row] ? kFace : kDisabledFace;
-        const unsigned caption = enabled[row] ? kCaption : kDisabledCaption;
         EXPECT_GT(count(shot, x, top, 70, 30, face), 1000);
-        EXPECT_GT(count(shot, x, top, 70, 30, caption), 30) << "its caption";
+        EXPECT_GT(standing_out(shot, x, top, 70, 30, face), 20) << "its caption";
         EXPECT_EQ(0, count(shot, x, top - 10, 70, 8, face)) << "nothing above it";
     }
 }
@@ -151,8 +160,9 @@ TEST(MenuScreens, TheMenuShowsItsColumnLinkGreetingAndBuildText) {
     ASSERT_EQ(768, shot.height);
     expect_column(shot, 477, 200);
     EXPECT_GT(count(shot, 900, 734, 100, 20, kFace), 1000) << "the site link";
-    EXPECT_GT(count(shot, 90, 214, 140, 20, kCaption), 100) << "the greeting";
-    EXPECT_GT(count(shot, 30, 30, 270, 50, kCaption), 100) << "the build text";
+    // On the menu's background (its colour at the corner of each text's box).
+    EXPECT_GT(standing_out(shot, 90, 214, 140, 20, shot.at(88, 212)), 50) << "the greeting";
+    EXPECT_GT(standing_out(shot, 30, 30, 270, 50, shot.at(28, 28)), 100) << "the build text";
     game.signal(SIGTERM);
     EXPECT_EQ(0, game.wait());
 }
@@ -256,21 +266,21 @@ TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
     }
     EXPECT_EQ(1, occurrences(log, "handleNow(dialog=Checking for updates")) << "the version check, once a run";
 
-    // The next start: 800 x 600, the column from (445, 110), the boards at (80, 60).
+    // The next start: 800 x 600, the column centred from (365, 110), the boards at (80, 60).
     std::filesystem::rename(folder.path("logs/logfile.txt"), folder.path("logs/first.txt"));
     qvtest::GameProcess again(folder);
     // The version check comes once a run.
     ASSERT_TRUE(qvtest::answer_update_check(folder));
     const qvtest::WindowShot shot =
-        shot_when([](const qvtest::WindowShot& s) { return s.width == 800 && count(s, 445, 510, 70, 30, kFace) > 1000; });
+        shot_when([](const qvtest::WindowShot& s) { return s.width == 800 && count(s, 365, 510, 70, 30, kFace) > 1000; });
     ASSERT_EQ(800, shot.width);
     ASSERT_EQ(600, shot.height);
-    expect_column(shot, 445, 110);
+    expect_column(shot, 365, 110);
     const std::string window = window_id();
-    ASSERT_TRUE(click_until(folder, window, 480, 475, "StateOptions::setUp()", 1));  // Options
+    ASSERT_TRUE(click_until(folder, window, 400, 475, "StateOptions::setUp()", 1));  // Options
     const qvtest::WindowShot small =
-        shot_when([](const qvtest::WindowShot& s) { return count(s, 445, 110, 70, 30, kFace) > 1000; });
-    ASSERT_TRUE(click_until(folder, window, 480, 125, "StateSoundOptions::setUp()", 1));  // Sound
+        shot_when([](const qvtest::WindowShot& s) { return count(s, 365, 110, 70, 30, kFace) > 1000; });
+    ASSERT_TRUE(click_until(folder, window, 400, 125, "StateSoundOptions::setUp()", 1));  // Sound
     const qvtest::WindowShot board = shot_when([&small](const qvtest::WindowShot& s) {
         return differing(s, small, 90, 360, 190, 120) > 190 * 120 * 9 / 10;
     });

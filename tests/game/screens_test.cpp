@@ -36,7 +36,7 @@ struct Size {
     int restX, restY;      // a plains cell where the pointer rests
 };
 const Size kSizes[] = {{"1024x768", 1024, 768, 477, 200, 192, 144, 760, 600, 325, 752, 8, 12},
-                       {"800x600", 800, 600, 445, 110, 80, 60, 560, 440, 325, 587, 8, 9}};
+                       {"800x600", 800, 600, 365, 110, 80, 60, 560, 440, 325, 587, 8, 9}};
 
 // Two Fords: the men's capital and its castle's top-left cell; the board's Next/Start! from
 // the board's corner.

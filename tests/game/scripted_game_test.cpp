@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "alw/colors.h"
 #include "app_shell/game_process.h"
 #include "game_window.h"
 #include "saved_state.h"
@@ -20,13 +21,13 @@ namespace {
 namespace fs = std::filesystem;
 
 // The main menu at 1024 x 768: the column's first button, its rows, a button face enabled and
-// disabled, the captions' brown.
+// disabled; a text's ink stands out 4.5:1 from what lies under it.
 constexpr int kColumnX = 477;
 constexpr int kColumnY = 200;
 constexpr int kRow = 50;
 constexpr unsigned kFace = 0x6c7b8b;
 constexpr unsigned kDisabledFace = 0x56626f;
-constexpr unsigned kCaption = 0x482010;
+constexpr double kReadable = 4.5;
 // The boards of the menu screens stand at (192, 144); their Next/Apply/Start! button is at
 // (540, 430) on the board, 70 x 30.
 constexpr int kBoardX = 192;
@@ -141,12 +142,14 @@ protected:
     bool buttonDisabled(const qvtest::Shot& shot, int row) const {
         return shot.count(kColumnX, kColumnY + kRow * row, 70, 30, kDisabledFace) > 1000;
     }
-    // The right-most column of the caption's colour in the greeting's line.
+    // The right-most column of the greeting's ink in its line: pixels that stand out from the
+    // menu's background at the line's corner.
     static int greetingEnd(const qvtest::Shot& shot) {
+        const int background = static_cast<int>(shot.at(88, 212));
         int end = -1;
-        for (int y = 204; y < 230; ++y)
-            for (int x = 86; x < 420; ++x)
-                if (shot.at(x, y) == kCaption && x > end)
+        for (int y = 214; y < 238; ++y)
+            for (int x = 90; x < 420; ++x)
+                if (alw::contrast_ratio(static_cast<int>(shot.at(x, y)), background) >= kReadable && x > end)
                     end = x;
         return end;
     }

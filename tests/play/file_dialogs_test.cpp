@@ -52,8 +52,10 @@ std::string bytes_of(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// A warning's red and the Ok's green, as drawn on the board's parchment: the green is darkened
+// there until it reads (no pixel of the warm parchment has more green than red).
 bool red(const qvtest::Rgb& c) { return c.r > c.g + 80 && c.r > c.b + 80; }
-bool green(const qvtest::Rgb& c) { return c.g > c.r + 60 && c.g > c.b + 60; }
+bool green(const qvtest::Rgb& c) { return c.g > c.r + 30 && c.g > c.b + 30; }
 
 // The pixels the text sets in Sylfaen 15.
 int ink_of(const std::string& text) {

@@ -1,0 +1,88 @@
+// Who drew which text where. The toolkit tells an installed watcher of every widget it draws
+// and every text: the TrueType texts of alw::Font, the texts in Allegro's text font (menu items,
+// radio buttons' captions, the map's path costs) and the captions that buttons carry on their
+// pictures, told each time the button is drawn. Each text comes with its line box, its colour
+// and its transparency; the watcher may ask which widget's drawing it is part of
+// (drawing_component). The program installs no watcher and pays one atomic load per text or
+// widget; the tests' layout and contrast checks install one.
+//
+// Texts drawn for decoration only (the outline or shadow around a text) are drawn inside a
+// QuietText scope and are not told: the text they decorate is told once.
+#ifndef ALW_DRAWN_TEXT_H
+#define ALW_DRAWN_TEXT_H
+
+#include <string>
+
+#include "alw/allegro_fwd.h"
+#include "zul/geometry.h"
+
+namespace alw {
+
+class DialogComponent;
+class Font;
+
+struct DrawnText {
+    std::string text;
+    BITMAP* destination = nullptr;
+    // The line box: from (x, y) to (x + width, y + height) of the text's font.
+    zul::Rect box;
+    int colour = 0;
+    // -1 solid, else 0 (invisible) to 255.
+    int transparency = -1;
+    // Null for Allegro's text font.
+    const Font* font = nullptr;
+    // The colour of the ring drawn around the text's strokes (Font::textoutOutlined), which is
+    // what the text stands against; -1 for none.
+    int outline = -1;
+};
+
+class DrawWatcher {
+public:
+    virtual ~DrawWatcher() = default;
+    virtual void textDrawn(const DrawnText& text) = 0;
+    // The widget is about to draw itself (the router's draw message).
+    virtual void componentDrawn(const DialogComponent& component) = 0;
+    // A box was drawn over whatever lay there (a tooltip's or a floating text's background).
+    virtual void coverDrawn(const zul::Rect& /*box*/) {}
+};
+
+// Installs the watcher (null: none; not owned); answers the one before. The watcher is called
+// on the thread that draws.
+DrawWatcher* set_draw_watcher(DrawWatcher* watcher);
+// A watcher is installed and no QuietText scope is open on this thread.
+bool is_text_watched();
+// Tells the watcher, if there is one and no QuietText scope is open on this thread.
+void tell_drawn_text(const DrawnText& text);
+void tell_drawn_component(const DialogComponent& component);
+void tell_drawn_cover(const zul::Rect& box);
+// A text drawn in Allegro's text font at (x, y) (left-aligned), with an outline colour or -1.
+void tell_allegro_text(const std::string& text, BITMAP* destination, int x, int y, int colour,
+                       int outline = -1);
+
+// The widget whose drawing runs on this thread now; null outside a widget's drawing.
+const DialogComponent* drawing_component();
+
+// Marks the widget as the one drawing for the scope's lifetime (the previous one after it).
+class ComponentDrawing {
+public:
+    explicit ComponentDrawing(const DialogComponent* component);
+    ~ComponentDrawing();
+    ComponentDrawing(const ComponentDrawing&) = delete;
+    ComponentDrawing& operator=(const ComponentDrawing&) = delete;
+
+private:
+    const DialogComponent* previous_;
+};
+
+// Texts drawn in the scope are not told.
+class QuietText {
+public:
+    QuietText();
+    ~QuietText();
+    QuietText(const QuietText&) = delete;
+    QuietText& operator=(const QuietText&) = delete;
+};
+
+}  // namespace alw
+
+#endif
