@@ -91,13 +91,33 @@ zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, cons
     const int y = widget.y1;
     const int w = widget.getWidth();
     const int h = widget.getHeight();
-    int tx = x < screen.x / 2 ? x + w + kToolTipOffset : x - (size.x + kToolTipOffset);
-    int ty = y < screen.y / 2 ? y + h + kToolTipOffset : y - (size.y + kToolTipOffset);
-    if (tx + size.x > screen.x - kToolTipOffset)
-        tx = screen.x - kToolTipOffset - size.x;
-    if (ty + size.y > screen.y - kToolTipOffset)
-        ty = screen.y - kToolTipOffset - size.y;
-    return zul::Point(tx, ty);
+    // flipX / flipY: the other side than the half of the screen says.
+    const auto place = [&](bool flipX, bool flipY) {
+        const bool right = (x < screen.x / 2) != flipX;
+        const bool below = (y < screen.y / 2) != flipY;
+        int tx = right ? x + w + kToolTipOffset : x - (size.x + kToolTipOffset);
+        int ty = below ? y + h + kToolTipOffset : y - (size.y + kToolTipOffset);
+        if (tx + size.x > screen.x - kToolTipOffset)
+            tx = screen.x - kToolTipOffset - size.x;
+        if (ty + size.y > screen.y - kToolTipOffset)
+            ty = screen.y - kToolTipOffset - size.y;
+        return zul::Point(tx, ty);
+    };
+    // Moved back inside the edges, a tooltip may come over its widget: it never covers what it
+    // explains while another side leaves the widget free and shows some of it on the screen.
+    const auto covers = [&](const zul::Point& at) {
+        return at.x < x + w && x < at.x + size.x && at.y < y + h && y < at.y + size.y;
+    };
+    const auto shown = [&](const zul::Point& at) {
+        return at.x < screen.x && at.x + size.x > 0 && at.y < screen.y && at.y + size.y > 0;
+    };
+    for (const auto& flips : {std::make_pair(false, false), std::make_pair(false, true), std::make_pair(true, false),
+                              std::make_pair(true, true)}) {
+        const zul::Point at = place(flips.first, flips.second);
+        if (!covers(at) && shown(at))
+            return at;
+    }
+    return place(false, false);
 }
 
 bool DialogComponent::takeClick() {

@@ -40,7 +40,10 @@ int dialog_proc(int msg, DIALOG* d, int c);
 // Where a tooltip of the given size goes for a widget at `widget` (x, y, width, height) on a
 // screen of the given size: 10 pixels right of and below the widget when it lies in the left
 // (upper) half, else 10 pixels left of (above) it; moved back to end 10 pixels from the right
-// or bottom edge when it would cross it. Nothing is clamped at the left or top.
+// or bottom edge when it would cross it. Nothing is clamped at the left or top. When that
+// puts it over the widget, the other vertical side, then the other horizontal side, then both
+// are tried: the first that leaves the widget free with some of the tooltip on the screen is
+// taken, else the first place.
 zul::Point place_tooltip(const zul::Point& screenSize, const zul::Rect& widget,
                          const zul::Point& tooltipSize);
 

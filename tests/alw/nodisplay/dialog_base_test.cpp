@@ -323,6 +323,10 @@ TEST(TooltipPlacement, BesideTheWidgetByTheHalfOfTheScreenAndInsideTheRightAndBo
         {"would cross the right edge: ends 10 from it", zul::make_rect(300, 0, 10, 10), {400, 30}, {230, 20}},
         {"would cross the bottom: ends 10 from it", zul::make_rect(0, 100, 10, 10), {50, 400}, {20, 70}},
         {"no clamp at the left", zul::make_rect(330, 0, 10, 10), {400, 30}, {-80, 20}},
+        // Below the widget and moved back up and left inside the edges, a large tooltip would lie
+        // over it: it goes above.
+        {"moved back over the widget: above it", zul::make_rect(100, 200, 100, 40), {500, 300}, {130, -110}},
+        {"no side free: the first place", zul::make_rect(0, 0, 640, 480), {100, 30}, {530, 440}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
