@@ -2,11 +2,16 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "alw/bitmap.h"
+#include "alw/colors.h"
 #include "alw/double_buffer.h"
+#include "alw/drawn_text.h"
 #include "alw/resource_manager.h"
 
 namespace alw {
@@ -14,6 +19,32 @@ namespace alw {
 namespace {
 
 std::uint32_t g_menu_event_ids = 0;
+
+// Where Allegro's menu player last drew each item, in its own layout (separators, the frame):
+// an open menu drawn again over the dialogs is drawn exactly there, where the player looks
+// for the pointer.
+struct ItemPlace {
+    int x, y, w, h;
+};
+std::map<const MENU*, ItemPlace>& item_places() {
+    static std::map<const MENU*, ItemPlace> places;
+    return places;
+}
+bool g_redrawing = false;
+
+// An item's text as gui_textout_ex shows it: a single '&' marks the next letter (underlined)
+// and is not drawn, "&&" is drawn as one '&'.
+std::string shown_text(const char* text) {
+    std::string shown;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '&' && c[1] != '&')
+            continue;
+        if (*c == '&')
+            ++c;
+        shown += *c;
+    }
+    return shown;
+}
 
 // Where the hooks draw: the back buffer, which is also Allegro's GUI screen once it exists.
 BITMAP* menu_canvas() {
@@ -76,8 +107,13 @@ MENU_PLAYER* AllegroMenu::init(int x, int y) {
     x_ = x;
     y_ = y;
     shutdown();
+    for (const MENU* item = menu_; item && item->text; ++item)
+        item_places().erase(item);
     if (menu_)
         player_ = init_menu(menu_, x, y);
+    // Allegro moved a menu that did not fit below up over its anchor: it goes above instead.
+    if (player_ && anchorTop_ >= 0 && player_->y < y)
+        player_->y = std::max(0, anchorTop_ - player_->h);
     return player_;
 }
 
@@ -167,13 +203,19 @@ void MenuManager::redrawOpen() const {
     if (!gui_menu_draw_menu || !gui_menu_draw_menu_item)
         return;
     for (const MENU_PLAYER* player = getOpenPlayer(); player && !player->bar; player = player->child) {
-        // Allegro's own layout of a pop-up: items of one height (separators too) from one
-        // pixel inside the frame.
+        // Each item where the player drew it; before that, items of one height from one pixel
+        // inside the frame.
         gui_menu_draw_menu(player->x, player->y, player->w, player->h);
         const int itemH = text_height(font) + 4;
-        for (int i = 0; i < player->size; ++i)
-            gui_menu_draw_menu_item(&player->menu[i], player->x + 1, player->y + 1 + i * itemH, player->w - 3, itemH,
-                                    FALSE, i == player->sel);
+        g_redrawing = true;
+        for (int i = 0; i < player->size; ++i) {
+            const auto drawn = item_places().find(&player->menu[i]);
+            const ItemPlace place = drawn != item_places().end()
+                                        ? drawn->second
+                                        : ItemPlace{player->x + 1, player->y + 1 + i * itemH, player->w - 3, itemH};
+            gui_menu_draw_menu_item(&player->menu[i], place.x, place.y, place.w, place.h, FALSE, i == player->sel);
+        }
+        g_redrawing = false;
     }
 }
 
@@ -190,14 +232,21 @@ void draw_skinned_menu(int x, int y, int w, int h) { draw_skin(menu_canvas(), x,
 void draw_skinned_menu_item(MENU* item, int x, int y, int w, int h, int bar, int selected) {
     if (!item)
         return;
+    if (!g_redrawing)
+        item_places()[item] = ItemPlace{x, y, w, h};
     BITMAP* canvas = menu_canvas();
     const bool blank = item->text && std::strcmp(item->text, " ") == 0;
     if (selected && !blank)
         draw_skin(canvas, x + 2, y + 2, w - 4, h - 4);
     else
         draw_skin(canvas, x, y, w, h);
-    if (item->text)
-        gui_textout_ex(canvas, item->text, x + 2, y + 2, gui_fg_color, -1, FALSE);
+    if (item->text) {
+        // The GUI's text colour, made readable on the skin under the text.
+        const zul::Rect box(x + 2, y + 2, x + 2 + gui_strlen(item->text), y + 2 + text_height(font));
+        const int colour = readable_on(canvas, box, gui_fg_color, kTextContrast);
+        gui_textout_ex(canvas, item->text, x + 2, y + 2, colour, -1, FALSE);
+        tell_allegro_text(shown_text(item->text), canvas, x + 2, y + 2, colour);
+    }
     // A checked item of a pop-up menu shows its tick at the right end, in the room Allegro's
     // layout keeps beside the text.
     if (!bar && (item->flags & D_SELECTED)) {

@@ -56,7 +56,12 @@ public:
     MENU* getMenu() const override { return menu_; }
     MENU_PLAYER* getPlayer() const override { return player_; }
     // Opens the menu at (x, y), closing an open player first; the player, null without a menu.
+    // A menu opened under an anchor (setAnchorTop) that does not fit below it opens wholly
+    // above it instead: Allegro would push it up over the anchor, whose entries would then
+    // stand under the pointer that opened the menu.
     MENU_PLAYER* init(int x, int y) override;
+    // The top of what opened the menu just below it (a button); -1: none.
+    void setAnchorTop(int top) { anchorTop_ = top; }
     // Closes an open player: the chosen item (-1 for none); 0 when none was open. Allegro runs
     // the chosen item's callback from here, after the menu has let go of the player, so a
     // callback may post another menu (which closes this one again: nothing).
@@ -78,6 +83,7 @@ private:
     bool owned_;
     int x_ = 0;
     int y_ = 0;
+    int anchorTop_ = -1;
 };
 
 class MenuEvent : public zul::Event {

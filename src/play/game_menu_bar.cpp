@@ -227,13 +227,15 @@ alw::ButtonBase* make_picture_button(GameMenuDialog* dialog, const std::string& 
     return button;
 }
 
-void open_popup_menu(MENU* menu, int x, int y) {
+void open_popup_menu(MENU* menu, int x, int y, int anchorTop) {
     if (!menu || !game::application)
         return;
-    run_scene_work([menu, x, y] {
-        if (game::application)
-            game::application->getSceneManager().getMenuManager()->postEvent(
-                new alw::MenuEvent(new alw::AllegroMenu(menu, false), x, y));
+    run_scene_work([menu, x, y, anchorTop] {
+        if (!game::application)
+            return;
+        auto* popup = new alw::AllegroMenu(menu, false);
+        popup->setAnchorTop(anchorTop);
+        game::application->getSceneManager().getMenuManager()->postEvent(new alw::MenuEvent(popup, x, y));
     });
 }
 
@@ -245,7 +247,7 @@ void open_below(MENU* menu, const alw::ButtonBase* button) {
     if (QuorvaneInGameDialog::isComputerTurn())
         return;
     const zul::Rect r = button->getRect();
-    open_popup_menu(menu, r.x1, r.y2);
+    open_popup_menu(menu, r.x1, r.y2, r.y1);
 }
 
 }  // namespace

@@ -52,8 +52,10 @@ private:
 // turn does not run them; a key that acts in any turn (F1) is kept.
 void drop_keys_typed_in_computer_turn();
 
-// Opens the menu array (not taken over) at the screen point on the top menu layer.
-void open_popup_menu(MENU* menu, int x, int y);
+// Opens the menu array (not taken over) at the screen point on the top menu layer. With an
+// anchor top (the top of the button the menu opens below), a menu that does not fit below
+// opens wholly above the button (alw::AllegroMenu::setAnchorTop).
+void open_popup_menu(MENU* menu, int x, int y, int anchorTop = -1);
 // A caption-less button of the three "gfx" pictures (copies) that shows its tooltip.
 alw::ButtonBase* make_picture_button(GameMenuDialog* dialog, const std::string& idle, const std::string& focus,
                                      const std::string& pressed, const zul::Point& position,

@@ -226,7 +226,7 @@ protected:
             << "the main menu";
         window_.shotWhen([&](const qvtest::Shot& s) { return buttonEnabled(s, 8); });
     }
-    // The File menu of the bar under the play screen opens upwards; its entry at the height.
+    // The File menu of the bar under the play screen opens above it; its entry at the height.
     void openFileMenuEntry(int y) {
         window_.click(42, 752);
         qvtest::pause_ms(300);
@@ -283,8 +283,12 @@ protected:
     bool answeringDialogs(const std::function<bool()>& condition, double seconds) {
         return window_.answeringDialogs(condition, seconds);
     }
-    static constexpr int kSaveAsY = 698;
-    static constexpr int kGameMenuY = 734;
+    // The File menu stands wholly above its button, its eight entries 19 pixels high from 591
+    // down: Save As the third, Game Menu the sixth (Quit, the last, right above the button).
+    static constexpr int kFileEntryTop = 591;
+    static constexpr int kFileEntryH = 19;
+    static constexpr int kSaveAsY = kFileEntryTop + 2 * kFileEntryH + kFileEntryH / 2;
+    static constexpr int kGameMenuY = kFileEntryTop + 5 * kFileEntryH + kFileEntryH / 2;
 
     qvtest::GameFolder folder_;
     qvtest::GameWindow window_{folder_};

@@ -1,11 +1,13 @@
-// The bar's pop-up menus on two_fords' play screen, opened by real clicks: a menu that opens
-// over the bar (the bar stands at the bottom of the screen) shows its lower entries over the
-// bar's buttons, and Down walks the Game menu to its last entry under the resting pointer.
+// The bar's pop-up menus on two_fords' play screen, opened by real clicks: the bar stands at the
+// bottom of the screen, so a menu has no room below its button and opens wholly above it, its
+// entries drawn over what lay there and none over the bar's buttons (where the pointer that
+// opened it still stands); Down walks the Game menu to its last entry.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "alw/menu.h"
@@ -22,43 +24,47 @@ protected:
     }
 };
 
-TEST_F(BarMenus, APopUpOverTheBarShowsItsLowerEntriesOverTheButtons) {
+TEST_F(BarMenus, APopUpOverTheBarOpensWhollyAboveItsButtonOverWhatLayThere) {
     const zul::Point bar = get_resolution_config()->gameMenuPos;
-    // The "Help" button, right of "Options": the Options menu, as wide as "Show Health/Armour",
-    // opens over it.
-    const zul::Rect help(bar.x + 3 * 66, bar.y, bar.x + 3 * 66 + 64, bar.y + 14);
+    // The "Options" button, the bar's third.
+    const zul::Rect options(bar.x + 2 * 66, bar.y, bar.x + 2 * 66 + 64, bar.y + 14);
     alw::albitmap before;
     alw::albitmap after;
-    zul::Rect last;
+    zul::Rect box;
+    int itemH = 0;
     withHands([&] {
         before = watch_->grab();
         openBarMenu(2);
-        last = menuItem(2);
+        box = menuBox();
+        itemH = menuItem(0).y2 - menuItem(0).y1 + 1;
         after = watch_->grab();
         shot("options_over_the_bar");
         closeMenu();
     });
     ASSERT_TRUE(before.get() && after.get());
-    const zul::Rect overlap(std::max(help.x1, last.x1), std::max(help.y1, last.y1), std::min(help.x2, last.x2),
-                            std::min(help.y2, last.y2));
-    ASSERT_TRUE(overlap.x1 + 10 < overlap.x2 && overlap.y1 + 5 < overlap.y2)
-        << "the last entry covers the Help button: entry " << last.x1 << "," << last.y1 << " - " << last.x2 << ","
-        << last.y2;
+    EXPECT_LT(box.y2, options.y1) << "the menu stands above the bar's buttons: " << box.x1 << "," << box.y1 << " - "
+                                  << box.x2 << "," << box.y2;
+    EXPECT_GE(box.y1, 0) << "the menu stays on the screen";
+    EXPECT_LE(std::abs(box.x1 - options.x1), 2) << "the menu opens at its button's left edge";
+    // The last entry, the lowest item's height inside the frame, is drawn over what lay above
+    // the bar: hardly any pixel of it as before.
+    ASSERT_GT(itemH, 5);
+    const zul::Rect last(box.x1 + 1, box.y2 - itemH, box.x2 - 1, box.y2 - 1);
     int same = 0;
     int all = 0;
-    for (int y = overlap.y1; y <= overlap.y2; ++y)
-        for (int x = overlap.x1; x <= overlap.x2; ++x) {
+    for (int y = last.y1; y <= last.y2; ++y)
+        for (int x = last.x1; x <= last.x2; ++x) {
             same += qvtest::rgb_at(before.get(), x, y) == qvtest::rgb_at(after.get(), x, y);
             ++all;
         }
-    EXPECT_LT(same * 4, all) << "the Help button's pixels show through the menu's last entry (" << same << " of "
-                             << all << ")";
+    EXPECT_LT(same * 4, all) << "what lay under the menu's last entry shows through it (" << same << " of " << all
+                             << ")";
 }
 
-// The Game menu opened by a click on its button, the pointer left there (over "Objectives",
-// which the menu, moved up to fit the screen, lays over the button): Down steps through every
-// entry to "Resign!", the ninth, and on to the first again, one entry for each key however
-// quickly the keys come (the bar under the menu takes none of them).
+// The Game menu opened by a click on its button, the pointer left there (the menu stands above
+// the button, no entry under the pointer): Down steps through every entry to "Resign!", the
+// ninth, and on to the first again, one entry for each key however quickly the keys come (the
+// bar under the menu takes none of them).
 TEST_F(BarMenus, DownWalksTheGameMenuToItsLastEntry) {
     // The open menu's selected entry, read in a frame (-1: none).
     auto selectedEntry = [&] {

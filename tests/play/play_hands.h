@@ -83,6 +83,7 @@ public:
             menuX_ = player->x;
             menuY_ = player->y;
             menuW_ = player->w;
+            menuH_ = player->h;
             menuItemH_ = player->size > 0 ? (player->h - 2) / player->size : 0;
             menuOpen = true;
         } else {
@@ -128,6 +129,11 @@ public:
         const int top = menuY_ + 1 + menuItemH_ * index;
         return zul::Rect(menuX_, top, menuX_ + menuW_ - 1, top + menuItemH_ - 1);
     }
+    // The open pop-up menu's whole box, its frame included, its corners inclusive.
+    zul::Rect menuBox() {
+        std::lock_guard<std::mutex> guard(mutex_);
+        return zul::Rect(menuX_, menuY_, menuX_ + menuW_ - 1, menuY_ + menuH_ - 1);
+    }
 
     std::atomic<std::size_t> layers{0};
     std::atomic<int> frames{0};
@@ -144,6 +150,7 @@ private:
     int menuX_ = 0;
     int menuY_ = 0;
     int menuW_ = 0;
+    int menuH_ = 0;
     int menuItemH_ = 0;
 };
 
@@ -277,6 +284,7 @@ protected:
     }
     // The open menu's item, its corners inclusive.
     zul::Rect menuItem(int index) const { return watch_->menuItem(index); }
+    zul::Rect menuBox() const { return watch_->menuBox(); }
     // The bar's menu opened, then its entry clicked.
     void chooseFromBar(int button, int entry) {
         ASSERT_NO_FATAL_FAILURE(openBarMenu(button));
