@@ -409,6 +409,8 @@ const std::vector<std::string>& level_choices() {
 }
 
 constexpr int kInfoPanelLeft = 160;
+constexpr int kBoardWidth = 640;
+constexpr int kCaptionGap = 6;
 
 std::string info_text(const NewGameSharedData& record, int id) {
     const auto found = record.infoTexts.find(id);
@@ -440,13 +442,17 @@ NewGameSettingsDialog::Row NewGameSettingsDialog::addSettingRow(const std::strin
                                                                 const std::vector<std::string>& choices,
                                                                 const std::pair<int, int>& selection) {
     alw::Font* font = get_font_sylfaen15();
-    const int h = text_height(::font);
+    // The list's frame starts under the caption: Allegro's text font's height, or the
+    // caption's when that is higher.
+    const int h = std::max(text_height(::font), font->getHeight());
     int widest = 0;
     for (const std::string& choice : choices)
         widest = std::max(widest, font->getTextWidth(choice));
     const int block = font->getTextBlockHeight(static_cast<int>(choices.size()), 0);
     Row row;
     row.caption = new alw::Label(font, caption, alw::color_black, zul::Point(x, y));
+    // A caption keeps left of the explanation's frame, or inside the board.
+    row.caption->setMaxWidth((x < kInfoPanelLeft ? kInfoPanelLeft : kBoardWidth) - kCaptionGap - x);
     addComponent(row.caption);
     const zul::Rect listRect(x, y + h + 4, x + 2 * (widest + 8), y + h + 4 + block + 4);
     row.list = new alw::ListProc(font, listRect, choices, selection, nullptr,
@@ -557,7 +563,9 @@ NewGameSettingsDialog_2::NewGameSettingsDialog_2(NewGameSharedData* record) : re
                                                                    zul::Point(50, row.y), this, row.toggle,
                                                                    switchCaption(on), row.caption, -1);
         made.caption = new alw::Label(font, row.caption, alw::color_black, zul::Point(140, row.y + 7));
-        made.value = new alw::Label(font, "", -1, zul::Point(140 + made.caption->w, row.y + 7));
+        // A space after the caption: the colon's ink would touch the value's.
+        made.value =
+            new alw::Label(font, "", -1, zul::Point(140 + made.caption->w + font->getTextWidth(" "), row.y + 7));
         show_on_off(made.value, on);
         made.button->setEnabled(row.enabled);
         made.button->setToolTip(row.tooltip);

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "alw/bitmap.h"
@@ -18,6 +20,12 @@
 #include "app/screen_utils.h"
 
 namespace {
+
+// The top of a question's Confirm button.
+constexpr int kConfirmTop = 300;
+// A tall question board's text: its width, and the room kept under it.
+constexpr int kTallTextWidth = 280;
+constexpr int kTallMargin = 10;
 
 // The widget frames' colour (the fourth of the default widget colours).
 int frame_colour() { return makecol(72, 32, 16); }
@@ -53,9 +61,28 @@ int centred_x(int box, const std::string& text) {
 TallboardYesNoDialog::TallboardYesNoDialog(const std::string& question, BITMAP* canvas)
     : CustomBitmapsDialogBase(question, -1, -1, canvas) {
     addBackground(dialogPicture("dialog320x240"));
-    addTextLines(centred_x(320, question), 20, question, alw::color_dark_gray);
-    addOkButton(20, 60, "Ok", true);
-    addCancelButton(20, 100, "Cancel");
+    alw::Font* font = getTextFont();
+    if (!font || font->getTextWidth(question) <= kTallTextWidth) {
+        addTextLines(centred_x(320, question), 20, question, alw::color_dark_gray);
+        addOkButton(20, 60, "Ok", true);
+        addCancelButton(20, 100, "Cancel");
+        return;
+    }
+    // A question wider than the board is wrapped to the board's width, the buttons under it;
+    // what would push them off the board is left for the tooltip, which holds it whole.
+    std::string shown = question;
+    shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+    const int room = 240 - kTallMargin - 70 - kTallMargin - 20;
+    auto* text = new alw::StaticText(font, shown, alw::color_dark_gray, zul::Point(20, 20), kTallTextWidth, 0, nullptr,
+                                     nullptr);
+    if (text->getTextHeight() > room) {
+        text->setText(shown, kTallTextWidth, room);
+        text->setToolTip(shown);
+    }
+    addComponent(text);
+    const int below = 20 + std::min(text->getTextHeight(), text->h) + kTallMargin;
+    addOkButton(20, std::max(60, below), "Ok", true);
+    addCancelButton(20, std::max(100, below + 40), "Cancel");
 }
 
 // ---- Boards
@@ -200,13 +227,14 @@ QuestionDialog::QuestionDialog(const std::string& question_, const std::vector<s
                                      nullptr, nullptr);
     addComponent(text);
     const int q = text->getTextHeight();
-    list = new alw::ListProc(get_font_sylfaen15(), zul::Rect(20, q + 30, 460, q + 230), options,
+    // The list ends above the Confirm button, however long the question.
+    list = new alw::ListProc(get_font_sylfaen15(), zul::Rect(20, q + 30, 460, std::min(q + 230, kConfirmTop - 6)), options,
                              alw::ListProc::Selection(options.empty() ? -1 : 0, 0), nullptr, nullptr,
                              alw::WidgetColors(), false);
     addComponent(list);
     // ENTER confirms, as it presses OK on the other boards.
     addComponent(new alw::ButtonProc<QuestionDialog>(get_font_sylfaen15(), alw::ButtonBase::eExit, false, 1,
-                                                     zul::Point(200, 300), this, nullptr, "Confirm", "", KEY_ENTER));
+                                                     zul::Point(200, kConfirmTop), this, nullptr, "Confirm", "", KEY_ENTER));
 }
 
 int QuestionDialog::getSelectedIndex() const { return list ? list->getSelectedIndex() : -1; }

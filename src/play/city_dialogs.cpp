@@ -43,6 +43,11 @@ constexpr int kPictureInset = 7;
 constexpr std::size_t kGuardPicture = 11;
 constexpr int kMenSlave = 67;
 constexpr int kDwarfSlave = 68;
+// On a card: the pictures of the top row start under the frame's title; the incomes end at
+// this x, their 16-pixel pictures just after.
+constexpr int kPicturesTop = 10;
+constexpr int kIncomeRight = 96;
+constexpr int kIconHeight = 16;
 constexpr int kTranslucent = 100;
 constexpr int kMinimapMarkSize = 16;
 const char* const kMarkFile = "assets/images/excl_sign.bmp";
@@ -201,9 +206,11 @@ void CityManagementDialog::addCityCard(City* city, const zul::Rect& card) {
         return p;
     };
     addComponent(new alw::StaticBoxProc(font, card, city->getName(), 0, 0, nullptr));
+    // The pictures of the card's top row stand under the name, which the frame's top edge
+    // carries.
     if (city->getArmy() != nullptr && kGuardPicture < unit_pictures.size())
-        picture("Garrison", scaled_copy(unit_pictures[kGuardPicture], 30), zul::Point(40, 0), false);
-    picture("CityIcon", datafile_picture("CityManagementDialog", "gfx", "CITIES"), zul::Point(5, 5), true)
+        picture("Garrison", scaled_copy(unit_pictures[kGuardPicture], 30), zul::Point(40, kPicturesTop), false);
+    picture("CityIcon", datafile_picture("CityManagementDialog", "gfx", "CITIES"), zul::Point(5, kPicturesTop), true)
         ->setClickHandler(&CityManagementDialog::onCityIconClick)
         ->setMouseHandler(&CityManagementDialog::onCityIconHover);
 
@@ -234,18 +241,21 @@ void CityManagementDialog::addCityCard(City* city, const zul::Rect& card) {
     } else {
         label("No production!", alw::color_red, zul::Point(60, 20));
     }
+    // Each income ends just before its picture, on the picture's row.
+    const auto income = [&](int value, const char* name, const char* object, int y) {
+        const std::string text = "+" + std::to_string(value);
+        label(text, alw::color_black, zul::Point(kIncomeRight - font->getTextWidth(text), y));
+        picture(name, datafile_picture("CityManagementDialog", "gfx", object),
+                zul::Point(kIncomeRight + 2, y + (font->getHeight() - kIconHeight) / 2), true);
+    };
     const int gold = city->getMoneyIncome();
-    if (gold > 0) {
-        label("+" + std::to_string(gold), alw::color_black, zul::Point(80, 45));
-        picture("Coin", datafile_picture("CityManagementDialog", "gfx", "COIN"), zul::Point(98, 32), true);
-    }
+    if (gold > 0)
+        income(gold, "Coin", "COIN", 45);
     const int food = city->getFoodIncome();
-    if (food > 0) {
-        label("+" + std::to_string(food), alw::color_black, zul::Point(80, 60));
-        picture("Food", datafile_picture("CityManagementDialog", "gfx", "FOOD"), zul::Point(98, 47), true);
-    }
+    if (food > 0)
+        income(food, "Food", "FOOD", 62);
     if (unit != nullptr)
-        picture("Unit", unit, zul::Point(105, 5), true);
+        picture("Unit", unit, zul::Point(105, kPicturesTop), true);
     // The building's own tile, small.
     const auto building = [&](const StaticMapObj* site, const char* name, const zul::Point& offset) {
         const MapPos* cell = site != nullptr ? get_map_pos(site->x, site->y) : nullptr;
@@ -274,8 +284,10 @@ void CityManagementDialog::addProductionSummary() {
                                         alw::color_green, nullptr));
     int y = 160;
     for (const auto& total : totals) {
-        addComponent(new alw::Label(font, total.first + " - " + std::to_string(total.second), alw::color_black,
-                                    zul::Point(520, y)));
+        auto* line = new alw::Label(font, total.first + " - " + std::to_string(total.second), alw::color_black,
+                                    zul::Point(520, y));
+        line->setMaxWidth(630 - 520 - 4);
+        addComponent(line);
         y += 20;
     }
 }

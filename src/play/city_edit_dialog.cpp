@@ -48,6 +48,15 @@ constexpr int kShadeOpacity = 160;
 constexpr int kUnitPictureWidth = 175;
 constexpr int kUnitPictureHeight = 225;
 constexpr int kUnitIcons = 6;
+// The board's width; texts keep this far from what follows them; the castle's index keeps
+// this far from the arrows; the figures end this far inside the unit picture's right edge
+// (345 + 175); the tax levels' pictures stand on their radio buttons' rows (from 110), a
+// pixel above them (16 pixels high beside a mark of 14).
+constexpr int kBoardWidth = 560;
+constexpr int kTextGap = 6;
+constexpr int kIndexGap = 4;
+constexpr int kFiguresRight = 345 + kUnitPictureWidth - 4;
+constexpr int kLevelTop = 109;
 // Tile pictures of the villagers' row: villagers that can hide, and none.
 constexpr int kVillagersTile = 79;
 constexpr int kNoVillagersTile = 119;
@@ -109,6 +118,7 @@ CityEditDialog::CityEditDialog(City* city)
     previous_->setToolTip("Previous castle");
     addComponent(previous_);
     castleIndex_ = new alw::Label(font, "", alw::color_dark_gray, zul::Point(450, 20));
+    castleIndex_->setMaxWidth(510 - (410 + 30) - 2 * kIndexGap);
     addComponent(castleIndex_);
     next_ = new Button(font, alw::ButtonBase::ePlain, false, kNextStyle, zul::Point(510, 15), this,
                        &CityEditDialog::onNextCastle, "", "Next castle", -1);
@@ -221,6 +231,10 @@ void CityEditDialog::updateCastleIndex() {
         return;
     castleIndex_->setText(
         std::to_string(found - cities.begin() + 1) + " out of " + std::to_string(cities.size()), -1);
+    // Centred in the gap between the two arrows, never under them.
+    const int left = offsetOf(previous_).x + previous_->w + kIndexGap;
+    const int right = offsetOf(next_).x - kIndexGap;
+    castleIndex_->setPosition(getX() + left + std::max(0, (right - left - castleIndex_->w) / 2), castleIndex_->y);
 }
 
 zul::Point CityEditDialog::offsetOf(const alw::DialogComponent* component) const {
@@ -306,11 +320,17 @@ CityEditDialog::Row CityEditDialog::addBuildingRow(int page, const zul::Point& p
                                       position + zul::Point(30, 0));
     row.picture->setAlpha(true);
     addPageComponent(page, row.picture);
+    // The three lines keep to the board's width (a long description in a smaller size, or cut
+    // with its whole text in the tooltip).
+    const int width = kBoardWidth - kTextGap - (position.x + 80);
     row.name = new alw::Label(font, name, alw::color_black, position + zul::Point(80, -3));
+    row.name->setMaxWidth(width);
     addPageComponent(page, row.name);
     row.description = new alw::Label(font, description, alw::color_dark_gray, position + zul::Point(80, 12));
+    row.description->setMaxWidth(width);
     addPageComponent(page, row.description);
     row.cost = new alw::Label(font, cost, alw::color_dark_gray, position + zul::Point(80, 27));
+    row.cost->setMaxWidth(width);
     addPageComponent(page, row.cost);
     row.button = new Button(font, alw::ButtonBase::ePlain, false, kCaptionStyle, zul::Point(30, position.y), this,
                             handler, caption, name, -1);
@@ -383,7 +403,9 @@ void CityEditDialog::addTrainingPage() {
         armyTypes_[k]->setToolTip(types[k].tooltip);
         addPageComponent(kTraining, armyTypes_[k]);
     }
-    addPageComponent(kTraining, new alw::Label(font, "Training is turned", alw::color_black, zul::Point(345, 67)));
+    auto* trainingText = new alw::Label(font, "Training is turned", alw::color_black, zul::Point(345, 67));
+    trainingText->setMaxWidth(455 - 345 - kTextGap);
+    addPageComponent(kTraining, trainingText);
     trainingSwitch_ = new Button(font, alw::ButtonBase::ePlain, false, kSwitchStyle, zul::Point(455, 57), this,
                                  &CityEditDialog::onTrainingToggle, "On", "Training", -1);
     addPageComponent(kTraining, trainingSwitch_);
@@ -483,6 +505,8 @@ void CityEditDialog::refreshTraining() {
                                 city_->getUnitUpkeep() * amount};
         for (int k = 0; k < 6; ++k) {
             figures_[k]->setText(std::to_string(figures[k]), -1);
+            // Right-aligned on the picture's shade, whatever the number's length.
+            figures_[k]->setPosition(getX() + kFiguresRight - figures_[k]->w, figures_[k]->y);
             captions_[k]->setHidden(!shown);
             figures_[k]->setHidden(!shown);
         }
@@ -835,17 +859,21 @@ void CityEditDialog::addTreasuryPage() {
     for (const Column& c : columns) {
         // The food column's radios and levels stand 10 pixels closer to its picture.
         const int shift = c.group == 1 ? 0 : -10;
-        addPageComponent(kTreasury, new alw::Label(font, c.title, alw::color_black, zul::Point(c.x, 80)));
+        auto* title = new alw::Label(font, c.title, alw::color_black, zul::Point(c.x, 80));
+        // Each title keeps to its column: the gold one ends before the food one begins.
+        title->setMaxWidth((c.group == 1 ? columns[1].x : kBoardWidth) - kTextGap - c.x);
+        addPageComponent(kTreasury, title);
         alw::albitmap big(resource_picture("gfx", c.picture));
         picture(big.get(), zul::Point(c.x + 5, 110));
         for (int k = 0; k < 3; ++k)
             addPageComponent(kTreasury, new alw::RadioButtonProc("", "", zul::Point(c.x + 80 + shift, 110 + 20 * k),
                                                                  c.group, 0, true, &radio_clicked));
+        // Each level's picture beside its radio button, on the button's row.
         const int lx = c.x + 95 + shift;
-        picture(zero.get(), zul::Point(lx, 95));
-        picture(c.level, zul::Point(lx, 115));
-        picture(c.level, zul::Point(lx, 135));
-        picture(c.level, zul::Point(lx + 10, 135));
+        picture(zero.get(), zul::Point(lx, kLevelTop));
+        picture(c.level, zul::Point(lx, kLevelTop + 20));
+        picture(c.level, zul::Point(lx, kLevelTop + 40));
+        picture(c.level, zul::Point(lx + 10, kLevelTop + 40));
     }
     const char* lines[] = {"Townsfolk pays taxes in gold and villagers contribute food which",
                            "is consumed in castle and by troops. Collected income depends on",

@@ -30,9 +30,10 @@ bool grouped(int kind) { return kind == 4 || kind == 5; }
 
 }  // namespace
 
-ObjectInfoPrinter::ObjectInfoPrinter(BITMAP* target, alw::Font* font, int labelX, int valueX, int top, int lineStep)
+ObjectInfoPrinter::ObjectInfoPrinter(BITMAP* target, alw::Font* font, int labelX, int valueX, int top, int lineStep,
+                                     int bottom)
     : target_(target), font_(font), labelX_(labelX), valueX_(valueX), top_(top), lineStep_(lineStep),
-      defaultColour_(alw::color_black) {}
+      bottom_(bottom), defaultColour_(alw::color_black) {}
 
 int ObjectInfoPrinter::colourFor(int kind) const {
     const auto found = colours_.find(kind);
@@ -44,16 +45,49 @@ std::pair<alw::Font*, int> ObjectInfoPrinter::fontFor(int kind) const {
     return found == fonts_.end() ? std::make_pair(font_, lineStep_) : found->second;
 }
 
+std::vector<int> ObjectInfoPrinter::rowTops(const std::vector<InfoRow>& rows, bool compact) const {
+    // A compact table leaves out the empty rows and the room around a group.
+    std::vector<int> tops(rows.size(), -1);
+    int y = top_;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const InfoRow& row = rows[i];
+        const int step = fontFor(row.colour).second;
+        if (compact && row.label.empty() && row.value.empty())
+            continue;
+        if (!compact && i > 0 && grouped(row.colour) && rows[i - 1].colour != row.colour)
+            y += step;
+        tops[i] = y;
+        y += step;
+        if (!compact && i + 1 < rows.size() && grouped(row.colour) && rows[i + 1].colour != row.colour)
+            y += step;
+    }
+    return tops;
+}
+
 void ObjectInfoPrinter::print(const InfoTable& table) const {
     if (!target_)
         return;
     const std::vector<InfoRow>& rows = table.getRows();
-    int y = top_;
+    // The rows keep within the panel: a table too long for it closes up its empty rows, and
+    // what still does not fit is left out, its last row shown as "...".
+    std::vector<int> tops = rowTops(rows, false);
+    const auto fits = [&](const std::vector<int>& t) {
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (t[i] >= 0 && t[i] + fontFor(rows[i].colour).second > bottom_)
+                return false;
+        return true;
+    };
+    if (bottom_ > 0 && !fits(tops))
+        tops = rowTops(rows, true);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InfoRow& row = rows[i];
+        const int y = tops[i];
+        if (y < 0)
+            continue;
         const std::pair<alw::Font*, int> font = fontFor(row.colour);
-        if (i > 0 && grouped(row.colour) && rows[i - 1].colour != row.colour)
-            y += font.second;
+        const bool last = bottom_ > 0 && y + 2 * font.second > bottom_ && i + 1 < rows.size();
+        if (bottom_ > 0 && y + font.second > bottom_)
+            break;
         int labelColour = colourFor(0);
         int valueColour = labelColour;
         switch (row.style) {
@@ -71,18 +105,18 @@ void ObjectInfoPrinter::print(const InfoTable& table) const {
         default:
             break;
         }
-        if (font.first) {
-            std::string label = row.label;
-            if (!label.empty())
-                label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-            font.first->textout(label, target_, labelX_, y, labelColour, true);
-            if (!row.value.empty())
-                font.first->textout(row.value, target_, valueX_ - font.first->getTextWidth(row.value), y, valueColour,
-                                    true);
+        if (!font.first)
+            continue;
+        if (last && tops[i + 1] >= 0) {
+            font.first->textout("...", target_, labelX_, y, colourFor(0), true);
+            break;
         }
-        y += font.second;
-        if (i + 1 < rows.size() && grouped(row.colour) && rows[i + 1].colour != row.colour)
-            y += font.second;
+        std::string label = row.label;
+        if (!label.empty())
+            label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+        font.first->textout(label, target_, labelX_, y, labelColour, true);
+        if (!row.value.empty())
+            font.first->textout(row.value, target_, valueX_ - font.first->getTextWidth(row.value), y, valueColour, true);
     }
 }
 
@@ -95,7 +129,7 @@ std::shared_ptr<objinf::ObjectInfoPrinter> make_info_panel_printer() {
     auto printer = std::make_shared<objinf::ObjectInfoPrinter>(
         get_panel_target_bitmap(), get_font_play_console(), layout->infoPos.x + layout->infoMargin,
         layout->infoPos.x + layout->infoSize.x - layout->infoMargin, layout->infoPos.y + layout->infoMargin,
-        layout->infoLineStep);
+        layout->infoLineStep, layout->infoPos.y + layout->infoSize.y - layout->infoMargin);
     printer->setColour(1, alw::color_green);
     printer->setColour(2, alw::color_red);
     printer->setColour(3, alw::color_red);

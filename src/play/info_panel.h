@@ -8,10 +8,12 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "alw/allegro_fwd.h"
 
 class InfoTable;
+struct InfoRow;
 class MapPos;
 class StaticMapObj;
 
@@ -27,7 +29,9 @@ namespace objinf {
 // kind 4 or 5; a label begins upper-case.
 class ObjectInfoPrinter {
 public:
-    ObjectInfoPrinter(BITMAP* target, alw::Font* font, int labelX, int valueX, int top, int lineStep);
+    // bottom: the rows end above it (0: no limit).
+    ObjectInfoPrinter(BITMAP* target, alw::Font* font, int labelX, int valueX, int top, int lineStep,
+                      int bottom = 0);
 
     // The colour of the kind; the default one (black) for a kind without a colour.
     int colourFor(int kind) const;
@@ -38,15 +42,22 @@ public:
     void setDefaultColour(int colour) { defaultColour_ = colour; }
     void setTarget(BITMAP* target) { target_ = target; }
 
+    // The rows from the top, labels at labelX, values ending at valueX. A table longer than
+    // the room down to the bottom closes up its empty rows and group spacing; rows that still
+    // do not fit are left out, the last one shown replaced by "...".
     void print(const InfoTable& table) const;
 
 private:
+    // Each row's top; -1 for a row left out (an empty one of a compact table).
+    std::vector<int> rowTops(const std::vector<InfoRow>& rows, bool compact) const;
+
     BITMAP* target_;
     alw::Font* font_;
     int labelX_;
     int valueX_;
     int top_;
     int lineStep_;
+    int bottom_;
     int defaultColour_;
     std::map<int, int> colours_;
     std::map<int, std::pair<alw::Font*, int>> fonts_;

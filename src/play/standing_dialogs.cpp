@@ -55,7 +55,11 @@ void ReputationDialog::drawBody() {
         return;
     const int x = bodyOrigin.x;
     int y = bodyOrigin.y;
-    font->textout("Goodness/Nobility", canvas, x + 60, y, alw::color_black, true);
+    // The standings' column: 60 pixels in, or a space after the widest "Player N:" when that is
+    // wider.
+    const int column = std::max(60, font->getTextWidth("Player " + std::to_string(player_count - 1) + ":") +
+                                        font->getTextWidth("  "));
+    font->textout("Goodness/Nobility", canvas, x + column, y, alw::color_black, true);
     y += 25;
     for (int id = 1; id < player_count; ++id) {
         const Player* player = PlayerUtil::getPlayerById(id);
@@ -63,8 +67,8 @@ void ReputationDialog::drawBody() {
             continue;
         // The player's own colour, ringed so that it reads on the board.
         const int colour = player->getColour();
-        font->textoutOutlined("Player " + std::to_string(id) + ": ", canvas, x, y, colour, alw::outline_for(colour));
-        font->textout(reputation_text(*player), canvas, x + 60, y, alw::color_black, true);
+        font->textoutOutlined("Player " + std::to_string(id) + ":", canvas, x, y, colour, alw::outline_for(colour));
+        font->textout(reputation_text(*player), canvas, x + column, y, alw::color_black, true);
         y += 20;
     }
 }

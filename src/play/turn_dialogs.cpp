@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "alw/bitmap.h"
@@ -34,6 +35,10 @@ namespace {
 
 constexpr int kCellSize = 40;
 constexpr int kButtonStyle = 1;
+// The objectives' Close button stands at this height; nothing of the board comes nearer than
+// the gap above it.
+constexpr int kCloseTop = 430;
+constexpr int kCloseGap = 6;
 // The coat of arms' size when its picture is missing: the rest stands where it would.
 const zul::Point kCoatOfArmsSize(300, 340);
 // The box of the turn's label inside the coat of arms.
@@ -211,7 +216,8 @@ ObjectivesDialog::ObjectivesDialog()
     const int H = L + 2;
     const int half = H / 2;
     const int top = 29 - half;
-    const int boxHeight = 21 * L + 2 * H + 6;
+    // The description's box ends above the Close button's row.
+    const int boxHeight = std::min(21 * L + 2 * H + 6, kCloseTop - kCloseGap - top);
     addComponent(new alw::StaticBoxProc(font, zul::Rect(331, top, 631, top + boxHeight), "", alw::color_brown,
                                         alw::color_brown, nullptr))
         ->setName("DescriptionBox");
@@ -224,7 +230,9 @@ ObjectivesDialog::ObjectivesDialog()
     const alw::ListProc::ChosenCallback callbacks[] = {onCurrentSelected, onGlobalSelected, onCompletedSelected};
     for (int k = 0; k < 3; ++k) {
         const int y = 30 + k * (H + 7 * L);
-        addComponent(new alw::StaticBoxProc(font, zul::Rect(19, y - 1 - half, 321, y - 1 - half + H + 7 * L + 2), names[k],
+        // Each frame ends a pixel under its list, so that the next frame's title, in that
+        // frame's top edge, stands clear of it.
+        addComponent(new alw::StaticBoxProc(font, zul::Rect(19, y - 1 - half, 321, y + 7 * L + 1), names[k],
                                             alw::color_brown, alw::color_brown, nullptr));
         const std::vector<std::string> items = names_of(*lists[k]);
         auto* list = new alw::ListProc(font, zul::Rect(20, y, 320, y + 7 * L), items,
@@ -234,7 +242,7 @@ ObjectivesDialog::ObjectivesDialog()
         addComponent(list);
     }
     addComponent(new alw::ButtonProc<ObjectivesDialog>(font, alw::ButtonBase::eExit, false, kButtonStyle,
-                                                       zul::Point(540, 430), this, nullptr, "Close", "Close", -1));
+                                                       zul::Point(540, kCloseTop), this, nullptr, "Close", "Close", -1));
     QuorvaneInGameDialog::construct();
     if (qvx::display().isPlayStateCurrent())
         set_cursor_by_id(eCursorDefault);
