@@ -1,0 +1,129 @@
+// Test helper: the faults of a captured frame (frame_capture.h) that a player sees, each told in
+// a line that names the dialog, the widget and the text. Where a text lies is where its glyphs'
+// ink lies (the line box holds room above the capitals and below the baseline that no glyph of
+// the text may use):
+// - a text that leaves the screen, its dialog's board, or its own widget's box (a button's face,
+//   a list's box, a paged text's page, a label's record);
+// - two texts whose ink overlaps, or that stand side by side with less than two pixels
+//   between them;
+// - a text lying on another widget (a button, list, field or radio mark), or across the edge
+//   of a picture or a framed box;
+// - a text that stands out from what is behind it by less than 4.5:1 (measured on the frame).
+// Texts and widgets that a later board or an open menu covers are left out.
+#ifndef QV_TESTS_LAYOUT_LAYOUT_CHECKS_H
+#define QV_TESTS_LAYOUT_LAYOUT_CHECKS_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "alw/colors.h"
+#include "frame_capture.h"
+
+namespace qvtest {
+
+inline std::string describe(const zul::Rect& r) {
+    return "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + ")-(" + std::to_string(r.x2) + "," +
+           std::to_string(r.y2) + ")";
+}
+
+inline std::string describe(const CapturedFrame& frame, const CapturedText& text) {
+    std::string where = text.widget >= 0 ? frame.widgets[text.widget].dialogName + " " + frame.widgets[text.widget].name
+                                         : std::string("(no widget)");
+    return where + ": \"" + text.text + "\" at " + describe(text.ink);
+}
+
+inline bool widget_covered(const CapturedFrame& frame, const CapturedWidget& widget) {
+    for (const CapturedWidget& w : frame.widgets)
+        if (w.kind == WidgetKind::Board && w.order > widget.order && w.dialog != widget.dialog &&
+            intersects(w.box, widget.box))
+            return true;
+    for (const zul::Rect& menu : frame.menus)
+        if (intersects(menu, widget.box))
+            return true;
+    for (const auto& cover : frame.covers)
+        if (cover.first > widget.order && intersects(cover.second, widget.box))
+            return true;
+    return false;
+}
+
+inline std::vector<std::string> layout_faults(const CapturedFrame& frame) {
+    std::vector<std::string> faults;
+    const zul::Rect screen(0, 0, frame.width, frame.height);
+    std::vector<const CapturedText*> shown;
+    for (const CapturedText& text : frame.texts)
+        if (!text.covered)
+            shown.push_back(&text);
+    for (const CapturedText* text : shown) {
+        if (!contains(screen, text->ink))
+            faults.push_back(describe(frame, *text) + " leaves the screen");
+        if (text->widget < 0)
+            continue;
+        const CapturedWidget& own = frame.widgets[text->widget];
+        if (!empty(own.board) && !contains(own.board, text->ink))
+            faults.push_back(describe(frame, *text) + " leaves its board " + describe(own.board));
+        // A glyph may reach a pixel past its advance (a slanted or round letter at the start).
+        const zul::Rect limit(own.limit.x1 - 1, own.limit.y1, own.limit.x2 + 1, own.limit.y2);
+        if (!empty(own.limit) && !contains(limit, text->ink))
+            faults.push_back(describe(frame, *text) + " leaves its widget " + describe(own.limit));
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            // Side by side, two texts need two pixels between them; one above the other they
+            // may share a pixel row (a descender over an ascender rarely meets it).
+            const zul::Rect& a = shown[i]->ink;
+            const zul::Rect& b = shown[j]->ink;
+            const int shared = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+            const int gap = std::max(a.x1, b.x1) - std::min(a.x2, b.x2);
+            if (shared > 1 && gap < 2)
+                faults.push_back(describe(frame, *shown[i]) + " overlaps " + describe(frame, *shown[j]));
+        }
+    for (const CapturedWidget& widget : frame.widgets) {
+        if (widget.kind != WidgetKind::Solid && widget.kind != WidgetKind::Picture && widget.kind != WidgetKind::Frame)
+            continue;
+        if (empty(widget.box) || widget_covered(frame, widget))
+            continue;
+        for (const CapturedText* text : shown) {
+            if (text->widget >= 0 && frame.widgets[text->widget].component == widget.component)
+                continue;
+            if (!intersects(widget.box, text->ink))
+                continue;
+            if (widget.kind == WidgetKind::Solid)
+                faults.push_back(describe(frame, *text) + " lies on " + widget.name + " " + describe(widget.box));
+            else if (!contains(widget.box, text->ink))
+                faults.push_back(describe(frame, *text) + " crosses the edge of " + widget.name + " " +
+                                 describe(widget.box));
+        }
+    }
+    return faults;
+}
+
+inline std::string rgb(int colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "#%06x", colour & 0xffffff);
+    return text;
+}
+
+inline std::vector<std::string> contrast_faults(const CapturedFrame& frame) {
+    std::vector<std::string> faults;
+    for (const CapturedText& text : frame.texts) {
+        if (text.covered || text.contrast <= 0 || text.contrast >= alw::kReadableContrast)
+            continue;
+        char ratio[32];
+        std::snprintf(ratio, sizeof ratio, "%.2f", text.contrast);
+        faults.push_back(describe(frame, text) + " in " + rgb(text.inkRgb) + " on " + rgb(text.backgroundRgb) +
+                         ": contrast " + ratio + ":1");
+    }
+    return faults;
+}
+
+inline std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += "\n  " + line;
+    return all;
+}
+
+}  // namespace qvtest
+
+#endif

@@ -1,0 +1,135 @@
+// Test helper: the application made in this process (a data folder of its own, our campaign
+// copied in) in a window of the size under test, 1024 x 768 or 800 x 600, with a FrameCapture
+// installed. The test's thread runs the frames; a screen is captured from a frame and its layout
+// and contrast checked (layout_checks.h), its picture kept in the test output folder.
+#ifndef QV_TESTS_LAYOUT_LAYOUT_FIXTURE_H
+#define QV_TESTS_LAYOUT_LAYOUT_FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "app/application.h"
+#include "app/scene.h"
+#include "app_states/application_fixture.h"
+#include "frame_capture.h"
+#include "layout_checks.h"
+
+namespace qvtest {
+
+struct ScreenSize {
+    int width;
+    int height;
+};
+
+inline std::string size_name(const ::testing::TestParamInfo<ScreenSize>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class LayoutFixture : public Application, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void prepare() override {
+        folder_.write("config/config.ini", "SCREEN_X = " + std::to_string(GetParam().width) +
+                                               "\nSCREEN_Y = " + std::to_string(GetParam().height) + "\n");
+        std::filesystem::copy(std::string(QV_SOURCE_DIR) + "/campaign", "campaign",
+                              std::filesystem::copy_options::recursive);
+    }
+    void SetUp() override {
+        Application::SetUp();
+        ASSERT_TRUE(app_);
+        ASSERT_EQ(GetParam().width, SCREEN_W);
+        ASSERT_EQ(GetParam().height, SCREEN_H);
+        ui_ = std::make_shared<RecordingUIManager>();
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        scene().pushUIManager(ui_);
+        app_->respondToEvent(app_->createGameMenuState().get());
+        capture_.install(scene());
+        // The pointer rests in the screen's bottom-right corner, off every widget.
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    }
+    void TearDown() override {
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            capture_.uninstall(scene());
+            if (ui_)
+                ui_->deleteAllEvents();
+        }
+        ui_.reset();
+        Application::TearDown();
+    }
+
+    // Runs frames on this thread until the player's thread is done with its work.
+    void play(const std::function<void()>& start, const std::function<void()>& player) {
+        std::atomic<bool> done{false};
+        std::thread hand([&] {
+            player();
+            done = true;
+        });
+        start();
+        while (!done)
+            frame();
+        hand.join();
+    }
+    // A frame captured while this thread runs the frames.
+    CapturedFrame shoot() {
+        CapturedFrame shot;
+        play([] {}, [&] { shot = capture_.capture(); });
+        return shot;
+    }
+    // Runs a few frames, so that what changed shows.
+    void settle(int frames = 4) {
+        for (int i = 0; i < frames; ++i)
+            frame();
+    }
+    // The frame's faults, reported as one failure that names the screen; its picture goes to
+    // <test output>/layout/<screen>_<size>.png.
+    void check(const std::string& screen, const CapturedFrame& shot) {
+        ASSERT_GT(shot.width, 0) << screen << ": no frame came";
+        keep(screen, shot);
+        const std::vector<std::string> layout = layout_faults(shot);
+        EXPECT_TRUE(layout.empty()) << screen << ": " << layout.size() << " layout faults" << joined(layout);
+        const std::vector<std::string> contrast = contrast_faults(shot);
+        EXPECT_TRUE(contrast.empty()) << screen << ": " << contrast.size() << " texts hard to read" << joined(contrast);
+    }
+    void keep(const std::string& screen, const CapturedFrame& shot) {
+        const std::filesystem::path folder = std::filesystem::path(QV_TEST_OUTPUT_DIR) / "layout";
+        std::error_code error;
+        std::filesystem::create_directories(folder, error);
+        std::string file = screen;
+        for (char& c : file)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        shot.savePng((folder / (file + "_" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png"))
+                         .string());
+    }
+
+    // Enters the state as the application's action does.
+    void enter(const std::shared_ptr<zul::fsm::FSMEvent>& event) {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->respondToEvent(event.get());
+    }
+    void perform(const std::string& action) {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->performAction(action);
+        app_->dispatchPendingEvent();
+    }
+    std::string stateName() {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        return app_->getCurrentState() ? app_->getCurrentState()->getName() : std::string();
+    }
+
+    std::shared_ptr<RecordingUIManager> ui_;
+    FrameCapture capture_;
+};
+
+}  // namespace qvtest
+
+#endif

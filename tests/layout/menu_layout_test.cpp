@@ -1,0 +1,109 @@
+// The layout and contrast of the menu screens at both screen sizes, in the program made in this
+// process: the main menu, the options and their boards, the profile, the campaign and tutorial
+// boards with their mission pages, and the three pages of a new game. Each screen is captured
+// from a frame and checked: no text past its board or widget, no two texts over each other, no
+// text on another widget, every text 4.5:1 against what is behind it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/application.h"
+#include "app/campaign_states.h"
+#include "app/new_game_state.h"
+#include "app/state_dialogs.h"
+#include "layout_fixture.h"
+
+namespace {
+
+using qvtest::ScreenSize;
+
+class MenuLayout : public qvtest::LayoutFixture {
+protected:
+    // The last dialog the states posted, as a T (null when it is not one).
+    template <class T>
+    T* page() {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        return ui_->last<T>();
+    }
+    // Closes the page as its exit button does, and lets the next one come.
+    void leave(alw::AllegroDialogBase* page) {
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            page->close(1);
+        }
+        settle();
+    }
+};
+
+TEST_P(MenuLayout, TheMainMenuAndTheScreensItLeadsTo) {
+    settle();
+    check("main menu", shoot());
+
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"options", [this] { enter(app_->createOptionsState()); }},
+        {"sound options", [this] { perform(game::kStateSoundOptions); }},
+        {"video options",
+         [this] {
+             perform(game::kStateOptions);
+             perform(game::kStateVideoOptions);
+         }},
+        {"profile", [this] { enter(app_->createProfileState()); }},
+        {"tutorials", [this] { enter(app_->createTutorialsState()); }},
+        {"campaign", [this] { enter(app_->createCampaignState()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        settle();
+        check(c.name, shoot());
+    }
+}
+
+TEST_P(MenuLayout, TheMissionPagesOfTheCampaignAndTheTutorials) {
+    for (const auto& make : {&game::QuorVane::createTutorialsState, &game::QuorVane::createCampaignState}) {
+        enter((app_->*make)());
+        settle();
+        auto* board = page<game::CampaignDialog>();
+        ASSERT_TRUE(board);
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            board->onNext();
+        }
+        settle();
+        check(stateName() + " missions", shoot());
+    }
+}
+
+TEST_P(MenuLayout, TheThreePagesOfANewGame) {
+    enter(app_->createNewGameState());
+    settle();
+    auto* map = page<game::NewGameDialog>();
+    ASSERT_TRUE(map);
+    check("new game: map", shoot());
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        map->onNext();
+    }
+    leave(map);
+    auto* levels = page<game::NewGameSettingsDialog>();
+    ASSERT_TRUE(levels);
+    check("new game: levels", shoot());
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        levels->onNext();
+    }
+    leave(levels);
+    ASSERT_TRUE(page<game::NewGameSettingsDialog_2>());
+    check("new game: switches", shoot());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+
+}  // namespace

@@ -1,0 +1,319 @@
+// The layout and contrast of the play screen and of the boards it opens, at both screen sizes,
+// on two_fords with both slots human: the screen with an army selected, the bar's pop-up menus,
+// the castle board's four pages, the castles' list, the standing boards, the files' boards and
+// the messages and questions. Each board is opened as the program opens it (its launcher, run
+// by this thread, which runs the frames), captured from a frame by the player's thread, checked
+// and closed.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alw/bitmap.h"
+#include "alw/double_buffer.h"
+#include "alw/menu.h"
+#include "app/application.h"
+#include "app/common/selection.h"
+#include "app/common/turn_services.h"
+#include "app/resolution_config.h"
+#include "app_states/play_world.h"
+#include "army/army.h"
+#include "army/unit.h"
+#include "layout_fixture.h"
+#include "play/army_dialogs.h"
+#include "play/army_menu.h"
+#include "play/choice_dialogs.h"
+#include "play/city_dialogs.h"
+#include "play/city_edit_dialog.h"
+#include "play/dialog_runner.h"
+#include "play/diplomacy_dialogs.h"
+#include "play/file_dialogs.h"
+#include "play/game_menu_bar.h"
+#include "play/map_view.h"
+#include "play/message_launchers.h"
+#include "play/password_dialogs.h"
+#include "play/play_state.h"
+#include "play/report_dialogs.h"
+#include "play/score_dialogs.h"
+#include "play/small_dialogs.h"
+#include "play/standing_dialogs.h"
+#include "play/turn_dialogs.h"
+#include "sites/city.h"
+#include "world/map_queries.h"
+#include "world/player.h"
+
+namespace {
+
+using qvtest::CapturedFrame;
+using qvtest::ScreenSize;
+
+class PlayLayout : public qvtest::LayoutFixture {
+protected:
+    void SetUp() override {
+        qvtest::LayoutFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(beginning_);
+        ASSERT_TRUE(qvtest::load_play_map("maps/two_fords.map", "hh"));
+        perform(game::kStateNewGame);
+        perform(game::kStatePlayGame);
+        ASSERT_TRUE(app_->current_play_state());
+        ASSERT_TRUE(current_player);
+        settle(10);
+    }
+    void TearDown() override {
+        scopedScreen_.reset();
+        selected_army = nullptr;
+        qvtest::LayoutFixture::TearDown();
+    }
+
+    // The first frame whose top dialog is not `before` (a board came); an empty frame when
+    // none comes within the seconds.
+    CapturedFrame boardAfter(const alw::AllegroDialogBase* before, int seconds = 20) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            CapturedFrame shot = capture_.capture();
+            if (shot.top && shot.top != before) {
+                // A few frames more: the board has drawn everything it draws.
+                capture_.capture();
+                return capture_.capture();
+            }
+        }
+        return CapturedFrame();
+    }
+    // Closes the top dialog (the negative answer) in a frame and waits until it has gone.
+    void closeTop(const alw::AllegroDialogBase* board) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            capture_.inFrame([&] {
+                if (auto layer = game::application->getSceneManager().getUIManager())
+                    if (alw::AllegroDialogBase* top = layer->getBlockingDialog())
+                        if (top == board)
+                            top->close(0);
+            });
+            for (int i = 0; i < 20; ++i)
+                if (capture_.capture().top != board)
+                    return;
+        }
+        ADD_FAILURE() << "the board did not close";
+    }
+    // Runs the launcher here (it runs the board's frames until the board closes) while the
+    // player's thread checks the board, and what `more` does with it, and closes it.
+    void board(const std::string& name, const std::function<void()>& launch,
+               const std::function<void(const alw::AllegroDialogBase*)>& more = nullptr) {
+        SCOPED_TRACE(name);
+        play(launch, [&] {
+            const CapturedFrame shot = boardAfter(nullptr);
+            if (!shot.top) {
+                ADD_FAILURE() << name << ": no board came";
+                return;
+            }
+            check(name, shot);
+            if (more)
+                more(shot.top);
+            closeTop(shot.top);
+        });
+    }
+
+    static City* ownCastle() {
+        const auto cities = PlayerUtil::getPlayerCities(current_player);
+        return cities.empty() ? nullptr : cities.front();
+    }
+
+    qvtest::BeginningPlayScreen beginning_;
+    std::unique_ptr<qvx::ScopedPlayScreenService> scopedScreen_;
+};
+
+TEST_P(PlayLayout, TheScreenWithAnArmySelectedAndTheBarsMenus) {
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const auto armies = PlayerUtil::getPlayerArmies(*current_player);
+        ASSERT_FALSE(armies.empty());
+        selected_army = armies.front();
+        selected_army->selectAll();
+    }
+    settle();
+    const CapturedFrame screen = shoot();
+    check("play screen", screen);
+
+    // The bar's menus, each opened by its button's command, checked, and closed by Escape.
+    const GameMenuDialog* bar = nullptr;
+    for (const qvtest::CapturedWidget& widget : screen.widgets)
+        if (widget.dialogName == "GameMenu")
+            bar = dynamic_cast<const GameMenuDialog*>(widget.dialog);
+    ASSERT_TRUE(bar);
+    struct Case {
+        const char* button;
+        void (GameMenuDialog::*open)();
+    };
+    const Case menus[] = {{"File", &GameMenuDialog::onFile},
+                          {"Game", &GameMenuDialog::onGame},
+                          {"Options", &GameMenuDialog::onOptions},
+                          {"Help", &GameMenuDialog::onHelp}};
+    for (const Case& c : menus) {
+        SCOPED_TRACE(c.button);
+        zul::Rect button;
+        for (const qvtest::CapturedWidget& widget : screen.widgets)
+            if (widget.dialog == bar && widget.name.find("caption \"" + std::string(c.button) + "\"") != std::string::npos)
+                button = widget.box;
+        ASSERT_FALSE(qvtest::empty(button));
+        CapturedFrame shot;
+        play([] {}, [&] {
+            capture_.inFrame([&] { (const_cast<GameMenuDialog*>(bar)->*c.open)(); });
+            for (int i = 0; i < 50 && shot.menus.empty(); ++i)
+                shot = capture_.capture();
+            // An empty menu posted closes the open one and ends at once.
+            capture_.inFrame([] {
+                game::application->getSceneManager().getMenuManager()->postEvent(new alw::MenuEvent(nullptr, 0, 0));
+            });
+        });
+        ASSERT_EQ(1u, shot.menus.size()) << "the menu did not open";
+        check(std::string("menu ") + c.button, shot);
+        // Wholly below its button, or wholly above it where below does not fit: never over it,
+        // so that the pointer that opened it rests on no entry.
+        const zul::Rect& menu = shot.menus.front();
+        EXPECT_FALSE(qvtest::intersects(menu, button)) << qvtest::describe(menu) << " over " << qvtest::describe(button);
+        EXPECT_TRUE(menu.y1 >= button.y2 || menu.y2 <= button.y1);
+    }
+}
+
+TEST_P(PlayLayout, TheCastleBoardsFourPages) {
+    City* castle = ownCastle();
+    ASSERT_TRUE(castle);
+    board("castle: training", [castle] { launch_city_edit_dialog(castle); },
+          [this](const alw::AllegroDialogBase* shown) {
+              auto* dialog = const_cast<CityEditDialog*>(dynamic_cast<const CityEditDialog*>(shown));
+              ASSERT_TRUE(dialog);
+              const std::pair<int, const char*> pages[] = {{CityEditDialog::kConstruction, "castle: construction"},
+                                                           {CityEditDialog::kActions, "castle: actions"},
+                                                           {CityEditDialog::kTreasury, "castle: treasury"}};
+              for (const auto& page : pages) {
+                  capture_.inFrame([&] { dialog->selectPage(page.first); });
+                  capture_.capture();
+                  check(page.second, capture_.capture());
+              }
+          });
+}
+
+// A tooltip never covers what it explains: each of the castle board's tabs pointed at, its
+// tooltip shows beside the tab, inside the screen and readable.
+TEST_P(PlayLayout, TheCastleTabsTooltipsLeaveTheirTabsFree) {
+    City* castle = ownCastle();
+    ASSERT_TRUE(castle);
+    board("castle", [castle] { launch_city_edit_dialog(castle); }, [this](const alw::AllegroDialogBase* shown) {
+        auto* dialog = const_cast<CityEditDialog*>(dynamic_cast<const CityEditDialog*>(shown));
+        ASSERT_TRUE(dialog);
+        const char* tips[] = {"Training", "Construction", "Actions", "Treasury"};
+        for (int page = 1; page <= 4; ++page) {
+            SCOPED_TRACE(tips[page - 1]);
+            zul::Rect tab;
+            capture_.inFrame([&] { tab = dialog->tab(page)->getRect(); });
+            position_mouse((tab.x1 + tab.x2) / 2, (tab.y1 + tab.y2) / 2);
+            const qvtest::CapturedText* tip = nullptr;
+            CapturedFrame shot;
+            for (int i = 0; i < 100 && !tip; ++i) {
+                shot = capture_.capture();
+                for (const qvtest::CapturedText& text : shot.texts)
+                    if (text.widget < 0 && text.text == tips[page - 1])
+                        tip = &text;
+            }
+            ASSERT_TRUE(tip) << "no tooltip came";
+            EXPECT_FALSE(qvtest::intersects(tip->ink, tab)) << qvtest::describe(tip->ink) << " over the tab";
+            check(std::string("castle tooltip ") + tips[page - 1], shot);
+        }
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    });
+}
+
+TEST_P(PlayLayout, TheStandingAndFileBoards) {
+    struct Case {
+        const char* name;
+        std::function<void()> launch;
+    };
+    const Case cases[] = {
+        {"castles", [] { launch_city_management_dialog(); }},
+        {"win rating", [] { launch_win_rating_dialog(); }},
+        {"reputation", [] { launch_reputation_dialog(); }},
+        {"casualties", [] { launch_casualties_dialog(); }},
+        {"diplomacy", [] { launch_diplomacy_dialog(); }},
+        {"objectives", [] { launch_objectives_dialog(); }},
+        {"save game", [] { launch_save_game_dialog(); }},
+        {"load replay", [] { launch_load_replay_dialog(); }},
+    };
+    for (const Case& c : cases)
+        board(c.name, c.launch);
+}
+
+TEST_P(PlayLayout, TheMessagesAndQuestions) {
+    const std::string longText =
+        "The scouts report a large host of the enemy moving along the river towards the ford. Our "
+        "garrison is small and the walls are old; the captain asks whether to hold the castle or to "
+        "fall back to the hills until the knights arrive from the north.";
+    struct Case {
+        const char* name;
+        std::function<void()> launch;
+    };
+    const Case cases[] = {
+        {"board text", [&] { show_board_text_dialog("Report from the border", longText); }},
+        {"large question", [&] { show_large_yes_no_dialog(longText); }},
+        {"question with answers",
+         [&] { show_question_with_answers(longText, {"Hold the castle", "Fall back to the hills", "Ask again later"}); }},
+    };
+    for (const Case& c : cases)
+        board(c.name, c.launch);
+}
+
+TEST_P(PlayLayout, TheTurnArmyAndCastleBoards) {
+    City* castle = ownCastle();
+    ASSERT_TRUE(castle);
+    Army* army = nullptr;
+    std::vector<Unit*> units;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const auto armies = PlayerUtil::getPlayerArmies(*current_player);
+        ASSERT_FALSE(armies.empty());
+        army = armies.front();
+        army->selectAll();
+        selected_army = army;
+        units = army->getUnits();
+    }
+    const auto picture = [] {
+        return qvx::DialogPicture(std::make_shared<alw::albitmap>(alw::create_bitmap32(120, 90)), false);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> launch;
+    };
+    const Case cases[] = {
+        {"turn board", [] { run_end_turn_dialog(true); }},
+        {"battle reports", [] { run_battle_reports_dialog(true); }},
+        {"army menu", [] { launch_army_menu_dialog(build_army_menu(), 300, 200); }},
+        // Opened on an army in the view, as a right click opens it.
+        {"move army",
+         [army] {
+             center_map_view_on(army->getPosition());
+             run_move_army_dialog(*army);
+         }},
+        {"change weapon", [army] { run_change_weapon_dialog(*army); }},
+        {"castle equipment", [castle] { run_city_equip_dialog(*castle); }},
+        {"select a unit", [units] { show_select_unit_in_stack_dialog(units); }},
+        {"list of entries",
+         [] { show_list_control_dialog("Skill info", {"Healing", "Hunting", "Scouting", "Renown"}, true, 0, nullptr); }},
+        {"picture message",
+         [&] { show_picture_message("A hero offers his sword", "A wandering hero asks to join your army.", picture(), 0); }},
+        {"small message", [] { launch_dialog(new SmallOkDialog("The game was saved.", alw::DoubleBuffer::getBuffer())); }},
+        {"small question",
+         [] { launch_dialog(new SmallYesNoDialog("Really want to quit?", alw::DoubleBuffer::getBuffer())); }},
+        {"diplomatic message", [] { launch_dialog(new SendDiplomaticMessageDialog()); }},
+        {"game score", [] { launch_game_score_dialog(false); }},
+        {"password", [] { launch_setup_password_dialog(current_player); }},
+    };
+    for (const Case& c : cases)
+        board(c.name, c.launch);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PlayLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+
+}  // namespace
