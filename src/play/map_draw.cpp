@@ -52,8 +52,10 @@ constexpr int kShipTransport = 1;
 const zul::Point kMessagePosition(75, 50);
 const zul::Point kFpsPosition(500, 40);
 constexpr int kMessageWrap = 400;
-// The room a path cell's costs keep clear of the next cell's, in pixels.
+// The room a path cell's costs keep clear of the next cell's, in pixels, and the column their
+// lines are centred on.
 constexpr int kPathCostMargin = 4;
+constexpr int kPathCostCentre = 21;
 
 // The pictures the map view draws, looked up by name once per start-up: the datafiles stay
 // loaded for the run, and a new start-up (a new set of datafiles) is seen by the mark
@@ -245,13 +247,15 @@ void draw_planned_path(BITMAP* target) {
         const std::string energy = std::to_string(totalEnergy);
         // Costs too wide for the cell ("12/12") go on two lines, the lower one ending at the
         // cell's bottom: on one they ran into the next cell's ("11/1113/13"). Ringed in black or
-        // white, so that the costs read over every terrain.
-        if (text_length(font, (moves + energy).c_str()) <= kMapCellPixels - kPathCostMargin) {
-            alw::allegro_textout_centre_outlined(target, moves + energy, x + 21, y + 25, colour);
+        // white, so that the costs read over every terrain; one line, ringed a pixel wide, keeps
+        // the margin from the next cell.
+        const int ringedWidth = text_length(font, (moves + energy).c_str()) + 2;
+        if (ringedWidth <= 2 * (kMapCellPixels - kPathCostMargin - kPathCostCentre)) {
+            alw::allegro_textout_centre_outlined(target, moves + energy, x + kPathCostCentre, y + 25, colour);
         } else {
             const int th = text_height(font);
-            alw::allegro_textout_centre_outlined(target, moves, x + 21, y + kMapCellPixels - 2 * th, colour);
-            alw::allegro_textout_centre_outlined(target, energy, x + 21, y + kMapCellPixels - th, colour);
+            alw::allegro_textout_centre_outlined(target, moves, x + kPathCostCentre, y + kMapCellPixels - 2 * th, colour);
+            alw::allegro_textout_centre_outlined(target, energy, x + kPathCostCentre, y + kMapCellPixels - th, colour);
         }
         circle(target, x + 20, y + 20, 6, red ? alw::color_red : alw::color_lime);
     }

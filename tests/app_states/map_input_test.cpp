@@ -159,8 +159,9 @@ TEST_F(MapInputTest, AFarClickThatPlansNothingSaysThatNoPathLeadsThere) {
 }
 
 // A long path along two_fords' southern plains (2/2 a step): the costs of two digits each
-// ("10/10", 40 pixels in the default font) go on two lines, and a clear band stays between
-// two neighbouring cells' texts, which ran into each other ("10/1012/12").
+// ("10/10", as wide as a cell with its ring in the default font) go on two lines, the lower
+// ending at the cell's bottom, and a clear band stays between two neighbouring cells' texts,
+// which ran into each other ("10/1012/12").
 TEST_F(MapInputTest, TheCostsOfALongPathStayInTheirCells) {
     startTwoFords();
     Army* army = makeArmy(3, 17, current_player);
@@ -188,8 +189,9 @@ TEST_F(MapInputTest, TheCostsOfALongPathStayInTheirCells) {
         EXPECT_EQ(0, crossing) << "text at the border of cells " << path[i].x << " and " << path[i + 1].x;
     }
     // The fifth step's "10/10": the moves over the energy.
-    EXPECT_TRUE(showsText("10/", 8 * 40 + 21, row + 24));
-    EXPECT_TRUE(showsText("10", 8 * 40 + 21, row + 32));
+    const int th = text_height(font);
+    EXPECT_TRUE(showsText("10/", 8 * 40 + 21, row + 40 - 2 * th));
+    EXPECT_TRUE(showsText("10", 8 * 40 + 21, row + 40 - th));
     EXPECT_TRUE(showsText("8/8", 7 * 40 + 21, row + 25)) << "a text that fits keeps one line";
 }
 
