@@ -14,6 +14,7 @@
 #include "app/common/version.h"
 #include "app/game_fonts.h"
 #include "app/game_menu.h"
+#include "app/resolution_config.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
 #include "play/online_dialogs.h"
@@ -38,6 +39,11 @@ const char* const kCreditsText =
     "Icons: Game Icons (game-icons.net) by Lorc, Delapouite and contributors,\n"
     "licensed under CC BY 3.0 (creativecommons.org/licenses/by/3.0)\n"
     "Fonts: DejaVu, Play (SIL Open Font License)";
+// The credits' left edge, their frame's distance from the text and the room kept between the
+// frame and the menu's column.
+constexpr int kCreditsX = 30;
+constexpr int kCreditsFrame = 5;
+constexpr int kCreditsGap = 20;
 
 }  // namespace
 
@@ -236,10 +242,16 @@ void GameStateCredits::setUp() {
     alw::Font* font = get_font_sylfaen15();
     displayEventIds_.push_back(post_overlay_event(new alw::TextEvent(
         30, 30, -1, build_text(), font, alw::color_brown, -1, -1, 0, 5, alw::color_dark_gray)));
-    const int height = screen_size().y;
-    displayEventIds_.push_back(post_overlay_event(new alw::TextEvent(
-        30, static_cast<float>(height - 100), -1, kCreditsText, font, alw::color_brown, -1, -1, 0,
-        5, alw::color_dark_gray)));
+    // The credits in the lower left corner: wrapped to the room left of the menu's column, their
+    // frame wholly on the screen.
+    auto* credits = new alw::TextEvent(kCreditsX, 0, -1, kCreditsText, font, alw::color_brown, -1, -1, 0,
+                                       kCreditsFrame, alw::color_dark_gray);
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    const int room = (layout ? layout->mainMenuPos.x : screen_size().x) - kCreditsX - kCreditsGap;
+    if (credits->getSize().x > room)
+        credits->setText(kCreditsText, room);
+    credits->setPosition(kCreditsX, static_cast<float>(screen_size().y - credits->getSize().y - 2 * kCreditsFrame));
+    displayEventIds_.push_back(post_overlay_event(credits));
 }
 
 void GameStateCredits::tearDown() {

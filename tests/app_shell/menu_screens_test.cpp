@@ -5,11 +5,13 @@
 // mode saved and used at the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <cstdio>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "alw/colors.h"
 #include "game_process.h"
@@ -150,6 +152,28 @@ void expect_column(const qvtest::WindowShot& shot, int x, int y) {
     }
 }
 
+// The credits in the lower left corner: their dark grey frame (from x 25) stands wholly on the
+// screen, its top and bottom edges both seen, and ends left of the column's buttons. The frame
+// ran past the screen's bottom, and at 800 x 600 round the Quit button.
+void expect_credits(const qvtest::WindowShot& shot, int columnX) {
+    constexpr unsigned kFrame = 0x323232;
+    std::vector<int> edges;
+    int right = 0;
+    for (int y = shot.height / 2; y < shot.height; ++y) {
+        int n = 0;
+        for (int x = 25; x < shot.width; ++x)
+            if (shot.at(x, y) == kFrame) {
+                ++n;
+                right = std::max(right, x);
+            }
+        if (n > 150)
+            edges.push_back(y);
+    }
+    ASSERT_EQ(2u, edges.size()) << "the frame's top and bottom edges";
+    EXPECT_GE(edges[1] - edges[0], 5 * 15) << "five lines of credits at least";
+    EXPECT_LT(right, columnX) << "the frame's right edge, left of the column";
+}
+
 TEST(MenuScreens, TheMenuShowsItsColumnLinkGreetingAndBuildText) {
     qvtest::GameFolder folder;
     qvtest::GameProcess game(folder);
@@ -163,6 +187,7 @@ TEST(MenuScreens, TheMenuShowsItsColumnLinkGreetingAndBuildText) {
     // On the menu's background (its colour at the corner of each text's box).
     EXPECT_GT(standing_out(shot, 90, 214, 140, 20, shot.at(88, 212)), 50) << "the greeting";
     EXPECT_GT(standing_out(shot, 30, 30, 270, 50, shot.at(28, 28)), 100) << "the build text";
+    expect_credits(shot, 477);
     game.signal(SIGTERM);
     EXPECT_EQ(0, game.wait());
 }
@@ -276,6 +301,7 @@ TEST(MenuScreens, OptionsByClicksApplyTheVolumeAndTheVideoModeForTheNextStart) {
     ASSERT_EQ(800, shot.width);
     ASSERT_EQ(600, shot.height);
     expect_column(shot, 365, 110);
+    expect_credits(shot, 365);
     const std::string window = window_id();
     ASSERT_TRUE(click_until(folder, window, 400, 475, "StateOptions::setUp()", 1));  // Options
     const qvtest::WindowShot small =

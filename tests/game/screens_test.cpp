@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csignal>
 #include <functional>
 #include <cstdio>
@@ -83,6 +84,15 @@ int nought_words(const std::string& text) {
     for (std::string word; words >> word;)
         n += word.size() == 3 && word.find_first_not_of("0oO") == std::string::npos;
     return n;
+}
+
+// Where the label begins a word of the text (the credits' "creativecommons" holds "common" but
+// is no picture's name); npos when nowhere.
+std::size_t word_start(const std::string& text, const std::string& label) {
+    for (std::size_t at = text.find(label); at != std::string::npos; at = text.find(label, at + 1))
+        if (at == 0 || !std::isalnum(static_cast<unsigned char>(text[at - 1])))
+            return at;
+    return std::string::npos;
 }
 
 int colours(const qvtest::Shot& shot, int x, int y, int w, int h) {
@@ -261,7 +271,7 @@ TEST_P(Screens, EveryScreenIsDrawnWithoutLabels) {
         const std::string text = read_text(path);
         for (const char* label : {"000", "groun", "dialog", "common", "Coat of arms", "help map", "DESKTOP",
                                   "MENUBACK"})
-            EXPECT_EQ(std::string::npos, text.find(label)) << path << " reads \"" << label << "\": " << text;
+            EXPECT_EQ(std::string::npos, word_start(text, label)) << path << " reads \"" << label << "\": " << text;
         EXPECT_LT(nought_words(text), 5) << path << ": " << text;
     }
 }
