@@ -31,6 +31,11 @@ int mix_half(int a, int b) {
 }
 // Lines of paged text stand this many pixels apart.
 constexpr int kLineSpacing = 2;
+// The page label and the next page's arrow stand this far right of the previous page's arrow;
+// the label keeps this far from the next arrow.
+constexpr int kPageLabelShift = 40;
+constexpr int kNextPageShift = 120;
+constexpr int kPageLabelGap = 4;
 
 bool mouse_inside(const DialogRecord* d) {
     const int mx = gui_mouse_x();
@@ -395,11 +400,14 @@ void StaticText::createPageButtons(Font* font, AllegroDialogBase* dialog, Static
         zul::Point(text->x, y), text, &StaticTextPageButton::onPrev, text->prevPageName()));
     dialog->addComponent(new StaticTextPageButton(
         font, picture("arrow_right_idle30x30"), picture("arrow_right_focus30x30"), picture("arrow_right_press30x30"),
-        zul::Point(text->x + 120, y), text, &StaticTextPageButton::onNext, text->nextPageName()));
+        zul::Point(text->x + kNextPageShift, y), text, &StaticTextPageButton::onNext, text->nextPageName()));
     auto* label = new Label(font, "Page " + std::to_string(text->getPageNumber()) + " of " +
                                       std::to_string(text->getPageCount()),
-                            0, zul::Point(text->x + 40, y + 7));
+                            0, zul::Point(text->x + kPageLabelShift, y + 7));
     label->setName("PageLabel");
+    // Between the arrows: a long count ("Page 10 of 12") in a larger body font shrinks rather
+    // than run under the next page's arrow.
+    label->setMaxWidth(kNextPageShift - kPageLabelShift - kPageLabelGap);
     dialog->addComponent(label);
 }
 

@@ -1,9 +1,9 @@
 // The layout and contrast of the play screen and of the boards it opens, at both screen sizes,
 // on two_fords with both slots human: the screen with an army selected, the bar's pop-up menus,
-// the castle board's four pages, the castles' list, the standing boards, the files' boards and
-// the messages and questions. Each board is opened as the program opens it (its launcher, run
-// by this thread, which runs the frames), captured from a frame by the player's thread, checked
-// and closed.
+// the castle board's four pages, the castles' list, the standing boards, the files' boards, the
+// help's pages and the messages and questions. Each board is opened as the program opens it
+// (its launcher, run by this thread, which runs the frames), captured from a frame by the
+// player's thread, checked and closed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,9 +15,11 @@
 #include "alw/double_buffer.h"
 #include "alw/menu.h"
 #include "app/application.h"
+#include "app/common/help_pages.h"
 #include "app/common/selection.h"
 #include "app/common/turn_services.h"
 #include "app/resolution_config.h"
+#include "app/shell_services.h"
 #include "app_states/play_world.h"
 #include "army/army.h"
 #include "army/unit.h"
@@ -308,6 +310,33 @@ TEST_P(PlayLayout, TheTurnArmyAndCastleBoards) {
         {"diplomatic message", [] { launch_dialog(new SendDiplomaticMessageDialog()); }},
         {"game score", [] { launch_game_score_dialog(false); }},
         {"password", [] { launch_setup_password_dialog(current_player); }},
+    };
+    for (const Case& c : cases)
+        board(c.name, c.launch);
+}
+
+// The help's pages: the controls' help, and a help long enough that its page count takes two
+// digits ("Page 1 of 15"), whose label keeps between its arrows.
+TEST_P(PlayLayout, TheHelpsPages) {
+    game::ShellPlayScreenService shell;
+    struct Case {
+        const char* name;
+        std::function<void()> launch;
+    };
+    const Case cases[] = {
+        {"help: controls",
+         [&shell] {
+             qvx::ScopedPlayScreenService real(shell);
+             show_controls_help();
+         }},
+        {"help: many pages",
+         [] {
+             const HelpPages pages = load_help_pages();
+             std::string text;
+             for (int i = 0; i < 6; ++i)
+                 text += pages.text + "\n";
+             show_picture_message_with_image("", text, {}, 0);
+         }},
     };
     for (const Case& c : cases)
         board(c.name, c.launch);
