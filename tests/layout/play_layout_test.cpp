@@ -1,9 +1,9 @@
 // The layout and contrast of the play screen and of the boards it opens, at both screen sizes,
 // on two_fords with both slots human: the screen with an army selected, the bar's pop-up menus,
 // the castle board's four pages, the castles' list, the standing boards, the files' boards, the
-// help's pages and the messages and questions. Each board is opened as the program opens it
-// (its launcher, run by this thread, which runs the frames), captured from a frame by the
-// player's thread, checked and closed.
+// help's pages, the messages and questions and the login. Each board is opened as the program
+// opens it (its launcher, run by this thread, which runs the frames), captured from a frame by
+// the player's thread, checked and closed.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,6 +16,7 @@
 #include "alw/menu.h"
 #include "app/application.h"
 #include "app/common/help_pages.h"
+#include "app/common/profile_account.h"
 #include "app/common/selection.h"
 #include "app/common/turn_services.h"
 #include "app/resolution_config.h"
@@ -35,6 +36,7 @@
 #include "play/game_menu_bar.h"
 #include "play/map_view.h"
 #include "play/message_launchers.h"
+#include "play/online_dialogs.h"
 #include "play/password_dialogs.h"
 #include "play/play_state.h"
 #include "play/report_dialogs.h"
@@ -310,6 +312,11 @@ TEST_P(PlayLayout, TheTurnArmyAndCastleBoards) {
         {"diplomatic message", [] { launch_dialog(new SendDiplomaticMessageDialog()); }},
         {"game score", [] { launch_game_score_dialog(false); }},
         {"password", [] { launch_setup_password_dialog(current_player); }},
+        {"login",
+         [this] {
+             game::ProfileAccount account(app_->getProfile(), app_->getGameLogic());
+             launch_dialog(new LoginToBsDialog(account, alw::DoubleBuffer::getBuffer()));
+         }},
     };
     for (const Case& c : cases)
         board(c.name, c.launch);
