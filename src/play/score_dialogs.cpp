@@ -58,6 +58,7 @@ const zul::Point kSubmitBoxTo(463, 42);
 constexpr int kSubmitButtonX = 385;
 constexpr int kSubmitButtonDy = 4;
 constexpr int kSubmitSecondLineDy = 20;
+constexpr int kSubmitTextGap = 6;
 // The request dialogs' buttons and lines.
 const zul::Point kRequestSubmitAt(155, 195);
 const zul::Point kRequestCancelAt(235, 195);
@@ -82,8 +83,10 @@ bool has_white_space(const std::string& text) {
     return false;
 }
 
-void add_line(CustomBitmapsDialogBase& dialog, const std::string& text, int colour, int x, int y) {
-    dialog.addComponent(new alw::Label(get_font_sylfaen15(), text, colour, zul::Point(x, y)));
+alw::Label* add_line(CustomBitmapsDialogBase& dialog, const std::string& text, int colour, int x, int y) {
+    auto* line = new alw::Label(get_font_sylfaen15(), text, colour, zul::Point(x, y));
+    dialog.addComponent(line);
+    return line;
 }
 
 std::string profile_name() { return game::application ? game::application->getProfile().getName() : std::string(); }
@@ -162,14 +165,18 @@ GameScoreDialog::GameScoreDialog(bool submitAllowed)
                                             zul::Rect(kSubmitBoxFrom.x, top + kSubmitBoxFrom.y, kSubmitBoxTo.x,
                                                       top + kSubmitBoxTo.y),
                                             "", brown, -1, nullptr));
-        add_line(*this, "You can submit your score and find yourself in the", brown, kRowX, top);
+        // Both lines keep left of Submit: a longer host name shrinks the address, else cuts it
+        // with "...", whole in the tooltip.
+        const int room = kSubmitButtonX - kRowX - kSubmitTextGap;
+        add_line(*this, "You can submit your score and find yourself in the", brown, kRowX, top)->setMaxWidth(room);
         submitButton_ = new alw::ButtonProc<GameScoreDialog>(
             get_font_sylfaen15(), alw::ButtonBase::ePlain, false, kButtonStyle,
             zul::Point(kSubmitButtonX, top + kSubmitButtonDy), this, &GameScoreDialog::submitScore, "Submit", "Submit",
             -1);
         addComponent(submitButton_);
         add_line(*this, "High Scores at https://" + get_battle_server_host() + "!", brown, kRowX,
-                 top + kSubmitSecondLineDy);
+                 top + kSubmitSecondLineDy)
+            ->setMaxWidth(room);
     }
     auto* close = new alw::ButtonProc<GameScoreDialog>(get_font_sylfaen15(), alw::ButtonBase::eExit, false,
                                                        kButtonStyle, kCloseAt, this, nullptr, "Close", "Close",
@@ -259,7 +266,8 @@ SubmitScoreDialog::SubmitScoreDialog(int score, const std::string& userName)
                                         alw::TextInputProc::ePrintable);
     nameInput_->setKeyHandler(&SubmitScoreDialog::nameKeyHandler);
     addComponent(nameInput_);
-    add_line(*this, "If you have registered at https://" + get_battle_server_host() + ",", grey, kNoteX, 108);
+    add_line(*this, "If you have registered at https://" + get_battle_server_host() + ",", grey, kNoteX, 108)
+        ->setMaxWidth(kRequestDialogSize.x - 2 * kNoteX);
     add_line(*this, "your score will be linked to your profile.", grey, kNoteX, 123);
     add_line(*this, "You can also register later.", grey, kNoteX, 138);
     getOkButton()->setEnabled(!has_white_space(nameInput_->getText()));

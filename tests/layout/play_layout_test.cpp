@@ -349,7 +349,26 @@ TEST_P(PlayLayout, TheHelpsPages) {
         board(c.name, c.launch);
 }
 
+// The score boards with a web service whose host name is longer than the default's: the lines
+// of the score's submit section keep left of its Submit button, and the submit board's keep
+// inside it.
+class ScoreLayout : public PlayLayout {
+protected:
+    void prepare() override {
+        PlayLayout::prepare();
+        folder_.write("config/config.ini",
+                      folder_.read("config/config.ini") + "QVBS_HOST = scores.quorvane-game.example.org:8443\n");
+    }
+};
+
+TEST_P(ScoreLayout, TheScoreBoardsWithALongHostName) {
+    board("game score: submit", [] { launch_dialog(new GameScoreDialog(true)); });
+    board("submit score", [] { launch_dialog(new SubmitScoreDialog(49, "Guest")); });
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, ScoreLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 
 }  // namespace
