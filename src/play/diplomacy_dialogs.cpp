@@ -25,6 +25,10 @@ constexpr int kButtonStyle = 1;
 constexpr int kSides = 4;
 constexpr int kCell = 60;
 const zul::Point kTableOrigin(60, 60);
+// A column's or a row's title is at most this wide: a gap before the next column's title, and
+// before the pictures that stand 5 pixels into the table right of a row's title 50 pixels
+// before it.
+constexpr int kTitleWidth = 52;
 const char* const kSwordsFile = "assets/images/swords50x50.bmp";
 const char* const kAllianceFile = "assets/images/alliance50x50.bmp";
 
@@ -66,11 +70,13 @@ DiplomacyDialog::DiplomacyDialog()
         const Player* player = PlayerUtil::getPlayerById(k);
         const int colour = player != nullptr ? player->getColour() : alw::color_black;
         const std::string header = "Player " + std::to_string(k);
-        // In the player's own colour, ringed so that every colour reads on the board.
+        // In the player's own colour, ringed so that every colour reads on the board; each
+        // keeps to its column, or to the room left of the first column's pictures.
         for (const zul::Point& at : {kTableOrigin + zul::Point(kCell * (k - 1), -20),
                                      kTableOrigin + zul::Point(-50, kCell * (k - 1))}) {
             auto* label = new alw::Label(font, header, colour, at);
             label->setOutlined(true);
+            label->setMaxWidth(kTitleWidth);
             addComponent(label);
         }
     }

@@ -349,6 +349,42 @@ TEST_P(PlayLayout, TheHelpsPages) {
         board(c.name, c.launch);
 }
 
+// The diplomacy table's titles: each player's column title keeps to its column, apart from the
+// next one's, and each row title ends before the first column's pictures.
+TEST_P(PlayLayout, TheDiplomacyTitlesKeepToTheirColumnsAndRows) {
+    play([] { launch_diplomacy_dialog(); }, [&] {
+        const CapturedFrame shot = boardAfter(nullptr);
+        ASSERT_TRUE(shot.topIs<DiplomacyDialog>());
+        check("diplomacy titles", shot);
+        zul::Rect board;
+        for (const qvtest::CapturedWidget& widget : shot.widgets)
+            if (widget.dialog == shot.top && widget.kind == qvtest::WidgetKind::Board)
+                board = widget.box;
+        ASSERT_FALSE(qvtest::empty(board));
+        // The table's corner, and its first column's pictures 5 pixels in.
+        const int tableX = board.x1 + 60;
+        const int tableY = board.y1 + 60;
+        for (int k = 1; k <= 4; ++k) {
+            const std::string title = "Player " + std::to_string(k);
+            int found = 0;
+            for (const qvtest::CapturedText& text : shot.texts) {
+                if (text.covered || text.widget < 0 || shot.widgets[text.widget].dialog != shot.top ||
+                    text.text != title)
+                    continue;
+                ++found;
+                if (text.ink.y2 <= tableY) {
+                    EXPECT_GE(text.ink.x1, tableX + 60 * (k - 1) - 1) << title << " " << qvtest::describe(text.ink);
+                    EXPECT_LE(text.ink.x2, tableX + 60 * k - 4) << title << " " << qvtest::describe(text.ink);
+                } else {
+                    EXPECT_LE(text.ink.x2, tableX + 5 - 2) << title << " " << qvtest::describe(text.ink);
+                }
+            }
+            EXPECT_EQ(2, found) << title;
+        }
+        closeTop(shot.top);
+    });
+}
+
 // The score boards with a web service whose host name is longer than the default's: the lines
 // of the score's submit section keep left of its Submit button, and the submit board's keep
 // inside it.
