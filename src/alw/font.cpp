@@ -274,6 +274,62 @@ FittedText fit_text(Font* font, const std::string& text, int width, int smallest
     return fitted;
 }
 
+FittedText fit_lines(Font* font, const std::string& text, int width, int height, int smallest, int spacing) {
+    FittedText fitted;
+    fitted.font = font;
+    fitted.text = text;
+    if (!font)
+        return fitted;
+    TextLines lines;
+    const auto fits = [&](const Font& f) {
+        lines.clear();
+        f.wrapText(text, width, lines, false);
+        // A word wider than the width ends its line with an empty one after it.
+        while (lines.size() > 1 && lines.back().text.empty())
+            lines.pop_back();
+        if (f.getTextBlockHeight(static_cast<int>(lines.size()), spacing) > height)
+            return false;
+        for (const TextLine& line : lines)
+            if (f.getTextWidth(line.text) > width)
+                return false;
+        return true;
+    };
+    if (fits(*font))
+        return fitted;
+    FontLibrary* library = FontLibrary::getInstance();
+    for (int size = font->getSize() - 1; library && size >= smallest; --size) {
+        Font* smaller = library->getFont(font->getName(), size, font->getStyle());
+        if (!smaller)
+            break;
+        fitted.font = smaller;
+        if (fits(*smaller)) {
+            fitted.text = text;
+            return fitted;
+        }
+    }
+    // Too long even so: the lines the height holds, each within the width, the last with "...".
+    const Font& f = *fitted.font;
+    int shown = 0;
+    while (shown < static_cast<int>(lines.size()) && f.getTextBlockHeight(shown + 1, spacing) <= height)
+        ++shown;
+    std::string result;
+    for (int i = 0; i < shown; ++i) {
+        std::string line = lines[static_cast<std::size_t>(i)].text;
+        // The last line shown, with the next one after it, is wider than the width: cut, it
+        // ends with "...".
+        if (i == shown - 1 && shown < static_cast<int>(lines.size()))
+            line += " " + lines[static_cast<std::size_t>(i) + 1].text;
+        if (f.getTextWidth(line) > width) {
+            line = cut_text(f, line, width);
+            fitted.cut = true;
+        }
+        result += (i > 0 ? "\n" : "") + line;
+    }
+    fitted.text = result;
+    fitted.cut = fitted.cut || shown < static_cast<int>(lines.size());
+    return fitted;
+}
+
 std::string cut_text(const Font& font, const std::string& text, int width) {
     if (font.getTextWidth(text) <= width)
         return text;

@@ -114,6 +114,12 @@ struct FittedText {
     bool cut = false;
 };
 FittedText fit_text(Font* font, const std::string& text, int width, int smallest, int height = 0);
+// A text wrapped to a width (word mode) made to fit a height as well, its lines `spacing`
+// pixels apart: in the font itself when its lines fit; else in the same face at the largest
+// smaller size (down to `smallest` pixels) where they do; else in the smallest of those sizes,
+// as many lines as the height holds, the last ended with "..." (and a word wider than the width
+// cut). The text comes back with its line breaks; `cut` tells that it is not the whole text.
+FittedText fit_lines(Font* font, const std::string& text, int width, int height, int smallest, int spacing);
 // The longest start of the text that fits the width with "..." after it (the text itself when
 // it fits whole; "..." alone, or nothing, when not even that fits).
 std::string cut_text(const Font& font, const std::string& text, int width);

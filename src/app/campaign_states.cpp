@@ -384,7 +384,8 @@ void CampaignDialog::startMission() {
     }
     if (!is_map_file_sound(mission.campaign.map)) {
         ZUL_LOG_ERROR(where) << "the mission " << path << " names a map that cannot be read: " << mission.campaign.map;
-        tell("The map " + mission.campaign.map + " of the mission " + path + " cannot be read.");
+        // What went wrong first: a long path may leave the end of the message to the tooltip.
+        tell("Cannot read the map " + mission.campaign.map + " of the mission " + path + ".");
         return;
     }
     application->freshGameWorld();

@@ -9,18 +9,32 @@ namespace {
 
 constexpr int kTextWidth = 230;
 constexpr int kBoxWidth = 250;
+// The small message: its text's top, the Ok button's top and the room kept between them, the
+// smallest size a long message shrinks to, and the space between its lines.
+constexpr int kTextTop = 40;
+constexpr int kOkTop = 95;
+constexpr int kGap = 4;
+constexpr int kSmallestText = 12;
+constexpr int kLineSpacing = 2;
 
 }  // namespace
 
 SmallOkDialog::SmallOkDialog(const std::string& message, BITMAP* canvas)
     : CustomBitmapsDialogBase(message, -1, -1, canvas) {
     addBackground(dialogPicture("dialog250x150"));
-    // Placed by the text's width in the dialogs' text font, wrapped in Sylfaen 15.
+    // Placed by the text's width in the dialogs' text font, wrapped in Sylfaen 15 above the Ok
+    // button: a longer message (a path that names a removed file) in a smaller size, else cut
+    // with "..." and whole in the tooltip.
     const int width = getTextFont()->getTextWidth(message);
     const int x = width < kTextWidth ? (kTextWidth - width) / 2 + 10 : 10;
-    addComponent(new alw::StaticText(get_font_sylfaen15(), message, alw::color_dark_gray, zul::Point(x, 40),
-                                     kTextWidth, 0, nullptr, nullptr));
-    addOkButton(95, 95, "Ok", true);
+    const alw::FittedText fitted = alw::fit_lines(get_font_sylfaen15(), message, kTextWidth, kOkTop - kGap - kTextTop,
+                                                  kSmallestText, kLineSpacing);
+    auto* text = new alw::StaticText(fitted.font, fitted.text, alw::color_dark_gray, zul::Point(x, kTextTop), kTextWidth,
+                                     0, nullptr, nullptr);
+    if (fitted.cut)
+        text->setToolTip(message);
+    addComponent(text);
+    addOkButton(95, kOkTop, "Ok", true);
 }
 
 SmallYesNoDialog::SmallYesNoDialog(const std::string& question, BITMAP* canvas)

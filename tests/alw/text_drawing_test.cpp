@@ -312,4 +312,43 @@ TEST_F(TextRulesTest, DrawTextInRectWrapsToTheRectangle) {
     EXPECT_GT(found.y2, rect.y2);
 }
 
+// A text made to fit a box of lines: whole in its own size, whole in a smaller size of its face,
+// or cut after the lines the box holds, the last ending with "..." (a word wider than the box cut
+// too); every line shown within the width and the lines within the height.
+TEST_F(TextRulesTest, FitLinesShrinksThenCutsTheLastLineShown) {
+    const std::string longer = "The caravan reached the walls of the city before dusk fell and the gates were shut";
+    struct Case {
+        const char* name;
+        std::string text;
+        int width;
+        int lines;  // the box's height in lines of the font's own size
+        bool smaller;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits", "Before dusk", 200, 1, false, false},
+        {"shrinks", "The caravan reached the walls", 200, 1, true, false},
+        {"cut", longer, 160, 2, true, true},
+        {"a word wider than the width", "maps/a_map_that_was_removed_long_ago.map", 120, 2, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int height = f->getTextBlockHeight(c.lines, 2);
+        const alw::FittedText fitted = alw::fit_lines(f, c.text, c.width, height, 12, 2);
+        ASSERT_NE(nullptr, fitted.font);
+        EXPECT_EQ(c.smaller, fitted.font->getSize() < f->getSize());
+        EXPECT_GE(fitted.font->getSize(), 12);
+        EXPECT_EQ(c.cut, fitted.cut);
+        alw::TextLines lines;
+        fitted.font->wrapText(fitted.text, c.width, lines, false);
+        EXPECT_LE(fitted.font->getTextBlockHeight(static_cast<int>(lines.size()), 2), height);
+        for (const alw::TextLine& line : lines)
+            EXPECT_LE(fitted.font->getTextWidth(line.text), c.width) << line.text;
+        if (c.cut)
+            EXPECT_EQ("...", fitted.text.substr(fitted.text.size() - 3));
+        else
+            EXPECT_EQ(c.text, fitted.text);
+    }
+}
+
 }  // namespace

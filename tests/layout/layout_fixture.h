@@ -10,6 +10,7 @@
 #include <allegro.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -109,6 +110,53 @@ protected:
                 c = '_';
         shot.savePng((folder / (file + "_" + std::to_string(shot.width) + "x" + std::to_string(shot.height) + ".png"))
                          .string());
+    }
+
+    // The first frame whose top dialog is not `before` (a board came); an empty frame when
+    // none comes within the seconds.
+    CapturedFrame boardAfter(const alw::AllegroDialogBase* before, int seconds = 20) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < until) {
+            CapturedFrame shot = capture_.capture();
+            if (shot.top && shot.top != before) {
+                // A few frames more: the board has drawn everything it draws.
+                capture_.capture();
+                return capture_.capture();
+            }
+        }
+        return CapturedFrame();
+    }
+    // Closes the top dialog (the negative answer) in a frame and waits until it has gone.
+    void closeTop(const alw::AllegroDialogBase* board) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            capture_.inFrame([&] {
+                if (auto layer = game::application->getSceneManager().getUIManager())
+                    if (alw::AllegroDialogBase* top = layer->getBlockingDialog())
+                        if (top == board)
+                            top->close(0);
+            });
+            for (int i = 0; i < 20; ++i)
+                if (capture_.capture().top != board)
+                    return;
+        }
+        ADD_FAILURE() << "the board did not close";
+    }
+    // Runs the launcher here (it runs the board's frames until the board closes) while the
+    // player's thread checks the board, and what `more` does with it, and closes it.
+    void board(const std::string& name, const std::function<void()>& launch,
+               const std::function<void(const alw::AllegroDialogBase*)>& more = nullptr) {
+        SCOPED_TRACE(name);
+        play(launch, [&] {
+            const CapturedFrame shot = boardAfter(nullptr);
+            if (!shot.top) {
+                ADD_FAILURE() << name << ": no board came";
+                return;
+            }
+            check(name, shot);
+            if (more)
+                more(shot.top);
+            closeTop(shot.top);
+        });
     }
 
     // Enters the state as the application's action does.

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "alw/button.h"
 #include "app/application.h"
 #include "app/campaign_states.h"
 #include "app/new_game_state.h"
 #include "app/state_dialogs.h"
+#include "play/small_dialogs.h"
 #include "layout_fixture.h"
 
 namespace {
@@ -103,7 +105,62 @@ TEST_P(MenuLayout, TheThreePagesOfANewGame) {
     check("new game: switches", shoot());
 }
 
+// A tutorial whose map was removed: Start! tells which map of which mission cannot be read, in
+// the small message board, the whole message inside the board and above its Ok.
+class RemovedMapLayout : public MenuLayout {
+protected:
+    void prepare() override {
+        MenuLayout::prepare();
+        const std::string mission = "campaign/first_steps/t1.xml";
+        std::string text = folder_.read(mission);
+        const std::string map = "maps/two_fords.map";
+        ASSERT_NE(std::string::npos, text.find(map));
+        text.replace(text.find(map), map.size(), "maps/a_map_that_was_removed.map");
+        folder_.write(mission, text);
+    }
+};
+
+TEST_P(RemovedMapLayout, TheMessageOfAMissionsRemovedMap) {
+    enter(app_->createTutorialsState());
+    settle();
+    auto* board = page<game::CampaignDialog>();
+    ASSERT_TRUE(board);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        board->onNext();
+    }
+    settle();
+    play(
+        [&] {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            board->onNext();
+        },
+        [&] {
+            const qvtest::CapturedFrame shot = boardAfter(board);
+            ASSERT_TRUE(shot.topIs<SmallOkDialog>());
+            check("removed map", shot);
+            // The whole message is read on the board, or, cut short, in its tooltip.
+            const std::string message =
+                "Cannot read the map maps/a_map_that_was_removed.map of the mission campaign/first_steps/t1.xml.";
+            std::string lines;
+            for (const qvtest::CapturedText& text : shot.texts)
+                if (text.widget >= 0 && shot.widgets[text.widget].dialog == shot.top &&
+                    shot.widgets[text.widget].kind == qvtest::WidgetKind::Text)
+                    lines += (lines.empty() ? "" : " ") + text.text;
+            std::string tooltip;
+            capture_.inFrame([&] {
+                for (const alw::DialogComponent* c : shot.top->getComponents())
+                    if (dynamic_cast<const alw::StaticText*>(c))
+                        tooltip = c->getToolTip();
+            });
+            EXPECT_TRUE(lines == message || tooltip == message) << lines << "\n" << tooltip;
+            closeTop(shot.top);
+        });
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, RemovedMapLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 
 }  // namespace
