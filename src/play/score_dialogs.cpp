@@ -48,6 +48,9 @@ const zul::Point kDialogSize(480, 360);
 constexpr int kRowX = 30;
 constexpr int kFirstRowY = 50;
 constexpr int kRowStep = 20;
+// A value keeps this far from its label, and shrinks down to this size to fit beside it.
+constexpr int kValueGap = 12;
+constexpr int kSmallestValue = 12;
 constexpr int kTitleY = 10;
 constexpr int kLineLength = 420;
 const zul::Point kCloseAt(385, 315);
@@ -187,9 +190,17 @@ GameScoreDialog::GameScoreDialog(bool submitAllowed)
 void GameScoreDialog::addRow(const std::string& label, const std::string& value, int colour, int x, int& y) {
     alw::Font* font = get_font_sylfaen15();
     addComponent(new alw::StaticText(font, label, colour, zul::Point(x, y), 0, 0, nullptr, nullptr));
-    const int w = text_length(::font, value.c_str());
-    auto* shown = new alw::StaticText(font, value, colour, zul::Point(kDialogSize.x - x - w, y), 0, 0, nullptr, nullptr);
+    // The value ends where the column ends, measured in the font it is drawn in (measured in
+    // Allegro's text font it stood off the column's end, or over its label); a value too long
+    // for the room its label leaves shrinks, else is cut with "..." and whole in the tooltip.
+    const int room = kDialogSize.x - 2 * x - font->getTextWidth(label) - kValueGap;
+    const alw::FittedText fitted = alw::fit_text(font, value, room, kSmallestValue);
+    const int w = fitted.font->getTextWidth(fitted.text);
+    auto* shown = new alw::StaticText(fitted.font, fitted.text, colour, zul::Point(kDialogSize.x - x - w, y), 0, 0,
+                                      nullptr, nullptr);
     shown->setName(label);
+    if (fitted.cut)
+        shown->setToolTip(value);
     addComponent(shown);
     y += kRowStep;
 }

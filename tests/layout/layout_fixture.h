@@ -159,6 +159,13 @@ protected:
         });
     }
 
+    // The board of the frame's top dialog; empty without one.
+    static zul::Rect topBoard(const CapturedFrame& shot) {
+        for (const CapturedWidget& widget : shot.widgets)
+            if (widget.dialog == shot.top && widget.kind == WidgetKind::Board)
+                return widget.box;
+        return zul::Rect();
+    }
     // Enters the state as the application's action does.
     void enter(const std::shared_ptr<zul::fsm::FSMEvent>& event) {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());

@@ -309,10 +309,7 @@ TEST_P(PlayLayout, TheDiplomacyTitlesKeepToTheirColumnsAndRows) {
         const CapturedFrame shot = boardAfter(nullptr);
         ASSERT_TRUE(shot.topIs<DiplomacyDialog>());
         check("diplomacy titles", shot);
-        zul::Rect board;
-        for (const qvtest::CapturedWidget& widget : shot.widgets)
-            if (widget.dialog == shot.top && widget.kind == qvtest::WidgetKind::Board)
-                board = widget.box;
+        const zul::Rect board = topBoard(shot);
         ASSERT_FALSE(qvtest::empty(board));
         // The table's corner, and its first column's pictures 5 pixels in.
         const int tableX = board.x1 + 60;
@@ -353,6 +350,35 @@ protected:
 TEST_P(ScoreLayout, TheScoreBoardsWithALongHostName) {
     board("game score: submit", [] { launch_dialog(new GameScoreDialog(true)); });
     board("submit score", [] { launch_dialog(new SubmitScoreDialog(49, "Guest")); });
+}
+
+// A rich player's score: each row's value ends where the rule under the rows ends, apart from
+// its label.
+TEST_P(PlayLayout, TheScoresValuesEndAtTheirColumnsEnd) {
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        current_player->setGold(123456);
+        current_player->setMana(98765);
+    }
+    play([] { launch_game_score_dialog(false); }, [&] {
+        const CapturedFrame shot = boardAfter(nullptr);
+        ASSERT_TRUE(shot.topIs<GameScoreDialog>());
+        check("game score: rich", shot);
+        const zul::Rect board = topBoard(shot);
+        ASSERT_FALSE(qvtest::empty(board));
+        // The rule runs from x 30 to 450 of the board; a label starts at 30, a value ends at 450.
+        int values = 0;
+        for (const qvtest::CapturedText& text : shot.texts) {
+            if (text.covered || text.widget < 0 || shot.widgets[text.widget].dialog != shot.top ||
+                shot.widgets[text.widget].kind != qvtest::WidgetKind::Text || text.ink.x1 < board.x1 + 100 ||
+                text.ink.y1 < board.y1 + 40)
+                continue;
+            ++values;
+            EXPECT_NEAR(board.x1 + 450, text.ink.x2, 2) << text.text << " " << qvtest::describe(text.ink);
+        }
+        EXPECT_EQ(6, values) << "five rows and the total";
+        closeTop(shot.top);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
