@@ -21,6 +21,7 @@
 #include "army/unit_lists.h"
 #include "rules/rules_block.h"
 #include "rules/unit_template.h"
+#include "support/battle_setup.h"
 #include "support/fake_battle_screen.h"
 #include "support/fake_services.h"
 #include "support/temp_dir.h"
@@ -38,24 +39,8 @@ namespace {
 
 class FightFromTheMap : public qvtest::BalanceBattleTest {
 protected:
-    void SetUp() override { newWorld(); }
+    void SetUp() override { qvtest::new_plains_world(); }
 
-    // A new game's pools on plains, players 1 and 2 human and active, player 1 current; the
-    // pools' units are made from a seeded sequence.
-    static void newWorld() {
-        qvx::reset_game_state();
-        zul::srand(11);
-        init_all_obj_lists();
-        for (int y = 8; y < 13; ++y)
-            for (int x = 8; x < 13; ++x)
-                get_map_pos(x, y)->terrain_code = 1;
-        for (int id = 1; id < static_cast<int>(Player::list.size()); ++id) {
-            Player::list[id]->setControl(id <= 2 ? Player::kHuman : Player::kComputer);
-            Player::list[id]->setActive(true);
-        }
-        current_player = Player::list[1];
-        current_player_index = 1;
-    }
     // An army of the kinds (template, count) for the player at (x, 10).
     static Army* levy(const std::vector<std::pair<int, int>>& kinds, int player, int x) {
         std::vector<Unit*> units;
@@ -203,7 +188,7 @@ TEST_F(FightFromTheMap, SimulationsChangeNothingAndDifferFromEachOther) {
 TEST_F(FightFromTheMap, AFixedClockFightsOneBattleOneWay) {
     std::string outcome[2];
     for (std::string& text : outcome) {
-        newWorld();
+        qvtest::new_plains_world();
         Army* attacker = levy({{kSwordsman, 10}}, 1, 11);
         Army* defender = levy({{kOrcWarrior, 10}}, 2, 10);
         battle::Battle b;

@@ -30,6 +30,7 @@
 #include "army/unit_lists.h"
 #include "rules/rule_tables.h"
 #include "rules/unit_template.h"
+#include "support/battle_setup.h"
 #include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/object_pools.h"
@@ -211,45 +212,14 @@ protected:
             << "the shell's door is installed";
     }
 
-    // A new game's pools on plains; players 1 and 2 human (or computers) and active, player 1
-    // current.
-    static void newWorld(bool computers = false) {
-        qvx::reset_game_state();
-        zul::srand(11);
-        init_all_obj_lists();
-        for (int y = 8; y < 13; ++y)
-            for (int x = 8; x < 13; ++x)
-                get_map_pos(x, y)->terrain_code = 1;
-        for (int id = 1; id < static_cast<int>(Player::list.size()); ++id) {
-            Player::list[id]->setControl(id <= 2 && !computers ? Player::kHuman : Player::kComputer);
-            Player::list[id]->setActive(true);
-        }
-        current_player = Player::list[1];
-        current_player_index = 1;
-    }
-    static Army* levy(int count, int player, int x) {
-        std::vector<Unit*> units;
-        for (int i = 0; i < count; ++i)
-            units.push_back(new_unit_from_template(get_unit_template(kSwordsman), Player::list[player]));
-        Army* army = Army::createItemAt(x, 10, Player::list[player]);
-        army->addUnits(units);
-        return army;
-    }
-    // A level-1 castle's walls around the defender.
-    static void castle(battle::Battle& fight) {
-        fight.defenses.castle = true;
-        fight.defenses.wallLevel = 3;
-        fight.defenses.fireInterval = 2;
-        fight.defenses.wallTiles = {11, 1, 3, 5, 7, 9};
-    }
     // Player 1's 15 swordsmen attack player 2's 15 in a level-1 castle; the hit points of the
     // survivors, attackers first.
     static std::vector<int> fight(bool computers = false) {
-        newWorld(computers);
-        Army* attacker = levy(15, 1, 11);
-        Army* defender = levy(15, 2, 10);
+        qvtest::new_plains_world(computers);
+        Army* attacker = qvtest::swordsmen_at(15, 1, 11);
+        Army* defender = qvtest::swordsmen_at(15, 2, 10);
         battle::Battle b;
-        castle(b);
+        qvtest::level_one_castle(b);
         b.run_battle(attacker, defender, nullptr);
         std::vector<int> survivors;
         for (const std::vector<Unit*>* list : {&b.attackerUnits, &b.defenderUnits})
@@ -366,8 +336,8 @@ TEST_F(ShellBattle, TheFieldIsGroundOrWaterWithTheDefendersMachineAndTheCastlesW
     game::ShellBattleScreenService door;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        newWorld();
-        Army* defender = levy(3, 2, 10);
+        qvtest::new_plains_world();
+        Army* defender = qvtest::swordsmen_at(3, 2, 10);
         defender->kind = c.armyKind;
         battle::Battle fight = {};
         fight.defenderArmyId = defender->id;
@@ -461,9 +431,9 @@ TEST_F(ShellBattle, NoPhotosUnlessAskedForNorOfUnseenFightsReplaysAndTheAdvisors
     }
     {
         SCOPED_TRACE("the advisor's runs and a replay");
-        newWorld();
-        Army* attacker = levy(5, 1, 11);
-        Army* defender = levy(5, 2, 10);
+        qvtest::new_plains_world();
+        Army* attacker = qvtest::swordsmen_at(5, 1, 11);
+        Army* defender = qvtest::swordsmen_at(5, 2, 10);
         WatchedScreen watched(WatchedScreen::Plan::kHurry);
         qvx::ScopedBattleScreenService installed(watched);
         battle::Battle first;
@@ -471,8 +441,8 @@ TEST_F(ShellBattle, NoPhotosUnlessAskedForNorOfUnseenFightsReplaysAndTheAdvisors
         fs::remove_all("replay");
         fs::create_directories("replay");
         folder_.write("replay/replay.ini", "WORK=true\nEXT=pcx\n");
-        Army* again = levy(5, 1, 11);
-        Army* other = levy(5, 2, 10);
+        Army* again = qvtest::swordsmen_at(5, 1, 11);
+        Army* other = qvtest::swordsmen_at(5, 2, 10);
         for (int run = 0; run < 10; ++run) {
             battle::Battle silent;
             silent.simulate(again, other, nullptr);
@@ -517,13 +487,13 @@ TEST_F(ShellBattle, AUnitWithoutItsBattlePictureIsABoxAndOneErrorLineAndTheFight
 
 // Last: the request to end the program stays for the rest of this process.
 TEST_F(ShellBattle, ZSigtermWhileAStrikeWaitsEndsTheFightAtOnceWithoutTheReplayQuestion) {
-    newWorld();
-    Army* attacker = levy(15, 1, 11);
-    Army* defender = levy(15, 2, 10);
+    qvtest::new_plains_world();
+    Army* attacker = qvtest::swordsmen_at(15, 1, 11);
+    Army* defender = qvtest::swordsmen_at(15, 2, 10);
     WatchedScreen watched(WatchedScreen::Plan::kQuitWhileWaiting);
     qvx::ScopedBattleScreenService installed(watched);
     battle::Battle b;
-    castle(b);
+    qvtest::level_one_castle(b);
     b.run_battle(attacker, defender, nullptr);
     EXPECT_TRUE(shutdown_requested());
     EXPECT_GE(watched.waits, 1) << "a strike waited";

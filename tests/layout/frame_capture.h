@@ -188,6 +188,15 @@ public:
         return ran;
     }
 
+    // A screen drawn outside the scene's frames (the battle screen draws and shows its own
+    // pictures while no frame runs): start before it draws and finish once it is shown, both on
+    // the thread that draws it.
+    void startDrawing() { tick(); }
+    CapturedFrame finishDrawing() {
+        started_ = false;
+        return collect();
+    }
+
     // ---- the frames' thread
 
     void tick() override {
@@ -317,10 +326,22 @@ private:
             if (served_ >= requests_)
                 return;
         }
+        CapturedFrame frame = collect();
+        if (frame.width == 0)
+            return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        result_ = std::move(frame);
+        served_ = requests_;
+        filled_.notify_all();
+    }
+
+    // The frame drawn since the last start, read from the back buffer; an empty one without it.
+    CapturedFrame collect() {
         BITMAP* buffer = alw::DoubleBuffer::getBuffer();
         if (!buffer)
-            return;
+            return CapturedFrame();
         CapturedFrame frame = std::move(current_);
+        current_ = CapturedFrame();
         frame.width = buffer->w;
         frame.height = buffer->h;
         frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height);
@@ -343,10 +364,7 @@ private:
             if (!text.covered)
                 measure(frame, text);
         }
-        std::lock_guard<std::mutex> lock(mutex_);
-        result_ = std::move(frame);
-        served_ = requests_;
-        filled_.notify_all();
+        return frame;
     }
 
     static std::shared_ptr<alw::MenuManager> currentMenus() {
