@@ -20,6 +20,9 @@ function(qv_add_test_folder name)
     # The files stay in the program's sources for editors; the batches compile them.
     set_source_files_properties(${srcs} PROPERTIES HEADER_FILE_ONLY ON)
     add_executable(${name} ${batches} ${srcs})
+    # GCC takes an included test file for a header and warns that its fixtures in an anonymous
+    # namespace are bases of tests with external linkage; in a batch that is as intended.
+    target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   else()
     add_executable(${name} ${srcs})
   endif()

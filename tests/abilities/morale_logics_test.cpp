@@ -105,8 +105,9 @@ TEST_F(MoraleLogics, ZealotsAreMarkedAtHomeAndMayLoseHeartAbroad) {
         EXPECT_EQ(info.code, row.code);
         EXPECT_EQ(info.message, row.message);
         EXPECT_EQ(u->effects.effects.size(), row.effect != 0 ? 1u : 0u);
-        if (row.effect != 0)
+        if (row.effect != 0) {
             EXPECT_TRUE(u->effects.has(row.effect));
+        }
     }
 }
 

@@ -109,8 +109,9 @@ TEST_F(SiteLogics, BuilderBuriesUpToThreeBodiesHeroesFirst) {
         }
         ASSERT_EQ(graveyards.size(), 1u);
         GraveYard* graveyard = graveyards.front();
-        if (existing != nullptr)
+        if (existing != nullptr) {
             EXPECT_EQ(graveyard, existing);
+        }
         EXPECT_EQ(graveyard->warriors, row.graveyard ? 6 : 2);
         EXPECT_EQ(graveyard->heroes, 1);
         EXPECT_EQ(graveyard->owner, PlayerUtil::getNeutralPlayer()->getId());

@@ -196,8 +196,9 @@ TEST_F(ArmyMoveStepTest, AWholeGarrisonStoppedAfterLeavingIsItsCastlesArmyAgain)
         shift_held = c.shift;
         EXPECT_FALSE(move_army(garrison, 7, 5));
         shift_held = false;
-        if (!c.shown.empty())
+        if (!c.shown.empty()) {
             EXPECT_TRUE(journal.contains(c.shown)) << ::testing::PrintToString(journal.lines);
+        }
         ASSERT_TRUE(garrison->isInUse());
         EXPECT_EQ(castle->getArmy(), garrison) << "the castle's army again";
         EXPECT_EQ(cell(8, 5).overlay_code, kFlagCode);

@@ -84,8 +84,9 @@ TEST_F(BanditRaidsTest, TheBandAttacksWeakEnemiesOnForestOrAnywhereWhenLively) {
         lair->performActiveBehavior();
         EXPECT_EQ(!traced("AI targetScore: ").empty(), r.attacked) << traceText();
         EXPECT_EQ(!target->isInUse() || target->getUnitCount() == 0, r.attacked);
-        if (r.activity == 0)
+        if (r.activity == 0) {
             EXPECT_EQ(band->getPosition(), zul::Point(7, 6)) << "nobody moves";
+        }
     }
 }
 

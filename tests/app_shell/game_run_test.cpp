@@ -324,15 +324,17 @@ TEST(GameRun, ADamagedStartFileIsToldThenTheStartEndsOrGoesOn) {
             EXPECT_NE(std::string::npos, told[0].find("[Error]")) << told[0];
             EXPECT_NE(std::string::npos, told[0].find(c.message)) << told[0];
             EXPECT_NE(std::string::npos, told[0].find(c.advice)) << told[0];
-            if (!data)
+            if (!data) {
                 EXPECT_NE(std::string::npos, told[0].find("] " + file + " cannot be used: ")) << told[0];
+            }
         } else {
             EXPECT_TRUE(told.empty()) << told[0];
         }
         // Options and profiles are read before the window opens; a later failure takes the
         // program down in order.
-        if (c.outcome == kEnds && file.rfind("config/options", 0) != 0 && file.rfind("profile/", 0) != 0)
+        if (c.outcome == kEnds && file.rfind("config/options", 0) != 0 && file.rfind("profile/", 0) != 0) {
             EXPECT_NE(std::string::npos, log.find("Deinit game... done.")) << "taken down in order";
+        }
         if (c.outcome == kMenuAsGuest) {
             const std::vector<std::string> read = lines_with(log, "RunParser() with: profile/");
             ASSERT_FALSE(read.empty());

@@ -177,8 +177,9 @@ protected:
     bool answer(std::size_t after, const std::function<void()>& hand,
                 const std::function<bool(T&)>& check = nullptr) {
         T* dialog = dialogs_->wait<T>(after, 60);
-        if (dialog && check)
+        if (dialog && check) {
             EXPECT_TRUE(qvtest::BuiltDialogs::holds<T>(dialog, check, 2)) << "what the dialog shows";
+        }
         for (int attempt = 0; dialog && attempt < 4 && qvtest::BuiltDialogs::alive(dialog); ++attempt) {
             hand();
             qvtest::BuiltDialogs::gone(dialog, 5);

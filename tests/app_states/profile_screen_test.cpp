@@ -100,8 +100,9 @@ protected:
         click(150, 146);
         ASSERT_TRUE(qvtest::xdo("key --delay 20 End" + repeat(" BackSpace", 26)));
         ASSERT_TRUE(waitFor([this] { return shown().name.empty(); }, 10)) << shown().name;
-        if (!text.empty())
+        if (!text.empty()) {
             ASSERT_TRUE(qvtest::xdo("type --delay 60 '" + text + "'"));
+        }
         ASSERT_TRUE(waitFor([this, &text] { return shown().name == text; }, 10)) << shown().name;
     }
     static std::string repeat(const std::string& piece, int n) {

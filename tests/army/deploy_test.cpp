@@ -416,8 +416,9 @@ void check_world(const char* step) {
             unitsOnCell[c] += a->getUnitCount();
     }
     for (const Unit* u : Unit::list)
-        if (u->isInUse())
+        if (u->isInUse()) {
             EXPECT_EQ(slotsOfUnit[u->id], 1) << "unit " << u->id;
+        }
     for (const auto& [c, count] : unitsOnCell)
         EXPECT_LE(count, 2 * Army::kMaxUnits);
     // The two places of a cell hold only armies in use that stand there, openly.

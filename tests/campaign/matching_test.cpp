@@ -209,8 +209,9 @@ TEST_F(MatchingTest, AreasAndTheirBounds) {
         ASSERT_EQ(c.cells > 0 ? 2u : 1u, area.size());  // the good second area is always read
         std::vector<zul::Point> cells;
         zul::circles_area({area.front()}, cells);
-        if (c.cells > 0)
+        if (c.cells > 0) {
             EXPECT_EQ(c.cells, cells.size());
+        }
         EXPECT_EQ(c.error, log.contains("read_area_from() - failed")) << log.text();
     }
 }

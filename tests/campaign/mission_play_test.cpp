@@ -211,8 +211,9 @@ TEST_F(MissionPlayTest, AMarkerCountsDownItsTurnsAndTheLimitEndsTheObjective) {
         newTurn(t.turn);
         qvx::campaign::campaign_tick();
         EXPECT_EQ(hold.isFinished(), t.expired);
-        if (!t.expired)
+        if (!t.expired) {
             EXPECT_EQ(screen.markerCaptions.at(marker), t.caption);
+        }
     }
     EXPECT_TRUE(hold.hasSucceeded());
     EXPECT_EQ(hold.getFinishTurn(), 8);

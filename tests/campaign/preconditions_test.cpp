@@ -31,8 +31,9 @@ TEST_F(PreconditionTest, EveryTypeHasACheckAndTypesWithoutATestAreNeverDecided) 
     for (const auto& [type, fn] : hook_state_checks) {
         ASSERT_NE(nullptr, fn) << type;
         if (type == qvx::eActionHook_HoldCastle || type == qvx::eActionHook_SelectArmy ||
-            type == qvx::eActionHook_ActivePlayers || type == qvx::eActionHook_ObjectiveForceComplete)
+            type == qvx::eActionHook_ActivePlayers || type == qvx::eActionHook_ObjectiveForceComplete) {
             EXPECT_EQ(0, check(type, "<pos><x>1</x><y>1</y></pos><turn>1</turn>")) << type;
+        }
     }
 }
 

@@ -83,8 +83,9 @@ protected:
         ASSERT_TRUE(qvtest::xdo("keydown " + name));
         ASSERT_TRUE(qvtest::wait_until([scancode] { return ::key[scancode] != 0; }));
         ASSERT_TRUE(qvtest::xdo("keyup " + name));
-        if (read)
+        if (read) {
             EXPECT_TRUE(qvtest::wait_until([] { return !keypressed(); }, 5000)) << name << " was not read";
+        }
         ASSERT_TRUE(qvtest::xdo("keyup Control_L"));
         ASSERT_TRUE(qvtest::wait_until([] { return !ctrl_held.load(); }));
     }

@@ -131,8 +131,9 @@ TEST_F(CityTest, EvolutionFeedsAndEmptiesTheStores) {
         }
         city->evolve();
         EXPECT_EQ(city->food, r.expectedCastleFood);
-        if (v != nullptr)
+        if (v != nullptr) {
             EXPECT_EQ(v->food, r.expectedVillageFood);
+        }
     }
     // The yield goes to every village, whoever holds it: 2.0 x 0.5 x 10 on Normal quit-rent.
     freshWorld();

@@ -79,8 +79,9 @@ TEST_F(SiteVisitsTest, TheQuestionBeforeEnteringAGuardedSite) {
         const bool goOn = v->askBeforeEnter(band(1, r.visitor));
         EXPECT_EQ(goOn, r.asked == nullptr) << "a no stops the move";
         EXPECT_EQ(screen().lines.size(), r.asked != nullptr ? 1u : 0u);
-        if (r.asked != nullptr)
+        if (r.asked != nullptr) {
             EXPECT_TRUE(screen().contains(r.asked));
+        }
     }
     Village* v = village(kMen, 20, 2.0f, nullptr, 10, 2);
     v->setArmy(armyAt(0, 6, band(3, kMen), kMen));

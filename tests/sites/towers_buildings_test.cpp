@@ -206,8 +206,9 @@ TEST_F(TowersBuildingsTest, MagesComeEveryThirdTurnByTheOwnersReputation) {
         EXPECT_EQ(posted().size(), c.type < 0 ? 0u : 2u);
         for (const UnitProduceBaseEvent* event : posted())
             EXPECT_EQ(event->unitTemplates.at(0).type, c.type);
-        if (c.type < 0)
+        if (c.type < 0) {
             EXPECT_EQ(tower->getPerTurnsSequence(MageTower::kWhiteMageKey)->getCounter(), 1);
+        }
     }
 }
 

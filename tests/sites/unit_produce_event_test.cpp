@@ -149,8 +149,9 @@ TEST_F(UnitProduceEventTest, ARunMakesWhatTheOwnerCanHaveAndChargesWhatWasPlaced
                 foreign = nullptr;
             }
         }
-        if (mill != nullptr)
+        if (mill != nullptr) {
             EXPECT_EQ(liveUnits(mill->getArmy()), std::max(c.garrison, 0) + placedSoFar - c.placedBefore);
+        }
         if (!c.scenarioIds.empty()) {
             std::vector<int> ids;
             for (const Unit* unit : Army::getItemAt(5, 3)->getUnits())

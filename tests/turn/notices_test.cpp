@@ -25,8 +25,9 @@ TEST_F(NoticesTest, GiftTextsParseSafely) {
     for (const Case& c : cases) {
         std::int32_t amount = 0;
         EXPECT_EQ(c.parsed, parse_gift_gold(c.text, amount)) << c.text;
-        if (c.parsed)
+        if (c.parsed) {
             EXPECT_EQ(c.amount, amount) << c.text;
+        }
     }
     std::int32_t amount = 0;
     ASSERT_TRUE(parse_gift_gold(format_gift_gold(250), amount));
