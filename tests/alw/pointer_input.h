@@ -16,6 +16,7 @@
 
 #include "alw/pointer_device.h"
 #include "screen.h"
+#include "support/command_output.h"
 
 namespace qvtest {
 
@@ -49,12 +50,7 @@ inline std::string window_id() {
     const std::string command = "xdotool search --name '^" + window_title() + "$' 2>/dev/null";
     std::string id;
     for (int attempt = 0; attempt < 50 && id.empty(); ++attempt) {
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char line[64] = {0};
-            if (std::fgets(line, sizeof line, pipe))
-                id = std::string(line).substr(0, std::string(line).find_first_of("\r\n"));
-            ::pclose(pipe);
-        }
+        id = first_line_of(command);
         if (id.empty())
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -93,6 +89,30 @@ inline bool move_pointer(int x, int y) {
 
 inline void sleep_ms(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// Allegro's position_mouse at (x, y) of the window, waited for until the X server has the
+// pointer there too: Allegro moves the X pointer a little later, on its own thread, and until
+// then a real move is taken as a step from where the X pointer still stands, which puts
+// Allegro's pointer elsewhere (at a screen edge, where the map view scrolls).
+inline bool place_pointer(int x, int y) {
+    position_mouse(x, y);
+    // xdotool's window-relative reading: "X=..." and "Y=..." lines, the window's own.
+    const std::string where = "xdotool getmouselocation --shell 2>/dev/null | tr '\\n' ' '";
+    const std::string origin = "xdotool getwindowgeometry --shell " + window_id() + " 2>/dev/null | tr '\\n' ' '";
+    int left = 0;
+    int top = 0;
+    if (std::sscanf(first_line_of(origin).c_str(), "WINDOW=%*d X=%d Y=%d", &left, &top) != 2)
+        return false;
+    return wait_until(
+        [&] {
+            int px = -1;
+            int py = -1;
+            const bool read = std::sscanf(first_line_of(where).c_str(), "X=%d Y=%d", &px, &py) == 2;
+            sleep_ms(20);
+            return read && px == left + x && py == top + y && mouse_x == x && mouse_y == y;
+        },
+        5000);
 }
 
 }  // namespace qvtest

@@ -17,6 +17,7 @@
 
 #include "app_shell/game_process.h"
 #include "app_shell/x_window.h"
+#include "support/command_output.h"
 
 namespace qvtest {
 
@@ -81,8 +82,8 @@ public:
     bool find(int seconds = 60) {
         return wait_for(
             [this] {
-                id_ = output_of("xdotool search --name '^Quorvane Project' 2>/dev/null");
-                title_ = id_.empty() ? std::string() : output_of("xdotool getwindowname " + id_ + " 2>/dev/null");
+                id_ = first_line_of("xdotool search --name '^Quorvane Project' 2>/dev/null");
+                title_ = id_.empty() ? std::string() : first_line_of("xdotool getwindowname " + id_ + " 2>/dev/null");
                 return !title_.empty();
             },
             seconds);
@@ -204,17 +205,6 @@ public:
     }
 
 private:
-    static std::string output_of(const std::string& command) {
-        std::string line;
-        if (FILE* pipe = ::popen(command.c_str(), "r")) {
-            char buffer[128] = {0};
-            if (std::fgets(buffer, sizeof buffer, pipe))
-                line = std::string(buffer).substr(0, std::string(buffer).find_first_of("\r\n"));
-            ::pclose(pipe);
-        }
-        return line;
-    }
-
     const GameFolder& folder_;
     std::string id_;
     std::string title_;
