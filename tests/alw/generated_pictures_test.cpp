@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -109,6 +110,20 @@ TEST_F(GeneratedPicturesTest, BannersLoadMaskedOnMagenta) {
             EXPECT_EQ(getpixel(banner, banner->w - 1, banner->h - 1), MASK_COLOR_32) << path;
             destroy_bitmap(banner);
         }
+}
+
+// The menus' link to the web service is a picture by itself: its face carries its icon in
+// both states, not a bare button face (four colours: face, light and dark edge, outline).
+TEST_F(GeneratedPicturesTest, TheMenusLinkShowsItsIcon) {
+    for (const char* path : {"assets/skins/common/menu_top.tga", "assets/skins/common/menu_top_focused.tga"}) {
+        std::unique_ptr<BITMAP, void (*)(BITMAP*)> link(load_bitmap(path, nullptr), destroy_bitmap);
+        ASSERT_TRUE(link) << path;
+        std::set<int> middle;
+        for (int y = 0; y < link->h; ++y)
+            for (int x = link->w / 2 - link->h / 2; x < link->w / 2 + link->h / 2; ++x)
+                middle.insert(getpixel(link.get(), x, y));
+        EXPECT_GE(middle.size(), 12u) << path;
+    }
 }
 
 // Draws generated pictures into the window, takes a screenshot the way the game does (through

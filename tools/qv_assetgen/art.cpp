@@ -890,6 +890,19 @@ void bevel(Canvas& c, const Rgb& face, bool pressed) {
     rect(c.bmp, 0, 0, w - 1, h - 1, col({30, 30, 30}));
 }
 
+// A button face; one with an icon (a picture that is a button by itself, as the menu's link to
+// the web service) carries it in a square in the middle, or in its listed box.
+void draw_button(Canvas& c, const PictureSpec& pic, const std::string& state) {
+    bevel(c, button_face(state), state == "press");
+    if (pic.icon.empty())
+        return;
+    const int side = std::max(1, std::min(c.w(), c.h()) * 80 / 100);
+    int x = (c.w() - side) / 2, y = (c.h() - side) / 2, w = side, h = side;
+    if (pic.box[2] > 0)
+        icon_box(pic, 0, 0, 0, 0, x, y, w, h);
+    stamp_icon(c, pic.icon, x, y, w, h, style_of(pic.fg, pic.flip));
+}
+
 // An arrow of the compass on the clear picture: a shaft and a head pointing its way, light
 // with a dark rim, so that it reads on any ground.
 void draw_compass_arrow(Canvas& c, int dx, int dy, const Rgb& fill) {
@@ -1212,7 +1225,7 @@ BITMAP* draw_picture(const PictureSpec& own) {
     else if (kind == "wood")
         draw_wood(c, pic);
     else if (kind == "button")
-        bevel(c, button_face(arg1.empty() ? state : arg1), (arg1.empty() ? state : arg1) == "press");
+        draw_button(c, pic, arg1.empty() ? state : arg1);
     else if (kind == "arrow") {
         std::string way = has(pic.name, "left") ? "left" : "right";
         for (const Way& known : kCompass)
