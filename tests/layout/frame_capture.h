@@ -118,7 +118,9 @@ struct CapturedFrame {
         return !topType.empty() && topType == typeid(T).name();
     }
 
-    // Writes the pixels as a PNG; false when it cannot.
+    // Writes the pixels as a PNG; false when it cannot. Runs beside the frames: the pixels go
+    // in by _putpixel24, which ignores the drawing mode (putpixel follows the one the frames'
+    // thread has set, and a translucent mode set there blended a band of the picture into noise).
     bool savePng(const std::string& path) const {
         if (width <= 0 || height <= 0)
             return false;
@@ -128,7 +130,7 @@ struct CapturedFrame {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const unsigned p = pixels[static_cast<std::size_t>(y) * width + x];
-                putpixel(shot, x, y, makecol_depth(24, (p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff));
+                _putpixel24(shot, x, y, makecol24((p >> 16) & 0xff, (p >> 8) & 0xff, p & 0xff));
             }
         const bool saved = save_png(path.c_str(), shot, nullptr) == 0;
         destroy_bitmap(shot);
