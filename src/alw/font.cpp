@@ -40,6 +40,24 @@ std::string replace_line_break_marks(std::string text) {
     return text;
 }
 
+// The face's next smaller sizes, one after another down to the smallest, until one fits: true
+// with it in `chosen`; false with the last size tried in `chosen` (the font itself when the
+// library has none smaller).
+template <class Fits>
+bool shrink_until_fits(Font& font, int smallest, Fits fits, Font*& chosen) {
+    chosen = &font;
+    FontLibrary* library = FontLibrary::getInstance();
+    for (int size = font.getSize() - 1; library && size >= smallest; --size) {
+        Font* smaller = library->getFont(font.getName(), size, font.getStyle());
+        if (!smaller)
+            break;
+        chosen = smaller;
+        if (fits(*smaller))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 Font::Font(const std::string& name, int size, int style, ttf::Face* face)
@@ -256,17 +274,8 @@ FittedText fit_text(Font* font, const std::string& text, int width, int smallest
     const auto fits = [&](const Font& f) {
         return f.getTextBlockWidth(text) <= width && (height <= 0 || f.getInkBox(text).getHeight() <= height);
     };
-    if (!font || fits(*font))
+    if (!font || fits(*font) || shrink_until_fits(*font, smallest, fits, fitted.font))
         return fitted;
-    FontLibrary* library = FontLibrary::getInstance();
-    for (int size = font->getSize() - 1; library && size >= smallest; --size) {
-        Font* smaller = library->getFont(font->getName(), size, font->getStyle());
-        if (!smaller)
-            break;
-        fitted.font = smaller;
-        if (fits(*smaller))
-            return fitted;
-    }
     if (fitted.font->getTextBlockWidth(text) > width) {
         fitted.text = cut_text(*fitted.font, text, width);
         fitted.cut = true;
@@ -294,19 +303,8 @@ FittedText fit_lines(Font* font, const std::string& text, int width, int height,
                 return false;
         return true;
     };
-    if (fits(*font))
+    if (fits(*font) || shrink_until_fits(*font, smallest, fits, fitted.font))
         return fitted;
-    FontLibrary* library = FontLibrary::getInstance();
-    for (int size = font->getSize() - 1; library && size >= smallest; --size) {
-        Font* smaller = library->getFont(font->getName(), size, font->getStyle());
-        if (!smaller)
-            break;
-        fitted.font = smaller;
-        if (fits(*smaller)) {
-            fitted.text = text;
-            return fitted;
-        }
-    }
     // Too long even so: the lines the height holds, each within the width, the last with "...".
     const Font& f = *fitted.font;
     int shown = 0;
