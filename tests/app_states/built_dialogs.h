@@ -21,7 +21,6 @@
 #include "alw/gui_callbacks.h"
 #include "alw/pointer_input.h"
 #include "play/in_game_dialog.h"
-#include "zul/point.h"
 
 namespace qvtest {
 
@@ -56,16 +55,16 @@ public:
                     return found;
         return nullptr;
     }
-    // The last dialog of the type built after `after` others, once it is built and alive (a
-    // few frames drawn); null after the seconds.
+    // The last dialog of the type built after `after` others, once it is built, alive and run
+    // by the frames (its first update, under its mutex, has made its player); null after the
+    // seconds.
     template <class T>
     static T* wait(std::size_t after = 0, int seconds = 20) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (T* found = find<T>(after)) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(300));
-                return found;
-            }
+            if (T* found = find<T>(after))
+                if (running(found))
+                    return found;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return nullptr;
@@ -115,22 +114,20 @@ public:
         return true;
     }
 
-    // A left click at the screen point, and a key, in the window. The pointer is there first
-    // and rests a few frames (the widget under it hears it come), then the button is held a
-    // fifth of a second.
-    static bool click(const zul::Point& at) {
-        if (!move_pointer(at.x, at.y))
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(80));
-        return xdo("mousedown 1 sleep 0.2 mouseup 1");
-    }
+    // A key in the window.
     static bool key(const std::string& name) { return xdo("windowfocus --sync " + window_id() + " key " + name); }
-    static bool pointAt(const zul::Point& at) {
-        return xdo("mousemove --window " + window_id() + " " + std::to_string(at.x) + " " + std::to_string(at.y));
-    }
 
 private:
     using Entry = std::pair<QuorvaneInGameDialog*, std::shared_ptr<std::atomic<bool>>>;
+
+    // Whether the frames run the dialog, asked while it lives: a dialog waiting for its first
+    // update cannot end on its own.
+    static bool running(const QuorvaneInGameDialog* dialog) {
+        if (!alive(dialog))
+            return false;
+        std::lock_guard<std::recursive_mutex> lock(dialog->getMutex());
+        return dialog->getPlayer() != nullptr;
+    }
 
     static void onConstructed(alw::AllegroDialogBase* dialog) {
         if (auto* inGame = dynamic_cast<QuorvaneInGameDialog*>(dialog)) {
