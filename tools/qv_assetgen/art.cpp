@@ -1018,9 +1018,9 @@ void draw_arms(Canvas& c, const PictureSpec& pic) {
         }
     stamp_icon(c, pic.icon, static_cast<int>(sx + sw * 0.2), static_cast<int>(sy + sh * 0.14), static_cast<int>(sw * 0.6),
                static_cast<int>(sw * 0.6), style_of(pic.fg, pic.flip));
-    // The scroll: a ribbon from 40 to 260 across, 290 to 325 down (in a 300 x 340 picture),
-    // with curled ends.
-    const int top = h * 290 / 340, bottom = h * 325 / 340, left = w * 40 / 300, right = w * 260 / 300;
+    // The scroll: a ribbon from 40 to 260 across, 290 to 338 down (in a 300 x 340 picture),
+    // with curled ends: the turn's label and, below it, the next player's name stand on it.
+    const int top = h * 290 / 340, bottom = h * 338 / 340, left = w * 40 / 300, right = w * 260 / 300;
     for (int y = top; y <= bottom; ++y)
         for (int x = left - 14; x <= right + 14; ++x) {
             const bool end = x < left || x > right;
