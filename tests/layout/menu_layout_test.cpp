@@ -29,6 +29,12 @@ protected:
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         return ui_->last<T>();
     }
+    // The page's Next, as its button runs it.
+    template <class T>
+    void next(T* page) {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        page->onNext();
+    }
     // Closes the page as its exit button does, and lets the next one come.
     void leave(alw::AllegroDialogBase* page) {
         {
@@ -73,10 +79,7 @@ TEST_P(MenuLayout, TheMissionPagesOfTheCampaignAndTheTutorials) {
         settle();
         auto* board = page<game::CampaignDialog>();
         ASSERT_TRUE(board);
-        {
-            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-            board->onNext();
-        }
+        next(board);
         settle();
         check(stateName() + " missions", shoot());
     }
@@ -88,18 +91,12 @@ TEST_P(MenuLayout, TheThreePagesOfANewGame) {
     auto* map = page<game::NewGameDialog>();
     ASSERT_TRUE(map);
     check("new game: map", shoot());
-    {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        map->onNext();
-    }
+    next(map);
     leave(map);
     auto* levels = page<game::NewGameSettingsDialog>();
     ASSERT_TRUE(levels);
     check("new game: levels", shoot());
-    {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        levels->onNext();
-    }
+    next(levels);
     leave(levels);
     ASSERT_TRUE(page<game::NewGameSettingsDialog_2>());
     check("new game: switches", shoot());
@@ -125,16 +122,10 @@ TEST_P(RemovedMapLayout, TheMessageOfAMissionsRemovedMap) {
     settle();
     auto* board = page<game::CampaignDialog>();
     ASSERT_TRUE(board);
-    {
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        board->onNext();
-    }
+    next(board);
     settle();
     play(
-        [&] {
-            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-            board->onNext();
-        },
+        [&] { next(board); },
         [&] {
             const qvtest::CapturedFrame shot = boardAfter(board);
             ASSERT_TRUE(shot.topIs<SmallOkDialog>());
