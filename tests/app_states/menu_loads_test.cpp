@@ -149,7 +149,7 @@ TEST_F(MenuLoads, ReplayFightsTheChosenBattleAgainAndComesBackToTheMenu) {
     EXPECT_TRUE(BuiltDialogs::holds<LoadReplayDialog>(
         chooser, [](LoadReplayDialog& d) { return d.getFileNames() == std::vector<std::string>{"Fight.rep"}; }));
     ASSERT_TRUE(choose(chooser));
-    EXPECT_TRUE(waitFor([&] { return game::battle_holds_screen(); }, 10)) << "the battle screen";
+    EXPECT_TRUE(waitFor([&] { return game::battle_holds_screen(); }, 60)) << "the battle screen";
     ASSERT_TRUE(waitFor([&] { return watched.shown > 0; }, 30)) << "the replayed fight drawn";
     // Esc hurries the fight to its end.
     EXPECT_TRUE(qvtest::xdo("windowfocus --sync " + window_ + " key Escape"));

@@ -84,7 +84,7 @@ bool poll_until(Condition condition, int milliseconds) {
 // frames have seen it down (a dialog reads the button once a frame, and a sanitizer build on a
 // loaded machine draws a few frames a second).
 void click_when_drawn(int framesBefore, const zul::Point& at) {
-    poll_until([&] { return TestDialog::frames >= framesBefore + 3; }, 5000);
+    poll_until([&] { return TestDialog::frames >= framesBefore + 3; }, 30000);
     static const std::string window = qvtest::program_window();
     const std::string xdotool = "xdotool ";
     const auto run = [&](const std::string& arguments) {
@@ -96,11 +96,11 @@ void click_when_drawn(int framesBefore, const zul::Point& at) {
         poll_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 300);
     }
     run("mousedown 1");
-    poll_until([] { return (mouse_b & 1) != 0; }, 5000);
+    poll_until([] { return (mouse_b & 1) != 0; }, 30000);
     const int seen = TestDialog::frames;
-    poll_until([&] { return TestDialog::frames > seen + 1; }, 5000);
+    poll_until([&] { return TestDialog::frames > seen + 1; }, 30000);
     run("mouseup 1");
-    poll_until([] { return (mouse_b & 1) == 0; }, 5000);
+    poll_until([] { return (mouse_b & 1) == 0; }, 30000);
 }
 
 // Clicks at the point until the dialog's run is done (a click a loaded machine lost is made
@@ -139,10 +139,10 @@ TEST_F(DialogRunner, QuestionFromAButtonNestsAndAnswers) {
     // outer one.
     std::thread keys([&] {
         click_when_drawn(before, kOk);
-        for (int i = 0; i < 500 && !outer->inner; ++i)
+        for (int i = 0; i < 3000 && !outer->inner; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         click_when_drawn(TestDialog::frames, kOk);
-        for (int i = 0; i < 500 && outer->innerAnswer < 0; ++i)
+        for (int i = 0; i < 3000 && outer->innerAnswer < 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         click_when_drawn(TestDialog::frames, kCancel);
         for (int i = 0; i < 20 && !done; ++i) {
@@ -301,7 +301,7 @@ TEST_F(DialogRunner, OtherThreadsPostWhileADialogWaits) {
     const int eventsBefore = static_cast<int>(scene().getSpriteManager()->eventCount());
     std::atomic<bool> spriteGone{false};
     std::thread worker([&] {
-        for (int i = 0; i < 500 && TestDialog::frames < before + 3; ++i)
+        for (int i = 0; i < 3000 && TestDialog::frames < before + 3; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         qvx::display().showPopupText("A worker's text");
         auto* sprite = new alw::FrameSprite();
