@@ -432,19 +432,136 @@ TEST_F(MissionPlaces, EveryObjectivesBoxHasATitleOfItsOwn) {
     }
 }
 
-// The score counts a mission's objectives met and their bonus: the winning objective of every
-// mission is worth one, so that a victory outscores a defeat of the same standing; a hidden
-// objective stays out of the score (it carries none).
-TEST_F(MissionPlaces, AMissionsWinningObjectiveIsWorthABonusAndAHiddenOneIsNotScored) {
-    for (const OurObjective& ours : our_objectives()) {
+// Whether the mission is a lesson (the tutorial's folder): lessons score nothing.
+bool is_lesson(const std::string& mission) { return mission.find("campaign/first_steps/") == 0; }
+
+// The score counts a mission's objectives met and their bonus ("Bonus objectives score", met
+// out of shown): every objective of a mission that the score shows is worth a bonus of its own,
+// so that one missed shows as missing there, and the winning one is worth most, so that a
+// victory outscores a defeat of the same standing; a hidden objective stays out of the score.
+TEST_F(MissionPlaces, EveryObjectiveOfAMissionTheScoreShowsIsWorthABonusOfItsOwn) {
+    const std::vector<OurObjective> objectives = our_objectives();
+    std::map<std::string, int> winning;
+    for (const OurObjective& ours : objectives)
+        if (ours.objective->winning)
+            winning[ours.mission] = ours.objective->bonusScore;
+    for (const OurObjective& ours : objectives) {
         const qvx::campaign::Objective& objective = *ours.objective;
-        SCOPED_TRACE(ours.file + " objective " + std::to_string(objective.id));
-        if (objective.winning && ours.file.find("first_steps") == std::string::npos) {
-            EXPECT_GT(objective.bonusScore, 0);
-            EXPECT_TRUE(objective.showAsCompleted);
-        }
+        SCOPED_TRACE(ours.file + " objective " + std::to_string(objective.id) + " \"" + objective.name + "\"");
         if (objective.hidden) {
             EXPECT_FALSE(objective.showAsCompleted);
+            continue;
+        }
+        if (is_lesson(ours.mission))
+            continue;
+        EXPECT_TRUE(objective.showAsCompleted);
+        EXPECT_GT(objective.bonusScore, 0) << "missed, it would not show in the bonus row";
+        if (!objective.winning) {
+            EXPECT_LT(objective.bonusScore, winning[ours.mission]) << "worth as much as the victory";
+        }
+    }
+}
+
+using ObjectiveList = std::vector<const qvx::campaign::Objective*>;
+
+// The objectives the outcomes of the mission's objectives complete with failure (a "complete"
+// or "cancel" of their "objectives" action whose "result" is not 1), by id.
+std::set<int> failed_by_outcomes(const ObjectiveList& mission) {
+    std::set<int> ids;
+    for (const qvx::campaign::Objective* objective : mission)
+        for (const qvx::campaign::ObjectiveOutcome& outcome : objective->outcomes) {
+            const zul::xml::XmlElementPtr actions = parse_xml_text(outcome.actions);
+            if (!actions)
+                continue;
+            for (const zul::xml::XmlElementPtr& kind : actions->find_children("objectives"))
+                for (const char* tag : {"complete", "cancel"})
+                    for (const zul::xml::XmlElementPtr& order : kind->find_children(tag)) {
+                        const zul::xml::XmlElementPtr id = order->findChild("id");
+                        const zul::xml::XmlElementPtr result = order->findChild("result");
+                        if (id && (!result || result->getText() != "1"))
+                            ids.insert(std::stoi(id->getText()));
+                    }
+        }
+    return ids;
+}
+
+// Whether the objective can end in failure, by the way each of its ends comes: its turn limit
+// runs out with failure; another objective's outcome completes it with failure; or its hook
+// fails it. A castle to hold fails when it is lost, a site to search when it is searched
+// without the unit or found searched, a unit to survive when it dies, an objective to end one
+// way when it ends the other, and a place to enter or take, or a ritual, when the unit or task
+// force it names is gone (the check at its start). The other hooks only ever succeed: a new
+// turn, a selection, a place entered or taken by anyone, units to kill.
+bool can_fail(const qvx::campaign::Objective& objective, const ObjectiveList& mission, std::size_t depth = 0) {
+    if (objective.turnLimit.turns > 0 && !objective.turnLimit.result)
+        return true;
+    if (failed_by_outcomes(mission).count(objective.id))
+        return true;
+    const zul::xml::XmlElementPtr params = parse_xml_text(objective.hookParams);
+    const auto child = [&params](const char* tag) {
+        const zul::xml::XmlElementPtr found = params ? params->findChild(tag) : nullptr;
+        return found ? found->getText() : std::string();
+    };
+    switch (objective.hook) {
+        case qvx::eActionHook_HoldCastle:
+        case qvx::eActionHook_ExploreSite:
+        case qvx::eActionHook_ActivePlayers:
+            return true;
+        case qvx::eActionHook_UnitKill:
+            return child("survive") == "1";
+        case qvx::eActionHook_EnterSquare:
+        case qvx::eActionHook_CaptureObject:
+        case qvx::eActionHook_Ritual:
+            return qvx::actionhook::has_unit_param(params) || qvx::actionhook::has_taskforce_param(params);
+        case qvx::eActionHook_ObjectiveComplete: {
+            // Waiting for a success, it fails only when the other can fail; waiting for a
+            // failure, it fails when the other succeeds, which any objective may.
+            if (child("success") != "1" || depth > mission.size())
+                return true;
+            for (const qvx::campaign::Objective* other : mission)
+                if (std::to_string(other->id) == child("id"))
+                    return can_fail(*other, mission, depth + 1);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+// Our objectives that can fail, and how.
+struct Failing {
+    const char* file;
+    int id;
+    const char* how;
+};
+const Failing kFailing[] = {
+    {"campaign/border_wars/m1.xml", 3, "its six turns run out"},
+    {"campaign/border_wars/m2.xml", 12, "the hero dies before the village"},
+    {"campaign/border_wars/m2_more.xml", 14, "the hero dies before the wood"},
+    {"campaign/border_wars/m3.xml", 20, "the castle is lost"},
+    {"campaign/border_wars/m3.xml", 22, "the ruin is searched without the hero"},
+};
+
+// An objective that fails tells the player so: a failure without a message (or picture) shows
+// no box, and the objective only leaves the list. Every objective of ours that can fail, and
+// none other, is in the table of how it fails.
+TEST_F(MissionPlaces, EveryObjectiveThatCanFailSaysSoInAMessage) {
+    const std::vector<OurObjective> objectives = our_objectives();
+    std::map<std::string, ObjectiveList> missions;
+    for (const OurObjective& ours : objectives)
+        missions[ours.mission].push_back(ours.objective.get());
+    for (const OurObjective& ours : objectives) {
+        const qvx::campaign::Objective& objective = *ours.objective;
+        SCOPED_TRACE(ours.file + " objective " + std::to_string(objective.id) + " \"" + objective.name + "\"");
+        const Failing* failing = nullptr;
+        for (const Failing& f : kFailing)
+            if (ours.file == f.file && objective.id == f.id)
+                failing = &f;
+        const bool fails = can_fail(objective, missions[ours.mission]);
+        EXPECT_EQ(fails, failing != nullptr) << (fails ? "it can fail, and no case says how" : "it cannot fail");
+        if (fails) {
+            EXPECT_FALSE(objective.failMessage.empty() && objective.failMessagePic.empty())
+                << "it fails without a word when " << (failing ? failing->how : "it fails");
         }
     }
 }
