@@ -340,7 +340,8 @@ void expect_place(const OurObjective& ours, Described& described) {
     for (const zul::Point& at : all)
         EXPECT_EQ(random_site_that_may_take(at), "") << "at " << at.toString();
 
-    // The words say what stands on the hook's cells; a road is only named on a road.
+    // The words say what stands on the hook's cells; a road is only named on a road, and a cell
+    // said to lie out of the wood or on a road through it lies there.
     const PlaceRule& rule = place_rules().at(place->place);
     const std::string words = lower_case(objective.name + " " + objective.description);
     EXPECT_NE(words.find(rule.words), std::string::npos) << "the words do not say \"" << rule.words << "\"";
@@ -353,6 +354,12 @@ void expect_place(const OurObjective& ours, Described& described) {
         }
         if (words.find("road") != std::string::npos) {
             EXPECT_TRUE(get_map_pos(at.x, at.y)->hasRoad()) << "a road named at " << at.toString();
+        }
+        for (const auto& [phrase, inWood] : {std::pair<const char*, bool>{"out of the wood", false},
+                                             std::pair<const char*, bool>{"through the wood", true}}) {
+            if (words.find(phrase) != std::string::npos) {
+                EXPECT_EQ(get_map_pos(at.x, at.y)->isForest(), inWood) << "\"" << phrase << "\" at " << at.toString();
+            }
         }
         // An army entering a cell stands where the step ends: a cell it never stands on is
         // never entered.
