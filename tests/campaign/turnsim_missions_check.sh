@@ -64,5 +64,5 @@ grep -q 'player 2 (dark, computer): gold 300.0' "$work/normal.out" || fail "m1: 
 "$sim" --mission campaign/border_wars/m3.xml --seed 7 --rounds 6 --log "$work/m3.log" > "$work/m3.out" || fail "m3"
 grep -q 'objective: Hold your castle succeeded!' "$work/m3.out" || fail "m3: the castle held four turns does not succeed"
 grep -q 'Phase 0 completed for player' "$work/m3.log" || fail "m3: the second phase does not begin"
-grep -q 'marker 3 at (10,15) for player 1: Take the free city' "$work/m3.out" || fail "m3: no marker on the free city"
+grep -q 'marker 3 at (11,16) for player 1: Take the free city' "$work/m3.out" || fail "m3: no marker on the free city"
 echo "qv_turnsim mission checks passed"

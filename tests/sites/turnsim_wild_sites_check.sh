@@ -5,9 +5,9 @@
 # without slaves; plants start with one portion and grow one a cycle (22 after 21 neutral
 # turns); halfling homes start empty and reach 12 people and 200 food; every ghost ambush lies
 # in wait armed to strike every enemy (Four Realms and Great Expanse have some); Four Realms'
-# two abatis stand the game through, Two Fords' broken bridge stays razed; the map's empty
-# lairs crumble; bandit lairs' bands grow to at most 20 and their stashes stay under the limit;
-# a seeded run repeats itself.
+# two abatis stand the game through, and so do Two Fords' four bridge cells, whole; the map's
+# empty lairs crumble; bandit lairs' bands grow to at most 20 and their stashes stay under the
+# limit; a seeded run repeats itself.
 # Usage: turnsim_wild_sites_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -66,7 +66,8 @@ done
 [ "$(figure "$work/four_realms.out" start abatis)" -eq 2 ] || fail "four_realms: not 2 abatis"
 [ "$(figure "$work/four_realms.out" end abatis)" -eq 2 ] || fail "four_realms: an abatis went"
 [ "$(figure "$work/four_realms.out" start wind)" -ge 3 ] || fail "four_realms: its three wind mills"
-[ "$(figure "$work/two_fords.out" end razed)" -eq 1 ] || fail "two_fords: the broken bridge"
+[ "$(figure "$work/two_fords.out" end bridges)" -eq 4 ] || fail "two_fords: not 4 bridge cells"
+[ "$(figure "$work/two_fords.out" end razed)" -eq 0 ] || fail "two_fords: a bridge broken"
 
 run four_realms "$work/again.out" "$work/again.log"
 cmp -s "$work/four_realms.out" "$work/again.out" || fail "a seeded run did not repeat itself"

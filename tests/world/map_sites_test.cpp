@@ -133,24 +133,22 @@ TEST_F(MapSitesTest, FourRealmsMillsAbatisAndEveryWildSite) {
     EXPECT_GT(white, 0);
 }
 
-TEST_F(MapSitesTest, TwoFordsBrokenBridgeAndEveryWildSite) {
+// Two Fords' river is crossed by two bridges, side by side: both stand whole, each of its two
+// cells showing a whole bridge and crossed at the bridge's own cost.
+TEST_F(MapSitesTest, TwoFordsBridgesStandWholeAndEveryWildSite) {
     start_game_on("maps/two_fords.map");
     expectEveryWildSiteStanding();
-    const Bridge* broken = nullptr;
     int whole = 0;
     for (const Bridge* b : Bridge::list) {
         if (!b->isInUse())
             continue;
-        if (b->state == eRazed)
-            broken = b;
-        else
-            ++whole;
+        SCOPED_TRACE("bridge at " + std::to_string(b->x) + "," + std::to_string(b->y));
+        EXPECT_NE(b->state, eRazed);
+        EXPECT_EQ(code_at(*b), b->intactCode);
+        EXPECT_FALSE(b->useTerrainMoveCost) << "the river's cost";
+        ++whole;
     }
-    ASSERT_NE(broken, nullptr);
-    EXPECT_EQ(code_at(*broken), 158);
-    EXPECT_EQ(broken->intactCode, 68);
-    EXPECT_TRUE(broken->useTerrainMoveCost) << "the river's cost";
-    EXPECT_EQ(whole, 3) << "the other row still crosses";
+    EXPECT_EQ(whole, 4);
 }
 
 // Temples, portals, watch and mage towers, battlefields, mortars and the castles' buildings of
