@@ -1,7 +1,9 @@
 // The game's input under the play screen's boards on two_fords, driven by real clicks: the
 // click that closes a board is spent on the board (the castle manager's castle picture, which
 // closes on the press; a message's Ok and a row of the army's menu, which close on the release),
-// so that neither the map nor the side panel hears it.
+// so that neither the map nor the side panel hears it; and while the game score is open, the
+// pointer resting on a unit of the stack opens no unit sheet over it, while the board's own
+// button still answers.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,10 +15,13 @@
 #include "alw/button.h"
 #include "alw/input_handler.h"
 #include "alw/list_box.h"
+#include "app/game_states.h"
+#include "app/resolution_config.h"
 #include "army/army.h"
 #include "play/info_panel.h"
 #include "play/map_input.h"
 #include "play/message_launchers.h"
+#include "play/stack_area.h"
 #include "play_hands.h"
 #include "world/map_pos.h"
 #include "world/player.h"
@@ -175,6 +180,59 @@ TEST_F(BoardInput, TheClickThatClosesABoardNeverReachesTheMap) {
         selected_army = nullptr;
         clear_info_panel();
     }
+}
+
+// With the game score open, the pointer resting on the first unit of the selected army's stack
+// shows no unit sheet over the board; the board's Close still closes it, and then the same
+// pointer shows the sheet.
+TEST_F(BoardInput, UnderTheGameScoreTheStackOpensNoUnitSheetAndTheBoardsCloseAnswers) {
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        selected_army = makeArmy(2, 2, current_player, 2);
+    }
+    const zul::Point slot = get_resolution_config()->stackPos + zul::Point(20, 20);
+    struct Sheet {
+        int slot = -2;
+        std::size_t pictures = 0;
+    };
+    const auto sheet = [this] {
+        Sheet seen;
+        reads_.inFrame([&] {
+            seen.slot = play()->getStackAreaOwner()->getSlot();
+            seen.pictures = game::get_hover_popup()->attachedIds().size();
+        });
+        return seen;
+    };
+    Sheet under;
+    bool closed = false;
+    bool shownAfter = false;
+    const std::size_t base = scene().getUIManagerCount();
+    withHands([&] {
+        ASSERT_NO_FATAL_FAILURE(chooseFromBar(1, 2));
+        ASSERT_TRUE(waitForDialog(base));
+        ASSERT_TRUE(qvtest::move_pointer(slot.x, slot.y));
+        // Frames with the pointer resting there, each of which would have opened the sheet.
+        ASSERT_TRUE(settle(8));
+        shot("stack_under_game_score");
+        under = sheet();
+        const zul::Point close = closerOfTopBoard([](alw::AllegroDialogBase& b) { return button(b, "Close"); });
+        ASSERT_GE(close.x, 0) << "the board's Close";
+        click(close);
+        closed = waitForClose(base);
+        ASSERT_TRUE(qvtest::move_pointer(slot.x, slot.y));
+        shownAfter = reads_.waitUntil(
+            [&] {
+                return play()->getStackAreaOwner()->getSlot() == 0 &&
+                       !game::get_hover_popup()->attachedIds().empty();
+            },
+            10000);
+    });
+    EXPECT_EQ(-1, under.slot) << "no unit taken under the board";
+    EXPECT_EQ(0u, under.pictures) << "no unit sheet over the board";
+    EXPECT_TRUE(closed) << "the board's Close answers";
+    EXPECT_TRUE(shownAfter) << "with the board gone the unit's sheet shows";
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    selected_army = nullptr;
 }
 
 }  // namespace board_input_test
