@@ -11,9 +11,9 @@ AllegroInputHandler::AllegroInputHandler() : lastWheel_(mouse_z) {}
 
 void AllegroInputHandler::update() {
     if (mouseEnabled_) {
-        button(1, leftDown_, &AllegroInputHandler::onLeftPressed, &AllegroInputHandler::onLeftHeld,
+        button(1, leftDown_, leftSpent_, &AllegroInputHandler::onLeftPressed, &AllegroInputHandler::onLeftHeld,
                &AllegroInputHandler::onLeftReleased);
-        button(2, rightDown_, &AllegroInputHandler::onRightPressed, &AllegroInputHandler::onRightHeld,
+        button(2, rightDown_, rightSpent_, &AllegroInputHandler::onRightPressed, &AllegroInputHandler::onRightHeld,
                &AllegroInputHandler::onRightReleased);
         const int wheel = mouse_z;
         if (wheel != lastWheel_) {
@@ -27,8 +27,21 @@ void AllegroInputHandler::update() {
     }
 }
 
-void AllegroInputHandler::button(int bit, bool& down, Notification pressed, Notification held,
+void AllegroInputHandler::spendMouse() {
+    // One reading: Allegro's thread may change mouse_b meanwhile.
+    const int buttons = mouse_b;
+    leftSpent_ = !leftDown_ && (buttons & 1) != 0;
+    rightSpent_ = !rightDown_ && (buttons & 2) != 0;
+    lastWheel_ = mouse_z;
+}
+
+void AllegroInputHandler::button(int bit, bool& down, bool& spent, Notification pressed, Notification held,
                                  Notification released) {
+    if (spent) {
+        if (mouse_b & bit)
+            return;
+        spent = false;
+    }
     // mouse_b is read afresh at each test: Allegro's thread may change it meanwhile.
     if (mouse_b & bit) {
         if (!down) {

@@ -45,6 +45,10 @@ public:
     virtual void pollKeyboard() = 0;
     virtual void setKeyboardEnabled(bool enabled) = 0;
     virtual void setMouseEnabled(bool enabled) = 0;
+    // What the mouse did so far went to something else that had the input (a dialog): a
+    // button down now that the listeners have not seen pressed raises nothing, neither held nor
+    // released, until it has come up; the wheel's turns so far are not raised.
+    virtual void spendMouse() = 0;
 };
 
 // An empty base beside the input handler for the game's keyboard command handlers.
@@ -86,7 +90,7 @@ public:
     // up again; the wheel raises one notification per frame in which its position changed,
     // up when it grew. Then the keyboard, when enabled: pollKeyboard, notifyKeyboardListeners.
     // A half that is off changes nothing, so what happened meanwhile (a release, a wheel turn)
-    // is raised in the first frame after it is back on.
+    // is raised in the first frame after it is back on, unless spendMouse gave it away.
     void update() override;
 
     void onLeftPressed() override { notify(eLeftPressed); }
@@ -103,6 +107,7 @@ public:
     void pollKeyboard() override;
     void setKeyboardEnabled(bool enabled) override { keyboardEnabled_ = enabled; }
     void setMouseEnabled(bool enabled) override { mouseEnabled_ = enabled; }
+    void spendMouse() override;
     virtual void onWheel(bool up) { notify(up ? eWheelUp : eWheelDown); }
 
     // Registers the callback for a kind from 0 to 9, unless that callback is registered for
@@ -117,14 +122,18 @@ public:
 
 private:
     typedef void (AllegroInputHandler::*Notification)();
-    // One button (its bit of mouse_b): pressed, held or released by its state and the last one.
-    void button(int bit, bool& down, Notification pressed, Notification held, Notification released);
+    // One button (its bit of mouse_b): pressed, held or released by its state and the last one;
+    // nothing while it is spent and down.
+    void button(int bit, bool& down, bool& spent, Notification pressed, Notification held, Notification released);
     // Calls the kind's callbacks in the order of registration. A callback may add or remove
     // listeners: the ones registered when the notification began are called.
     void notify(int kind);
 
     bool leftDown_ = false;
     bool rightDown_ = false;
+    // Down for something else (spendMouse): the button's press, hold and release are not ours.
+    bool leftSpent_ = false;
+    bool rightSpent_ = false;
     int lastWheel_;
     bool mouseEnabled_ = true;
     bool keyboardEnabled_ = true;

@@ -244,6 +244,10 @@ void SceneManager::doUpdate() {
         for (std::size_t i = 0; i < layers.size(); ++i)
             layers[i]->processEvents(UIEventHandler(i + 1 == layers.size()));
     }
+    // With the game's input off the buttons down now went to the dialogs, also the one that
+    // closed a dialog on its press: the game does not take it up in the next frame.
+    if (!gameInput)
+        inputHandler_->spendMouse();
     // The open menu drawn again over them: a pop-up opened from a bar's button may cover the
     // bar. Its input was read in step 7, before the dialogs read theirs.
     menus->redrawOpen();

@@ -5,7 +5,10 @@
 // every UI manager from the bottom of the stack to the top, the display events over the
 // dialogs, the pointer for the named screen areas, the mouse pointer's picture and the flip
 // of the back buffer. The open menu reads its input before the dialogs, which do not see the
-// pointer while it is over the menu, and is drawn again after them. The screen is thus
+// pointer while it is over the menu, and is drawn again after them. What the mouse did in a
+// frame in which a blocking dialog had the input is spent on the dialog: a button pressed
+// then (the press that closed the dialog, say) reaches the game's own input neither when the
+// dialog has gone nor after, until it has come up. The screen is thus
 // stacked, bottom to top: layers up to 499999, the dialog layers, the open menu (of the top
 // layer), layers from 500000, the pointer.
 //

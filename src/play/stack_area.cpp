@@ -10,6 +10,7 @@
 #include "army/transport_army.h"
 #include "army/unit.h"
 #include "play/info_panel.h"
+#include "play/map_cursor.h"
 #include "play/map_view.h"
 #include "world/player.h"
 #include "zul/format.h"
@@ -96,6 +97,12 @@ void StackAreaOwner::previousPage() {
 }
 
 void StackAreaOwner::onHover() {
+    // As over the map: an open board or menu, or the game at work, has the input; no sheet
+    // comes over it.
+    if (!is_map_input_allowed()) {
+        onLeave();
+        return;
+    }
     PopUpEvent* popup = get_hover_popup();
     if (!selected_army || !current_player || selected_army->getOwner() != current_player->getId()) {
         popup->clear();

@@ -1,5 +1,6 @@
 // The army stack panel's screen area ("Stack"): while the pointer rests over a unit of the
-// selected army, the map view is covered by a sheet about that unit (its portrait fading in,
+// selected army, and no board, menu or work of the game has the input (as the map's own hover
+// asks), the map view is covered by a sheet about that unit (its portrait fading in,
 // its equipment and one page of its description), the slot blinks and the mouse wheel pages
 // through the sheet; over a transport's panel a short text about the carried army is shown.
 // The pictures hang on the hover pop-up.

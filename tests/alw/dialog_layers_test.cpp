@@ -117,7 +117,8 @@ TEST_F(DialogLayersTest, BlockingDialogOverANonBlockingOneAloneReactsAndTurnsGam
     EXPECT_EQ(upper->plainClicks, 1);
     EXPECT_EQ(g_presses, 1) << "no press raised while the blocking dialog is queued";
 
-    // Held down while the blocking dialog leaves: the press is raised in the first frame after.
+    // Pressed while the blocking dialog is up and held down while it leaves: the press was the
+    // dialog's, and the game hears it neither after it left nor when the button comes up.
     hover(700, 500);
     ASSERT_TRUE(qvtest::xdo("mousedown 1"));
     ASSERT_TRUE(qvtest::wait_until([] { return mouse_b == 1; }));
@@ -126,14 +127,15 @@ TEST_F(DialogLayersTest, BlockingDialogOverANonBlockingOneAloneReactsAndTurnsGam
     upper->close(1);
     frame();
     EXPECT_EQ(ui()->getLastHandler().result, true);
-    EXPECT_EQ(g_presses, 1) << "the frame that deletes it still had input off";
-    frame();
-    EXPECT_EQ(g_presses, 2) << "raised in the first frame after it left";
+    frames(2);
+    EXPECT_EQ(g_presses, 1) << "not raised after it left";
     ASSERT_TRUE(qvtest::xdo("mouseup 1"));
     ASSERT_TRUE(qvtest::wait_until([] { return mouse_b == 0; }));
     frames(2);
+    EXPECT_EQ(g_presses, 1);
     clickOn(lower->plain);
     EXPECT_EQ(lower->plainClicks, 2) << "the lower dialog runs again";
+    EXPECT_EQ(g_presses, 2) << "and the next press is the game's";
     input->removeListener(alw::eLeftPressed, count_press);
 }
 

@@ -117,6 +117,32 @@ TEST_F(InputHandlerTest, WhatHappensWhileMouseInputIsOffIsRaisedWhenItIsBackOn) 
     EXPECT_EQ(frame(), Journal{});
 }
 
+// Spent (taken by a dialog): a button down raises nothing, held or released, until it has come
+// up; the wheel's turns so far none. A press the listeners saw stays theirs.
+TEST_F(InputHandlerTest, ASpentButtonRaisesNothingUntilItHasComeUpAndSpentWheelTurnsNone) {
+    ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+    ASSERT_TRUE(buttons(1));
+    handler->spendMouse();
+    EXPECT_EQ(frame(), Journal{});
+    EXPECT_EQ(frame(), Journal{});
+    const int z = mouse_z;
+    ASSERT_TRUE(qvtest::xdo("click 4"));
+    ASSERT_TRUE(qvtest::wait_until([&] { return mouse_z == z + 1; }));
+    handler->spendMouse();
+    ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+    ASSERT_TRUE(buttons(0));
+    EXPECT_EQ(frame(), Journal{});
+
+    ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+    ASSERT_TRUE(buttons(1));
+    EXPECT_EQ(frame(), Journal{"left pressed"}) << "the next press is raised";
+    handler->spendMouse();
+    EXPECT_EQ(frame(), Journal{"left held"});
+    ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+    ASSERT_TRUE(buttons(0));
+    EXPECT_EQ(frame(), Journal{"left released"});
+}
+
 TEST_F(InputHandlerTest, ListenerRegistrationKeepsTheFirstOfOneKindAndCallback) {
     Journal second;
     handler->addListener(alw::eLeftPressed, &record<0>, &second);  // same kind and callback

@@ -12,6 +12,8 @@
 #include "alw/bitmap.h"
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
+#include "alw/menu.h"
+#include "alw/ui_manager.h"
 #include "alw/pixels.h"
 #include "app/common/army_move.h"
 #include "app/common/end_turn.h"
@@ -67,6 +69,24 @@ protected:
         init_all_obj_lists();
         ASSERT_TRUE(load_map(path, MapHeader(values)));
     }
+    // The stack's hover answers only while no board or menu has the input: for the test's time
+    // an empty dialog layer and menu layer of its own stand over the main menu's board.
+    class FreeInput {
+    public:
+        explicit FreeInput(game::QuorvaneSceneManager& scene) : scene_(scene) {
+            scene_.pushUIManager(std::make_shared<alw::UIManager>());
+            scene_.pushMenuManager(std::make_shared<alw::MenuManager>());
+        }
+        ~FreeInput() {
+            scene_.popMenuManager();
+            scene_.popUIManager();
+        }
+        FreeInput(const FreeInput&) = delete;
+        FreeInput& operator=(const FreeInput&) = delete;
+
+    private:
+        game::QuorvaneSceneManager& scene_;
+    };
     // The pointer over the middle of the stack panel's first slot, as Allegro sees it.
     static bool restOnFirstSlot() {
         const zul::Point at = get_resolution_config()->stackPos + zul::Point(20, 20);
@@ -314,6 +334,7 @@ TEST_F(Panels, StatusLineAndMenuRowFitBothScreens) {
 // sheet: its background, its portrait fading in from 75 by 15 a frame up to 225, and the hint.
 TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
     loadMap("two_fords");
+    const FreeInput input(scene());
     current_player = Player::list.at(1);
     Army* army = Army::createItemAt(2, 2, current_player);
     ASSERT_TRUE(army);
@@ -355,6 +376,7 @@ TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
 // caster's "Spells" last; backward from "Main" to the last page.
 TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
     loadMap("two_fords");
+    const FreeInput input(scene());
     current_player = Player::list.at(1);
     ASSERT_TRUE(restOnFirstSlot());
     struct Case {
@@ -399,6 +421,7 @@ TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
 // unit sheet; an empty transport shows nothing.
 TEST_F(Panels, OverATransportsPanelThePopUpTellsOfItsCargo) {
     loadMap("two_fords");
+    const FreeInput input(scene());
     current_player = Player::list.at(1);
     ASSERT_TRUE(restOnFirstSlot());
     Army* ship = Army::createItemAt(2, 2, current_player);
