@@ -698,6 +698,43 @@ void draw_dot(Canvas& c, const PictureSpec& pic) {
     draw_token(c, plain);
 }
 
+// The sky, far hills and ground of a scene of w x h at the pixel. `soft` 0: the hills and the
+// ground start at a line; more: they fade in over that many pixels on either side, so that
+// nothing in the view reads as a line.
+Rgb scene_at(const PictureSpec& pic, int x, int y, int w, int h, double soft) {
+    const int horizon = h * 68 / 100;
+    const int period = std::max(w, h) * 2;
+    auto sky = [&] {
+        Rgb p = mix(lighten(pic.bg, 0.45), pic.bg, static_cast<double>(y) / horizon);
+        const double cloud = fbm(x * 2.0, y * 4.0, period * 2, 141);
+        if (cloud > 0.6)
+            p = mix(p, Rgb{240, 236, 226}, (cloud - 0.6) * 1.5);
+        const double ridge = horizon - h * 0.12 * fbm(x, 0, period, 142) - h * 0.04;
+        const Rgb hills = mix(pic.fg2, pic.bg, 0.45);
+        if (soft <= 0)
+            return y > ridge ? hills : p;
+        return mix(p, hills, smoothstep(ridge - soft, ridge + soft, y));
+    };
+    auto ground = [&] {
+        const Rgb p = mix(pic.fg2, shade(pic.fg2, 0.5), static_cast<double>(y - horizon) / (h - horizon));
+        return offset(p, static_cast<int>((fbm(x, y, period, 143) - 0.5) * 30));
+    };
+    if (soft <= 0)
+        return y < horizon ? sky() : ground();
+    return mix(sky(), ground(), smoothstep(horizon - soft, horizon + soft, y));
+}
+
+// A dark edge three pixels wide round the picture.
+void dark_edge(Canvas& c) {
+    const int w = c.w(), h = c.h();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int d = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y));
+            if (d < 3)
+                c.put(x, y, Rgb{30, 22, 14}, 255 - d * 60);
+        }
+}
+
 // A scene: a sky or backdrop gradient, far hills, the ground, the icon standing on it and a
 // second icon small beside it.
 void draw_scene(Canvas& whole, const PictureSpec& pic) {
@@ -710,38 +747,39 @@ void draw_scene(Canvas& whole, const PictureSpec& pic) {
     BITMAP* inner = create_sub_bitmap(whole.bmp, 0, 0, whole.w() - m, whole.h() - m);
     Canvas c{inner, whole.alpha};
     const int w = c.w(), h = c.h();
-    const int horizon = h * 68 / 100;
-    const int period = std::max(w, h) * 2;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            Rgb p;
-            if (y < horizon) {
-                p = mix(lighten(pic.bg, 0.45), pic.bg, static_cast<double>(y) / horizon);
-                const double cloud = fbm(x * 2.0, y * 4.0, period * 2, 141);
-                if (cloud > 0.6)
-                    p = mix(p, Rgb{240, 236, 226}, (cloud - 0.6) * 1.5);
-                const double ridge = horizon - h * 0.12 * fbm(x, 0, period, 142) - h * 0.04;
-                if (y > ridge)
-                    p = mix(pic.fg2, pic.bg, 0.45);
-            } else {
-                p = mix(pic.fg2, shade(pic.fg2, 0.5), static_cast<double>(y - horizon) / (h - horizon));
-                p = offset(p, static_cast<int>((fbm(x, y, period, 143) - 0.5) * 30));
-            }
-            c.fill(x, y, offset(p, static_cast<int>(grain(x, y, 144) * 4)));
-        }
+        for (int x = 0; x < w; ++x)
+            c.fill(x, y, offset(scene_at(pic, x, y, w, h, 0), static_cast<int>(grain(x, y, 144) * 4)));
     int x, y, bw, bh;
     icon_box(pic, 25, 14, 50, 66, x, y, bw, bh);
     stamp_icon(c, pic.icon, x, y, bw, bh, style_of(pic.fg, pic.flip));
     if (!pic.icon2.empty())
         stamp_icon(c, pic.icon2, w * 4 / 100, h * 50 / 100, w * 28 / 100, h * 38 / 100, style_of(lighten(pic.fg, 0.2), !pic.flip));
-    // A dark edge frames the scene.
-    for (int y0 = 0; y0 < h; ++y0)
-        for (int x0 = 0; x0 < w; ++x0) {
-            const int d = std::min(std::min(x0, w - 1 - x0), std::min(y0, h - 1 - y0));
-            if (d < 3)
-                c.put(x0, y0, Rgb{30, 22, 14}, 255 - d * 60);
-        }
+    dark_edge(c);
     destroy_bitmap(inner);
+}
+
+// A landscape to lay boards over: a scene whose sky, hills and meadow fade into each other with
+// no line anywhere, so that a translucent board over it shows only soft colour, and the icon
+// (a castle) standing in its box on a soft patch of shade, where the list keeps it clear of the
+// boards.
+void draw_landscape(Canvas& c, const PictureSpec& pic) {
+    const int w = c.w(), h = c.h();
+    const double soft = h * 0.02;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            c.fill(x, y, offset(scene_at(pic, x, y, w, h, soft), static_cast<int>(grain(x, y, 144) * 4)));
+    int x, y, bw, bh;
+    icon_box(pic, 70, 40, 25, 30, x, y, bw, bh);
+    const double cx = x + bw / 2.0, cy = y + bh * 0.97;
+    for (int py = y; py < std::min(h, y + bh + bh / 8); ++py)
+        for (int px = x - bw / 8; px < x + bw + bw / 8; ++px) {
+            const double d = std::hypot((px - cx) / (bw * 0.62), (py - cy) / (bh * 0.07));
+            if (d < 1)
+                c.put(px, py, Rgb{40, 50, 20}, static_cast<int>(90 * (1 - d * d)));
+        }
+    stamp_icon(c, pic.icon, x, y, bw, bh, style_of(pic.fg, pic.flip));
+    dark_edge(c);
 }
 
 // An avatar: head and shoulders on a round backdrop; with alpha the corners stay clear.
@@ -1189,7 +1227,7 @@ bool is_known_kind(const std::string& kind) {
     if (k == "button")
         return parts.size() == 1 || (parts.size() == 2 && (parts[1] == "idle" || parts[1] == "focus" || parts[1] == "press"));
     static const char* const plain[] = {"panel", "wood",  "arrow",  "site",  "figure", "portrait", "army",  "token",
-                                        "icon",  "dot",   "scene",  "avatar", "banner", "cursor",  "frame", "arms",
+                                        "icon",  "dot",   "scene",  "landscape", "avatar", "banner", "cursor",  "frame", "arms",
                                         "helpmap", "wall", "hatch", "selection", "clear"};
     return parts.size() == 1 && std::any_of(std::begin(plain), std::end(plain), [&](const char* p) { return k == p; });
 }
@@ -1197,7 +1235,7 @@ bool is_known_kind(const std::string& kind) {
 bool kind_needs_icon(const std::string& kind) {
     const std::string k = kind_parts(kind)[0];
     static const char* const withIcon[] = {"site", "part", "figure", "portrait", "army", "token", "icon",
-                                           "scene", "avatar", "banner", "arms", "helpmap", "sheet"};
+                                           "scene", "landscape", "avatar", "banner", "arms", "helpmap", "sheet"};
     return std::any_of(std::begin(withIcon), std::end(withIcon), [&](const char* p) { return k == p; });
 }
 
@@ -1260,6 +1298,8 @@ BITMAP* draw_picture(const PictureSpec& own) {
         draw_dot(c, pic);
     else if (kind == "scene")
         draw_scene(c, pic);
+    else if (kind == "landscape")
+        draw_landscape(c, pic);
     else if (kind == "avatar")
         draw_avatar(c, pic);
     else if (kind == "banner")
