@@ -558,38 +558,91 @@ void draw_part(Canvas& c, const PictureSpec& pic, int columns, int rows) {
     destroy_bitmap(big);
 }
 
+// Stamps the icon as large as its silhouette, with the outline and the shadow round it, fits
+// the box (x, y, w, h), keeping its shape: centred across, and standing on the box's foot or
+// centred down. Nothing is drawn outside the box.
+void stamp_fitted(Canvas& c, const std::string& name, int x, int y, int w, int h, const IconStyle& style, bool stand) {
+    // The silhouette's extent on a mask of 128: the first size to try.
+    const Mask* probe = icon_mask(name, 128, 128);
+    if (!probe)
+        return;
+    auto bounds = [&](const Mask& m, int& x0, int& y0, int& x1, int& y1) {
+        x0 = m.w, y0 = m.h, x1 = -1, y1 = -1;
+        for (int my = 0; my < m.h; ++my)
+            for (int mx = 0; mx < m.w; ++mx)
+                if (m.at(mx, my) > 0) {
+                    x0 = std::min(x0, mx);
+                    x1 = std::max(x1, mx);
+                    y0 = std::min(y0, my);
+                    y1 = std::max(y1, my);
+                }
+        return x1 >= 0;
+    };
+    int x0, y0, x1, y1;
+    if (!bounds(*probe, x0, y0, x1, y1))
+        return;
+    int side = static_cast<int>(std::min(w * 128.0 / (x1 - x0 + 1), h * 128.0 / (y1 - y0 + 1))) + 1;
+    for (; side >= 4; --side) {
+        const Mask& m = *icon_mask(name, side, side);
+        if (!bounds(m, x0, y0, x1, y1))
+            return;
+        if (style.flip) {
+            const int mirrored = side - 1 - x1;
+            x1 = side - 1 - x0;
+            x0 = mirrored;
+        }
+        // The outline's ring and the shadow's offset (below and right) round the silhouette.
+        const int r = style.outline ? std::max(1, side / 40) : 0;
+        const int left = r, top = r, right = std::max(r, style.shadow ? 1 : 0), bottom = std::max(r, style.shadow ? 2 : 0);
+        const int drawnW = x1 - x0 + 1 + left + right, drawnH = y1 - y0 + 1 + top + bottom;
+        if (drawnW > w || drawnH > h)
+            continue;
+        const int ix = x + (w - drawnW) / 2 + left - x0;
+        const int iy = (stand ? y + h - drawnH : y + (h - drawnH) / 2) + top - y0;
+        stamp_icon(c, name, ix, iy, side, side, style);
+        return;
+    }
+}
+
 // A unit on the battle field or in a list. The front view (the defender, facing the player)
 // stands lit with a dark outline on a light ring; the rear view (the attacker, seen from behind)
 // is mirrored, in shadow, with a light rim and a dark ring. A mounted unit's dismounted pictures
-// show its second icon, the rider on foot.
+// show its second icon, the rider on foot. The figure, what it holds and its ring keep to the
+// picture's box, so that units standing side by side each keep their own column.
 void draw_figure(Canvas& c, const PictureSpec& pic) {
     const bool rear = has(pic.name, "_rear");
     const bool dismounted = has(pic.name, "dismounted");
     const std::string& icon = dismounted && !pic.icon2.empty() ? pic.icon2 : pic.icon;
-    const int w = c.w(), h = c.h();
-    // The ring under the feet.
+    const int h = c.h();
+    int bx, by, bw, bh;
+    icon_box(pic, 5, 2, 90, 90, bx, by, bw, bh);
+    // The ring under the feet, as wide as the box.
     const Rgb ring = rear ? Rgb{60, 30, 30} : Rgb{236, 226, 190};
+    const double cx = bx + bw / 2.0, cy = h - h / 9.0, rx = bw / 2.0, ry = h * 0.1;
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const double d = std::hypot((x - w / 2.0) / (w * 0.42), (y - (h - h / 9.0)) / (h * 0.1));
+        for (int x = bx; x < bx + bw; ++x) {
+            const double d = std::hypot((x + 0.5 - cx) / rx, (y - cy) / ry);
             if (d < 1)
                 c.put(x, y, d > 0.7 ? ring : Rgb{0, 0, 0}, d > 0.7 ? 230 : 70);
         }
-    int x, y, bw, bh;
-    icon_box(pic, 5, 2, 90, 90, x, y, bw, bh);
     IconStyle s = style_of(pic.fg, pic.flip != rear);
     if (rear) {
         s.fill = shade(pic.fg, 0.55);
         s.rim = Rgb{236, 226, 190};
         s.light = 0.15;
     }
-    stamp_icon(c, icon, x, y, bw, bh, s);
-    if (!pic.held.empty()) {
-        IconStyle held = s;
-        held.fill = rear ? shade(pic.fg2, 0.6) : pic.fg2;
-        const int hx = s.flip ? 0 : w * 48 / 100;
-        stamp_icon(c, pic.held, hx, h * 30 / 100, w * 52 / 100, h * 52 / 100, held);
+    // The feet stand on the ring's middle; what the unit holds stands in front of it, on the
+    // side it faces.
+    const int foot = std::min(by + bh, h - h / 12);
+    if (pic.held.empty()) {
+        stamp_fitted(c, icon, bx, by, bw, foot - by, s, true);
+        return;
     }
+    const int figureW = bw * 82 / 100, heldW = bw * 55 / 100;
+    stamp_fitted(c, icon, s.flip ? bx + bw - figureW : bx, by, figureW, foot - by, s, true);
+    IconStyle held = s;
+    held.fill = rear ? shade(pic.fg2, 0.6) : pic.fg2;
+    stamp_fitted(c, pic.held, s.flip ? bx : bx + bw - heldW, h * 30 / 100, heldW, h * 52 / 100, held, false);
 }
 
 // A portrait card: a backdrop in the unit's colours, the unit large, a gilt frame; a soft
