@@ -478,20 +478,35 @@ void draw_road(Canvas& c, const std::string& sides) {
         }
 }
 
-// A wooden bridge over water, running along its axis; the ends rest on stone.
-void draw_bridge(Canvas& c, bool vertical, const std::string& part) {
+// A wooden bridge over water, running along its axis; the ends rest on stone. A broken one
+// lacks a stretch of its deck, with ragged ends, where the water shows and two fallen planks
+// float askew: the end piece away from its bank, the middle piece in its middle.
+void draw_bridge(Canvas& c, bool vertical, const std::string& part, bool broken) {
     const int w = c.w(), h = c.h();
     const int len = vertical ? h : w;
+    const int wide = vertical ? w : h;
+    const bool nearEnd = part == "left" || part == "top", farEnd = part == "right" || part == "bottom";
+    // The missing stretch along the axis; each column across ends it a few pixels off the line.
+    const double gapStart = nearEnd ? len * 0.5 : farEnd ? -len : len * 0.35;
+    const double gapEnd = nearEnd ? 2.0 * len : farEnd ? len * 0.5 : len * 0.65;
+    auto missing = [&](int a, int b) {
+        if (!broken)
+            return false;
+        const double ragged = (lattice(b / 2, 0, 114) - 0.5) * 6, ragged2 = (lattice(b / 2, 1, 114) - 0.5) * 6;
+        return a >= gapStart + ragged && a < gapEnd + ragged2;
+    };
     for (int a = 0; a < len; ++a)
-        for (int b = 9; b < (vertical ? w : h) - 9; ++b) {
+        for (int b = 9; b < wide - 9; ++b) {
+            if (missing(a, b))
+                continue;
             const int x = vertical ? b : a, y = vertical ? a : b;
-            const int across = b - 9, width = (vertical ? w : h) - 18;
+            const int across = b - 9, width = wide - 18;
             Rgb plank = mix(Rgb{112, 76, 40}, Rgb{150, 106, 60}, vnoise(a, b * 3, 4, kCell, 111));
             if (a % 5 == 0)
                 plank = Rgb{70, 46, 24};  // the gaps between planks
             if (across < 2 || across >= width - 2)
                 plank = Rgb{84, 56, 30};  // the rails
-            const bool abutment = (part == "left" || part == "top") ? a < 6 : (part == "right" || part == "bottom") ? a >= len - 6 : false;
+            const bool abutment = nearEnd ? a < 6 : farEnd ? a >= len - 6 : false;
             if (abutment)
                 plank = offset(mix(Rgb{130, 128, 120}, Rgb{160, 156, 146}, vnoise(x, y, 3, kCell, 112)), 0);
             c.fill(x, y, offset(plank, static_cast<int>(grain(x, y, 113) * 6)));
@@ -499,9 +514,31 @@ void draw_bridge(Canvas& c, bool vertical, const std::string& part) {
     // The shadow on the water beside the deck.
     for (int a = 0; a < len; ++a)
         for (int s = 0; s < 3; ++s) {
-            const int b = (vertical ? w : h) - 9 + s;
-            c.put(vertical ? b : a, vertical ? a : b, Rgb{0, 0, 0}, 90 - s * 25);
+            const int b = wide - 9 + s;
+            if (!missing(a, wide - 10))
+                c.put(vertical ? b : a, vertical ? a : b, Rgb{0, 0, 0}, 90 - s * 25);
         }
+    if (!broken)
+        return;
+    // Two wet planks in the water of the gap, turned off the deck's line, half under water.
+    const double middle = (std::max(0.0, gapStart) + std::min<double>(len, gapEnd)) / 2;
+    const struct {
+        double along, across, turn;
+    } fallen[] = {{middle - 3, wide * 0.36, 0.5}, {middle + 3, wide * 0.66, -0.35}};
+    for (const auto& f : fallen) {
+        const double ux = std::cos(f.turn), uy = std::sin(f.turn);
+        for (int a = 0; a < len; ++a)
+            for (int b = 0; b < wide; ++b) {
+                const double da = a - f.along, db = b - f.across;
+                const double u = db * ux + da * uy, v = -db * uy + da * ux;  // along and across the plank
+                if (std::abs(u) > wide * 0.22 || std::abs(v) > 2)
+                    continue;
+                const int x = vertical ? b : a, y = vertical ? a : b;
+                const Rgb wet = offset(mix(Rgb{92, 62, 32}, Rgb{128, 90, 50}, vnoise(u + 20, v * 3, 4, kCell, 115)),
+                                       static_cast<int>(grain(x, y, 116) * 6));
+                c.put(x, y, std::abs(v) > 1.5 ? shade(wet, 0.7) : wet, u > wide * 0.1 ? 140 : 240);
+            }
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1274,7 +1311,8 @@ bool is_known_kind(const std::string& kind) {
     if (k == "road")
         return parts.size() == 2 && is_road_sides(parts[1]);
     if (k == "bridge")
-        return parts.size() == 3 && (parts[1] == "horizontal" || parts[1] == "vertical");
+        return (parts.size() == 3 || (parts.size() == 4 && parts[3] == "broken")) &&
+               (parts[1] == "horizontal" || parts[1] == "vertical");
     if (k == "compass")
         return parts.size() == 2 && (parts[1] == "N" || parts[1] == "E" || parts[1] == "S" || parts[1] == "W");
     if (k == "button")
@@ -1332,7 +1370,7 @@ BITMAP* draw_picture(const PictureSpec& own) {
     else if (kind == "road")
         draw_road(c, arg1);
     else if (kind == "bridge")
-        draw_bridge(c, arg1 == "vertical", arg2);
+        draw_bridge(c, arg1 == "vertical", arg2, parts.size() > 3);
     else if (kind == "site")
         draw_site(c, pic);
     else if (kind == "part" && grid_of(parts, columns, rows))
