@@ -225,8 +225,7 @@ TEST_F(GeneratedPicturesTest, ScreenshotShowsThePicturesPixelForPixel) {
     EXPECT_GT(blended, 0);
 }
 
-// The tool's drawing code calls none of Allegro's text functions: the only text it writes is
-// the bitmap font's sheet (main.cpp), which is a font, not a picture.
+// The tool calls none of Allegro's text functions: it writes no text into a picture, nor a font.
 TEST(AssetTool, TheDrawingCodeWritesNoText) {
     const std::regex text(R"(\b(textout\w*|textprintf\w*|text_length|text_height|allegro_font|font)\b)");
     const fs::path tool = fs::path(QV_SOURCE_DIR) / "tools/qv_assetgen";
@@ -234,8 +233,6 @@ TEST(AssetTool, TheDrawingCodeWritesNoText) {
     for (const auto& entry : fs::directory_iterator(tool)) {
         const std::string name = entry.path().filename().string();
         if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h")
-            continue;
-        if (name == "main.cpp")
             continue;
         ++files;
         std::ifstream in(entry.path());

@@ -13,8 +13,11 @@
 #include <utility>
 
 #include "alw/resource_manager.h"
+#include "app/video.h"
 #include "application_fixture.h"
 #include "army/army.h"
+#include "sites/basic_sites.h"
+#include "world/map_file.h"
 #include "world/tile_names.h"
 
 namespace {
@@ -83,6 +86,55 @@ TEST_F(PictureNames, EveryNameTheGameLoadsIsDrawn) {
     auto manager = alw::ResourceManager::getInstance();
     for (const auto& [resource, name] : wanted)
         EXPECT_NE(manager->getObject(resource, name), nullptr) << resource << " / " << name;
+}
+
+// The pixels the picture shows: those with some alpha when it has alpha, else those that are not
+// the mask colour.
+int shown_pixels(BITMAP* picture, bool alpha) {
+    int shown = 0;
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x) {
+            const int colour = getpixel(picture, x, y);
+            shown += alpha ? geta32(colour) > 0 : colour != bitmap_mask_color(picture);
+        }
+    return shown;
+}
+
+// Every bridge of the shipped maps, whole or razed, with the other piece of its pair (a razed
+// bridge is rebuilt whole, a whole one razed), and every other piece whole or razed, shows a
+// picture on the map view (by its name, else the start-up tiles' picture of its code) and on the city boards (the
+// tiles' picture): a razed bridge was drawn as nothing, so that a bridge seemed to end midstream.
+TEST_F(PictureNames, EveryBridgeOfTheShippedMapsWholeOrBrokenIsDrawn) {
+    ASSERT_TRUE(app_);
+    std::set<int> codes;
+    for (const auto& entry : fs::directory_iterator(fs::path(QV_SOURCE_DIR) / "maps")) {
+        if (entry.path().extension() != ".map")
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const MapFileContents map = read_map_file(in);
+        for (const MapCellCodes& cell : map.cells)
+            if (is_bridge_tile(cell.overlay))
+                for (int code : {static_cast<int>(cell.overlay), broken_bridge_code(cell.overlay), intact_bridge_code(cell.overlay)})
+                    codes.insert(code);
+    }
+    ASSERT_FALSE(codes.empty()) << "the shipped maps have no bridge";
+    for (int code = 0; code < 256; ++code)
+        if (is_bridge_tile(code))
+            codes.insert(code);
+    ASSERT_GE(tile_pictures.size(), 175u);
+    ASSERT_GE(map_object_pictures.size(), 175u);
+    // A bridge's deck covers well over a fifth of its cell, also with a stretch of it gone.
+    const int enough = 40 * 40 / 5;
+    for (int code : codes) {
+        const auto named = map_object_tile_names.find(code);
+        BITMAP* onMap = named != map_object_tile_names.end()
+                            ? static_cast<BITMAP*>(alw::ResourceManager::getInstance()->getObject("mapobjects_v1", named->second))
+                            : (map_object_pictures[code] ? map_object_pictures[code]->get() : nullptr);
+        ASSERT_NE(onMap, nullptr) << "code " << code;
+        EXPECT_GE(shown_pixels(onMap, named != map_object_tile_names.end()), enough) << "code " << code << " on the map";
+        ASSERT_TRUE(tile_pictures[code]) << "code " << code;
+        EXPECT_GE(shown_pixels(tile_pictures[code]->get(), false), enough) << "code " << code << " on the city boards";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -483,6 +484,50 @@ TEST_F(ShellBattle, AUnitWithoutItsBattlePictureIsABoxAndOneErrorLineAndTheFight
     const auto& box = watched.attackerBoxes.front();
     EXPECT_EQ(Rgb({255, 255, 255}), rgb_at(watched.firstFrame->get(), box.x, box.y + 20));
     EXPECT_EQ(Rgb({255, 255, 255}), rgb_at(watched.firstFrame->get(), box.x + 39, box.y + 20));
+}
+
+// The units of a row stand one step apart (the battle's own placing), each drawn in a 40 x 40
+// box: every battle picture the templates name draws only in the middle columns of its box,
+// one step wide, so that neighbours in a row never cover each other (four swordsmen once stood
+// as one smudge).
+TEST_F(ShellBattle, EveryBattlePictureKeepsToItsColumnOfARow) {
+    qvtest::new_plains_world();
+    battle::Battle b;
+    qvtest::set_up_battle(b, qvtest::swordsmen_at(2, 1, 11)->getUnits(), qvtest::swordsmen_at(1, 2, 10)->getUnits());
+    ASSERT_EQ(2u, b.attackerFighters.size());
+    ASSERT_EQ(b.attackerFighters[0]->y, b.attackerFighters[1]->y);
+    const int step = std::abs(b.attackerFighters[1]->x - b.attackerFighters[0]->x);
+    ASSERT_GT(step, 0);
+    const int first = (40 - step) / 2, last = first + step - 1;
+    std::set<std::string> seen;
+    for (int id = 0; id < unit_templates_count; ++id) {
+        const UnitTemplate& unitTemplate = unit_templates_table[id];
+        if (unitTemplate.battlepicV1.empty())
+            continue;
+        for (const bool front : {true, false})
+            for (const bool dismounted : {false, true}) {
+                const std::string name = unitTemplate.battlePictureName(front, dismounted);
+                if (!seen.insert(name).second)
+                    continue;
+                const std::shared_ptr<alw::albitmap> picture = unitTemplate.getBattlePicture(front, dismounted);
+                ASSERT_TRUE(picture && !picture->empty()) << name;
+                BITMAP* bmp = picture->get();
+                ASSERT_EQ(32, bitmap_color_depth(bmp)) << name;
+                EXPECT_EQ(40, bmp->w) << name;
+                EXPECT_EQ(40, bmp->h) << name;
+                int left = bmp->w, right = -1;
+                for (int y = 0; y < bmp->h; ++y)
+                    for (int x = 0; x < bmp->w; ++x)
+                        if (geta32(getpixel(bmp, x, y)) > 0) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                        }
+                EXPECT_GE(right, left) << name << " draws nothing";
+                EXPECT_GE(left, first) << name << " reaches its left neighbour";
+                EXPECT_LE(right, last) << name << " reaches its right neighbour";
+            }
+    }
+    EXPECT_GE(seen.size(), 100u);
 }
 
 // Last: the request to end the program stays for the rest of this process.

@@ -319,10 +319,6 @@ void read_list(const std::string& path, const std::string& dataRoot, AssetPlan& 
             for (const std::string& name : expand_braces(words[1]))
                 if (!plan.looks.emplace(name, look).second)
                     reader.fail("look \"" + name + "\" given twice");
-        } else if (command == "font") {
-            if (words.size() != 2)
-                reader.fail("expected: font <path>");
-            plan.fonts.push_back(words[1]);
         } else {
             reader.fail("unknown command \"" + command + "\"");
         }

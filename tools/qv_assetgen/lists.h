@@ -1,4 +1,4 @@
-// The list files that say which pictures, datafiles and fonts to make.
+// The list files that say which pictures and datafiles to make.
 //
 //   datafile <path>                 starts a datafile; its objects follow in order
 //   nested <name>                   starts a nested datafile inside the current one ...
@@ -12,7 +12,6 @@
 //   look <name> <choice>...         choices for every picture of that name, or whose name is
 //                                   that name followed by "_front", "_rear" or "_dismounted"
 //                                   endings; a choice on the picture's own line wins
-//   font <path>                     Allegro's built-in font as a bitmap font file
 //
 // Choices: icon=<Game Icons name>, icon2=<name> (a second icon: a mounted unit on foot, a
 // sign), held=<name> (what a figure holds beside it), fg=RRGGBB (the icon's colour), bg=RRGGBB (ground or backdrop), fg2=RRGGBB (the second
@@ -54,7 +53,6 @@ struct AssetPlan {
     std::map<std::string, PictureSpec> looks;   // by name, from look lines
     std::vector<DataFileSpec> datafiles;
     std::vector<FileSpec> files;
-    std::vector<std::string> fonts;
     std::vector<std::string> sources;   // files read, for the build's dependencies
 };
 

@@ -7,8 +7,8 @@
 // names an icon); --icon-cache where the icons rendered by rsvg-convert are kept between runs
 // (default: "icons" beside the record, else under the data root).
 //
-// Reads every *.txt of the list folder in name order (format in lists.h), writes the datafiles,
-// picture files and fonts under the data root, then loads every datafile and font back through
+// Reads every *.txt of the list folder in name order (format in lists.h), writes the datafiles
+// and picture files under the data root, then loads every datafile and picture file back through
 // Allegro and checks that each listed object is found by name (and nested datafiles hold their
 // counts). Files whose bytes would not change are left untouched, and new files are written
 // beside their target and renamed over it, so several builds may share one data root.
@@ -179,37 +179,6 @@ bool write_picture_file(const fs::path& target, const PictureSpec& pic) {
     return install(temp, target);
 }
 
-// Allegro's built-in font in the grid format that load_font reads back: characters 32 to 255,
-// sixteen a row, each cell framed by colour 255, glyph pixels colour 1 on colour 0.
-bool write_font(const fs::path& target) {
-    fs::create_directories(target.parent_path());
-    const int first = 32, last = 255, perRow = 16;
-    const int cellW = text_length(font, "M"), cellH = text_height(font);
-    const int rows = (last - first + perRow) / perRow;
-    BITMAP* sheet = create_bitmap_ex(8, perRow * (cellW + 1) + 1, rows * (cellH + 1) + 1);
-    clear_to_color(sheet, 255);
-    for (int c = first; c <= last; ++c) {
-        const int i = c - first;
-        const int x = 1 + (i % perRow) * (cellW + 1);
-        const int y = 1 + (i / perRow) * (cellH + 1);
-        rectfill(sheet, x, y, x + cellW - 1, y + cellH - 1, 0);
-        char text[8] = {0};
-        text[usetc(text, c)] = '\0';
-        textout_ex(sheet, font, text, x, y, 1, -1);
-    }
-    PALETTE pal;
-    for (int i = 0; i < PAL_SIZE; ++i)
-        pal[i] = RGB{0, 0, 0, 0};
-    pal[1] = RGB{63, 63, 63, 0};
-    pal[255] = RGB{63, 0, 63, 0};
-    const fs::path temp = temp_beside(target);
-    const int failed = save_bitmap(temp.c_str(), sheet, pal);
-    destroy_bitmap(sheet);
-    if (failed)
-        throw std::runtime_error("cannot write " + target.string());
-    return install(temp, target);
-}
-
 // Loads the datafile through Allegro and finds every listed object by its name.
 void check_datafile(const fs::path& path, const DataFileSpec& pic, std::vector<std::string>& errors) {
     DATAFILE* loaded = load_datafile(path.c_str());
@@ -271,10 +240,6 @@ int run(const std::string& listsDir, const std::string& outDir, const std::strin
         changed += write_picture_file(root / file.path, file.picture) ? 1 : 0;
         record << "file " << file.path << "\n";
     }
-    for (const std::string& fontPath : plan.fonts) {
-        changed += write_font(root / fontPath) ? 1 : 0;
-        record << "font " << fontPath << "\n";
-    }
 
     std::vector<std::string> errors;
     for (const DataFileSpec& pic : plan.datafiles)
@@ -286,14 +251,6 @@ int run(const std::string& listsDir, const std::string& outDir, const std::strin
             errors.push_back("picture does not load back: " + file.path);
         if (loaded)
             destroy_bitmap(loaded);
-    }
-    for (const std::string& fontPath : plan.fonts) {
-        PALETTE pal;
-        FONT* loaded = load_font((root / fontPath).c_str(), pal, nullptr);
-        if (!loaded || get_font_range_begin(loaded, -1) != 32 || get_font_range_end(loaded, -1) != 255)
-            errors.push_back("font does not load back: " + fontPath);
-        if (loaded)
-            destroy_font(loaded);
     }
     for (const std::string& error : errors)
         std::cerr << "qv_assetgen: " << error << "\n";
@@ -310,7 +267,7 @@ int run(const std::string& listsDir, const std::string& outDir, const std::strin
         write_bytes(rec, bytes);
     }
     std::cout << "qv_assetgen: " << plan.datafiles.size() << " datafiles, " << plan.files.size()
-              << " picture files, " << plan.fonts.size() << " fonts (" << changed
+              << " picture files (" << changed
               << " written) under " << outDir << "\n";
     return 0;
 }
