@@ -1,7 +1,9 @@
 // Test helper: the program run in a data folder of its own. The folder links the repository's
 // data (assets, gui, maps, the datafiles), has its own lock folder (XDG_RUNTIME_DIR) and a
 // stand-in xmessage on PATH that records every box (arguments and text, one file each) and
-// answers a question only once the test writes "answer" (the status: 101 Yes, 102 No).
+// answers a question only once the test writes "answer" (the status: 101 Yes, 102 No). The
+// program's web requests go to the test's own service, or to a port where nothing listens
+// (support/unused_web_host.h), never to the default host.
 #ifndef QV_TESTS_APP_SHELL_GAME_PROCESS_H
 #define QV_TESTS_APP_SHELL_GAME_PROCESS_H
 
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/unused_web_host.h"
 
 extern char** environ;
 
@@ -98,11 +101,13 @@ public:
     TempDir dir;
 };
 
-// One run of the program in the folder.
+// One run of the program in the folder. Its config/config.ini names a web service host before
+// it starts: the test's own, or else the unused one, put first (keep_off_the_default_service).
 class GameProcess {
 public:
     GameProcess(const GameFolder& folder, const std::string& program = QV_QUORVANE)
         : folder_(folder) {
+        keep_off_the_default_service(folder.path("config/config.ini"));
         const std::vector<std::string> env = folder.environment();
         std::vector<char*> envp;
         for (const std::string& e : env)
@@ -224,8 +229,8 @@ inline bool answer_dialog(const GameFolder& folder, const std::string& name, con
 }
 
 // The version check over the first main menu of a run: in a test's folder no service answers
-// (the connection is refused), so it shows its error and waits for Ok, given by Enter. True
-// once it has gone (also when a service's answer closed it).
+// (the connection to the unused host is refused), so it shows its error and waits for Ok, given
+// by Enter. True once it has gone (also when a service's answer closed it).
 inline bool answer_update_check(const GameFolder& folder, int seconds = 120) {
     return answer_dialog(folder, "Checking for updates", "Return", true, seconds);
 }

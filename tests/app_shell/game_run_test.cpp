@@ -102,7 +102,11 @@ TEST(GameRun, FirstStartShowsTheMenuAndEndsInOrderOnTerm) {
                           "Deiniting game...", "Calling allegro_exit()...", "Deinit game... done."});
     EXPECT_EQ(std::string::npos, log.find("WARNING: unit ["));
     EXPECT_NE(std::string::npos, lines.back().find("Deinit game... done."));
-    EXPECT_EQ("", folder.read("config/config.ini"));
+    // The configuration is read, not written back; it sent the version check to the test's
+    // unused host.
+    EXPECT_EQ("QVBS_HOST = " + qvtest::unused_web_host() + "\n", folder.read("config/config.ini"));
+    EXPECT_FALSE(qvtest::requested_urls(log).empty()) << "the version check's request";
+    EXPECT_EQ(std::vector<std::string>{}, qvtest::requests_elsewhere(log));
     // The options a first start writes, read without a parser's complaint: the log at Info.
     EXPECT_EQ(std::string::npos, log.find("Error! parsing...")) << "a first start's options";
     EXPECT_NE(std::string::npos, folder.read("config/options.xml").find("<log_level>1</log_level>"));
@@ -293,7 +297,10 @@ TEST(GameRun, ADamagedStartFileIsToldThenTheStartEndsOrGoesOn) {
             unlink_data_file(folder, file);
         else
             std::filesystem::remove(folder.path(file));
-        const std::string bytes = c.bytes ? std::string(c.bytes, c.size) : std::string();
+        std::string bytes = c.bytes ? std::string(c.bytes, c.size) : std::string();
+        // A damaged config.ini names the test's unused web host first, as every run's does.
+        if (c.bytes && file == "config/config.ini")
+            bytes = "QVBS_HOST = " + qvtest::unused_web_host() + "\n" + bytes;
         if (c.bytes)
             folder.write(file, bytes);
         qvtest::GameProcess game(folder);

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "alw/pointer_input.h"
+#include "support/unused_web_host.h"
 #include "zul/log.h"
 
 namespace qvtest {
@@ -36,14 +37,17 @@ inline std::string program_window() {
 }
 
 // The version check that the first main menu set up in a process runs (modally, inside the
-// set-up): no service answers in a test's folder (the connection is refused), so it shows its
-// error and waits for Ok. While one of these lives, a thread of its own watches the log for
-// the check's dialog and clicks its button in the window (beside the menu's column, which lies
-// under the button's right part) until the log says it has ended. Make it before the first
-// menu, where no frame runs, and drop it once the set-up has returned.
+// set-up): no service answers in a test's folder, so it shows its error and waits for Ok. Made
+// in the data folder (the working directory) before the program reads its configuration, it
+// sees that config/config.ini names a host: the test's own service, or else one where the
+// connection is refused (keep_off_the_default_service). While one of these lives, a thread of
+// its own watches the log for the check's dialog and clicks its button in the window (beside
+// the menu's column, which lies under the button's right part) until the log says it has ended.
+// Make it before the first menu, where no frame runs, and drop it once the set-up has returned.
 class AnsweredUpdateCheck {
 public:
     AnsweredUpdateCheck() {
+        keep_off_the_default_service("config/config.ini");
         {
             std::lock_guard<std::recursive_mutex> lock(zul::log_mutex());
             copy_.reset(new Copy(zul::get_log().sink()));

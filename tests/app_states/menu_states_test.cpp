@@ -400,7 +400,9 @@ TEST_F(MenuStates, ReplayAndLoadWithNothingLoadedReturnToTheMenu) {
 class SiteLink : public MenuStates {
 protected:
     void prepare() override {
-        folder_.write("config/config.ini", "QVBS_HOST = games.example.test:8443\n");
+        // The web service's host is the unused one the version check of the set-up is refused
+        // at (no name to look up); the links name it.
+        folder_.write("config/config.ini", "QVBS_HOST = " + qvtest::unused_web_host() + "\n");
         const std::string opener = folder_.dir.write("bin/xdg-open",
                                                      "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/../opened\"\n");
         ::chmod(opener.c_str(), 0755);
@@ -419,14 +421,15 @@ TEST_F(SiteLink, OpensTheServiceOverHttpsAndLightsUpUnderThePointer) {
     game::GameMenuDialog menu(false);
     alw::BitmapProc* link = menu.getLinkPicture();
     ASSERT_TRUE(link);
-    EXPECT_EQ("Click to navigate to\nhttps://games.example.test:8443 !", link->getToolTip());
+    const std::string site = "https://" + qvtest::unused_web_host();
+    EXPECT_EQ("Click to navigate to\n" + site + " !", link->getToolTip());
     BITMAP* normal = link->getBitmap();
     game::StatesBaseMenuDialog::onLinkMouse(&menu, link, true);
     EXPECT_NE(normal, link->getBitmap());
     game::StatesBaseMenuDialog::onLinkMouse(&menu, link, false);
 
     game::StatesBaseMenuDialog::onLinkClick(&menu, link);
-    EXPECT_TRUE(qvtest::wait_for_text(folder_.path("opened"), "https://games.example.test:8443", 30));
+    EXPECT_TRUE(qvtest::wait_for_text(folder_.path("opened"), site, 30));
 }
 
 TEST_F(SiteLink, TheProfileScreensRegisterLinkOpensTheServicesRegistrationPage) {
@@ -434,9 +437,10 @@ TEST_F(SiteLink, TheProfileScreensRegisterLinkOpensTheServicesRegistrationPage) 
     game::ProfileDialog board;
     alw::Label* link = board.getRegisterLink();
     ASSERT_TRUE(link);
-    EXPECT_EQ("Register at https://games.example.test:8443/register", link->getText());
+    const std::string page = "https://" + qvtest::unused_web_host() + "/register";
+    EXPECT_EQ("Register at " + page, link->getText());
     link->onClick();
-    EXPECT_TRUE(qvtest::wait_for_text(folder_.path("opened"), "https://games.example.test:8443/register", 30));
+    EXPECT_TRUE(qvtest::wait_for_text(folder_.path("opened"), page, 30));
 }
 
 // Profiles Ann (the options' one), Bad (no small avatar) and Guest.

@@ -61,9 +61,11 @@ protected:
         Application::TearDown();
     }
 
-    // The configuration from now on (re-read by the getters at each call).
+    // The configuration from now on (re-read by the getters at each call); without a host of
+    // its own, the web service's is the unused one.
     void setConfig(const std::string& text) {
         folder_.write("config/config.ini", text);
+        keep_off_the_default_service("config/config.ini");
         configuration = std::make_shared<QuorvaneConfig>("config/config.ini");
     }
 

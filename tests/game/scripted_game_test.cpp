@@ -718,6 +718,10 @@ TEST_F(ScriptedGame, APlayerPlaysFromTheMenuToTheEnd) {
         const std::string log = window_.log();
         EXPECT_NE(std::string::npos, log.find("Deinit game... done"));
         EXPECT_EQ(std::string::npos, log.find("[Error]")) << "an Error line";
+        // The web requests (the first menu's version check) went to the test's unused host,
+        // whatever serves the default one on this machine.
+        EXPECT_FALSE(qvtest::requested_urls(log).empty()) << "the version check's request";
+        EXPECT_EQ(std::vector<std::string>{}, qvtest::requests_elsewhere(log));
         // Every door the game knocked at was answered by the program.
         const std::size_t quiet = log.find("no service installed - nothing done");
         if (quiet != std::string::npos) {

@@ -128,11 +128,13 @@ TEST_F(RandomNames, OurListsLoadAndSeededDrawsRepeat) {
     init_names();
     for (auto* list : all_lists()) {
         ASSERT_GE(list->size(), 10u);
+        std::set<std::string> distinct;
         for (const std::string& entry : *list) {
             EXPECT_FALSE(entry.empty());
             EXPECT_EQ(entry.find_first_of(";\r\n\t"), std::string::npos) << entry;
             EXPECT_NE(entry.front(), ' ');
             EXPECT_NE(entry.back(), ' ');
+            EXPECT_TRUE(distinct.insert(entry).second) << entry << " is in its list twice";
         }
     }
 
@@ -160,6 +162,32 @@ TEST_F(RandomNames, OurListsLoadAndSeededDrawsRepeat) {
     zul::srand(2024);
     const int draw = zul::rand15();
     EXPECT_EQ(first[0], men_hero_names[draw % men_hero_names.size()]);
+}
+
+// The castles of one game draw their names from their side's list, the heroes from theirs, with
+// repeats: six of one side in one game share a name in fewer than one of twenty games.
+TEST_F(RandomNames, SixCastlesOrHeroesOfOneGameSeldomShareAName) {
+    init_names();
+    const struct {
+        const char* drawn;
+        NameMaker maker;
+    } sides[] = {
+        {"men's castles", &random_men_city_name},     {"dwarves' castles", &random_dwarf_city_name},
+        {"men's heroes", &random_men_hero_name},      {"dwarves' heroes", &random_dwarf_name},
+        {"dark servants", &random_dark_servant_name},
+    };
+    for (const auto& side : sides) {
+        SCOPED_TRACE(side.drawn);
+        int gamesWithARepeat = 0;
+        for (std::uint32_t game = 1; game <= 1000; ++game) {
+            zul::srand(game);
+            std::set<std::string> names;
+            for (int i = 0; i < 6; ++i)
+                names.insert(side.maker());
+            gamesWithARepeat += names.size() < 6 ? 1 : 0;
+        }
+        EXPECT_LT(gamesWithARepeat, 50) << "of 1000 games";
+    }
 }
 
 }  // namespace
