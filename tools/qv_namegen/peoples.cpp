@@ -132,7 +132,7 @@ ListRecipe dwarf_heroes() {
     ListRecipe r;
     r.file = "assets/names/dwarves/hero.txt";
     r.kept = {"Borgrim", "Dvarik", "Grundar", "Thrak",   "Kazrik", "Morgath", "Baldur", "Hrodni", "Orvik", "Skaldur",
-              "Thorvald", "Brokhar", "Durnik", "Gromli", "Harkon", "Vondrak", "Fargrim", "Ulgar", "Torben", "Kildar"};
+              "Thorvald", "Brokhar", "Gromli", "Vondrak", "Fargrim", "Ulgar", "Torben", "Kildar"};
     r.first = {"Bal",  "Bar",  "Bor",  "Bre",  "Bro",  "Dag",  "Dor",  "Dro",  "Dva",  "Eld",  "Fa",   "Fro",
                "Gar",  "Gra",  "Gro",  "Gru",  "Ha",   "Hal",  "Har",  "Hro",  "Hu",   "Ing",  "Jo",   "Ka",
                "Ki",   "Ko",   "Kro",  "Lo",   "Ma",   "Mo",   "Na",   "No",   "O",    "Or",   "Ra",   "Ru",
@@ -149,7 +149,7 @@ ListRecipe dwarf_heroes() {
                  "Thorgrim", "Grimnir", "Belegar", "Thorek", "Burlok", "Alrik", "Kragg", "Mim",   "Ibun",
                  "Khim",   "Telchar", "Gamil", "Floi",   "Frar",  "Loni",    "Hornbori", "Balder", "Thrand",
                  "Odin",   "Orik",   "Karak",  "Mimir",  "Muradin", "Magni", "Falstad", "Magi",   "Barak",
-                 "Marik",  "Radar",  "Ruben",  "Lori",   "Kari"};
+                 "Marik",  "Radar",  "Ruben",  "Lori",   "Kari",  "Hurin",   "Torak",  "Durnik", "Harkon"};
     r.count = 320;
     r.maxLength = 8;
     r.maxCluster = 2;
@@ -160,7 +160,7 @@ ListRecipe dwarf_heroes() {
 ListRecipe dwarf_clans() {
     ListRecipe r;
     r.file = "assets/names/dwarves/clans.txt";
-    r.kept = {"Ironhelm", "Stonebrow", "Deepdelver", "Coalbeard", "Hammerfall", "Anvilborn", "Copperfist",
+    r.kept = {"Ironhelm", "Stonebrow", "Deepdelver", "Coalbeard", "Anvilborn", "Copperfist",
               "Granitehold", "Flintcutter", "Emberforge", "Rockmantle", "Silvervein", "Boulderback",
               "Tinseeker", "Forgeheart"};
     r.first = {"Amber", "Anvil",  "Ash",    "Axe",   "Basalt", "Boulder", "Bronze", "Cinder", "Coal",  "Copper",
@@ -171,7 +171,7 @@ ListRecipe dwarf_clans() {
                 "brow",   "cutter", "delver", "fall",   "fist",    "foot",   "forge",  "grip",   "guard",
                 "hammer", "hand",   "heart",  "helm",   "hold",    "kin",    "mane",   "mantle", "mason",
                 "seeker", "shaper", "shield", "smith",  "song",    "striker", "vein"};
-    r.shunned = {"Ironforge", "Bronzebeard", "Ironfoot", "Firebeard", "Stonefoot", "Ironbreaker",
+    r.shunned = {"Hammerfall", "Ironforge", "Bronzebeard", "Ironfoot", "Firebeard", "Stonefoot", "Ironbreaker",
                  "Stonehelm", "Ironfist", "Goldhand", "Flintheart"};
     r.count = 160;
     r.maxLength = 11;
