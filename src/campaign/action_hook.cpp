@@ -84,6 +84,35 @@ ActionHookTracker& game_hook_tracker() {
 
 void set_game_hook_tracker(ActionHookTracker* tracker) { installed_tracker = tracker; }
 
+std::shared_ptr<ActionHookParams> blank_hook_record(int type) {
+    switch (type) {
+    case eActionHook_NewTurn:
+        return std::make_shared<ActionHookParams_NewTurn>(0);
+    case eActionHook_CaptureObject:
+        return std::make_shared<ActionHookParams_CaptureObject>(0, 0, std::vector<int>(), std::vector<std::string>());
+    case eActionHook_HoldCastle:
+        return std::make_shared<ActionHookParams_HoldCastle>(0, 0, false);
+    case eActionHook_UnitKill:
+        return std::make_shared<ActionHookParams_KillUnit>(-1, std::string());
+    case eActionHook_SelectArmy:
+        return std::make_shared<ActionHookParams_SelectArmy>(0, 0);
+    case eActionHook_EnterSquare:
+        return std::make_shared<ActionHookParams_EnterSquare>(0, 0, std::vector<int>(), std::vector<std::string>());
+    case eActionHook_ExploreSite:
+        return std::make_shared<ActionHookParams_ExploreSite>(0, 0, std::vector<int>(), std::vector<std::string>());
+    case eActionHook_ObjectiveComplete:
+        return std::make_shared<ActionHookParams_ObjectiveComplete>(0, false);
+    case eActionHook_ObjectiveForceComplete:
+        return std::make_shared<ActionHookParams_ObjectiveForceComplete>(0, false);
+    case eActionHook_Ritual:
+        return std::make_shared<ActionHookParams_Ritual>(std::string(), std::string(), 0, 0);
+    case eActionHook_ActivePlayers:
+        return std::make_shared<ActionHookParams_ActivePlayers>(std::vector<int>());
+    default:
+        return nullptr;
+    }
+}
+
 namespace actionhook {
 
 std::vector<int> unit_ids_of(const std::vector<Unit*>& units) {

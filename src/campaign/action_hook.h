@@ -67,7 +67,8 @@ extern const std::map<std::string, int> action_hook_names;
 // A record is made on the heap when its event happens and shared: the tracker's queues and
 // every listener handed it hold a pointer, and it goes with the last one. It is never changed
 // after posting, except `listener` (rewritten by each listener that looks at it) and a ritual's
-// `matched`. Records are never saved.
+// `matched`. A record waiting in the tracker's queues is saved with the tracker
+// (action_hook_archive.h).
 
 class ActionHookParams {
 public:
@@ -238,6 +239,10 @@ public:
     std::vector<std::int32_t> players;
 };
 
+// A record of the class that posting makes for the hook type, its fields empty; null for a type
+// that is never posted. A saved queue's records are made by it and then read.
+std::shared_ptr<ActionHookParams> blank_hook_record(int type);
+
 // --- Listeners -------------------------------------------------------------------------------
 
 // What waits for hooks (a campaign objective). The tracker keeps plain pointers and never
@@ -345,8 +350,8 @@ public:
     ListenerList getListeners(int type, int player) const;
 
     // Writes or reads the saved fields: stopped, queueProcessed, expiryDue, busy (bools), then
-    // listenerCursor (int) and delayedCancels. Defined in campaign/action_hook_archive.h, so
-    // that only the saving code pulls in the archive headers.
+    // listenerCursor (int), delayedCancels, workQueue and postedQueue. Defined in
+    // campaign/action_hook_archive.h, so that only the saving code pulls in the archive headers.
     template <class Archive>
     void serialize(Archive& ar, const unsigned int version);
 
@@ -367,6 +372,7 @@ private:
     std::int32_t listenerCursor = 0;  // next listener of the front hook's list
     // Not saved: a restored campaign registers its objectives again.
     std::map<int, std::map<int, ListenerList>> listeners;  // type -> player -> listeners
+    // Saved (after delayedCancels): a hook posted and not yet handed out outlives a save.
     std::deque<Entry> workQueue;    // hooks being handed out, front first
     std::deque<Entry> postedQueue;  // hooks posted since the last processQueue
     // Saved.

@@ -1,11 +1,13 @@
 // Saving and loading from the play screen on a new game of two_fords, the dialogs faked: the
 // first save asks for a name and later ones do not, a load brings the game back whole (and its
 // end-turn dialog), a failed save is an answer and not a throw, the autosave around an attack
-// is written by a worker with save_game's bytes, and a network game goes to and comes from our
+// is written by a worker with save_game's bytes (and, on a mission of ours, the autosave of the
+// step that won it loads to its victory), and a network game goes to and comes from our
 // stand-in web service.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/campaign_states.h"
 #include "app/common/army_services.h"
 #include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
@@ -27,7 +30,9 @@
 #include "army/unit_lists.h"
 #include "bserver/requests.h"
 #include "campaign/campaign.h"
+#include "campaign/mission_file.h"
 #include "rules/unit_template.h"
+#include "sites/static_map_obj.h"
 #include "support/fake_battle_screen.h"
 #include "support/fake_services.h"
 #include "support/fake_turn_services.h"
@@ -40,6 +45,7 @@
 #include "world/object_pools.h"
 #include "world/player.h"
 #include "world/saved_game.h"
+#include "world/turn_cycle.h"
 #include "zul/log.h"
 #include "../zul/log_capture.h"
 
@@ -457,6 +463,113 @@ TEST_F(Autosaves, ALoadWaitsForTheAutosaveBeingWritten) {
     ++turn_counter;
     EXPECT_FALSE(load());
     EXPECT_TRUE(write_game_archive() == text);
+}
+
+// Border Wars' Stonegate won by taking the dwarves' castle with autosave on: the step's autosave,
+// loaded in a new game, ends in the mission's victory as the game it was written in did, and
+// never in a castle held by the player under an objective that still waits for it.
+TEST_F(Autosaves, TheAutosaveOfAMissionWonByACaptureLoadsToItsVictory) {
+    game::ShellAutosaveService service;
+    qvx::ScopedAutosaveService installed(service);
+    display_.play_state_current = true;
+    // Stonegate as the campaign board starts it, then its first turn's tick: phase 0 begins.
+    fs::current_path(QV_SOURCE_DIR);
+    qvx::reset_game_state();
+    init_all_obj_lists();
+    ASSERT_TRUE(game::start_mission_world(qvx::campaign::read_mission_file("campaign/border_wars/m2.xml"), 1));
+    game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    const std::string uuid = campaign.uuid;
+    campaign.start();
+    fs::current_path(folder_.path());
+    current_player_index = 1;
+    current_player = Player::list.at(1);
+    set_new_turn_action_done(*current_player, true);
+    qvx::campaign::campaign_tick();
+    const auto castleObjective = [] {
+        for (const qvx::campaign::ObjectivePtr& objective : qvx::game_campaign().objectives)
+            if (objective->name == "Take the dwarves' castle")
+                return objective;
+        return qvx::campaign::ObjectivePtr();
+    };
+    ASSERT_TRUE(castleObjective());
+    ASSERT_TRUE(castleObjective()->started);
+
+    // The castle, its guard made weak, and a company of the player's beside its gate.
+    StaticMapObj* castle = get_map_pos(11, 4)->getStaticObject();
+    ASSERT_NE(castle, nullptr);
+    ASSERT_EQ(castle->owner, 2);
+    // The castle's guard stands on its gate.
+    const zul::Point gate = castle->getEntryCells().front();
+    Army* guard = get_map_pos(gate.x, gate.y)->getArmy();
+    ASSERT_NE(guard, nullptr) << "a siege: the gate is held";
+    ASSERT_EQ(guard->owner, 2);
+    for (Unit* unit : guard->getUnits())
+        unit->hitPoints = 1;
+    // The company stands on a cell beside the castle's wall and steps onto the wall's cell: the
+    // step goes on to the gate.
+    Army* company = nullptr;
+    zul::Point wall;
+    for (int dx = -2; dx <= 2 && company == nullptr; ++dx)
+        for (int dy = -2; dy <= 2 && company == nullptr; ++dy) {
+            MapPos* cell = get_map_pos(gate.x + dx, gate.y + dy);
+            if (cell == nullptr || cell->getStaticObject() != nullptr || cell->getArmy() != nullptr ||
+                std::abs(dx) + std::abs(dy) != 2 || (dx != 0 && dy != 0))
+                continue;
+            wall = zul::Point(gate.x + dx / 2, gate.y + dy / 2);
+            ASSERT_EQ(get_map_pos(wall.x, wall.y)->getStaticObject(), castle);
+            std::vector<Unit*> units;
+            for (int n = 0; n < 12; ++n)
+                units.push_back(new_unit_from_template(get_unit_template(kSwordsman), current_player));
+            company = Army::createItemAt(cell->x, cell->y, current_player);
+            company->addUnits(units);
+            company->selectAll();
+        }
+    ASSERT_NE(company, nullptr);
+
+    fs::remove("saves/autosave.sav");
+    ASSERT_TRUE(move_army(company, wall.x, wall.y));
+    service.waitForWrites();
+    ASSERT_TRUE(fs::is_regular_file("saves/autosave.sav"));
+    ASSERT_EQ(castle->owner, 1) << "the castle taken";
+    // What the mission's end shows and does.
+    const auto ending = [this] {
+        std::vector<std::string> lines;
+        for (const std::string& line : services_.journal.lines)
+            if (line.rfind("objective: ", 0) == 0 || line == "victory" || line.rfind("completed mission: ", 0) == 0 ||
+                line.rfind("score: ", 0) == 0 || line.rfind("game menu: ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::string> won = {"objective: Take the dwarves' castle succeeded!", "victory",
+                                          "completed mission: " + uuid, "score: 1", "game menu: 0"};
+    // The game it was written in: the next tick hands the capture on and the mission is won.
+    qvx::campaign::campaign_tick();
+    EXPECT_TRUE(castleObjective()->hasSucceeded());
+    EXPECT_TRUE(game_over);
+    EXPECT_EQ(ending(), won);
+
+    // A new game: the autosave loaded from the play screen, then the first tick.
+    qvx::reset_game_state();
+    init_all_obj_lists();
+    services_.journal.lines.clear();
+    picked_ = "saves/autosave.sav";
+    EXPECT_FALSE(load_game_from_menu());
+    ASSERT_EQ(get_map_pos(11, 4)->getStaticObject()->owner, 1);
+    ASSERT_TRUE(castleObjective());
+    EXPECT_FALSE(castleObjective()->isCompleted());
+    const auto& waiting = qvx::game_hook_tracker().getPostedQueue();
+    const bool captureWaits = std::any_of(waiting.begin(), waiting.end(), [](const qvx::ActionHookTracker::Entry& e) {
+        const auto* capture = dynamic_cast<const qvx::ActionHookParams_CaptureObject*>(e.second.get());
+        return capture != nullptr && capture->x == 11 && capture->y == 4;
+    });
+    EXPECT_TRUE(captureWaits) << "the capture waits to be handed on";
+    qvx::campaign::campaign_tick();
+    EXPECT_TRUE(castleObjective()->isCompleted()) << "the castle is held and its objective waits";
+    EXPECT_TRUE(castleObjective()->hasSucceeded());
+    EXPECT_TRUE(game_over);
+    EXPECT_EQ(ending(), won);
+    qvx::game_campaign().clear();
 }
 
 // --- Network games through the stand-in service --------------------------------------------

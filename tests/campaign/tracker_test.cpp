@@ -3,8 +3,13 @@
 // (also across a save), and listeners whose parameters are broken.
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <typeinfo>
+#include <vector>
 
 #include <boost/archive/text_iarchive.hpp>
 #include <boost/archive/text_oarchive.hpp>
@@ -254,10 +259,10 @@ TEST_F(TrackerTest, SavedFieldsComeBackInOrderAndALoadedTrackerIsNeverBusy) {
         boost::archive::text_oarchive out(archive);
         out << static_cast<const qvx::ActionHookTracker&>(hooks);
     }
-    // After the archive's header and the tracker's class record ("0 0"): the four flags, the
-    // cursor, then the list (class record, count, item version, the entry's class record and
-    // its player, objective and result).
-    EXPECT_NE(std::string::npos, archive.str().find("archive 18 0 0 1 0 1 0 0 0 0 1 0 0 0 4 11 1"))
+    // After the archive's header and the tracker's class record (not tracked, version 1): the
+    // four flags, the cursor, the list (class record, count, item version, the entry's class
+    // record and its player, objective and result), then the two empty queues.
+    EXPECT_NE(std::string::npos, archive.str().find("archive 18 0 1 1 0 1 0 0 0 0 1 0 0 0 4 11 1 0 0"))
         << archive.str();
 
     archive.seekg(0);
@@ -270,6 +275,163 @@ TEST_F(TrackerTest, SavedFieldsComeBackInOrderAndALoadedTrackerIsNeverBusy) {
     EXPECT_FALSE(loaded.isBusy());
     ASSERT_EQ(1u, loaded.getDelayedCancels().size());
     EXPECT_EQ(11, loaded.getDelayedCancels()[0].objectiveId);
+}
+
+// What a record holds: its class, its type and every field of its class.
+std::string record_text(const qvx::ActionHookParams& record) {
+    std::ostringstream out;
+    out << typeid(record).name() << " type " << record.type;
+    if (const auto* turn = dynamic_cast<const qvx::ActionHookParams_NewTurn*>(&record))
+        out << " turn " << turn->turn;
+    if (const auto* square = dynamic_cast<const qvx::ActionHookParams_Square*>(&record))
+        out << " at " << square->x << "," << square->y;
+    if (const auto* castle = dynamic_cast<const qvx::ActionHookParams_HoldCastle*>(&record))
+        out << " held " << castle->held;
+    if (const auto* ritual = dynamic_cast<const qvx::ActionHookParams_Ritual*>(&record))
+        out << " ritual " << ritual->ritual << " " << ritual->params;
+    if (const auto* entered = dynamic_cast<const qvx::ActionHookParams_EnterSquare*>(&record)) {
+        for (const int id : entered->units)
+            out << " unit " << id;
+        for (const std::string& name : entered->taskForces)
+            out << " task force " << name;
+    }
+    if (const auto* kill = dynamic_cast<const qvx::ActionHookParams_KillUnit*>(&record))
+        out << " killed " << kill->unitId << " " << kill->taskForce;
+    if (const auto* ended = dynamic_cast<const qvx::ActionHookParams_ObjectiveComplete*>(&record))
+        out << " objective " << ended->objectiveId << " " << ended->result;
+    if (const auto* active = dynamic_cast<const qvx::ActionHookParams_ActivePlayers*>(&record))
+        for (const int id : active->players)
+            out << " player " << id;
+    return out.str();
+}
+
+Lines queue_text(const std::deque<qvx::ActionHookTracker::Entry>& queue) {
+    Lines lines;
+    for (const qvx::ActionHookTracker::Entry& entry : queue)
+        lines.push_back(std::to_string(entry.first) + ": " + record_text(*entry.second));
+    return lines;
+}
+
+std::string archive_of(const qvx::ActionHookTracker& tracker) {
+    std::stringstream archive;
+    {
+        boost::archive::text_oarchive out(archive);
+        out << tracker;
+    }
+    return archive.str();
+}
+
+void read_archive(const std::string& text, qvx::ActionHookTracker& tracker) {
+    std::istringstream archive(text);
+    boost::archive::text_iarchive in(archive);
+    in >> tracker;
+}
+
+// Hooks posted and not yet handed on are saved: one record of every class that is posted comes
+// back of its class with all its fields, in its place in the queue.
+TEST_F(TrackerTest, HooksWaitingToBeHandedOnComeBackWithEveryField) {
+    using V = std::vector<int>;
+    using S = std::vector<std::string>;
+    const std::vector<std::shared_ptr<qvx::ActionHookParams>> records = {
+        std::make_shared<qvx::ActionHookParams_NewTurn>(12),
+        std::make_shared<qvx::ActionHookParams_CaptureObject>(11, 4, V{1, 7}, S{"vanguard"}),
+        std::make_shared<qvx::ActionHookParams_HoldCastle>(2, 3, true),
+        std::make_shared<qvx::ActionHookParams_KillUnit>(10, "the dwarves' rear"),
+        std::make_shared<qvx::ActionHookParams_SelectArmy>(5, 6),
+        std::make_shared<qvx::ActionHookParams_EnterSquare>(7, 4, V{1}, S{}),
+        std::make_shared<qvx::ActionHookParams_ExploreSite>(8, 9, V{}, S{"scouts", "rangers"}),
+        std::make_shared<qvx::ActionHookParams_ObjectiveComplete>(11, true),
+        std::make_shared<qvx::ActionHookParams_ObjectiveForceComplete>(12, false),
+        std::make_shared<qvx::ActionHookParams_Ritual>("sacrifice", "<ritual><units>12 40</units></ritual>", 3, 3),
+        std::make_shared<qvx::ActionHookParams_ActivePlayers>(V{1, 3}),
+    };
+    for (const auto& record : records)
+        hooks.queueAction(record->type, record);
+    hooks.addDelayedCancel(3, 4, true);
+    const Lines posted = queue_text(hooks.getPostedQueue());
+
+    qvx::ActionHookTracker loaded;
+    read_archive(archive_of(hooks), loaded);
+    EXPECT_EQ(posted, queue_text(loaded.getPostedQueue()));
+    EXPECT_EQ(0u, loaded.workQueueSize());
+    ASSERT_EQ(1u, loaded.getDelayedCancels().size());
+    EXPECT_EQ(archive_of(hooks), archive_of(loaded));
+
+    // The loaded hooks reach the player's listeners as they would have before the save.
+    TestListener castle(journal, "castle", 1, "<HookParams><pos><x>11</x><y>4</y></pos></HookParams>");
+    loaded.addListener(qvx::eActionHook_CaptureObject, &castle);
+    loaded.processQueue(1);
+    EXPECT_EQ((Lines{"castle: hook 2 -> 1"}), journal);
+}
+
+// A save made while a hook is being handed on (a listener's own step saves) keeps the hook and
+// the listener it had come to: the loaded game hands it on from that listener.
+TEST_F(TrackerTest, AHookHalfHandedOnGoesOnFromItsListenerAfterALoad) {
+    std::string saved;
+    for (const char* name : {"a", "b", "c"}) {
+        TestListener& l = listen(name, 1, {qvx::eActionHook_NewTurn});
+        if (std::string(name) == "b")
+            l.onHook = [&](qvx::ActionHookParams&) {
+                if (saved.empty())
+                    saved = archive_of(hooks);
+            };
+    }
+    postNewTurn(3);
+    postNewTurn(4);
+    hooks.processQueue(1);
+    ASSERT_FALSE(saved.empty());
+
+    Lines steps;
+    Lines answers;
+    std::vector<std::unique_ptr<TestListener>> again;
+    qvx::ActionHookTracker loaded;
+    read_archive(saved, loaded);
+    EXPECT_EQ(1, loaded.getListenerCursor());
+    EXPECT_EQ(2u, loaded.workQueueSize());
+    for (const std::string name : {"a", "b", "c"}) {
+        again.push_back(std::make_unique<TestListener>(answers, name, 1));
+        again.back()->onHook = [&steps, name](qvx::ActionHookParams& hook) {
+            steps.push_back(name + " turn " + std::to_string(static_cast<qvx::ActionHookParams_NewTurn&>(hook).turn));
+        };
+        loaded.addListener(qvx::eActionHook_NewTurn, again.back().get());
+    }
+    loaded.processQueue(1);
+    EXPECT_EQ((Lines{"b turn 3", "c turn 3", "a turn 4", "b turn 4", "c turn 4"}), steps);
+    EXPECT_EQ(0u, loaded.workQueueSize());
+}
+
+// A file of the tracker's first version (no queues: the text of SavedFieldsComeBackInOrder
+// before they were saved) loads with the fields it has and no hook. A queued hook of a type
+// that no record has is refused; a record that is not of its type's class is not written.
+TEST_F(TrackerTest, AFileWithoutQueuesLoadsAndABrokenQueueIsRefused) {
+    qvx::ActionHookTracker old;
+    read_archive("22 serialization::archive 18 0 0 1 0 1 0 0 0 0 1 0 0 0 4 11 1", old);
+    EXPECT_TRUE(old.isStopped());
+    EXPECT_TRUE(old.isExpiryDue());
+    ASSERT_EQ(1u, old.getDelayedCancels().size());
+    EXPECT_EQ(11, old.getDelayedCancels()[0].objectiveId);
+    EXPECT_TRUE(old.getPostedQueue().empty());
+    EXPECT_EQ(0u, old.workQueueSize());
+
+    hooks.queueAction(qvx::eActionHook_SelectArmy, std::make_shared<qvx::ActionHookParams_SelectArmy>(5, 6));
+    const std::string text = archive_of(hooks);
+    // The queues' end: an empty work queue, one posted hook of type 6 at (5,6).
+    const std::string tail = " 0 1 6 5 6\n";
+    ASSERT_EQ(text.substr(text.size() - tail.size()), tail) << text;
+    for (const int type : {0, 5, 7, 18, -1}) {
+        qvx::ActionHookTracker broken;
+        const std::string bad = text.substr(0, text.size() - tail.size()) + " 0 1 " + std::to_string(type) + " 5 6\n";
+        try {
+            read_archive(bad, broken);
+            ADD_FAILURE() << "read a hook of type " << type;
+        } catch (const qvx::SaveFormatError& e) {
+            EXPECT_EQ("a queued hook of type " + std::to_string(type) + " has no record", std::string(e.what()));
+        }
+    }
+
+    hooks.clearPostedQueue();
+    hooks.queueAction(qvx::eActionHook_CaptureObject, std::make_shared<qvx::ActionHookParams_SelectArmy>(5, 6));
+    EXPECT_THROW(archive_of(hooks), std::logic_error);
 }
 
 // --- Broken campaign data --------------------------------------------------------------------

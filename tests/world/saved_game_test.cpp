@@ -359,6 +359,12 @@ TEST_F(SavedGameTest, ClassesComeBackWithTheirFieldsAndSharedRecordsStayShared) 
     EXPECT_EQ(qvx::game_logic().gameMode(), game::GameType::kCampaignMission);
     ASSERT_EQ(qvx::game_hook_tracker().getDelayedCancels().size(), 1u);
     EXPECT_EQ(qvx::game_hook_tracker().getDelayedCancels()[0].objectiveId, 7);
+    // The hook that the combine posted still waits to be handed on, at the combined army's cell.
+    const auto& waiting = qvx::game_hook_tracker().getPostedQueue();
+    ASSERT_EQ(waiting.size(), 1u);
+    const auto* selected = dynamic_cast<const qvx::ActionHookParams_SelectArmy*>(waiting[0].second.get());
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(zul::Point(selected->x, selected->y), Army::list.at(built().combined)->getPosition());
     // The abandoned ruin with its repopulation chance.
     const Site* ruin = last_in_use<Site>();
     ASSERT_NE(ruin, nullptr);
@@ -497,6 +503,49 @@ TEST_F(SavedGameTest, AMissionInItsSecondPhaseListensAgainWhereItStopped) {
     EXPECT_EQ(campaign.objectiveIds.take(), 100001);
 }
 
+// Hooks posted and not yet handed on when the game is written (the autosave at the end of a
+// step that won a battle and took a castle) come back with the game, each of its class with its
+// fields, and the game writes itself again the same. A game written before the hook tracker
+// saved its queues (the tracker's class version 0, no queues) still loads, with none.
+TEST_F(SavedGameTest, HooksNotYetHandedOnComeBackWithTheGameAndOlderFilesLoadWithout) {
+    qvx::ActionHookTracker& hooks = qvx::game_hook_tracker();
+    hooks.clearPostedQueue();
+    hooks.queueAction(qvx::eActionHook_UnitKill, std::make_shared<qvx::ActionHookParams_KillUnit>(10, ""));
+    hooks.queueAction(qvx::eActionHook_CaptureObject,
+                      std::make_shared<qvx::ActionHookParams_CaptureObject>(11, 4, std::vector<int>{1},
+                                                                            std::vector<std::string>{"vanguard"}));
+    const std::string text = write_game_archive();
+    hooks.clearPostedQueue();
+    read_game_archive(text.data(), text.size(), "hooks");
+    EXPECT_EQ(write_game_archive(), text);
+    const auto& posted = qvx::game_hook_tracker().getPostedQueue();
+    ASSERT_EQ(posted.size(), 2u);
+    const auto* kill = dynamic_cast<const qvx::ActionHookParams_KillUnit*>(posted[0].second.get());
+    ASSERT_NE(kill, nullptr);
+    EXPECT_EQ(kill->unitId, 10);
+    const auto* capture = dynamic_cast<const qvx::ActionHookParams_CaptureObject*>(posted[1].second.get());
+    ASSERT_NE(capture, nullptr);
+    EXPECT_EQ(posted[1].first, qvx::eActionHook_CaptureObject);
+    EXPECT_EQ(zul::Point(capture->x, capture->y), zul::Point(11, 4));
+    EXPECT_EQ(capture->units, std::vector<std::int32_t>{1});
+    EXPECT_EQ(capture->taskForces, std::vector<std::string>{"vanguard"});
+
+    // The older file: the tracker's class record of version 0 and no queues after the forced
+    // completion the fixture keeps (player 2, objective 7, success).
+    qvx::game_hook_tracker().clearPostedQueue();
+    const std::string now = write_game_archive();
+    const std::regex tracker(" 0 1 ([01]) ([01]) ([01]) 0 ([0-9]+) 0 0 1 0 0 0 2 7 1 0 0 ");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(now, found, tracker));
+    const std::string older = now.substr(0, found.position(0)) + " 0 0 " + found[1].str() + " " + found[2].str() +
+                              " " + found[3].str() + " 0 " + found[4].str() + " 0 0 1 0 0 0 2 7 1 " +
+                              now.substr(found.position(0) + found.length(0));
+    hooks.queueAction(qvx::eActionHook_NewTurn, std::make_shared<qvx::ActionHookParams_NewTurn>(3));
+    read_game_archive(older.data(), older.size(), "older");
+    EXPECT_TRUE(qvx::game_hook_tracker().getPostedQueue().empty());
+    EXPECT_EQ(write_game_archive(), now);
+}
+
 TEST_F(SavedGameTest, TheWildSitesComeBackWithTheirFields) {
     const std::string text = write_game_archive();
     read_game_archive(text.data(), text.size(), "wild");
@@ -585,6 +634,7 @@ protected:
     void SetUp() override {
         SavedGameTest::SetUp();
         qvx::game_hook_tracker().queueAction(1, std::make_shared<qvx::ActionHookParams_NewTurn>(7));
+        waiting_ = qvx::game_hook_tracker().getPostedQueue().size();
         selected_army = Army::list.at(built().combined);
         running_ = write_game_archive();
     }
@@ -598,7 +648,7 @@ protected:
             EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
         }
         EXPECT_EQ(write_game_archive(), running_) << part;
-        EXPECT_EQ(qvx::game_hook_tracker().getPostedQueue().size(), 1u) << part;
+        EXPECT_EQ(qvx::game_hook_tracker().getPostedQueue().size(), waiting_) << part;
         // The running game's open objective still listens.
         EXPECT_EQ(qvx::game_hook_tracker().getListeners(qvx::eActionHook_Ritual, 2),
                   qvx::ActionHookTracker::ListenerList{qvx::game_campaign().objectives.at(0).get()})
@@ -620,6 +670,7 @@ protected:
     }
 
     std::string running_;
+    std::size_t waiting_ = 0;  // the hooks posted in the running game
 };
 
 TEST_F(RefusedLoadTest, FilesCutAtAnyByteFailToUncompress) {
@@ -687,6 +738,8 @@ TEST_F(RefusedLoadTest, BadValuesAreRefusedWithTheirCause) {
     };
     const std::size_t version = text.find("37 0.8.");
     ASSERT_NE(version, std::string::npos);
+    const std::regex hooks("( 2 7 1 0 1) 6 ");
+    ASSERT_TRUE(std::regex_search(text, hooks));
     const Case cases[] = {
         {"map width 101", with_header_value(text, 0, "101"), "a map of 101 x 100 cells"},
         {"map height 0", with_header_value(text, 1, "0"), "a map of 100 x 0 cells"},
@@ -696,6 +749,12 @@ TEST_F(RefusedLoadTest, BadValuesAreRefusedWithTheirCause) {
         // The first cell: class information, three codes, an empty picture name, visibility,
         // x, y.
         {"a cell in another cell's place", with_header_value(text, 20, "9"), "the cell read at (0,0) says (9,0)"},
+        // The hook tracker's posted queue, after its forced completion (player 2, objective 7,
+        // success): one SelectArmy (6) and its cell.
+        {"a queued hook of a type without a record", std::regex_replace(text, hooks, "$1 5 "),
+         "a queued hook of type 5 has no record"},
+        {"4,000,000,000 queued hooks", std::regex_replace(text, hooks, " 2 7 1 0 4000000000 6 "),
+         "a count of 4000000000 is more than"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
