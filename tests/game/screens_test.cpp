@@ -43,6 +43,7 @@ const Size kSizes[] = {{"1024x768", 1024, 768, 477, 200, 192, 144, 760, 600, 325
 // the board's corner.
 constexpr int kCapitalX = 3, kCapitalY = 2;
 constexpr int kCastleX = 2, kCastleY = 1;
+constexpr int kWayEndX = 9, kWayEndY = 8;  // on the road, two cells before the northern bridge
 constexpr int kNextDX = 575, kNextDY = 445;
 
 int centre(int cell) { return cell * kCell + kCell / 2; }
@@ -182,7 +183,20 @@ TEST_P(Screens, EveryScreenIsDrawnWithoutLabels) {
     });
     answeringDialogs([] { return false; }, 2);
 
-    // The play screen at turn 1, the pointer on a plains cell.
+    // The play screen at turn 1: the army beside the capital selected, its stack and panel
+    // shown, and its way planned down the road to the northern bridge, longer than one turn's
+    // walk (each step's ring lime while this turn's points reach it, red after); the pointer
+    // on a plains cell. A second click on the way's end would walk it, so the planning click is
+    // made again only when nothing of the way came in a long while (a click the machine lost).
+    const qvtest::Shot start = resting(centre(size.restX), centre(size.restY));
+    ASSERT_TRUE(clickAnswering(centre(kCapitalX), centre(kCapitalY), [&] {
+        return window_.shoot().differing(start, 0, size.mapH + 5, 300, 50) > 300;
+    })) << "the army selected";
+    const auto rings = [&](const qvtest::Shot& s) { return s.count(0, 0, size.mapW, size.mapH, 0x00ff00); };
+    const int ringsBefore = rings(window_.shoot());
+    ASSERT_TRUE(window_.until([&] { window_.click(centre(kWayEndX), centre(kWayEndY)); },
+                              [&] { return rings(window_.shoot()) > ringsBefore + 100; }, 2, 30))
+        << "the way planned";
     const qvtest::Shot play = resting(centre(size.restX), centre(size.restY));
     keep(play, "play_screen");
     EXPECT_GE(colours(play, 0, 0, size.mapW, size.mapH), 2000) << "the map's colours";
