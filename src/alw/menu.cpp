@@ -252,6 +252,7 @@ void draw_skinned_menu_item(MENU* item, int x, int y, int w, int h, int bar, int
     if (!bar && (item->flags & D_SELECTED)) {
         const int left = x + w - 12;
         const int middle = y + h / 2;
+        tell_drawn_mark(canvas, zul::Rect(left, y + 3, left + 9, y + h - 2));
         for (int thick = 0; thick < 2; ++thick) {
             line(canvas, left, middle + thick, left + 3, y + h - 4 + thick, gui_fg_color);
             line(canvas, left + 3, y + h - 4 + thick, left + 8, y + 3 + thick, gui_fg_color);

@@ -9,6 +9,7 @@
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
 #include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "app/common/end_turn.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
@@ -272,6 +273,7 @@ void PulsingBitmapSprite::draw(int x, int y, BITMAP* destination) {
         source = work_.get();
     }
     const int level = strength();
+    alw::tell_drawn_picture(source, destination, x, y, alw::PictureBlend::Masked, mode_ == 0 ? -1 : level);
     if (mode_ == 0) {
         set_trans_blender(0, 0, 0, 0);
         draw_lit_sprite(destination, source, x, y, level);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "alw/colors.h"
+#include "alw/draw_bitmap.h"
 #include "alw/font.h"
 #include "alw/resource_manager.h"
 #include "app/common/end_turn.h"
@@ -45,17 +46,14 @@ public:
     StatusLine(BITMAP* target, int x, int y) : target_(target), x_(x), y_(y), font_(get_font_sylfaen15()) {}
 
     void resource(const char* icon, int value) {
-        if (BITMAP* picture = gfx(icon))
-            draw_sprite(target_, picture, x_, y_ - 19);
+        alw::draw_bitmap(gfx(icon), target_, x_, y_ - 19, false, -1);
         write(std::to_string(value), x_ + 45, y_ - 6);
         x_ += kResourceStep;
     }
     void income(int income, int upkeep) {
-        if (BITMAP* up = gfx("GOLD_ARROW"))
-            draw_sprite(target_, up, x_, y_ - 14);
+        alw::draw_bitmap(gfx("GOLD_ARROW"), target_, x_, y_ - 14, false, -1);
         write(std::to_string(income), x_ + 32, y_ - 17);
-        if (BITMAP* down = gfx("GREY_ARROW"))
-            draw_sprite(target_, down, x_ + 5, y_ + 1);
+        alw::draw_bitmap(gfx("GREY_ARROW"), target_, x_ + 5, y_ + 1, false, -1);
         write(std::to_string(upkeep), x_ + 32, y_ - 1);
         x_ += kIncomeStep;
     }

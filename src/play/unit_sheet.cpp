@@ -4,6 +4,8 @@
 
 #include "alw/colors.h"
 #include "alw/display_event.h"
+#include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "alw/resource_manager.h"
 #include "app/common/quorvane_config.h"
 #include "app/game_fonts.h"
@@ -106,7 +108,7 @@ void draw_armour_pips(const Unit& unit, const ArmourData& piece, int x, int y, B
             continue;
         const int present = unit.armour[level];
         for (int pip = 0; pip < capacity; ++pip)
-            draw_sprite(target, pip < present ? lit : empty, x, y + pip * kPipStep);
+            alw::draw_bitmap(pip < present ? lit : empty, target, x, y + pip * kPipStep, false, -1);
         x += kPipStep;
     }
 }
@@ -115,15 +117,12 @@ void draw_unit_equipment(const Unit& unit, BITMAP* target, int x, int y) {
     if (!target)
         return;
     if (const WeaponData* weapon = unit.getWeaponRecord())
-        if (BITMAP* picture = picture_of(weapon->picture))
-            draw_sprite(target, picture, x, y);
+        alw::draw_bitmap(picture_of(weapon->picture), target, x, y, false, -1);
     if (const ShieldData* shield = unit.getShieldRecord())
-        if (BITMAP* picture = picture_of(shield->picture))
-            draw_sprite(target, picture, x + kEquipmentStep, y);
+        alw::draw_bitmap(picture_of(shield->picture), target, x + kEquipmentStep, y, false, -1);
     if (unit.secondWeapon != 0)
         if (const WeaponData* weapon = weapon_record(unit.secondWeapon))
-            if (BITMAP* picture = picture_of(weapon->picture))
-                draw_sprite(target, picture, x + 2 * kEquipmentStep, y);
+            alw::draw_bitmap(picture_of(weapon->picture), target, x + 2 * kEquipmentStep, y, false, -1);
     const ArmourData* pieces[] = {unit.getArmourRecord1(), unit.getArmourRecord2(), unit.getArmourRecord3()};
     for (int i = 0; i < 3; ++i) {
         const ArmourData* piece = pieces[i];
@@ -132,10 +131,11 @@ void draw_unit_equipment(const Unit& unit, BITMAP* target, int x, int y) {
         const int px = x + i * kEquipmentStep;
         if (BITMAP* picture = picture_of(piece->picture)) {
             if (unit.isPieceDestroyed(piece)) {
+                alw::tell_drawn_picture(picture, target, px, y + kArmourRow, alw::PictureBlend::Masked);
                 set_trans_blender(0, 0, 0, kSpentPieceLight);
                 draw_lit_sprite(target, picture, px, y + kArmourRow, kSpentPieceLight);
             } else {
-                draw_sprite(target, picture, px, y + kArmourRow);
+                alw::draw_bitmap(picture, target, px, y + kArmourRow, false, -1);
             }
         }
         draw_armour_pips(unit, *piece, px, y + kPipsRow, target);
