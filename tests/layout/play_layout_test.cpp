@@ -45,7 +45,9 @@
 #include "play/standing_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "sites/city.h"
+#include "sites/towers.h"
 #include "world/map_queries.h"
+#include "world/message_log.h"
 #include "world/player.h"
 
 namespace {
@@ -66,6 +68,12 @@ protected:
         ASSERT_TRUE(app_->current_play_state());
         ASSERT_TRUE(current_player);
         settle(10);
+        // The turn's first messages fade out within seconds, drawn translucent over the map:
+        // what a frame shows of them depends on how fast the machine runs, so the screens are
+        // checked without them.
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        if (messanger)
+            messanger->clear();
     }
     void TearDown() override {
         scopedScreen_.reset();
@@ -76,6 +84,27 @@ protected:
     static City* ownCastle() {
         const auto cities = PlayerUtil::getPlayerCities(current_player);
         return cities.empty() ? nullptr : cities.front();
+    }
+    // The first frame that shows what is wanted, within a hundred frames; an empty one when
+    // none does.
+    CapturedFrame frameShowing(const std::function<bool(const CapturedFrame&)>& wanted) {
+        CapturedFrame found;
+        play([] {}, [&] {
+            for (int i = 0; i < 100; ++i) {
+                CapturedFrame shot = capture_.capture();
+                if (shot.width > 0 && wanted(shot)) {
+                    found = std::move(shot);
+                    return;
+                }
+            }
+        });
+        return found;
+    }
+    static const qvtest::CapturedText* shownText(const CapturedFrame& shot, const std::string& part) {
+        for (const qvtest::CapturedText& text : shot.texts)
+            if (!text.covered && text.text.find(part) != std::string::npos)
+                return &text;
+        return nullptr;
     }
 
     qvtest::BeginningPlayScreen beginning_;
@@ -273,6 +302,39 @@ TEST_P(PlayLayout, TheTurnArmyAndCastleBoards) {
     };
     for (const Case& c : cases)
         board(c.name, c.launch);
+}
+
+// The bar below the map of a rich player, nothing selected: each number whole, no icon over or
+// against it, both for a dark player (mana, gold and their incomes) and for one of the men who
+// owns a mage tower (mana, gold, castles and units, the longest bar).
+TEST_P(PlayLayout, TheBarsNumbersOfARichPlayer) {
+    struct Case {
+        const char* name;
+        bool dark;
+    };
+    const Case cases[] = {{"bar: dark", true}, {"bar: mage tower", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            selected_army = nullptr;
+            current_player->setSide(c.dark ? Player::kDark : Player::kMen);
+            if (!c.dark && !current_player->hasMageTower())
+                MageTower::createItemAt(3, 3, current_player);
+            current_player->setGold(12345);
+            current_player->setMana(1234);
+        }
+        const auto shows = [](const CapturedFrame& f, const std::string& number) {
+            for (const qvtest::CapturedText& text : f.texts)
+                if (!text.covered && text.text == number)
+                    return true;
+            return false;
+        };
+        const CapturedFrame shot =
+            frameShowing([&](const CapturedFrame& f) { return shows(f, "12345") && shows(f, "1234"); });
+        ASSERT_GT(shot.width, 0) << "the bar did not show the gold and the mana";
+        check(c.name, shot);
+    }
 }
 
 // The help's pages: the controls' help, and a help long enough that its page count takes two
