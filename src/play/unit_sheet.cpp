@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "alw/colors.h"
 #include "alw/display_event.h"
 #include "alw/draw_bitmap.h"
@@ -37,8 +39,10 @@ constexpr int kArmourRow = 40;
 constexpr int kPipsRow = 82;
 constexpr int kPipStep = 8;
 constexpr int kArmourLevels = 6;
-// The equipment block's place below the description's top.
+// The equipment block's place below the description's top, and its least distance below the
+// description's last row: a long first page pushes the block down rather than run into it.
 constexpr int kEquipmentTop = 200;
+constexpr int kEquipmentGap = 6;
 const char* const kPageNames[] = {"Main", "Experience", "Skills", "Effects", "Spells"};
 
 // (a - b) / 2 when a is the larger, else 0.
@@ -61,7 +65,8 @@ void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
     const int textX = text_x(sheet, layout);
     auto printer = std::make_shared<objinf::ObjectInfoPrinter>(sheet.sheet.get(), get_font_play_console(), textX,
                                                                textX + textSize.x, kTextTop, layout.infoLineStep);
-    printer->setColour(1, makecol(0, 100, 0));
+    // Dark enough to read 4.5:1 on the parchment with the map showing a little through it.
+    printer->setColour(1, makecol(0, 80, 0));
     printer->setColour(2, makecol(139, 0, 0));
     printer->setColour(3, alw::color_black);
     printer->setColour(4, makecol(0, 0, 255));
@@ -170,10 +175,11 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
     if (const UnitTemplate* kind = unit.getTemplate())
         sheet.portrait.reset(alw::ResourceManager::getInstance()->getBitmapCopy("units_v2", kind->despicV2));
 
-    if (page == 0)
-        draw_unit_equipment(unit, sheet.sheet.get(), text_x(sheet, *layout), kTextTop + kEquipmentTop);
     InfoTable table;
     unit.describe(table, page);
+    if (page == 0)
+        draw_unit_equipment(unit, sheet.sheet.get(), text_x(sheet, *layout),
+                            std::max(kTextTop + kEquipmentTop, sheet.printer->rowsEnd(table) + kEquipmentGap));
     sheet.printer->print(table);
 
     if (!sheet.portrait.empty()) {
@@ -198,5 +204,7 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
                                     (zul::Format("Scroll Up/Down for UNIT INFO (%1%)") % pageName).str(),
                                     get_font_play_console(), alw::color_white, alw::color_blue, -1, 3, 0,
                                     alw::color_white);
+    // As strong as the pop-up's texts: the units of the stack under it do not show through.
+    hint->setOpacity(game::kPopUpTextOpacity);
     popup->attach(hint, sheet.hintId, false);
 }

@@ -85,6 +85,13 @@ protected:
         const auto cities = PlayerUtil::getPlayerCities(current_player);
         return cities.empty() ? nullptr : cities.front();
     }
+    void selectFirstArmy() {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const auto armies = PlayerUtil::getPlayerArmies(*current_player);
+        ASSERT_FALSE(armies.empty());
+        selected_army = armies.front();
+        selected_army->selectAll();
+    }
     // The first frame that shows what is wanted, within a hundred frames; an empty one when
     // none does.
     CapturedFrame frameShowing(const std::function<bool(const CapturedFrame&)>& wanted) {
@@ -335,6 +342,37 @@ TEST_P(PlayLayout, TheBarsNumbersOfARichPlayer) {
         ASSERT_GT(shot.width, 0) << "the bar did not show the gold and the mana";
         check(c.name, shot);
     }
+}
+
+// The first page of each unit's sheet over the map, the pointer resting on its slot of the
+// stack: the description, the weapons and armour under it, the portrait and the hint. The
+// first unit's page is made longer (a skin, and a shield it may bear but does not carry).
+TEST_P(PlayLayout, TheUnitSheetsFirstPage) {
+    selectFirstArmy();
+    int units = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        units = selected_army->getUnitCount();
+        Unit* first = selected_army->getUnit(0);
+        first->skin = 2;
+        first->bearShield = 1;
+        first->shield = 0;
+    }
+    const zul::Point stack = get_resolution_config()->stackPos;
+    for (int slot = 0; slot < units; ++slot) {
+        SCOPED_TRACE(slot);
+        const int x = stack.x + 40 * (slot % 10);
+        const int y = stack.y + (slot >= 10 ? 40 : 0);
+        position_mouse(x + 20, y + 20);
+        // The hint names the page and stands beside its slot.
+        const CapturedFrame shot = frameShowing([x](const CapturedFrame& f) {
+            const qvtest::CapturedText* hint = shownText(f, "UNIT INFO (Main)");
+            return hint && hint->box.x1 >= x + 90 && hint->box.x1 < x + 100;
+        });
+        ASSERT_GT(shot.width, 0) << "no sheet came";
+        check("unit sheet " + std::to_string(slot + 1), shot);
+    }
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
 }
 
 // The help's pages: the controls' help, and a help long enough that its page count takes two
