@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "alw/bitmap.h"
+#include "alw/colors.h"
+#include "alw/draw_bitmap.h"
 #include "alw/double_buffer.h"
 #include "alw/menu.h"
 #include "app/application.h"
@@ -371,6 +373,91 @@ TEST_P(PlayLayout, TheUnitSheetsFirstPage) {
         });
         ASSERT_GT(shot.width, 0) << "no sheet came";
         check("unit sheet " + std::to_string(slot + 1), shot);
+    }
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+}
+
+// The pointer on the cell where the viewer's army stands in a castle of the other player (the
+// viewer's castle, given to that player): the hover text in white on its red box, 4.5:1, and
+// beside it the other player's small portrait when that player has one, never the viewer's.
+TEST_P(PlayLayout, TheHoverTextOnAnEnemysCastle) {
+    City* castle = ownCastle();
+    ASSERT_TRUE(castle);
+    Player* enemy = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        enemy = Player::list.at(2);
+        castle->setOwner(enemy);
+        current_player->setName("human_large_male_a_1;Lord Viewer");
+    }
+    struct Case {
+        const char* name;
+        const char* enemyName;  // the stored name, with a portrait or without
+    };
+    const Case cases[] = {{"an enemy without a portrait", ""},
+                          {"an enemy with a portrait", "dwarf_large_male_a_2;Thane Owner"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zul::Point cell;
+        std::string owner;
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            enemy->setName(c.enemyName);
+            owner = "by " + enemy->getName() + ")";
+            center_map_view_on(castle->getPosition());
+            cell = zul::Point(map_col_to_screen_x(castle->getPosition().x), map_row_to_screen_y(castle->getPosition().y));
+        }
+        // Off the map and back, so that the cell is described anew with the names.
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        settle();
+        position_mouse(cell.x + 20, cell.y + 20);
+        const CapturedFrame shot = frameShowing([&](const CapturedFrame& f) { return shownText(f, owner) != nullptr; });
+        ASSERT_GT(shot.width, 0) << "no hover text came";
+        check(std::string("hover on an enemy castle: ") + c.name, shot);
+        // The pop-up's box, its lines in it, and the picture 5 pixels left of it at its top.
+        zul::Rect box;
+        for (const auto& cover : shot.covers)
+            if (qvtest::contains(cover.second, shownText(shot, owner)->box))
+                box = cover.second;
+        ASSERT_FALSE(qvtest::empty(box));
+        for (const qvtest::CapturedText& text : shot.texts) {
+            if (text.covered || !qvtest::contains(box, text.box))
+                continue;
+            EXPECT_LT(alw::contrast_ratio(text.inkRgb, 0xffffff), 1.2)
+                << text.text << ": white as asked, not " << qvtest::rgb(text.inkRgb);
+            EXPECT_GE(text.contrast, alw::kReadableContrast)
+                << text.text << ": " << qvtest::rgb(text.inkRgb) << " on " << qvtest::rgb(text.backgroundRgb);
+        }
+        const qvtest::CapturedPicture* avatar = nullptr;
+        for (const qvtest::CapturedPicture& picture : shot.pictures)
+            if (picture.box.x2 == box.x1 - 5 && picture.box.y1 == box.y1)
+                avatar = &picture;
+        std::shared_ptr<alw::albitmap> portrait;
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            portrait = enemy->getPortrait();
+        }
+        if (!portrait) {
+            EXPECT_FALSE(avatar) << "a portrait beside the text, where the enemy has none";
+            continue;
+        }
+        ASSERT_TRUE(avatar) << "no portrait beside the text";
+        // The enemy's portrait on parchment, pixel by pixel.
+        alw::albitmap expected(portrait->getWidth(), portrait->getHeight());
+        expected.clear(alw::color_parchment);
+        alw::draw_bitmap(portrait->get(), expected.get(), 0, 0, true, -1);
+        ASSERT_EQ(expected.getSize(), avatar->box.getSize());
+        int differ = 0;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x) {
+                const int sx = avatar->box.x1 + x;
+                const int sy = avatar->box.y1 + y;
+                if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+                    continue;
+                const unsigned shown = shot.pixels[static_cast<std::size_t>(sy) * shot.width + sx];
+                differ += shown != static_cast<unsigned>(alw::colour_rgb(getpixel(expected.get(), x, y)));
+            }
+        EXPECT_EQ(0, differ) << "the portrait beside the text is not the enemy's";
     }
     position_mouse(SCREEN_W - 2, SCREEN_H - 2);
 }
