@@ -36,6 +36,7 @@
 #include "play/diplomacy_dialogs.h"
 #include "play/file_dialogs.h"
 #include "play/game_menu_bar.h"
+#include "play/map_sprites.h"
 #include "play/map_view.h"
 #include "play/message_launchers.h"
 #include "play/online_dialogs.h"
@@ -48,6 +49,8 @@
 #include "play/turn_dialogs.h"
 #include "sites/city.h"
 #include "sites/towers.h"
+#include "world/action_report.h"
+#include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/message_log.h"
 #include "world/player.h"
@@ -460,6 +463,33 @@ TEST_P(PlayLayout, TheHoverTextOnAnEnemysCastle) {
         EXPECT_EQ(0, differ) << "the portrait beside the text is not the enemy's";
     }
     position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+}
+
+// An objective's marker with a caption of two lines (its name and the turns left) on a cell in
+// the view: the caption keeps off its arrow.
+TEST_P(PlayLayout, AnObjectivesMarkerAndItsCaption) {
+    int marker = -1;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        City* castle = ownCastle();
+        ASSERT_TRUE(castle);
+        center_map_view_on(castle->getPosition());
+        const zul::Point cell = castle->getPosition() + zul::Point(1, 1);
+        marker = post_objective_marker_event(cell, "Take the castle\n[Expires in 5 turns]", 0);
+    }
+    ASSERT_NE(-1, marker);
+    const CapturedFrame shot =
+        frameShowing([](const CapturedFrame& f) { return shownText(f, "[Expires in 5 turns]") != nullptr; });
+    ASSERT_GT(shot.width, 0) << "the caption did not show";
+    check("objective marker", shot);
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    remove_display_event(static_cast<unsigned>(marker));
+}
+
+// The battle reports with a report: its "Show Location" and the aim picture beside it.
+TEST_P(PlayLayout, TheBattleReportsWithAReport) {
+    IndirectFireReport report(1, zul::Point(5, 5), current_player->getId(), Player::list.at(2)->getId(), 3, 40);
+    board("battle reports: a report", [&report] { launch_dialog(new BattleReportsDialog({&report})); });
 }
 
 // The help's pages: the controls' help, and a help long enough that its page count takes two
