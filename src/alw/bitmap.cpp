@@ -2,9 +2,15 @@
 
 #include <allegro.h>
 
+#include "alw/drawn_text.h"
+
 namespace alw {
 
-BITMAP* create_bitmap32(int w, int h) { return create_bitmap_ex(32, w, h); }
+BITMAP* create_bitmap32(int w, int h) {
+    BITMAP* made = create_bitmap_ex(32, w, h);
+    tell_renewed_picture(made);
+    return made;
+}
 
 BITMAP* create_copy(BITMAP* source) {
     if (!source)
@@ -28,7 +34,7 @@ albitmap::albitmap(BITMAP* bitmap) : bitmap_(bitmap) {}
 
 albitmap::albitmap(int w, int h) : bitmap_(create_bitmap32(w, h)) {}
 
-albitmap::albitmap(const char* path) : bitmap_(load_bitmap(path, nullptr)) {}
+albitmap::albitmap(const char* path) : bitmap_(load_bitmap(path, nullptr)) { tell_renewed_picture(bitmap_); }
 
 albitmap::albitmap(const albitmap& other) : bitmap_(create_copy(other.bitmap_)) {}
 
@@ -47,14 +53,17 @@ BITMAP* albitmap::release() {
 }
 
 void albitmap::reset(BITMAP* bitmap) {
-    if (bitmap_ && bitmap_ != bitmap)
+    if (bitmap_ && bitmap_ != bitmap) {
+        tell_renewed_picture(bitmap_);
         destroy_bitmap(bitmap_);
+    }
     bitmap_ = bitmap;
 }
 
 void albitmap::load(const char* path) {
     reset();
     bitmap_ = load_bitmap(path, nullptr);
+    tell_renewed_picture(bitmap_);
 }
 
 int albitmap::getWidth() const { return bitmap_ ? bitmap_->w : 0; }
@@ -64,8 +73,10 @@ int albitmap::getHeight() const { return bitmap_ ? bitmap_->h : 0; }
 zul::Point albitmap::getSize() const { return zul::Point(getWidth(), getHeight()); }
 
 void albitmap::clear(int color) {
-    if (bitmap_)
+    if (bitmap_) {
+        tell_renewed_picture(bitmap_);
         clear_to_color(bitmap_, color);
+    }
 }
 
 BITMAP* albitmap::clone() const { return create_copy(bitmap_); }

@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "alw/mouse.h"
 #include "zul/format.h"
 #include "zul/log.h"
@@ -95,14 +96,18 @@ void DoubleBuffer::flip() {
 
 void blit_to_buffer(int x, int y, BITMAP* source) {
     BITMAP* buffer = DoubleBuffer::getBuffer();
-    if (buffer && source)
+    if (buffer && source) {
+        tell_drawn_picture(source, buffer, x, y, PictureBlend::Opaque);
         blit(source, buffer, 0, 0, x, y, source->w, source->h);
+    }
 }
 
 void draw_to_buffer(int x, int y, BITMAP* sprite) {
     BITMAP* buffer = DoubleBuffer::getBuffer();
-    if (buffer && sprite)
+    if (buffer && sprite) {
+        tell_drawn_picture(sprite, buffer, x, y, PictureBlend::Masked);
         draw_sprite(buffer, sprite, x, y);
+    }
 }
 
 void draw_bitmap_to_buffer(int x, int y, BITMAP* source, bool alpha, int opacity) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "alw/bitmap.h"
+#include "alw/drawn_text.h"
 
 namespace alw {
 
@@ -88,6 +89,8 @@ BITMAP* create_faded_copy(BITMAP* source, int opacity) {
 void draw_bitmap(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, int opacity) {
     if (!source || !destination)
         return;
+    tell_drawn_picture(source, destination, x, y, alpha ? PictureBlend::Alpha : PictureBlend::Masked,
+                       opacity < 0 ? -1 : std::min(opacity, 255));
     if (!alpha) {
         if (opacity < 0) {
             masked_blit(source, destination, 0, 0, x, y, source->w, source->h);

@@ -34,6 +34,39 @@ void tell_drawn_cover(const zul::Rect& box) {
         watcher->coverDrawn(box);
 }
 
+void tell_drawn_picture(BITMAP* source, BITMAP* destination, int x, int y, PictureBlend blend, int opacity) {
+    if (g_watcher.load() == nullptr || !source || !destination)
+        return;
+    DrawnPicture drawn;
+    drawn.destination = destination;
+    drawn.box = zul::Rect(x, y, x + source->w, y + source->h);
+    drawn.source = source;
+    drawn.blend = blend;
+    drawn.opacity = opacity;
+    tell_drawn_picture(drawn);
+}
+
+void tell_drawn_picture(const DrawnPicture& picture) {
+    if (DrawWatcher* watcher = g_watcher.load())
+        watcher->pictureDrawn(picture);
+}
+
+void tell_drawn_mark(BITMAP* destination, const zul::Rect& box) {
+    if (g_watcher.load() == nullptr || !destination)
+        return;
+    DrawnPicture drawn;
+    drawn.destination = destination;
+    drawn.box = box;
+    drawn.blend = PictureBlend::Mark;
+    tell_drawn_picture(drawn);
+}
+
+void tell_renewed_picture(const BITMAP* picture) {
+    if (DrawWatcher* watcher = g_watcher.load())
+        if (picture)
+            watcher->pictureRenewed(picture);
+}
+
 void tell_allegro_text(const std::string& text, BITMAP* destination, int x, int y, int colour, int outline) {
     if (!is_text_watched() || !font)
         return;

@@ -3,8 +3,12 @@
 // radio buttons' captions, the map's path costs) and the captions that buttons carry on their
 // pictures, told each time the button is drawn. Each text comes with its line box, its colour
 // and its transparency; the watcher may ask which widget's drawing it is part of
-// (drawing_component). The program installs no watcher and pays one atomic load per text or
-// widget; the tests' layout and contrast checks install one.
+// (drawing_component). It also tells of the pictures drawn through its routines (draw_bitmap,
+// a sprite's frame, the pictures put on the back buffer, a menu's tick), on any picture, so
+// that a watcher can tell a text from the icon beside it and follow a picture composed off the
+// screen (a sheet with its texts and icons) to where it is shown. The program installs no
+// watcher and pays one atomic load per text, picture or widget; the tests' layout and contrast
+// checks install one.
 //
 // Texts drawn for decoration only (the outline or shadow around a text) are drawn inside a
 // QuietText scope and are not told: the text they decorate is told once.
@@ -36,6 +40,27 @@ struct DrawnText {
     int outline = -1;
 };
 
+// How a picture's pixels land on what lies under them.
+enum class PictureBlend {
+    Opaque,  // every pixel (a blit)
+    Masked,  // all but the mask colour (masked, translucent and lit drawing)
+    Alpha,   // by the picture's alpha channel
+    Mark,    // a shape drawn with lines: its whole box is ink
+};
+
+struct DrawnPicture {
+    BITMAP* destination = nullptr;
+    // Where it lies on the destination: the part drawn, from (x, y).
+    zul::Rect box;
+    // The picture and the top-left corner of the part drawn (a frame of a sheet); null for a
+    // mark.
+    BITMAP* source = nullptr;
+    zul::Point from;
+    PictureBlend blend = PictureBlend::Opaque;
+    // -1 solid, else 0 (invisible) to 255.
+    int opacity = -1;
+};
+
 class DrawWatcher {
 public:
     virtual ~DrawWatcher() = default;
@@ -44,6 +69,11 @@ public:
     virtual void componentDrawn(const DialogComponent& component) = 0;
     // A box was drawn over whatever lay there (a tooltip's or a floating text's background).
     virtual void coverDrawn(const zul::Rect& /*box*/) {}
+    // A picture was drawn on the screen or on another picture.
+    virtual void pictureDrawn(const DrawnPicture& /*picture*/) {}
+    // What was drawn on the picture is gone: it was made, cleared or destroyed (the address may
+    // come back as another picture).
+    virtual void pictureRenewed(const BITMAP* /*picture*/) {}
 };
 
 // Installs the watcher (null: none; not owned); answers the one before. The watcher is called
@@ -55,6 +85,12 @@ bool is_text_watched();
 void tell_drawn_text(const DrawnText& text);
 void tell_drawn_component(const DialogComponent& component);
 void tell_drawn_cover(const zul::Rect& box);
+// The whole source drawn with its top-left corner at (x, y), solid or at the opacity.
+void tell_drawn_picture(BITMAP* source, BITMAP* destination, int x, int y, PictureBlend blend, int opacity = -1);
+void tell_drawn_picture(const DrawnPicture& picture);
+// A shape drawn with lines over the box.
+void tell_drawn_mark(BITMAP* destination, const zul::Rect& box);
+void tell_renewed_picture(const BITMAP* picture);
 // A text drawn in Allegro's text font at (x, y) (left-aligned), with an outline colour or -1.
 void tell_allegro_text(const std::string& text, BITMAP* destination, int x, int y, int colour,
                        int outline = -1);

@@ -248,13 +248,15 @@ void draw_skinned_menu_item(MENU* item, int x, int y, int w, int h, int bar, int
         tell_allegro_text(shown_text(item->text), canvas, x + 2, y + 2, colour);
     }
     // A checked item of a pop-up menu shows its tick at the right end, in the room Allegro's
-    // layout keeps beside the text.
+    // layout keeps beside the text (the widest text leaves 11 pixels): 7 pixels wide, two
+    // pixels clear of the text and of the item's edge.
     if (!bar && (item->flags & D_SELECTED)) {
-        const int left = x + w - 12;
+        const int left = x + w - 9;
         const int middle = y + h / 2;
+        tell_drawn_mark(canvas, zul::Rect(left, y + 3, left + 7, y + h - 2));
         for (int thick = 0; thick < 2; ++thick) {
-            line(canvas, left, middle + thick, left + 3, y + h - 4 + thick, gui_fg_color);
-            line(canvas, left + 3, y + h - 4 + thick, left + 8, y + 3 + thick, gui_fg_color);
+            line(canvas, left, middle + thick, left + 2, y + h - 4 + thick, gui_fg_color);
+            line(canvas, left + 2, y + h - 4 + thick, left + 6, y + 3 + thick, gui_fg_color);
         }
     }
 }

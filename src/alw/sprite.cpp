@@ -4,6 +4,7 @@
 
 #include "alw/clock.h"
 #include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 
 namespace alw {
 
@@ -71,6 +72,13 @@ void GridSprite::draw(int x, int y, BITMAP* destination) {
     if (!sheet_ || !destination || getFrameCount() == 0)
         return;
     const zul::Point cell = getCellOrigin(frame_);
+    DrawnPicture drawn;
+    drawn.destination = destination;
+    drawn.box = zul::Rect(x, y, x + grid_.cellWidth, y + grid_.cellHeight);
+    drawn.source = sheet_;
+    drawn.from = cell;
+    drawn.blend = alpha_ ? PictureBlend::Alpha : PictureBlend::Masked;
+    tell_drawn_picture(drawn);
     if (!alpha_) {
         masked_blit(sheet_, destination, cell.x, cell.y, x, y, grid_.cellWidth, grid_.cellHeight);
         return;

@@ -116,7 +116,6 @@ namespace {
 
 constexpr int kPopUpLayer = alw::kLayersOverDialogsMin;
 constexpr int kPopUpMargin = 4;
-constexpr int kPopUpOpacity = 235;
 PopUpEvent* hover_popup = nullptr;
 
 void forget(std::vector<unsigned>& ids, unsigned id) { ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end()); }
@@ -153,8 +152,7 @@ PopUpEvent* PopUpEvent::showText(const zul::Point& at, const std::string& text, 
     auto* event = new alw::TextEvent(static_cast<float>(at.x), static_cast<float>(at.y), -1, text,
                                      get_font_sylfaen15(), foreground, background, -1, kPopUpMargin, 0, foreground);
     event->setPriority(kPopUpLayer);
-    // Nearly opaque: the text reads over any terrain.
-    event->setOpacity(kPopUpOpacity);
+    event->setOpacity(kPopUpTextOpacity);
     textId_ = post_display_event(event);
     shown_.push_back(textId_);
     return this;

@@ -79,6 +79,10 @@ private:
     std::shared_ptr<zul::gfx::Skin> skin_;
 };
 
+// How strongly the pop-up's text boxes cover what lies under them: nearly opaque, so that their
+// texts read over any terrain or panel.
+constexpr int kPopUpTextOpacity = 235;
+
 // The one hover pop-up of the map and stack areas: the texts and pictures it has put on the
 // screen (layer 500000, over the dialogs), by display-event id. Its own event draws nothing;
 // its hover timer is kept off on the play screen.

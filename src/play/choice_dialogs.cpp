@@ -18,6 +18,10 @@ namespace {
 
 BITMAP* back_buffer() { return alw::DoubleBuffer::getBuffer(); }
 
+// The unit picker's title: 10 pixels higher than a board's usual 30, so that it and its line
+// stand clear of the grid's pictures, which reach 5 pixels above their cells.
+constexpr int kTitleY = 20;
+
 }  // namespace
 
 // ---- List
@@ -45,7 +49,7 @@ SelectUnitInStackDialog::SelectUnitInStackDialog(const std::vector<Unit*>& units
     : CustomBitmapsDialogBase("Select unit", -1, -1, canvas), units(units_) {
     addBackground(dialogPicture("dialog320x240"));
     const std::string& title = getName();
-    addTextLines(centre_offset(320, getTextFont()->getTextWidth(title)), 30, title, alw::color_dark_gray);
+    addTextLines(centre_offset(320, getTextFont()->getTextWidth(title)), kTitleY, title, alw::color_dark_gray);
     addOkButton(210, 190, "Ok", true);
     gridOrigin = zul::Point(getX() + 25, getY() + 50);
     selected.assign(units.size(), 0);

@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cctype>
 
 #include "alw/colors.h"
@@ -64,10 +65,7 @@ std::vector<int> ObjectInfoPrinter::rowTops(const std::vector<InfoRow>& rows, bo
     return tops;
 }
 
-void ObjectInfoPrinter::print(const InfoTable& table) const {
-    if (!target_)
-        return;
-    const std::vector<InfoRow>& rows = table.getRows();
+std::vector<int> ObjectInfoPrinter::printedTops(const std::vector<InfoRow>& rows) const {
     // The rows keep within the panel: a table too long for it closes up its empty rows, and
     // what still does not fit is left out, its last row shown as "...".
     std::vector<int> tops = rowTops(rows, false);
@@ -79,6 +77,27 @@ void ObjectInfoPrinter::print(const InfoTable& table) const {
     };
     if (bottom_ > 0 && !fits(tops))
         tops = rowTops(rows, true);
+    return tops;
+}
+
+int ObjectInfoPrinter::rowsEnd(const InfoTable& table) const {
+    const std::vector<InfoRow>& rows = table.getRows();
+    const std::vector<int> tops = printedTops(rows);
+    int end = top_;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int bottom = tops[i] + fontFor(rows[i].colour).second;
+        if (tops[i] < 0 || (bottom_ > 0 && bottom > bottom_))
+            continue;
+        end = std::max(end, bottom);
+    }
+    return end;
+}
+
+void ObjectInfoPrinter::print(const InfoTable& table) const {
+    if (!target_)
+        return;
+    const std::vector<InfoRow>& rows = table.getRows();
+    const std::vector<int> tops = printedTops(rows);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const InfoRow& row = rows[i];
         const int y = tops[i];

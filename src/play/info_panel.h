@@ -46,10 +46,15 @@ public:
     // the room down to the bottom closes up its empty rows and group spacing; rows that still
     // do not fit are left out, the last one shown replaced by "...".
     void print(const InfoTable& table) const;
+    // Where the printed rows end: the bottom of the last row print shows (the top for a table
+    // that shows none).
+    int rowsEnd(const InfoTable& table) const;
 
 private:
     // Each row's top; -1 for a row left out (an empty one of a compact table).
     std::vector<int> rowTops(const std::vector<InfoRow>& rows, bool compact) const;
+    // The tops print uses: compact when the table would not fit above the bottom.
+    std::vector<int> printedTops(const std::vector<InfoRow>& rows) const;
 
     BITMAP* target_;
     alw::Font* font_;

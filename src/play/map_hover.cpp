@@ -37,6 +37,7 @@ const char* const kCellFrameSheet = "assets/sprites/map_cell_selection.tga";
 constexpr int kCellFrameFps = 6;
 constexpr int kJoinOpacity = 235;
 constexpr int kAvatarGap = 5;
+constexpr int kHostileRed = 180;
 
 // The name without the blank that the neutral player's default name ends with ("Player 0 ").
 std::string owner_name(const Player* owner) {
@@ -67,13 +68,19 @@ MapHoverText map_hover_text(const MapPos& cell) {
         armyLine = "Army of " + owner_name(owner) + "\n";
         hover.hostile = current_player != nullptr && !current_player->isAlliedOwnerOf(army) && !is_neutral(owner);
     }
+    // The site's owner when the site alone makes the text hostile (the viewer's army in an
+    // enemy's castle): the one pictured beside the text.
+    const Player* hostileSite = nullptr;
     if (site != nullptr && site->isVisible()) {
         const Player* player = PlayerUtil::getPlayerById(site->owner);
         if (hover.owner == nullptr)
             hover.owner = player;
         if (current_player != nullptr && player != nullptr && !current_player->isAlliedWith(*player) &&
-            !player->isNeutral())
+            !player->isNeutral()) {
+            if (!hover.hostile)
+                hostileSite = player;
             hover.hostile = true;
+        }
         siteLine = site->getName().empty() ? site->getTypeName() : site->getName();
         if (!siteLine.empty()) {
             if (site->isCapturable())
@@ -91,6 +98,7 @@ MapHoverText map_hover_text(const MapPos& cell) {
             siteLine[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(siteLine[0])));
         }
     }
+    hover.pictured = hostileSite != nullptr ? hostileSite : hover.owner;
     const Terrain* terrain = cell.getTerrain();
     hover.text = (zul::Format("%1%%2%Terrain: %3%") % armyLine % siteLine % (terrain ? terrain->getName() : "")).str();
     if (show_test_data) {
@@ -224,12 +232,15 @@ void MapAreaOwner::onHover() {
     const zul::Point mouse(alw::mouse::get_x(), alw::mouse::get_y());
     const zul::Point point(mouse.x + (mouse_sprite ? mouse_sprite->w : 0),
                            mouse.y + (mouse_sprite ? mouse_sprite->h : 0));
-    popup->showText(point, hover.text, alw::color_white, hover.hostile ? alw::color_red : alw::color_dark_green);
+    // White on a red dark enough for it (7:1; pure red gives 4:1), as on the dark green.
+    popup->showText(point, hover.text, alw::color_white,
+                    hover.hostile ? makecol(kHostileRed, 0, 0) : alw::color_dark_green);
 
     if (changed && hover.owner != nullptr) {
         // A player without a portrait shows none, not the last owner's.
         avatar_.reset();
-        if (const std::shared_ptr<alw::albitmap> portrait = hover.owner->getPortrait())
+        if (const std::shared_ptr<alw::albitmap> portrait =
+                hover.pictured != nullptr ? hover.pictured->getPortrait() : nullptr)
             if (!portrait->empty()) {
                 avatar_.reset(alw::create_bitmap32(portrait->getWidth(), portrait->getHeight()));
                 avatar_.clear(alw::color_parchment);

@@ -25,6 +25,9 @@ struct MapHoverText {
     std::string text;
     bool hostile = false;
     const Player* owner = nullptr;  // the army's owner, else the site's; null: none
+    // Whose small portrait stands beside the text: the owner's, but on a hostile text the
+    // hostile side's (the viewer's army in an enemy's castle shows the enemy, not the viewer).
+    const Player* pictured = nullptr;
 };
 
 // The army line ("Army of <owner>"), the site line (its name, else its type name with a

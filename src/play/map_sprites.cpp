@@ -9,6 +9,7 @@
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
 #include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "app/common/end_turn.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
@@ -91,6 +92,17 @@ public:
     }
 };
 
+// Where a sprite's caption stands: a third of the frame's width in, its lower edge just above
+// the frame, so that a caption of any number of lines leaves the marker free; just below the
+// frame where the map view leaves no room above it.
+zul::Point caption_place(int x, int y, const zul::Point& frame, const alw::DisplayEvent* caption) {
+    const auto* text = dynamic_cast<const alw::TextEvent*>(caption);
+    const int height = text ? text->getSize().y + 1 : frame.y / 3;
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    const int viewTop = layout ? layout->mapPos.y : 0;
+    return zul::Point(x + frame.x / 3, y - height >= viewTop ? y - height : y + frame.y + 1);
+}
+
 template <class Event>
 void with_sprite_event(int eventId, void (*change)(Event&, int), int value) {
     const unsigned id = static_cast<unsigned>(eventId);
@@ -158,10 +170,9 @@ void MapPosSpriteEvent::draw() {
         alw::SpriteEvent::draw();
     }
     if (alw::DisplayEvent* caption = find_display_event(captionId_)) {
-        const zul::Point size = frameSize();
         caption->setState(zul::Event::eRunning);
-        caption->setPosition(static_cast<float>(static_cast<int>(x_) + size.x / 3),
-                             static_cast<float>(static_cast<int>(y_) - size.y / 3));
+        const zul::Point at = caption_place(static_cast<int>(x_), static_cast<int>(y_), frameSize(), caption);
+        caption->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
     }
 }
 
@@ -180,9 +191,10 @@ bool MapPosSpriteEvent::isVisible() const {
 }
 
 unsigned MapPosSpriteEvent::setText(const std::string& text, int width, int colour, int background) {
-    const zul::Point size = frameSize();
-    auto* caption = new MapCaptionEvent(x_ + size.x / 3, y_ - size.y / 3, width, text, get_font_sylfaen15(), colour,
-                                        background, -1, 0, 0, colour);
+    auto* caption = new MapCaptionEvent(0.0f, 0.0f, width, text, get_font_sylfaen15(), colour, background, -1, 0, 0,
+                                        colour);
+    const zul::Point at = caption_place(static_cast<int>(x_), static_cast<int>(y_), frameSize(), caption);
+    caption->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
     remove_display_event(captionId_);
     captionId_ = post_map_sprite_event(caption);
     return captionId_;
@@ -272,6 +284,7 @@ void PulsingBitmapSprite::draw(int x, int y, BITMAP* destination) {
         source = work_.get();
     }
     const int level = strength();
+    alw::tell_drawn_picture(source, destination, x, y, alw::PictureBlend::Masked, mode_ == 0 ? -1 : level);
     if (mode_ == 0) {
         set_trans_blender(0, 0, 0, 0);
         draw_lit_sprite(destination, source, x, y, level);

@@ -55,7 +55,8 @@ public:
     void setCentred(bool centred) { centred_ = centred; }
     const zul::Point& getCell() const { return cell_; }
     // The caption: Sylfaen 15 in the colours (background -1: none), the width -1 fitting the
-    // text, a third of the frame right of and above the sprite; replaces an older one. Its id.
+    // text, a third of the frame right of the sprite's corner and wholly above the sprite's
+    // frame, however many lines it has; replaces an older one. Its id.
     unsigned setText(const std::string& text, int width, int colour, int background);
     // The mark (taken over) centred on the cell's place on the minimap, one scale per axis;
     // replaces an older one. Its id.

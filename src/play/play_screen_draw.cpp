@@ -2,9 +2,11 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <string>
 
 #include "alw/colors.h"
+#include "alw/draw_bitmap.h"
 #include "alw/font.h"
 #include "alw/resource_manager.h"
 #include "app/common/end_turn.h"
@@ -34,6 +36,11 @@ namespace {
 
 constexpr int kResourceStep = 70;
 constexpr int kIncomeStep = 65;
+constexpr int kValueAt = 45;
+constexpr int kIncomeAt = 32;
+// Room kept between a number and the next item's icon: a number longer than the item's step
+// leaves (four digits of gold) pushes the items after it along.
+constexpr int kNumberGap = 8;
 
 BITMAP* gfx(const char* name) {
     return static_cast<BITMAP*>(alw::ResourceManager::getInstance()->getObject("gfx", name));
@@ -45,25 +52,25 @@ public:
     StatusLine(BITMAP* target, int x, int y) : target_(target), x_(x), y_(y), font_(get_font_sylfaen15()) {}
 
     void resource(const char* icon, int value) {
-        if (BITMAP* picture = gfx(icon))
-            draw_sprite(target_, picture, x_, y_ - 19);
-        write(std::to_string(value), x_ + 45, y_ - 6);
-        x_ += kResourceStep;
+        alw::draw_bitmap(gfx(icon), target_, x_, y_ - 19, false, -1);
+        const int width = write(std::to_string(value), x_ + kValueAt, y_ - 6);
+        x_ += std::max(kResourceStep, kValueAt + width + kNumberGap);
     }
     void income(int income, int upkeep) {
-        if (BITMAP* up = gfx("GOLD_ARROW"))
-            draw_sprite(target_, up, x_, y_ - 14);
-        write(std::to_string(income), x_ + 32, y_ - 17);
-        if (BITMAP* down = gfx("GREY_ARROW"))
-            draw_sprite(target_, down, x_ + 5, y_ + 1);
-        write(std::to_string(upkeep), x_ + 32, y_ - 1);
-        x_ += kIncomeStep;
+        alw::draw_bitmap(gfx("GOLD_ARROW"), target_, x_, y_ - 14, false, -1);
+        const int incomeWidth = write(std::to_string(income), x_ + kIncomeAt, y_ - 17);
+        alw::draw_bitmap(gfx("GREY_ARROW"), target_, x_ + 5, y_ + 1, false, -1);
+        const int upkeepWidth = write(std::to_string(upkeep), x_ + kIncomeAt, y_ - 1);
+        x_ += std::max(kIncomeStep, kIncomeAt + std::max(incomeWidth, upkeepWidth) + kNumberGap);
     }
 
 private:
-    void write(const std::string& text, int x, int y) {
-        if (font_)
-            font_->textout(text, target_, x, y, alw::color_dark_gray, true);
+    // Writes the number, ringed so that it reads on any grain of the wood; answers its width.
+    int write(const std::string& text, int x, int y) {
+        if (!font_)
+            return 0;
+        font_->textoutOutlined(text, target_, x, y, alw::color_dark_gray, alw::outline_for(alw::color_dark_gray));
+        return font_->getTextWidth(text);
     }
 
     BITMAP* target_;

@@ -38,6 +38,8 @@ void release_minimap_bitmap();
 void draw_stack_icon(int slot, int icon, const std::string& name);
 void draw_selected_stack();
 void draw_info_panel();
+// The status line below the map: the player's mana, gold, castles and units with the incomes
+// and upkeeps; a number wider than its item's room pushes the items after it along.
 void draw_player_status();
 void draw_turn_number();
 

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/colors.h"
@@ -34,6 +36,9 @@ namespace {
 constexpr int kButtonStyle = 1;
 constexpr int kLossKinds = 9;
 constexpr int kShownThrough = 60;  // the board's opacity while the map shows where it happened
+constexpr int kCaptionX = 350;
+constexpr int kAimX = 440;
+constexpr int kAimGap = 4;
 const char* const kReports = "Reports";
 const char* const kReplay = "Replay";
 
@@ -49,10 +54,13 @@ BattleReportsDialog::BattleReportsDialog(const std::vector<GenericActionReport*>
                                                           zul::Point(350, 90), this,
                                                           &BattleReportsDialog::replaySelected, kReplay, kReplay, -1));
     if (!reports_.empty()) {
-        addComponent(new alw::StaticText(font, "Show Location", makecol(72, 32, 16), zul::Point(350, 140), 0, 0,
+        const char* const caption = "Show Location";
+        addComponent(new alw::StaticText(font, caption, makecol(72, 32, 16), zul::Point(kCaptionX, 140), 0, 0,
                                          nullptr, nullptr));
+        // The aim stands after the caption's end, where a caption wider than 90 pixels leaves it.
+        const int aimX = std::max(kAimX, kCaptionX + (font ? font->getTextWidth(caption) : 0) + kAimGap);
         BITMAP* aim = alw::ResourceManager::getInstance()->getBitmapCopy("gfx", "GFX_TARGET_AIM");
-        auto* target = new alw::BitmapProc("TargetAim", aim, zul::Point(440, 130));
+        auto* target = new alw::BitmapProc("TargetAim", aim, zul::Point(aimX, 130));
         target->setAlpha(true);
         target->setMouseHandler(&BattleReportsDialog::onAimHover);
         addComponent(target);

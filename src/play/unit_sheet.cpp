@@ -2,8 +2,12 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "alw/colors.h"
 #include "alw/display_event.h"
+#include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "alw/resource_manager.h"
 #include "app/common/quorvane_config.h"
 #include "app/game_fonts.h"
@@ -35,8 +39,10 @@ constexpr int kArmourRow = 40;
 constexpr int kPipsRow = 82;
 constexpr int kPipStep = 8;
 constexpr int kArmourLevels = 6;
-// The equipment block's place below the description's top.
+// The equipment block's place below the description's top, and its least distance below the
+// description's last row: a long first page pushes the block down rather than run into it.
 constexpr int kEquipmentTop = 200;
+constexpr int kEquipmentGap = 6;
 const char* const kPageNames[] = {"Main", "Experience", "Skills", "Effects", "Spells"};
 
 // (a - b) / 2 when a is the larger, else 0.
@@ -59,7 +65,8 @@ void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
     const int textX = text_x(sheet, layout);
     auto printer = std::make_shared<objinf::ObjectInfoPrinter>(sheet.sheet.get(), get_font_play_console(), textX,
                                                                textX + textSize.x, kTextTop, layout.infoLineStep);
-    printer->setColour(1, makecol(0, 100, 0));
+    // Dark enough to read 4.5:1 on the parchment with the map showing a little through it.
+    printer->setColour(1, makecol(0, 80, 0));
     printer->setColour(2, makecol(139, 0, 0));
     printer->setColour(3, alw::color_black);
     printer->setColour(4, makecol(0, 0, 255));
@@ -106,7 +113,7 @@ void draw_armour_pips(const Unit& unit, const ArmourData& piece, int x, int y, B
             continue;
         const int present = unit.armour[level];
         for (int pip = 0; pip < capacity; ++pip)
-            draw_sprite(target, pip < present ? lit : empty, x, y + pip * kPipStep);
+            alw::draw_bitmap(pip < present ? lit : empty, target, x, y + pip * kPipStep, false, -1);
         x += kPipStep;
     }
 }
@@ -115,15 +122,12 @@ void draw_unit_equipment(const Unit& unit, BITMAP* target, int x, int y) {
     if (!target)
         return;
     if (const WeaponData* weapon = unit.getWeaponRecord())
-        if (BITMAP* picture = picture_of(weapon->picture))
-            draw_sprite(target, picture, x, y);
+        alw::draw_bitmap(picture_of(weapon->picture), target, x, y, false, -1);
     if (const ShieldData* shield = unit.getShieldRecord())
-        if (BITMAP* picture = picture_of(shield->picture))
-            draw_sprite(target, picture, x + kEquipmentStep, y);
+        alw::draw_bitmap(picture_of(shield->picture), target, x + kEquipmentStep, y, false, -1);
     if (unit.secondWeapon != 0)
         if (const WeaponData* weapon = weapon_record(unit.secondWeapon))
-            if (BITMAP* picture = picture_of(weapon->picture))
-                draw_sprite(target, picture, x + 2 * kEquipmentStep, y);
+            alw::draw_bitmap(picture_of(weapon->picture), target, x + 2 * kEquipmentStep, y, false, -1);
     const ArmourData* pieces[] = {unit.getArmourRecord1(), unit.getArmourRecord2(), unit.getArmourRecord3()};
     for (int i = 0; i < 3; ++i) {
         const ArmourData* piece = pieces[i];
@@ -132,10 +136,11 @@ void draw_unit_equipment(const Unit& unit, BITMAP* target, int x, int y) {
         const int px = x + i * kEquipmentStep;
         if (BITMAP* picture = picture_of(piece->picture)) {
             if (unit.isPieceDestroyed(piece)) {
+                alw::tell_drawn_picture(picture, target, px, y + kArmourRow, alw::PictureBlend::Masked);
                 set_trans_blender(0, 0, 0, kSpentPieceLight);
                 draw_lit_sprite(target, picture, px, y + kArmourRow, kSpentPieceLight);
             } else {
-                draw_sprite(target, picture, px, y + kArmourRow);
+                alw::draw_bitmap(picture, target, px, y + kArmourRow, false, -1);
             }
         }
         draw_armour_pips(unit, *piece, px, y + kPipsRow, target);
@@ -170,10 +175,11 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
     if (const UnitTemplate* kind = unit.getTemplate())
         sheet.portrait.reset(alw::ResourceManager::getInstance()->getBitmapCopy("units_v2", kind->despicV2));
 
-    if (page == 0)
-        draw_unit_equipment(unit, sheet.sheet.get(), text_x(sheet, *layout), kTextTop + kEquipmentTop);
     InfoTable table;
     unit.describe(table, page);
+    if (page == 0)
+        draw_unit_equipment(unit, sheet.sheet.get(), text_x(sheet, *layout),
+                            std::max(kTextTop + kEquipmentTop, sheet.printer->rowsEnd(table) + kEquipmentGap));
     sheet.printer->print(table);
 
     if (!sheet.portrait.empty()) {
@@ -198,5 +204,7 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
                                     (zul::Format("Scroll Up/Down for UNIT INFO (%1%)") % pageName).str(),
                                     get_font_play_console(), alw::color_white, alw::color_blue, -1, 3, 0,
                                     alw::color_white);
+    // As strong as the pop-up's texts: the units of the stack under it do not show through.
+    hint->setOpacity(game::kPopUpTextOpacity);
     popup->attach(hint, sheet.hintId, false);
 }

@@ -78,7 +78,13 @@ TEST_F(MapHoverTest, TheTextNamesArmySiteAndTerrainOnRedForAnEnemy) {
     Player* enemy = PlayerUtil::getPlayerById(2);
     Army* ownArmy = makeArmy(3, 3, own);
     makeArmy(4, 3, enemy);
+    // The viewer's army in the enemy's castle.
+    City* enemyCastle = enemy->getCapital();
+    ASSERT_TRUE(enemyCastle);
+    const zul::Point castleCell = enemyCastle->getPosition();
+    makeArmy(castleCell.x, castleCell.y, own);
     update_fog_of_war(own);
+    get_map_pos(castleCell.x, castleCell.y)->visibility = 4;
     ASSERT_GT(get_map_pos(4, 3)->visibility, 0);
     // The village at (2, 5) without a proper name.
     MapPos* villageCell = get_map_pos(2, 5);
@@ -87,22 +93,28 @@ TEST_F(MapHoverTest, TheTextNamesArmySiteAndTerrainOnRedForAnEnemy) {
     village->name.clear();
     const std::string plains = "Terrain: " + get_map_pos(3, 3)->getTerrain()->getName();
 
+    const Player* neutral = PlayerUtil::getPlayerById(village->owner);
+    // The one pictured beside the text: the owner, but the enemy where the enemy's castle makes
+    // the text hostile under the viewer's own army.
     const struct {
         const char* name;
         zul::Point cell;
         std::string start;
         bool hostile;
+        const Player* pictured;
     } cases[] = {
-        {"own army", {3, 3}, "Army of " + own->getName() + "\n", false},
-        {"enemy army", {4, 3}, "Army of " + enemy->getName() + "\n", true},
-        {"a nameless site by its type", {2, 5}, "Village", false},
-        {"an empty cell", {5, 3}, "Terrain: ", false},
+        {"own army", {3, 3}, "Army of " + own->getName() + "\n", false, own},
+        {"enemy army", {4, 3}, "Army of " + enemy->getName() + "\n", true, enemy},
+        {"own army in the enemy's castle", castleCell, "Army of " + own->getName() + "\n", true, enemy},
+        {"a nameless site by its type", {2, 5}, "Village", false, neutral},
+        {"an empty cell", {5, 3}, "Terrain: ", false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const MapHoverText hover = map_hover_text(*get_map_pos(c.cell.x, c.cell.y));
         EXPECT_EQ(0u, hover.text.rfind(c.start, 0)) << hover.text;
         EXPECT_EQ(c.hostile, hover.hostile) << hover.text;
+        EXPECT_EQ(c.pictured, hover.pictured) << hover.text;
         const MapPos& cell = *get_map_pos(c.cell.x, c.cell.y);
         EXPECT_TRUE(ends_with(hover.text, "Terrain: " + cell.getTerrain()->getName())) << hover.text;
     }
@@ -194,10 +206,18 @@ TEST_F(MapHoverTest, ThePopUpStandsByThePointerOnRedForAnEnemyAndDarkGreenOtherw
     enemy->setName("dark_large_female_a_2;" + enemy->getName());
     makeArmy(3, 3, own);
     makeArmy(4, 3, enemy);
+    // The viewer's army in the village at (2, 5), given to the enemy.
+    const zul::Point takenCell(2, 5);
+    StaticMapObj* taken = get_map_pos(takenCell.x, takenCell.y)->getStaticObject();
+    ASSERT_TRUE(taken);
+    taken->setOwner(enemy);
+    makeArmy(takenCell.x, takenCell.y, own);
     update_fog_of_war(own);
     origin(0, 0);
     ASSERT_TRUE(play()->getMapAreaOwner());
 
+    // The hostile box a dark red on which the white reads; the picture beside it the hostile
+    // side's, never the viewer's own in the enemy's village.
     const struct {
         const char* name;
         zul::Point cell;
@@ -205,7 +225,8 @@ TEST_F(MapHoverTest, ThePopUpStandsByThePointerOnRedForAnEnemyAndDarkGreenOtherw
         qvtest::Rgb ground;
     } cases[] = {
         {"own army", {3, 3}, own, {0, 120, 0}},
-        {"enemy army", {4, 3}, enemy, {255, 0, 0}},
+        {"enemy army", {4, 3}, enemy, {180, 0, 0}},
+        {"own army in the enemy's village", takenCell, enemy, {180, 0, 0}},
         {"an empty cell", {5, 3}, nullptr, {0, 120, 0}},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,15 @@
-// Test helper: one whole frame of the program as the player sees it, with every text and widget
-// that drew into it. Installed on a running scene, it hears the toolkit's draw watcher
-// (alw/drawn_text.h) and keeps, in drawing order, the widgets drawn (their boxes, dialogs and
-// boards) and the texts drawn on the back buffer (their line boxes, colours and widgets). A
-// test asks for a capture from its own thread; the next frame to end fills it on the frames'
-// thread, where the fonts may be used: each text's ink and background are read from the back
-// buffer (the glyphs drawn again into a mask to tell one from the other) and its contrast is
-// measured there, and the frame's pixels are kept for a screenshot.
+// Test helper: one whole frame of the program as the player sees it, with every text, picture
+// and widget that drew into it. Installed on a running scene, it hears the toolkit's draw
+// watcher (alw/drawn_text.h) and keeps, in drawing order, the widgets drawn (their boxes,
+// dialogs and boards), the texts drawn on the back buffer (their line boxes, colours and
+// widgets) and the pictures drawn there (where their pixels landed, and whether they are
+// figures with see-through pixels around them: icons, markers, unit pictures). A picture
+// composed off the screen brings what was drawn on it: the texts and pictures of a sheet come
+// into the frame, moved to where the sheet is shown. A test asks for a capture from its own
+// thread; the next frame to end fills it on the frames' thread, where the fonts may be used:
+// each text's ink and background are read from the back buffer (the glyphs drawn again into a
+// mask to tell one from the other) and its contrast is measured there, and the frame's pixels
+// are kept for a screenshot.
 //
 // A modal dialog runs whole frames inside a frame: the inner frames are complete and captured;
 // the rest of the outer frame, drawn after the modal run, is not a frame of its own and is
@@ -22,10 +26,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <tuple>
 #include <typeinfo>
 #include <vector>
 
@@ -98,11 +104,26 @@ struct CapturedText {
     double contrast = 0;
 };
 
+struct CapturedPicture {
+    // Where the part drawn lies, and where its pixels landed within that (empty: none did).
+    zul::Rect box;
+    zul::Rect shape;
+    // Some of its pixels let what lies under them show (the mask colour, a transparent alpha):
+    // an icon, a figure, a marker or a mark drawn with lines. Else it is a ground: a board, a
+    // plate, a tile, a sheet.
+    bool figure = false;
+    // -1 solid, else 0 (invisible) to 255.
+    int opacity = -1;
+    int widget = -1;  // index into CapturedFrame::widgets, -1 when drawn outside a widget
+    int order = 0;
+};
+
 struct CapturedFrame {
     int width = 0;
     int height = 0;
     std::vector<CapturedWidget> widgets;
     std::vector<CapturedText> texts;
+    std::vector<CapturedPicture> pictures;
     // Open menus' boxes (they cover what was drawn before them), and the boxes that tooltips
     // and floating texts drew over the screen, each with its place in the drawing order.
     std::vector<zul::Rect> menus;
@@ -145,6 +166,10 @@ inline bool contains(const zul::Rect& outer, const zul::Rect& inner) {
     return inner.x1 >= outer.x1 && inner.y1 >= outer.y1 && inner.x2 <= outer.x2 && inner.y2 <= outer.y2;
 }
 inline bool empty(const zul::Rect& r) { return r.getWidth() <= 0 || r.getHeight() <= 0; }
+inline zul::Rect overlap(const zul::Rect& a, const zul::Rect& b) {
+    return zul::Rect(std::max(a.x1, b.x1), std::max(a.y1, b.y1), std::min(a.x2, b.x2), std::min(a.y2, b.y2));
+}
+inline zul::Rect grown(const zul::Rect& r, int by) { return zul::Rect(r.x1 - by, r.y1 - by, r.x2 + by, r.y2 + by); }
 
 class FrameCapture : public alw::DrawWatcher, public zul::Ticker {
 public:
@@ -206,6 +231,8 @@ public:
         current_ = CapturedFrame();
         known_.clear();
         order_ = 0;
+        std::lock_guard<std::mutex> lock(layersMutex_);
+        shapes_.clear();
     }
 
     void componentDrawn(const alw::DialogComponent& component) override {
@@ -220,7 +247,7 @@ public:
 
     void textDrawn(const alw::DrawnText& drawn) override {
         BITMAP* buffer = alw::DoubleBuffer::getBuffer();
-        if (!started_ || !buffer || drawn.destination != buffer)
+        if (!buffer || !drawn.destination)
             return;
         if (drawn.text.find_first_not_of(" \t\n") == std::string::npos)
             return;
@@ -231,12 +258,164 @@ public:
         text.outline = drawn.outline;
         text.transparency = drawn.transparency;
         text.font = drawn.font;
+        if (drawn.destination != buffer) {
+            std::lock_guard<std::mutex> lock(layersMutex_);
+            Layer& layer = layers_[drawn.destination];
+            layer.add(LayerItem{true, text, CapturedPicture()});
+            return;
+        }
+        if (!started_)
+            return;
         text.widget = alw::drawing_component() ? widgetIndex(alw::drawing_component()) : -1;
         text.order = order_++;
         current_.texts.push_back(text);
     }
 
+    void pictureDrawn(const alw::DrawnPicture& drawn) override {
+        BITMAP* buffer = alw::DoubleBuffer::getBuffer();
+        if (!buffer || !drawn.destination || empty(drawn.box))
+            return;
+        std::lock_guard<std::mutex> lock(layersMutex_);
+        CapturedPicture picture;
+        picture.box = drawn.box;
+        const Shape shape = shapeOf(drawn);
+        picture.shape = shape.landed;
+        picture.figure = shape.figure;
+        picture.opacity = drawn.opacity;
+        // What was drawn on the source, cut to the part drawn and moved to where it lies.
+        const zul::Point by(drawn.box.x1 - drawn.from.x, drawn.box.y1 - drawn.from.y);
+        const zul::Rect part(drawn.from.x, drawn.from.y, drawn.from.x + drawn.box.getWidth(),
+                             drawn.from.y + drawn.box.getHeight());
+        std::vector<LayerItem> brought;
+        const auto found = drawn.source ? layers_.find(drawn.source) : layers_.end();
+        if (found != layers_.end())
+            for (LayerItem item : found->second.items) {
+                zul::Rect& box = item.isText ? item.text.box : item.picture.box;
+                if (!intersects(box, part))
+                    continue;
+                box.move(by.x, by.y);
+                item.picture.shape.move(by.x, by.y);
+                brought.push_back(item);
+            }
+        if (drawn.destination != buffer) {
+            Layer& layer = layers_[drawn.destination];
+            // A ground over the whole picture leaves nothing of what was drawn on it.
+            if (!picture.figure && drawn.box == zul::Rect(0, 0, drawn.destination->w, drawn.destination->h))
+                layer.items.clear();
+            if (empty(picture.shape))
+                return;
+            layer.add(LayerItem{false, CapturedText(), picture});
+            for (const LayerItem& item : brought)
+                layer.add(item);
+            return;
+        }
+        if (!started_ || empty(picture.shape))
+            return;
+        const int widget = alw::drawing_component() ? widgetIndex(alw::drawing_component()) : -1;
+        picture.widget = widget;
+        picture.order = order_++;
+        current_.pictures.push_back(picture);
+        for (LayerItem& item : brought) {
+            if (item.isText) {
+                item.text.widget = widget;
+                item.text.order = order_++;
+                current_.texts.push_back(item.text);
+            } else {
+                item.picture.widget = widget;
+                item.picture.order = order_++;
+                current_.pictures.push_back(item.picture);
+            }
+        }
+    }
+
+    void pictureRenewed(const BITMAP* picture) override {
+        std::lock_guard<std::mutex> lock(layersMutex_);
+        layers_.erase(picture);
+        for (auto it = shapes_.begin(); it != shapes_.end();)
+            it = it->first.source == picture ? shapes_.erase(it) : std::next(it);
+    }
+
 private:
+    // What was drawn on a picture off the screen, in drawing order, in its own coordinates.
+    struct LayerItem {
+        bool isText;
+        CapturedText text;
+        CapturedPicture picture;
+    };
+    struct Layer {
+        std::vector<LayerItem> items;
+        // A picture drawn on again and again without being renewed (the map's own picture,
+        // which is never shown through the toolkit) starts afresh rather than grow.
+        void add(const LayerItem& item) {
+            if (items.size() >= 4096)
+                items.clear();
+            items.push_back(item);
+        }
+    };
+    struct Shape {
+        zul::Rect landed;
+        bool figure = false;
+    };
+    struct ShapeKey {
+        const BITMAP* source;
+        int x, y, w, h, blend;
+        bool operator<(const ShapeKey& o) const {
+            return std::tie(source, x, y, w, h, blend) < std::tie(o.source, o.x, o.y, o.w, o.h, o.blend);
+        }
+    };
+
+    // Where the part drawn lands: the box of its pixels that are drawn (not the mask colour, an
+    // alpha of at least a half), and whether some pixel of it is left out. A mark lands whole
+    // and is a figure. Kept for the frame: the tiles of a map are the same few pictures.
+    Shape shapeOf(const alw::DrawnPicture& drawn) {
+        if (!drawn.source || drawn.blend == alw::PictureBlend::Mark) {
+            Shape mark;
+            mark.landed = drawn.box;
+            mark.figure = true;
+            return mark;
+        }
+        const int w = drawn.box.getWidth();
+        const int h = drawn.box.getHeight();
+        const ShapeKey key{drawn.source, drawn.from.x, drawn.from.y, w, h, static_cast<int>(drawn.blend)};
+        const auto known = shapes_.find(key);
+        if (known != shapes_.end()) {
+            Shape shape = known->second;
+            shape.landed.move(drawn.box.x1, drawn.box.y1);
+            return shape;
+        }
+        BITMAP* source = drawn.source;
+        const int depth = bitmap_color_depth(source);
+        const int mask = bitmap_mask_color(source);
+        const bool alpha = drawn.blend == alw::PictureBlend::Alpha && depth == 32;
+        const bool masked = drawn.blend != alw::PictureBlend::Opaque;
+        zul::Rect landed(INT_MAX, INT_MAX, INT_MIN, INT_MIN);
+        bool leftOut = false;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int sx = drawn.from.x + x;
+                const int sy = drawn.from.y + y;
+                bool lands = sx >= 0 && sy >= 0 && sx < source->w && sy < source->h;
+                if (lands && masked) {
+                    const int pixel = getpixel(source, sx, sy);
+                    lands = alpha ? geta32(pixel) >= 128 : pixel != mask;
+                }
+                if (!lands) {
+                    leftOut = true;
+                    continue;
+                }
+                landed.x1 = std::min(landed.x1, x);
+                landed.y1 = std::min(landed.y1, y);
+                landed.x2 = std::max(landed.x2, x + 1);
+                landed.y2 = std::max(landed.y2, y + 1);
+            }
+        Shape shape;
+        shape.landed = landed.x1 < landed.x2 ? landed : zul::Rect();
+        shape.figure = leftOut;
+        shapes_[key] = shape;
+        shape.landed.move(drawn.box.x1, drawn.box.y1);
+        return shape;
+    }
+
     struct EndOfFrame : public alw::DisplayEvent {
         explicit EndOfFrame(FrameCapture* o) : alw::DisplayEvent(0, 0, -1, 0), owner(o) { setPriority(INT_MAX); }
         std::string getName() const override { return "FrameCapture"; }
@@ -364,7 +543,7 @@ private:
         for (CapturedText& text : frame.texts) {
             text.ink = text.box;
             if (!text.covered)
-                measure(frame, text);
+                measure(frame, text, ownBox(frame, text));
         }
         return frame;
     }
@@ -374,8 +553,9 @@ private:
     }
 
     // A text is covered by a board of another dialog drawn after it, by the same text drawn
-    // again later at the same place (an open menu is drawn twice a frame), and by an open menu
-    // when it is not one of the menu's items (the menu is drawn over the dialogs).
+    // again later at the same place (an open menu is drawn twice a frame), by an open menu
+    // when it is not one of the menu's items (the menu is drawn over the dialogs), and by a
+    // ground drawn later over all of it.
     static void markCovered(CapturedFrame& frame) {
         for (std::size_t i = 0; i < frame.texts.size(); ++i) {
             CapturedText& text = frame.texts[i];
@@ -389,11 +569,28 @@ private:
             for (const auto& cover : frame.covers)
                 if (cover.first > text.order && intersects(cover.second, text.box))
                     text.covered = true;
+            // A ground drawn later over the whole text (a sheet over the map) hides it.
+            for (const CapturedPicture& picture : frame.pictures)
+                if (!picture.figure && picture.order > text.order && contains(picture.shape, text.box))
+                    text.covered = true;
             const bool menuItem = text.widget < 0 && !text.font;
             for (const zul::Rect& menu : frame.menus)
                 if (intersects(menu, text.box) && !(menuItem && contains(menu, text.box)))
                     text.covered = true;
         }
+    }
+
+    // The box a text stands in: the last tooltip's or floating text's box drawn before it that
+    // holds its line, less the box's frame; empty for a text on no box.
+    static zul::Rect ownBox(const CapturedFrame& frame, const CapturedText& text) {
+        zul::Rect own;
+        int latest = -1;
+        for (const auto& cover : frame.covers)
+            if (cover.first < text.order && cover.first > latest && contains(cover.second, text.box)) {
+                own = grown(cover.second, -1);
+                latest = cover.first;
+            }
+        return own;
     }
 
     // The glyphs drawn again, white on black, into a mask of the text's box (one pixel more on
@@ -419,7 +616,10 @@ private:
         return colours[colours.size() / 2];
     }
 
-    static void measure(const CapturedFrame& frame, CapturedText& text) {
+    // The background is read around the glyphs, inside the text's own box when it has one
+    // (a box as high as its line leaves little room in it, and what lies outside is not
+    // behind the text).
+    static void measure(const CapturedFrame& frame, CapturedText& text, const zul::Rect& box) {
         BITMAP* m = mask(text);
         std::vector<int> ink;
         std::vector<int> background;
@@ -450,7 +650,7 @@ private:
                 for (int dy = -2; dy <= 2 && !near; ++dy)
                     for (int dx = -2; dx <= 2 && !near; ++dx)
                         near = coverage(x + dx, y + dy) > 0;
-                if (!near)
+                if (!near && (empty(box) || contains(box, zul::Rect(sx, sy, sx + 1, sy + 1))))
                     background.push_back(pixel);
             }
         destroy_bitmap(m);
@@ -470,6 +670,12 @@ private:
     int order_ = 0;
     CapturedFrame current_;
     std::map<const alw::DialogComponent*, int> known_;
+
+    // The pictures off the screen and what was drawn on them, and the shapes of this frame's
+    // pictures; a picture may be drawn on by any thread.
+    std::mutex layersMutex_;
+    std::map<const BITMAP*, Layer> layers_;
+    std::map<ShapeKey, Shape> shapes_;
 
     std::mutex mutex_;
     std::condition_variable filled_;

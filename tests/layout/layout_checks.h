@@ -8,7 +8,10 @@
 //   between them;
 // - a text lying on another widget (a button, list, field or radio mark), or across the edge
 //   of a picture or a framed box;
-// - a text that stands out from what is behind it by less than 4.5:1 (measured on the frame).
+// - a text that stands out from what is behind it by less than 4.5:1 (measured on the frame);
+// - a picture drawn over a text, and a text drawn across a figure (an icon, a marker, a unit's
+//   picture) unless it lies wholly on it (a caption on its plate); a figure and a text side by
+//   side with less than two pixels between them.
 // Texts and widgets that a later board or an open menu covers are left out.
 #ifndef QV_TESTS_LAYOUT_LAYOUT_CHECKS_H
 #define QV_TESTS_LAYOUT_LAYOUT_CHECKS_H
@@ -93,6 +96,67 @@ inline std::vector<std::string> layout_faults(const CapturedFrame& frame) {
             else if (!contains(widget.box, text->ink))
                 faults.push_back(describe(frame, *text) + " crosses the edge of " + widget.name + " " +
                                  describe(widget.box));
+        }
+    }
+    return faults;
+}
+
+// Something drawn between the figure and the text that keeps the figure from showing where
+// they meet: a dialog's board or a ground nearly opaque over the place, or over the part of the
+// figure under the text when the text stands in it (its glyphs may reach a pixel past its box);
+// a dialog's picture laid over the whole figure (a shade over a portrait, a watermark under
+// its texts); for an item of an open menu, the menu.
+inline bool hidden_between(const CapturedFrame& frame, const CapturedPicture& picture, const CapturedText& text,
+                           const zul::Rect& place) {
+    for (const CapturedPicture& over : frame.pictures) {
+        if (over.figure || over.order <= picture.order || over.order >= text.order)
+            continue;
+        if (over.widget >= 0 && contains(over.shape, picture.shape))
+            return true;
+        const bool board = over.widget >= 0 && frame.widgets[over.widget].kind == WidgetKind::Board;
+        if (!board && over.opacity >= 0 && over.opacity < 200)
+            continue;
+        if (contains(over.shape, place))
+            return true;
+        if (contains(over.shape, text.box) && intersects(picture.shape, text.box) &&
+            contains(over.shape, overlap(picture.shape, text.box)))
+            return true;
+    }
+    for (const zul::Rect& menu : frame.menus)
+        if (contains(menu, text.box) && contains(menu, place))
+            return true;
+    return false;
+}
+
+// A figure and a text meet when they overlap or stand side by side with less than two pixels
+// between them (one above the other they may touch, as two texts may).
+inline bool beside(const zul::Rect& a, const zul::Rect& b) {
+    const int shared = std::min(a.y2, b.y2) - std::max(a.y1, b.y1);
+    const int gap = std::max(a.x1, b.x1) - std::min(a.x2, b.x2);
+    return shared > 1 && gap < 2;
+}
+
+inline std::vector<std::string> picture_faults(const CapturedFrame& frame) {
+    std::vector<std::string> faults;
+    for (const CapturedText& text : frame.texts) {
+        if (text.covered)
+            continue;
+        for (const CapturedPicture& picture : frame.pictures) {
+            const bool over = intersects(picture.shape, text.ink);
+            if (!over && !(picture.figure && beside(picture.shape, text.ink)))
+                continue;
+            const std::string what = std::string(picture.figure ? "a figure" : "a picture") + " at " +
+                                     describe(picture.shape) +
+                                     (picture.widget >= 0 ? " (" + frame.widgets[picture.widget].name + ")" : "");
+            if (picture.order > text.order) {
+                faults.push_back(describe(frame, text) + (over ? " is cut by " : " touches ") + what);
+                continue;
+            }
+            if (!picture.figure || contains(picture.shape, text.ink))
+                continue;
+            if (hidden_between(frame, picture, text, overlap(picture.shape, grown(text.ink, 1))))
+                continue;
+            faults.push_back(describe(frame, text) + (over ? " lies over " : " touches ") + what);
         }
     }
     return faults;

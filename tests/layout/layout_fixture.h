@@ -97,6 +97,9 @@ protected:
         keep(screen, shot);
         const std::vector<std::string> layout = layout_faults(shot);
         EXPECT_TRUE(layout.empty()) << screen << ": " << layout.size() << " layout faults" << joined(layout);
+        const std::vector<std::string> pictures = picture_faults(shot);
+        EXPECT_TRUE(pictures.empty()) << screen << ": " << pictures.size() << " texts and pictures over each other"
+                                      << joined(pictures);
         const std::vector<std::string> contrast = contrast_faults(shot);
         EXPECT_TRUE(contrast.empty()) << screen << ": " << contrast.size() << " texts hard to read" << joined(contrast);
     }

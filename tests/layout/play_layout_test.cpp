@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "alw/bitmap.h"
+#include "alw/colors.h"
+#include "alw/draw_bitmap.h"
 #include "alw/double_buffer.h"
 #include "alw/menu.h"
 #include "app/application.h"
@@ -34,6 +36,7 @@
 #include "play/diplomacy_dialogs.h"
 #include "play/file_dialogs.h"
 #include "play/game_menu_bar.h"
+#include "play/map_sprites.h"
 #include "play/map_view.h"
 #include "play/message_launchers.h"
 #include "play/online_dialogs.h"
@@ -45,7 +48,11 @@
 #include "play/standing_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "sites/city.h"
+#include "sites/towers.h"
+#include "world/action_report.h"
+#include "world/map_pos.h"
 #include "world/map_queries.h"
+#include "world/message_log.h"
 #include "world/player.h"
 
 namespace {
@@ -66,6 +73,12 @@ protected:
         ASSERT_TRUE(app_->current_play_state());
         ASSERT_TRUE(current_player);
         settle(10);
+        // The turn's first messages fade out within seconds, drawn translucent over the map:
+        // what a frame shows of them depends on how fast the machine runs, so the screens are
+        // checked without them.
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        if (messanger)
+            messanger->clear();
     }
     void TearDown() override {
         scopedScreen_.reset();
@@ -76,6 +89,34 @@ protected:
     static City* ownCastle() {
         const auto cities = PlayerUtil::getPlayerCities(current_player);
         return cities.empty() ? nullptr : cities.front();
+    }
+    void selectFirstArmy() {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const auto armies = PlayerUtil::getPlayerArmies(*current_player);
+        ASSERT_FALSE(armies.empty());
+        selected_army = armies.front();
+        selected_army->selectAll();
+    }
+    // The first frame that shows what is wanted, within a hundred frames; an empty one when
+    // none does.
+    CapturedFrame frameShowing(const std::function<bool(const CapturedFrame&)>& wanted) {
+        CapturedFrame found;
+        play([] {}, [&] {
+            for (int i = 0; i < 100; ++i) {
+                CapturedFrame shot = capture_.capture();
+                if (shot.width > 0 && wanted(shot)) {
+                    found = std::move(shot);
+                    return;
+                }
+            }
+        });
+        return found;
+    }
+    static const qvtest::CapturedText* shownText(const CapturedFrame& shot, const std::string& part) {
+        for (const qvtest::CapturedText& text : shot.texts)
+            if (!text.covered && text.text.find(part) != std::string::npos)
+                return &text;
+        return nullptr;
     }
 
     qvtest::BeginningPlayScreen beginning_;
@@ -273,6 +314,182 @@ TEST_P(PlayLayout, TheTurnArmyAndCastleBoards) {
     };
     for (const Case& c : cases)
         board(c.name, c.launch);
+}
+
+// The bar below the map of a rich player, nothing selected: each number whole, no icon over or
+// against it, both for a dark player (mana, gold and their incomes) and for one of the men who
+// owns a mage tower (mana, gold, castles and units, the longest bar).
+TEST_P(PlayLayout, TheBarsNumbersOfARichPlayer) {
+    struct Case {
+        const char* name;
+        bool dark;
+    };
+    const Case cases[] = {{"bar: dark", true}, {"bar: mage tower", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            selected_army = nullptr;
+            current_player->setSide(c.dark ? Player::kDark : Player::kMen);
+            if (!c.dark && !current_player->hasMageTower())
+                MageTower::createItemAt(3, 3, current_player);
+            current_player->setGold(12345);
+            current_player->setMana(1234);
+        }
+        const auto shows = [](const CapturedFrame& f, const std::string& number) {
+            for (const qvtest::CapturedText& text : f.texts)
+                if (!text.covered && text.text == number)
+                    return true;
+            return false;
+        };
+        const CapturedFrame shot =
+            frameShowing([&](const CapturedFrame& f) { return shows(f, "12345") && shows(f, "1234"); });
+        ASSERT_GT(shot.width, 0) << "the bar did not show the gold and the mana";
+        check(c.name, shot);
+    }
+}
+
+// The first page of each unit's sheet over the map, the pointer resting on its slot of the
+// stack: the description, the weapons and armour under it, the portrait and the hint. The
+// first unit's page is made longer (a skin, and a shield it may bear but does not carry).
+TEST_P(PlayLayout, TheUnitSheetsFirstPage) {
+    selectFirstArmy();
+    int units = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        units = selected_army->getUnitCount();
+        Unit* first = selected_army->getUnit(0);
+        first->skin = 2;
+        first->bearShield = 1;
+        first->shield = 0;
+    }
+    const zul::Point stack = get_resolution_config()->stackPos;
+    for (int slot = 0; slot < units; ++slot) {
+        SCOPED_TRACE(slot);
+        const int x = stack.x + 40 * (slot % 10);
+        const int y = stack.y + (slot >= 10 ? 40 : 0);
+        position_mouse(x + 20, y + 20);
+        // The hint names the page and stands beside its slot.
+        const CapturedFrame shot = frameShowing([x](const CapturedFrame& f) {
+            const qvtest::CapturedText* hint = shownText(f, "UNIT INFO (Main)");
+            return hint && hint->box.x1 >= x + 90 && hint->box.x1 < x + 100;
+        });
+        ASSERT_GT(shot.width, 0) << "no sheet came";
+        check("unit sheet " + std::to_string(slot + 1), shot);
+    }
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+}
+
+// The pointer on the cell where the viewer's army stands in a castle of the other player (the
+// viewer's castle, given to that player): the hover text in white on its red box, 4.5:1, and
+// beside it the other player's small portrait when that player has one, never the viewer's.
+TEST_P(PlayLayout, TheHoverTextOnAnEnemysCastle) {
+    City* castle = ownCastle();
+    ASSERT_TRUE(castle);
+    Player* enemy = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        enemy = Player::list.at(2);
+        castle->setOwner(enemy);
+        current_player->setName("human_large_male_a_1;Lord Viewer");
+    }
+    struct Case {
+        const char* name;
+        const char* enemyName;  // the stored name, with a portrait or without
+    };
+    const Case cases[] = {{"an enemy without a portrait", ""},
+                          {"an enemy with a portrait", "dwarf_large_male_a_2;Thane Owner"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zul::Point cell;
+        std::string owner;
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            enemy->setName(c.enemyName);
+            owner = "by " + enemy->getName() + ")";
+            center_map_view_on(castle->getPosition());
+            cell = zul::Point(map_col_to_screen_x(castle->getPosition().x), map_row_to_screen_y(castle->getPosition().y));
+        }
+        // Off the map and back, so that the cell is described anew with the names.
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        settle();
+        position_mouse(cell.x + 20, cell.y + 20);
+        const CapturedFrame shot = frameShowing([&](const CapturedFrame& f) { return shownText(f, owner) != nullptr; });
+        ASSERT_GT(shot.width, 0) << "no hover text came";
+        check(std::string("hover on an enemy castle: ") + c.name, shot);
+        // The pop-up's box, its lines in it, and the picture 5 pixels left of it at its top.
+        zul::Rect box;
+        for (const auto& cover : shot.covers)
+            if (qvtest::contains(cover.second, shownText(shot, owner)->box))
+                box = cover.second;
+        ASSERT_FALSE(qvtest::empty(box));
+        for (const qvtest::CapturedText& text : shot.texts) {
+            if (text.covered || !qvtest::contains(box, text.box))
+                continue;
+            EXPECT_LT(alw::contrast_ratio(text.inkRgb, 0xffffff), 1.2)
+                << text.text << ": white as asked, not " << qvtest::rgb(text.inkRgb);
+            EXPECT_GE(text.contrast, alw::kReadableContrast)
+                << text.text << ": " << qvtest::rgb(text.inkRgb) << " on " << qvtest::rgb(text.backgroundRgb);
+        }
+        const qvtest::CapturedPicture* avatar = nullptr;
+        for (const qvtest::CapturedPicture& picture : shot.pictures)
+            if (picture.box.x2 == box.x1 - 5 && picture.box.y1 == box.y1)
+                avatar = &picture;
+        std::shared_ptr<alw::albitmap> portrait;
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            portrait = enemy->getPortrait();
+        }
+        if (!portrait) {
+            EXPECT_FALSE(avatar) << "a portrait beside the text, where the enemy has none";
+            continue;
+        }
+        ASSERT_TRUE(avatar) << "no portrait beside the text";
+        // The enemy's portrait on parchment, pixel by pixel.
+        alw::albitmap expected(portrait->getWidth(), portrait->getHeight());
+        expected.clear(alw::color_parchment);
+        alw::draw_bitmap(portrait->get(), expected.get(), 0, 0, true, -1);
+        ASSERT_EQ(expected.getSize(), avatar->box.getSize());
+        int differ = 0;
+        for (int y = 0; y < expected.getHeight(); ++y)
+            for (int x = 0; x < expected.getWidth(); ++x) {
+                const int sx = avatar->box.x1 + x;
+                const int sy = avatar->box.y1 + y;
+                if (sx < 0 || sy < 0 || sx >= shot.width || sy >= shot.height)
+                    continue;
+                const unsigned shown = shot.pixels[static_cast<std::size_t>(sy) * shot.width + sx];
+                differ += shown != static_cast<unsigned>(alw::colour_rgb(getpixel(expected.get(), x, y)));
+            }
+        EXPECT_EQ(0, differ) << "the portrait beside the text is not the enemy's";
+    }
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+}
+
+// An objective's marker with a caption of two lines (its name and the turns left) on a cell in
+// the view: the caption keeps off its arrow.
+TEST_P(PlayLayout, AnObjectivesMarkerAndItsCaption) {
+    int marker = -1;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        City* castle = ownCastle();
+        ASSERT_TRUE(castle);
+        center_map_view_on(castle->getPosition());
+        const zul::Point cell = castle->getPosition() + zul::Point(1, 1);
+        marker = post_objective_marker_event(cell, "Take the castle\n[Expires in 5 turns]", 0);
+    }
+    ASSERT_NE(-1, marker);
+    const CapturedFrame shot =
+        frameShowing([](const CapturedFrame& f) { return shownText(f, "[Expires in 5 turns]") != nullptr; });
+    ASSERT_GT(shot.width, 0) << "the caption did not show";
+    check("objective marker", shot);
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    remove_display_event(static_cast<unsigned>(marker));
+}
+
+// The battle reports with a report: its "Show Location" and the aim picture beside it.
+TEST_P(PlayLayout, TheBattleReportsWithAReport) {
+    IndirectFireReport report(1, zul::Point(5, 5), current_player->getId(), Player::list.at(2)->getId(), 3, 40);
+    board("battle reports: a report", [&report] { launch_dialog(new BattleReportsDialog({&report})); });
 }
 
 // The help's pages: the controls' help, and a help long enough that its page count takes two

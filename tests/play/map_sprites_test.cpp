@@ -156,17 +156,34 @@ TEST_F(MapSprites, AMarkersCaptionAndMinimapMarkGoWithIt) {
     const int markerId = static_cast<int>(post_map_sprite_event(marker));
     frame();
     ASSERT_TRUE(find(markerId));
-    auto* caption = find(captionId);
+    auto* caption = find<alw::TextEvent>(captionId);
     ASSERT_TRUE(caption);
     auto* mark = find(markId);
     ASSERT_TRUE(mark);
     // Two_fords' (19, 13) on the 160 x 160 minimap at (822, 10): (127, 116), less half the mark.
     EXPECT_EQ(822 + 127 - 8, static_cast<int>(mark->getX()));
     EXPECT_EQ(10 + 116 - 8, static_cast<int>(mark->getY()));
-    // The 40 x 40 frame on cell (10, 8): the caption a third of it right and up.
+    // The 40 x 40 frame on cell (10, 8): the caption a third of it right, its lower edge just
+    // above the frame; a caption of two lines as well, higher up.
     EXPECT_TRUE(caption->isRunning());
     EXPECT_EQ(10 * 40 + 13, static_cast<int>(caption->getX()));
-    EXPECT_EQ(8 * 40 - 13, static_cast<int>(caption->getY()));
+    EXPECT_EQ(8 * 40 - caption->getSize().y - 1, static_cast<int>(caption->getY()));
+    const int oneLine = caption->getSize().y;
+    caption = find<alw::TextEvent>(static_cast<int>(marker->setText("Here\n[Expires next turn!]", -1,
+                                                                    makecol(255, 255, 255), -1)));
+    ASSERT_TRUE(caption);
+    frame();
+    ASSERT_GT(caption->getSize().y, oneLine);
+    EXPECT_EQ(8 * 40 - caption->getSize().y - 1, static_cast<int>(caption->getY()));
+    // On the view's top row there is no room above the frame: the caption stands just below it.
+    auto* top = new game::MarkerEvent(12, 0, true, 0);
+    auto* topCaption = find<alw::TextEvent>(static_cast<int>(top->setText("Here", -1, makecol(255, 255, 255), -1)));
+    ASSERT_TRUE(topCaption);
+    const unsigned topId = post_map_sprite_event(top);
+    frame();
+    EXPECT_EQ(12 * 40 + 13, static_cast<int>(topCaption->getX()));
+    EXPECT_EQ(40 + 1, static_cast<int>(topCaption->getY()));
+    remove_display_event(topId);
 
     map_view_x = 40;
     frame();
