@@ -112,13 +112,13 @@ int Font::getTextBlockWidth(const std::string& text) const {
     return getLinesWidth(pieces, true);
 }
 
-void Font::textout(const std::string& text, BITMAP* destination, int x, int y, int color,
-                   bool antialias) const {
+void Font::textout(const std::string& text, BITMAP* destination, int x, int y, int color, bool antialias,
+                   double contrast) const {
     if (destination && destination == DoubleBuffer::getBuffer()) {
         // On the screen a text reads against what lies under it: solid, in its colour made
         // readable on the mean of those pixels.
-        const int shown = readable_on(destination, zul::Rect(x, y, x + getTextWidth(text), y + getHeight()), color,
-                                      kTextContrast);
+        const int shown =
+            readable_on(destination, zul::Rect(x, y, x + getTextWidth(text), y + getHeight()), color, contrast);
         TransparencyGuard solid(face_, 255);
         ttf::textout(destination, face_, text, x, y, shown, antialias);
         tell(text, destination, x, y, shown);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alw/allegro_fwd.h"
+#include "alw/colors.h"
 #include "zul/geometry.h"
 #include "zul/point.h"
 
@@ -56,11 +57,11 @@ public:
     int getTextBlockWidth(const std::string& text) const;
 
     // Drawing, in an Allegro colour of the destination's depth. On the back buffer (the screen
-    // being drawn) a text is always drawn solid, in its colour made readable against the mean
-    // of what lies under its line box (alw::readable_on): the transparency level and a colour
-    // too close to the background give way to a text that reads.
-    void textout(const std::string& text, BITMAP* destination, int x, int y, int color,
-                 bool antialias) const;
+    // being drawn) a text is always drawn solid, in its colour made readable (to the contrast
+    // asked for) against the mean of what lies under its line box (alw::readable_on): the
+    // transparency level and a colour too close to the background give way to a text that reads.
+    void textout(const std::string& text, BITMAP* destination, int x, int y, int color, bool antialias,
+                 double contrast = kTextContrast) const;
     void textoutCentre(const std::string& text, BITMAP* destination, int x, int y, int color,
                        bool antialias) const;
     // The text with a one-pixel ring of the outline colour around every stroke, so that it reads
