@@ -179,6 +179,13 @@ void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn,
          mode_ == eExit ? D_EXIT : 0, 0, 0, nullptr, nullptr);
 }
 
+zul::Rect ButtonBase::getTextBox() const {
+    if (!captionFont_ || shownCaption_.empty())
+        return zul::Rect();
+    const zul::Rect r = getRect();
+    return zul::Rect(r.x1 + captionBox_.x1, r.y1 + captionBox_.y1, r.x1 + captionBox_.x2, r.y1 + captionBox_.y2);
+}
+
 bool ButtonBase::setEnabled(bool enabled) {
     const bool wasEnabled = !disabled_;
     disabled_ = !enabled;

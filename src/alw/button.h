@@ -119,6 +119,8 @@ public:
     Font* getCaptionFont() const { return captionFont_; }
     const zul::Rect& getCaptionBox() const { return captionBox_; }
     int getCaptionColour(int state) const { return captionColours_[state]; }
+    // The caption's box on the screen; empty without a caption.
+    zul::Rect getTextBox() const override;
 
 protected:
     // The click: T's member function.
@@ -221,6 +223,7 @@ public:
     std::string nextPageName() const;
 
     int defaultProc(int msg, DIALOG* d, int c) override;
+    zul::Rect getTextBox() const override { return lines_.empty() ? zul::Rect() : getRect(); }
 
     // Adds the text to the dialog and, when it needs more than one page, the two page buttons
     // ("gui/arrows") at y (-1: 15 pixels under the text's page) and the label "PageLabel"
