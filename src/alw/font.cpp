@@ -255,16 +255,18 @@ void Font::wrapTokens(const std::string& paragraph, int width, TextLines& lines)
     }
 }
 
-void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color) {
-    if (!destination || !font)
+void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color,
+                                     FONT* in) {
+    FONT* drawn = in ? in : font;
+    if (!destination || !drawn)
         return;
     const int outline = outline_for(color);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)
-                textout_centre_ex(destination, font, text.c_str(), x + dx, y + dy, outline, -1);
-    textout_centre_ex(destination, font, text.c_str(), x, y, color, -1);
-    tell_allegro_text(text, destination, x - text_length(font, text.c_str()) / 2, y, color, outline);
+                textout_centre_ex(destination, drawn, text.c_str(), x + dx, y + dy, outline, -1);
+    textout_centre_ex(destination, drawn, text.c_str(), x, y, color, -1);
+    tell_allegro_text(text, destination, x - text_length(drawn, text.c_str()) / 2, y, color, outline, in);
 }
 
 FittedText fit_text(Font* font, const std::string& text, int width, int smallest, int height) {

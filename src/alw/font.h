@@ -101,9 +101,10 @@ private:
     ttf::Face* face_;
 };
 
-// A text in Allegro's text font centred on x with its top at y, ringed like
-// Font::textoutOutlined in the outline that suits its colour (alw::outline_for).
-void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color);
+// A text in an Allegro font (null: Allegro's text font) centred on x with its top at y, ringed
+// like Font::textoutOutlined in the outline that suits its colour (alw::outline_for).
+void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color,
+                                     FONT* in = nullptr);
 
 // A text made to fit a width (and, with a height above 0, its glyphs' ink to fit that height):
 // in the font itself when it fits; else in the same face at the largest smaller size (down to
