@@ -19,15 +19,37 @@ namespace {
 
 bool is_draw(int msg) { return msg == MSG_DRAW || msg == MSG_USER + 1; }
 
-// The light level of a disabled button's picture.
-constexpr int kDisabledLight = 50;
+// A disabled button's face is its idle picture in grey at this share (of 256) of each pixel's
+// brightness: about a quarter of its light, so that it reads as off at a glance beside live
+// buttons of the same look.
+constexpr int kDisabledShade = 120;
+// Its caption stands out from that face by a little more than a text must to read, less than
+// the toolkit gives live texts (kTextContrast): muted, never gone.
+constexpr double kDisabledCaptionContrast = 4.8;
 // A caption keeps this far from its face's sides and shrinks down to this size to fit.
 constexpr int kCaptionMargin = 2;
 constexpr int kSmallestCaption = 11;
 
-int mix_half(int a, int b) {
-    return ((((a >> 16) & 0xff) + ((b >> 16) & 0xff)) / 2 << 16) | ((((a >> 8) & 0xff) + ((b >> 8) & 0xff)) / 2 << 8) |
-           (((a & 0xff) + (b & 0xff)) / 2);
+// The picture in dimmed grey, its see-through pixels (mask colour, alpha) kept.
+BITMAP* dimmed_grey(BITMAP* picture) {
+    const int depth = bitmap_color_depth(picture);
+    BITMAP* grey = create_bitmap_ex(depth, picture->w, picture->h);
+    const int mask = bitmap_mask_color(picture);
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x) {
+            const int pixel = getpixel(picture, x, y);
+            if (pixel == mask) {
+                putpixel(grey, x, y, pixel);
+                continue;
+            }
+            const int r = getr_depth(depth, pixel);
+            const int g = getg_depth(depth, pixel);
+            const int b = getb_depth(depth, pixel);
+            const int v = ((r * 54 + g * 183 + b * 19) >> 8) * kDisabledShade >> 8;
+            putpixel(grey, x, y,
+                     depth == 32 ? makeacol32(v, v, v, geta32(pixel)) : makecol_depth(depth, v, v, v));
+        }
+    return grey;
 }
 // Lines of paged text stand this many pixels apart.
 constexpr int kLineSpacing = 2;
@@ -122,13 +144,8 @@ void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn,
     const int ih = idle.getHeight();
 
     albitmap disabled;
-    if (!idle.empty()) {
-        disabled.reset(create_bitmap32(iw, ih));
-        disabled.clear(color_mask);
-        set_trans_blender(0, 0, 0, kDisabledLight);
-        draw_lit_sprite(disabled.get(), idle.get(), 0, 0, kDisabledLight);
-        set_trans_blender(0, 0, 0, 0);
-    }
+    if (!idle.empty())
+        disabled.reset(dimmed_grey(idle.get()));
 
     captionBox_ = zul::Rect();
     if (!caption_.empty() && font_) {
@@ -149,16 +166,24 @@ void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn,
         const int wanted = customCaptionColour_ ? captionColour_ : color_brown;
         for (int state = ButtonSkin::eIdle; state < ButtonSkin::eDisabled; ++state)
             captionColours_[state] = wanted;
-        // A disabled caption is the enabled one half-way into its face: dimmer, and made
-        // readable again when it is drawn, never gone.
+        // A disabled caption is its face's grey moved just far enough towards white or black
+        // to read there.
         const int face = disabled.empty() ? -1 : mean_rgb(disabled.get(), captionBox_.x1, captionBox_.y1, tw, th);
-        captionColours_[ButtonSkin::eDisabled] = face < 0 ? wanted : rgb_colour(mix_half(colour_rgb(wanted), face));
+        captionColours_[ButtonSkin::eDisabled] =
+            face < 0 ? wanted : rgb_colour(readable_rgb(face, face, kDisabledCaptionContrast));
     }
 
     skin_ = ButtonSkin(idle.release(), hover.release(), pressed.release(), disabled.release(), name, ButtonSkin::eIdle);
     BITMAP* current = skin_.getCurrent();
     init(name, position.x, position.y, current ? current->w : 0, current ? current->h : 0, 0, 0, 0,
          mode_ == eExit ? D_EXIT : 0, 0, 0, nullptr, nullptr);
+}
+
+zul::Rect ButtonBase::getTextBox() const {
+    if (!captionFont_ || shownCaption_.empty())
+        return zul::Rect();
+    const zul::Rect r = getRect();
+    return zul::Rect(r.x1 + captionBox_.x1, r.y1 + captionBox_.y1, r.x1 + captionBox_.x2, r.y1 + captionBox_.y2);
 }
 
 bool ButtonBase::setEnabled(bool enabled) {
@@ -206,7 +231,8 @@ int ButtonBase::defaultProc(int msg, DIALOG* dialog, int c) {
         if (captionFont_ && !shownCaption_.empty()) {
             const int state = skin_.getState();
             captionFont_->textout(shownCaption_, canvas, d->x + captionBox_.x1, d->y + captionBox_.y1,
-                                  captionColours_[state >= 0 && state <= ButtonSkin::eDisabled ? state : 0], true);
+                                  captionColours_[state >= 0 && state <= ButtonSkin::eDisabled ? state : 0], true,
+                                  state == ButtonSkin::eDisabled ? kDisabledCaptionContrast : kTextContrast);
         }
         return D_O_K;
     }

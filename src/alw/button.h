@@ -1,7 +1,7 @@
 // Image buttons and paged text.
 //
 // Every button of the game is an alw::ButtonProc<T>: three pictures (idle, hover, pressed) and
-// a darkened one for the disabled state, an optional caption drawn over them, and on
+// a dimmed grey one for the disabled state, an optional caption drawn over them, and on
 // activation a call of a member function of a T (usually the dialog that holds it). A button
 // also records in its dialog whether its activation counts as acceptance: a cancel button
 // makes the dialog not accepted, another (by the mouse or by its key) makes its own index the
@@ -79,22 +79,24 @@ public:
                const std::string& name, int key);
 
     // Builds the skin from the three pictures, which the button takes over and destroys: a
-    // darkened copy of the idle one for the disabled state (the caption is drawn over the
-    // picture, centred, each time the button is drawn); then the record: name, position, the size of the current picture and D_EXIT
-    // for an exit button (no character shortcut: the key is matched by its scancode).
+    // copy of the idle one in dimmed grey, about a quarter of its light, for the disabled state
+    // (the caption is drawn over the picture, centred, each time the button is drawn); then
+    // the record: name, position, the size of the current picture and D_EXIT for an exit
+    // button (no character shortcut: the key is matched by its scancode).
     void setPictures(BITMAP* idle, BITMAP* hover, BITMAP* pressed, const zul::Point& position,
                      const std::string& name);
     // setPictures with fresh copies of a standard look's pictures (button_style).
     void setStyle(int style, const zul::Point& position, const std::string& name);
 
-    // Disabled: the darkened picture, no mouse, no key. Enabled: hovered when under the
+    // Disabled: the dimmed grey picture, no mouse, no key. Enabled: hovered when under the
     // pointer, else idle; a button enabled already keeps its look.
     bool setEnabled(bool enabled) override;
     int defaultProc(int msg, DIALOG* d, int c) override;
 
     // The caption's colour for the next setPictures (otherwise brown); a disabled button's is
-    // that colour half-way into its darkened face. Drawn on the screen, it is made readable
-    // there (alw::Font::textout).
+    // the grey of its face moved just far enough towards white or black to read there (4.8:1,
+    // muted beside live captions). Drawn on the screen, it is made readable there
+    // (alw::Font::textout), a disabled one to that same contrast.
     void setCaptionColor(int color) {
         customCaptionColour_ = true;
         captionColour_ = color;
@@ -117,6 +119,8 @@ public:
     Font* getCaptionFont() const { return captionFont_; }
     const zul::Rect& getCaptionBox() const { return captionBox_; }
     int getCaptionColour(int state) const { return captionColours_[state]; }
+    // The caption's box on the screen; empty without a caption.
+    zul::Rect getTextBox() const override;
 
 protected:
     // The click: T's member function.
@@ -219,6 +223,7 @@ public:
     std::string nextPageName() const;
 
     int defaultProc(int msg, DIALOG* d, int c) override;
+    zul::Rect getTextBox() const override { return lines_.empty() ? zul::Rect() : getRect(); }
 
     // Adds the text to the dialog and, when it needs more than one page, the two page buttons
     // ("gui/arrows") at y (-1: 15 pixels under the text's page) and the label "PageLabel"

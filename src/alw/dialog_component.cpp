@@ -2,7 +2,10 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "alw/dialog.h"
 #include "alw/display_event.h"
@@ -86,7 +89,8 @@ int dialog_proc(int msg, DIALOG* d, int c) {
     return r == -1 ? D_O_K : r;
 }
 
-zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, const zul::Point& size) {
+zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, const zul::Point& size,
+                         const std::vector<zul::Rect>& keepClear) {
     const int x = widget.x1;
     const int y = widget.y1;
     const int w = widget.getWidth();
@@ -105,15 +109,27 @@ zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, cons
     };
     // Moved back inside the edges, a tooltip may come over its widget: it never covers what it
     // explains while another side leaves the widget free and shows some of it on the screen.
-    const auto covers = [&](const zul::Point& at) {
-        return at.x < x + w && x < at.x + size.x && at.y < y + h && y < at.y + size.y;
+    const auto over = [&](const zul::Point& at, const zul::Rect& r) {
+        return at.x < r.x2 && r.x1 < at.x + size.x && at.y < r.y2 && r.y1 < at.y + size.y;
     };
+    const auto covers = [&](const zul::Point& at) { return over(at, widget); };
     const auto shown = [&](const zul::Point& at) {
         return at.x < screen.x && at.x + size.x > 0 && at.y < screen.y && at.y + size.y > 0;
     };
-    for (const auto& flips : {std::make_pair(false, false), std::make_pair(false, true), std::make_pair(true, false),
-                              std::make_pair(true, true)}) {
-        const zul::Point at = place(flips.first, flips.second);
+    // The neighbours' texts read beside the tooltip where a side has room for it whole.
+    const auto clear = [&](const zul::Point& at) {
+        return at.x >= 0 && at.y >= 0 && at.x + size.x <= screen.x && at.y + size.y <= screen.y && !covers(at) &&
+               std::none_of(keepClear.begin(), keepClear.end(), [&](const zul::Rect& r) { return over(at, r); });
+    };
+    const std::pair<bool, bool> flips[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    if (!keepClear.empty())
+        for (const auto& flip : flips) {
+            const zul::Point at = place(flip.first, flip.second);
+            if (clear(at))
+                return at;
+        }
+    for (const auto& flip : flips) {
+        const zul::Point at = place(flip.first, flip.second);
         if (!covers(at) && shown(at))
             return at;
     }
@@ -259,7 +275,14 @@ void DialogComponent::showToolTip() {
     const ToolTipStyle style = get_tooltip_style();
     auto* event = new ToolTipEvent(0, 0, -1, tooltip_, style.font, style.textColor, style.backgroundColor, -1);
     const zul::Point screenSize = gfx_driver ? zul::Point(SCREEN_W, SCREEN_H) : zul::Point(0, 0);
-    const zul::Point at = place_tooltip(screenSize, zul::make_rect(x, y, w, h), event->getSize());
+    // The tooltip keeps off the texts of its dialog's other widgets where it can.
+    std::vector<zul::Rect> texts;
+    for (const DialogComponent* other : owner_->getComponents()) {
+        const zul::Rect text = other->getTextBox();
+        if (other != this && !other->isHidden() && text.getWidth() > 0 && text.getHeight() > 0)
+            texts.push_back(text);
+    }
+    const zul::Point at = place_tooltip(screenSize, zul::make_rect(x, y, w, h), event->getSize(), texts);
     event->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
     event->setPriority(kLayersOverDialogsMin);
     tooltipId_ = event->getId();

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "alw/allegro_fwd.h"
 #include "alw/dialog_record.h"
@@ -43,9 +44,11 @@ int dialog_proc(int msg, DIALOG* d, int c);
 // or bottom edge when it would cross it. Nothing is clamped at the left or top. When that
 // puts it over the widget, the other vertical side, then the other horizontal side, then both
 // are tried: the first that leaves the widget free with some of the tooltip on the screen is
-// taken, else the first place.
+// taken, else the first place. Before all that, the first of those four places that lies wholly
+// on the screen and covers neither the widget nor any of `keepClear` (the texts of its dialog's
+// other widgets) is taken.
 zul::Point place_tooltip(const zul::Point& screenSize, const zul::Rect& widget,
-                         const zul::Point& tooltipSize);
+                         const zul::Point& tooltipSize, const std::vector<zul::Rect>& keepClear = {});
 
 class DialogComponent : public DialogRecord {
 public:
@@ -69,6 +72,9 @@ public:
     virtual void setFocus(bool focused);
     // A tooltip already shown keeps its text (updateToolTip changes a shown one).
     virtual void setToolTip(const std::string& text);
+    // Where the widget writes text on the screen, which the tooltips of its dialog's other
+    // widgets keep off where they can; empty for a widget without text.
+    virtual zul::Rect getTextBox() const { return zul::Rect(); }
     // Called once the dialog has built its array.
     virtual void afterConstruct() {}
 

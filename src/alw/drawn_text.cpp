@@ -67,13 +67,16 @@ void tell_renewed_picture(const BITMAP* picture) {
             watcher->pictureRenewed(picture);
 }
 
-void tell_allegro_text(const std::string& text, BITMAP* destination, int x, int y, int colour, int outline) {
-    if (!is_text_watched() || !font)
+void tell_allegro_text(const std::string& text, BITMAP* destination, int x, int y, int colour, int outline,
+                       FONT* allegroFont) {
+    FONT* drawnIn = allegroFont ? allegroFont : font;
+    if (!is_text_watched() || !drawnIn)
         return;
     DrawnText drawn;
     drawn.text = text;
     drawn.destination = destination;
-    drawn.box = zul::Rect(x, y, x + text_length(font, text.c_str()), y + text_height(font));
+    drawn.allegroFont = allegroFont;
+    drawn.box = zul::Rect(x, y, x + text_length(drawnIn, text.c_str()), y + text_height(drawnIn));
     drawn.colour = colour;
     drawn.outline = outline;
     tell_drawn_text(drawn);

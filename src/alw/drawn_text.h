@@ -33,8 +33,10 @@ struct DrawnText {
     int colour = 0;
     // -1 solid, else 0 (invisible) to 255.
     int transparency = -1;
-    // Null for Allegro's text font.
+    // Null for a text in an Allegro font.
     const Font* font = nullptr;
+    // The Allegro font of a text drawn without a Font; null for Allegro's text font (`font`).
+    const FONT* allegroFont = nullptr;
     // The colour of the ring drawn around the text's strokes (Font::textoutOutlined), which is
     // what the text stands against; -1 for none.
     int outline = -1;
@@ -91,9 +93,10 @@ void tell_drawn_picture(const DrawnPicture& picture);
 // A shape drawn with lines over the box.
 void tell_drawn_mark(BITMAP* destination, const zul::Rect& box);
 void tell_renewed_picture(const BITMAP* picture);
-// A text drawn in Allegro's text font at (x, y) (left-aligned), with an outline colour or -1.
+// A text drawn in an Allegro font (null: Allegro's text font) at (x, y) (left-aligned), with an
+// outline colour or -1.
 void tell_allegro_text(const std::string& text, BITMAP* destination, int x, int y, int colour,
-                       int outline = -1);
+                       int outline = -1, FONT* allegroFont = nullptr);
 
 // The widget whose drawing runs on this thread now; null outside a widget's drawing.
 const DialogComponent* drawing_component();

@@ -112,13 +112,13 @@ int Font::getTextBlockWidth(const std::string& text) const {
     return getLinesWidth(pieces, true);
 }
 
-void Font::textout(const std::string& text, BITMAP* destination, int x, int y, int color,
-                   bool antialias) const {
+void Font::textout(const std::string& text, BITMAP* destination, int x, int y, int color, bool antialias,
+                   double contrast) const {
     if (destination && destination == DoubleBuffer::getBuffer()) {
         // On the screen a text reads against what lies under it: solid, in its colour made
         // readable on the mean of those pixels.
-        const int shown = readable_on(destination, zul::Rect(x, y, x + getTextWidth(text), y + getHeight()), color,
-                                      kTextContrast);
+        const int shown =
+            readable_on(destination, zul::Rect(x, y, x + getTextWidth(text), y + getHeight()), color, contrast);
         TransparencyGuard solid(face_, 255);
         ttf::textout(destination, face_, text, x, y, shown, antialias);
         tell(text, destination, x, y, shown);
@@ -255,16 +255,18 @@ void Font::wrapTokens(const std::string& paragraph, int width, TextLines& lines)
     }
 }
 
-void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color) {
-    if (!destination || !font)
+void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color,
+                                     FONT* in) {
+    FONT* drawn = in ? in : font;
+    if (!destination || !drawn)
         return;
     const int outline = outline_for(color);
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
             if (dx != 0 || dy != 0)
-                textout_centre_ex(destination, font, text.c_str(), x + dx, y + dy, outline, -1);
-    textout_centre_ex(destination, font, text.c_str(), x, y, color, -1);
-    tell_allegro_text(text, destination, x - text_length(font, text.c_str()) / 2, y, color, outline);
+                textout_centre_ex(destination, drawn, text.c_str(), x + dx, y + dy, outline, -1);
+    textout_centre_ex(destination, drawn, text.c_str(), x, y, color, -1);
+    tell_allegro_text(text, destination, x - text_length(drawn, text.c_str()) / 2, y, color, outline, in);
 }
 
 FittedText fit_text(Font* font, const std::string& text, int width, int smallest, int height) {

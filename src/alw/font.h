@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "alw/allegro_fwd.h"
+#include "alw/colors.h"
 #include "zul/geometry.h"
 #include "zul/point.h"
 
@@ -56,11 +57,11 @@ public:
     int getTextBlockWidth(const std::string& text) const;
 
     // Drawing, in an Allegro colour of the destination's depth. On the back buffer (the screen
-    // being drawn) a text is always drawn solid, in its colour made readable against the mean
-    // of what lies under its line box (alw::readable_on): the transparency level and a colour
-    // too close to the background give way to a text that reads.
-    void textout(const std::string& text, BITMAP* destination, int x, int y, int color,
-                 bool antialias) const;
+    // being drawn) a text is always drawn solid, in its colour made readable (to the contrast
+    // asked for) against the mean of what lies under its line box (alw::readable_on): the
+    // transparency level and a colour too close to the background give way to a text that reads.
+    void textout(const std::string& text, BITMAP* destination, int x, int y, int color, bool antialias,
+                 double contrast = kTextContrast) const;
     void textoutCentre(const std::string& text, BITMAP* destination, int x, int y, int color,
                        bool antialias) const;
     // The text with a one-pixel ring of the outline colour around every stroke, so that it reads
@@ -100,9 +101,10 @@ private:
     ttf::Face* face_;
 };
 
-// A text in Allegro's text font centred on x with its top at y, ringed like
-// Font::textoutOutlined in the outline that suits its colour (alw::outline_for).
-void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color);
+// A text in an Allegro font (null: Allegro's text font) centred on x with its top at y, ringed
+// like Font::textoutOutlined in the outline that suits its colour (alw::outline_for).
+void allegro_textout_centre_outlined(BITMAP* destination, const std::string& text, int x, int y, int color,
+                                     FONT* in = nullptr);
 
 // A text made to fit a width (and, with a height above 0, its glyphs' ink to fit that height):
 // in the font itself when it fits; else in the same face at the largest smaller size (down to

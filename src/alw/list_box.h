@@ -63,6 +63,7 @@ public:
     Font* getFont() const { return font_; }
 
     int defaultProc(int msg, DIALOG* d, int c) override;
+    zul::Rect getTextBox() const override { return getRect(); }
 
     // The item whose row lies wholly inside the box under the point, -1 for none.
     int itemAt(const zul::Rect& box, const zul::Point& point) const;

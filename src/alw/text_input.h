@@ -80,6 +80,7 @@ public:
     static bool accepts(int filter, int character);
 
     int defaultProc(int msg, DIALOG* d, int c) override;
+    zul::Rect getTextBox() const override { return getRect(); }
 
 protected:
     // Set by dialogs that follow the field's focus; none by default.

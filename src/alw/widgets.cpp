@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "alw/colors.h"
 #include "alw/dialog.h"
 #include "alw/draw_bitmap.h"
@@ -128,6 +130,15 @@ void StaticBoxProc::setTitle(const std::string& title, int color) {
         titleColor_ = color;
 }
 
+zul::Rect StaticBoxProc::getTextBox() const {
+    if (title_.empty() || !font_)
+        return zul::Rect();
+    const zul::Rect r = getRect();
+    const int th = font_->getHeight();
+    return zul::Rect(r.x1 + kTitleLeft, r.y1 - th / 2, r.x1 + kTitleLeft + font_->getTextWidth(title_),
+                     r.y1 - th / 2 + th);
+}
+
 int StaticBoxProc::defaultProc(int msg, DIALOG* d, int /*c*/) {
     if (msg == MSG_GOTMOUSE || msg == MSG_LOSTMOUSE) {
         if (onMouse_)
@@ -222,6 +233,22 @@ void RadioButtonProc::setSelected(bool selected) {
     }
 }
 
+// Where Allegro's radio button puts its caption: a mark as high as the font, the text half a
+// mark's height beyond it, centred on the record's height.
+zul::Rect RadioButtonProc::captionBox() const {
+    const int th = text_height(font);
+    return zul::Rect(x + th + th / 2, y + (h - th) / 2, x + th + th / 2 + text_length(font, caption_.c_str()),
+                     y + (h - th) / 2 + th);
+}
+
+zul::Rect RadioButtonProc::getTextBox() const {
+    if (!font)
+        return getRect();
+    const zul::Rect r = getRect();
+    const zul::Rect caption = captionBox();
+    return zul::Rect(r.x1, std::min(r.y1, caption.y1), std::max(r.x2, caption.x2), std::max(r.y2, caption.y2));
+}
+
 int RadioButtonProc::defaultProc(int msg, DIALOG* /*d*/, int c) {
     if (msg == MSG_USER + 1)
         msg = MSG_DRAW;
@@ -243,12 +270,8 @@ int RadioButtonProc::defaultProc(int msg, DIALOG* /*d*/, int c) {
     // buttons through the router, which hands them their own records too.
     if (msg != MSG_DRAW || !font)
         return d_radio_proc(msg, ownDialog(), c);
-    // Where Allegro's radio button puts its caption: a mark as high as the font, the text half
-    // a mark's height beyond it, centred on the record's height. Drawn in the record's colour
-    // made readable on what lies there.
-    const int th = text_height(font);
-    const zul::Rect caption(x + th + th / 2, y + (h - th) / 2, x + th + th / 2 + text_length(font, caption_.c_str()),
-                            y + (h - th) / 2 + th);
+    // Drawn in the record's colour made readable on what lies there.
+    const zul::Rect caption = captionBox();
     const int wanted = fg;
     fg = readable_on(gui_get_screen(), caption, wanted, kTextContrast);
     const int r = d_radio_proc(msg, ownDialog(), c);

@@ -46,6 +46,7 @@ public:
     // The handler's answer; 0 without one.
     int onClick() override;
     int defaultProc(int msg, DIALOG* d, int c) override;
+    zul::Rect getTextBox() const override { return getRect(); }
 
 private:
     // The shown text and font for the text and the width limit; the record's width follows.
@@ -90,6 +91,8 @@ public:
     const std::string& getTitle() const { return title_; }
 
     int defaultProc(int msg, DIALOG* d, int c) override;
+    // The title's line box in the top edge.
+    zul::Rect getTextBox() const override;
 
 private:
     MouseHandler onMouse_;
@@ -143,8 +146,13 @@ public:
 
     // After a click the handler's answer, when there is one.
     int defaultProc(int msg, DIALOG* d, int c) override;
+    // The mark and its caption.
+    zul::Rect getTextBox() const override;
 
 private:
+    // Where the caption stands beside the mark, as Allegro's radio button puts it.
+    zul::Rect captionBox() const;
+
     std::string caption_;
     ClickHandler onClick_;
 };

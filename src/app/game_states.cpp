@@ -44,11 +44,26 @@ const char* const kCreditsText =
 constexpr int kCreditsX = 30;
 constexpr int kCreditsFrame = 5;
 constexpr int kCreditsGap = 20;
+// The build text's corner and its frame's distance from the text; its event while a menu
+// shows it.
+constexpr int kBuildAt = 30;
+constexpr int kBuildFrame = 5;
+unsigned build_text_id = zul::Event::eInvalidId;
 
 }  // namespace
 
 std::string build_text() {
     return "Quorvane Project\nBuild : " + game_version_full() + "\n" + game_compiler_text();
+}
+
+zul::Rect shown_build_text_box() {
+    const auto* shown = dynamic_cast<const alw::TextEvent*>(find_display_event(build_text_id));
+    if (!shown)
+        return zul::Rect();
+    const int x = static_cast<int>(shown->getX());
+    const int y = static_cast<int>(shown->getY());
+    return zul::Rect(x - kBuildFrame, y - kBuildFrame, x + shown->getSize().x + kBuildFrame,
+                     y + shown->getSize().y + kBuildFrame);
 }
 
 GameState::GameState(const std::string& name, QuorVane* owner, QuorvaneSceneManager* scene)
@@ -238,8 +253,10 @@ void GameStateCredits::setUp() {
     ZUL_LOG_INFO("game::GameStateCredits::setUp") << "GameStateCredits::setUp()";
     GameMenuStateBase::setUp();
     alw::Font* font = get_font_sylfaen15();
-    displayEventIds_.push_back(post_overlay_event(new alw::TextEvent(
-        30, 30, -1, build_text(), font, alw::color_brown, -1, -1, 0, 5, alw::color_dark_gray)));
+    build_text_id = post_overlay_event(new alw::TextEvent(kBuildAt, kBuildAt, -1, build_text(), font,
+                                                          alw::color_brown, -1, -1, 0, kBuildFrame,
+                                                          alw::color_dark_gray));
+    displayEventIds_.push_back(build_text_id);
     // The credits in the lower left corner: wrapped to the room left of the menu's column, their
     // frame wholly on the screen.
     auto* credits = new alw::TextEvent(kCreditsX, 0, -1, kCreditsText, font, alw::color_brown, -1, -1, 0,
@@ -254,6 +271,7 @@ void GameStateCredits::setUp() {
 
 void GameStateCredits::tearDown() {
     ZUL_LOG_INFO("game::GameStateCredits::tearDown") << "GameStateCredits::tearDown()";
+    build_text_id = zul::Event::eInvalidId;
     GameMenuStateBase::tearDown();
 }
 

@@ -16,6 +16,7 @@
 #include "alw/display_event.h"
 #include "app/skins.h"
 #include "zul/fsm.h"
+#include "zul/geometry.h"
 #include "zul/skin.h"
 
 namespace alw {
@@ -158,6 +159,8 @@ public:
 
 // "Quorvane Project\nBuild : <full version>\n<compiler>".
 std::string build_text();
+// The box of the build text with its frame while a menu shows it; empty otherwise.
+zul::Rect shown_build_text_box();
 
 }  // namespace game
 

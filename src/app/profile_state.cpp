@@ -2,6 +2,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <list>
 
 #include "alw/button.h"
@@ -30,8 +31,10 @@ namespace {
 const char* const kAvatars = "profile";
 const char* const kApply = "Apply";
 const char* const kCheck = "Check";
-// The status line under the large picture, wrapped to the picture's width.
-const zul::Point kStatusAt(380, 255);
+// The status line under the large picture, wrapped to the picture's width: this far below the
+// frame around the picture, so that no line of it runs over the frame.
+constexpr int kStatusX = 380;
+constexpr int kStatusGap = 5;
 constexpr int kStatusWidth = 150;
 const zul::Point kSmallAt(80, 20);
 const zul::Point kLargeAt(380, 50);
@@ -107,7 +110,9 @@ ProfileDialog::ProfileDialog() {
     border->setAlpha(true);
     addComponent(border);
 
-    status_ = new alw::StaticText(get_font_play_console(), "", alw::color_red, kStatusAt, kStatusWidth, 0, nullptr,
+    const zul::Point statusAt(kStatusX,
+                              std::max(border->y + border->h, largePicture_->y + largePicture_->h) + kStatusGap);
+    status_ = new alw::StaticText(get_font_play_console(), "", alw::color_red, statusAt, kStatusWidth, 0, nullptr,
                                   nullptr);
     status_->setName("Status");
     addComponent(status_);

@@ -8,6 +8,7 @@
 #include "alw/colors.h"
 #include "alw/display_event.h"
 #include "alw/double_buffer.h"
+#include "alw/font.h"
 #include "alw/resource_manager.h"
 #include "alw/ui_manager.h"
 #include "app/application.h"
@@ -15,6 +16,7 @@
 #include "app/common/quorvane_options.h"
 #include "app/common/user_messages.h"
 #include "app/game_fonts.h"
+#include "app/game_states.h"
 #include "app/scene.h"
 #include "app/screen_utils.h"
 #include "app/skins.h"
@@ -47,6 +49,14 @@
 namespace game {
 
 namespace {
+
+// A pop-up text: its top, how long it shows, its text's margin in its box, the frame's distance
+// from the box, and the room it keeps from the build text beside it.
+constexpr int kPopUpY = 40;
+constexpr int kPopUpSeconds = 5;
+constexpr int kPopUpMargin = 8;
+constexpr int kPopUpFrame = 3;
+constexpr int kPopUpGap = 10;
 
 // The game's end, told when the turns have gone round without a human player: it waits for Ok
 // although the turn last handed on may be a computer's (whose questions answer themselves).
@@ -107,9 +117,27 @@ void ShellDisplayService::showPopupText(const std::string& text) {
     // Told from any thread (a save or a request behind the bar); the text is laid out with the
     // fonts, whose glyph caches the frames fill as they draw, only where the frames run.
     run_scene_work([text] {
-        auto* event = new alw::TextEvent(0, 40, -1, text, get_font_sylfaen15(), alw::color_black,
-                                         alw::color_parchment, 5, 8, 3, alw::color_dark_gray);
-        event->setPosition(static_cast<float>(centre_offset(screen_size().x, event->getSize().x)), 40);
+        alw::Font* font = get_font_sylfaen15();
+        auto* event = new alw::TextEvent(0, kPopUpY, -1, text, font, alw::color_black, alw::color_parchment,
+                                         kPopUpSeconds, kPopUpMargin, kPopUpFrame, alw::color_dark_gray);
+        int x = centre_offset(screen_size().x, event->getSize().x);
+        // Centred under the screen's top it would hide the menus' build text: it stands right
+        // of it instead, its lines wrapped to the room left there.
+        const zul::Rect build = shown_build_text_box();
+        if (build.getWidth() > 0 && x - kPopUpFrame < build.x2 + kPopUpGap &&
+            kPopUpY - kPopUpFrame < build.y2 + kPopUpGap) {
+            x = build.x2 + kPopUpGap + kPopUpFrame;
+            const int room = screen_size().x - kPopUpGap - kPopUpFrame - x;
+            if (font && event->getSize().x > room) {
+                alw::TextLines lines;
+                font->wrapText(text, room - 2 * kPopUpMargin, lines, false);
+                std::string wrapped;
+                for (const auto& line : lines)
+                    wrapped += (wrapped.empty() ? "" : "\n") + line.text;
+                event->setText(wrapped, -1);
+            }
+        }
+        event->setPosition(static_cast<float>(x), kPopUpY);
         post_overlay_event(event);
     });
 }

@@ -36,6 +36,8 @@ namespace {
 
 FONT* saved_default_font = nullptr;
 FONT* loaded_font = nullptr;
+FONT* loaded_small_font = nullptr;
+const char* const kSmallFontPath = "assets/fonts/small.pcx";
 
 // Copies of the first count pictures of a datafile (objects that are no bitmaps stay empty;
 // a datafile that holds fewer gives fewer, with a Warning).
@@ -156,6 +158,12 @@ void init_font() {
             font = loaded;
         }
     }
+    if (!loaded_small_font) {
+        loaded_small_font = load_font(kSmallFontPath, nullptr, nullptr);
+        if (!loaded_small_font)
+            ZUL_LOG_WARNING("init_font")
+                << kSmallFontPath << " cannot be loaded: the path costs keep to Allegro's text font";
+    }
     alw::FontLibrary::init();
     if (alw::FontLibrary* library = alw::FontLibrary::getInstance()) {
         library->scanFontFolder("assets/fonts/library/");
@@ -167,12 +175,18 @@ void init_font() {
     }
 }
 
+FONT* small_text_font() { return loaded_small_font; }
+
 void deinit_font() {
     if (loaded_font) {
         font = saved_default_font;
         destroy_font(loaded_font);
         loaded_font = nullptr;
         saved_default_font = nullptr;
+    }
+    if (loaded_small_font) {
+        destroy_font(loaded_small_font);
+        loaded_small_font = nullptr;
     }
     release_game_fonts();
     alw::FontLibrary::deinit();

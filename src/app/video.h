@@ -47,12 +47,15 @@ void switch_in_callback();
 void switch_out_callback();
 
 // Allegro's text font from "assets/fonts/" + "FONT" (kept when the file cannot be loaded or
-// its name is not a plain file name: Warning), then the font library over
+// its name is not a plain file name: Warning), the small text font, then the font library over
 // "assets/fonts/library/" and the game fonts.
 void init_font();
-// Puts Allegro's own font back and frees the loaded one; releases the game fonts and the
+// Puts Allegro's own font back and frees the loaded ones; releases the game fonts and the
 // font library.
 void deinit_font();
+// The small text font "assets/fonts/small.pcx", for a text that must keep to a map cell where
+// Allegro's text font is too wide; null before init_font and when it cannot be loaded.
+FONT* small_text_font();
 
 void init_graphics();
 void init_resources();

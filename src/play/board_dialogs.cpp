@@ -26,6 +26,11 @@ constexpr int kConfirmTop = 300;
 // A tall question board's text: its width, and the room kept under it.
 constexpr int kTallTextWidth = 280;
 constexpr int kTallMargin = 10;
+// Its Ok and Cancel, one above the other at the board's foot on the right (where the picture
+// question puts them): a short question leaves no empty board under its buttons.
+constexpr int kTallButtonsX = 230;
+constexpr int kTallOkY = 160;
+constexpr int kTallCancelY = 195;
 
 // The widget frames' colour (the fourth of the default widget colours).
 int frame_colour() { return makecol(72, 32, 16); }
@@ -64,25 +69,22 @@ TallboardYesNoDialog::TallboardYesNoDialog(const std::string& question, BITMAP* 
     alw::Font* font = getTextFont();
     if (!font || font->getTextWidth(question) <= kTallTextWidth) {
         addTextLines(centred_x(320, question), 20, question, alw::color_dark_gray);
-        addOkButton(20, 60, "Ok", true);
-        addCancelButton(20, 100, "Cancel");
-        return;
+    } else {
+        // A question wider than the board is wrapped to the board's width above the buttons;
+        // what would reach them is left for the tooltip, which holds it whole.
+        std::string shown = question;
+        shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
+        const int room = kTallOkY - kTallMargin - 20;
+        auto* text = new alw::StaticText(font, shown, alw::color_dark_gray, zul::Point(20, 20), kTallTextWidth, 0,
+                                         nullptr, nullptr);
+        if (text->getTextHeight() > room) {
+            text->setText(shown, kTallTextWidth, room);
+            text->setToolTip(shown);
+        }
+        addComponent(text);
     }
-    // A question wider than the board is wrapped to the board's width, the buttons under it;
-    // what would push them off the board is left for the tooltip, which holds it whole.
-    std::string shown = question;
-    shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
-    const int room = 240 - kTallMargin - 70 - kTallMargin - 20;
-    auto* text = new alw::StaticText(font, shown, alw::color_dark_gray, zul::Point(20, 20), kTallTextWidth, 0, nullptr,
-                                     nullptr);
-    if (text->getTextHeight() > room) {
-        text->setText(shown, kTallTextWidth, room);
-        text->setToolTip(shown);
-    }
-    addComponent(text);
-    const int below = 20 + std::min(text->getTextHeight(), text->h) + kTallMargin;
-    addOkButton(20, std::max(60, below), "Ok", true);
-    addCancelButton(20, std::max(100, below + 40), "Cancel");
+    addOkButton(kTallButtonsX, kTallOkY, "Ok", true);
+    addCancelButton(kTallButtonsX, kTallCancelY, "Cancel");
 }
 
 // ---- Boards

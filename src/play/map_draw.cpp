@@ -1,6 +1,7 @@
 // The map view's picture: every visible cell (plus one spare column and row for the pixel
 // offsets) painted into the off-screen map_view_buffer, then its window copied to the back
-// buffer; the minimap with the frame of the visible area; the stack panel's status icons.
+// buffer and the planned path drawn over it there; the minimap with the frame of the visible
+// area; the stack panel's status icons.
 #include <allegro.h>
 
 #include <algorithm>
@@ -56,6 +57,9 @@ constexpr int kMessageWrap = 400;
 // lines are centred on.
 constexpr int kPathCostMargin = 4;
 constexpr int kPathCostCentre = 21;
+// The ring of a path cell: its centre's place in the cell and its radius.
+constexpr int kPathRingCentre = 20;
+constexpr int kPathRingRadius = 6;
 
 // The pictures the map view draws, looked up by name once per start-up: the datafiles stay
 // loaded for the run, and a new start-up (a new set of datafiles) is seen by the mark
@@ -196,7 +200,9 @@ void draw_army(BITMAP* target, const MapPos& cell, int px, int py) {
 
 // The planned path of the selected army: at each cell the costs summed so far, and whether
 // the selected units still reach it (yellow text and a lime ring) or not (dark red and red).
-void draw_planned_path(BITMAP* target) {
+// Drawn over the view where it stands on the target, cell (map_view_x, map_view_y) at the
+// origin.
+void draw_planned_path(BITMAP* target, const zul::Point& origin) {
     Army* army = selected_army;
     if (army == nullptr || !path_planned || army->path.empty())
         return;
@@ -240,24 +246,34 @@ void draw_planned_path(BITMAP* target) {
         }
         totalMoves += stepMoves;
         totalEnergy += stepEnergy;
-        const int x = (step.x - map_view_x) * kMapCellPixels;
-        const int y = (step.y - map_view_y) * kMapCellPixels;
+        const int x = origin.x + (step.x - map_view_x) * kMapCellPixels;
+        const int y = origin.y + (step.y - map_view_y) * kMapCellPixels;
         const int colour = red ? alw::color_dark_red : alw::color_yellow;
         const std::string moves = std::to_string(totalMoves) + "/";
         const std::string energy = std::to_string(totalEnergy);
-        // Costs too wide for the cell ("12/12") go on two lines, the lower one ending at the
-        // cell's bottom: on one they ran into the next cell's ("11/1113/13"). Ringed in black or
-        // white, so that the costs read over every terrain; one line, ringed a pixel wide, keeps
-        // the margin from the next cell.
-        const int ringedWidth = text_length(font, (moves + energy).c_str()) + 2;
-        if (ringedWidth <= 2 * (kMapCellPixels - kPathCostMargin - kPathCostCentre)) {
-            alw::allegro_textout_centre_outlined(target, moves + energy, x + kPathCostCentre, y + 25, colour);
+        // One line under the ring, ringed in black or white so that it reads over every
+        // terrain, a pixel wide, keeping the margin from the next cell's: in Allegro's text font,
+        // or in the small one where that is too wide ("10/10"). Costs too wide even for that
+        // ("100/100") go on two lines, the lower one ending at the cell's bottom (on one they
+        // ran into the next cell's), and the ring goes up clear of them.
+        const auto fits = [](FONT* in, const std::string& text) {
+            return in && text_length(in, text.c_str()) + 2 <= 2 * (kMapCellPixels - kPathCostMargin - kPathCostCentre);
+        };
+        // Null: Allegro's text font.
+        FONT* small = small_text_font();
+        int ringY = y + kPathRingCentre;
+        if (fits(font, moves + energy) || fits(small, moves + energy)) {
+            alw::allegro_textout_centre_outlined(target, moves + energy, x + kPathCostCentre, y + 25, colour,
+                                                 fits(font, moves + energy) ? nullptr : small);
         } else {
-            const int th = text_height(font);
-            alw::allegro_textout_centre_outlined(target, moves, x + kPathCostCentre, y + kMapCellPixels - 2 * th, colour);
-            alw::allegro_textout_centre_outlined(target, energy, x + kPathCostCentre, y + kMapCellPixels - th, colour);
+            const int th = text_height(small ? small : font);
+            alw::allegro_textout_centre_outlined(target, moves, x + kPathCostCentre, y + kMapCellPixels - 2 * th,
+                                                 colour, small);
+            alw::allegro_textout_centre_outlined(target, energy, x + kPathCostCentre, y + kMapCellPixels - th,
+                                                 colour, small);
+            ringY = y + std::max(kPathRingRadius, kMapCellPixels - 2 * th - kPathRingRadius - 1);
         }
-        circle(target, x + 20, y + 20, 6, red ? alw::color_red : alw::color_lime);
+        circle(target, x + kPathRingCentre, ringY, kPathRingRadius, red ? alw::color_red : alw::color_lime);
     }
 }
 
@@ -353,9 +369,18 @@ void draw_map_view() {
             rectfill(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, makecol(0, 0, 0));
         }
     solid_mode();
-    draw_planned_path(target);
     blit(target, back, map_view_pixel_x, map_view_pixel_y, layout->mapPos.x, layout->mapPos.y,
          cells.x * kMapCellPixels, cells.y * kMapCellPixels);
+    // The path's costs go straight onto the screen, kept to the view, where they are read.
+    int clipX1 = 0;
+    int clipY1 = 0;
+    int clipX2 = 0;
+    int clipY2 = 0;
+    get_clip_rect(back, &clipX1, &clipY1, &clipX2, &clipY2);
+    set_clip_rect(back, layout->mapPos.x, layout->mapPos.y, layout->mapPos.x + cells.x * kMapCellPixels - 1,
+                  layout->mapPos.y + cells.y * kMapCellPixels - 1);
+    draw_planned_path(back, zul::Point(layout->mapPos.x - map_view_pixel_x, layout->mapPos.y - map_view_pixel_y));
+    set_clip_rect(back, clipX1, clipY1, clipX2, clipY2);
     if (messanger != nullptr)
         draw_message_window(*messanger, kMessagePosition, back);
     if (show_test_data)

@@ -21,10 +21,10 @@
 namespace {
 
 const char* const kWindowTitle = "Quorvane Project 0.8.40.953";
-// A 70 x 30 button face, enabled and disabled, and the menu's texts (drawn in colours that read
-// on what lies under them: 4.5:1 at least).
+// A 70 x 30 button face, enabled and disabled (in dimmed grey), and the menu's texts (drawn in
+// colours that read on what lies under them: 4.5:1 at least).
 constexpr unsigned kFace = 0x6c7b8b;
-constexpr unsigned kDisabledFace = 0x56626f;
+constexpr unsigned kDisabledFace = 0x383838;
 constexpr double kReadable = 4.5;
 
 int count(const qvtest::WindowShot& shot, int x, int y, int w, int h, unsigned color) {

@@ -17,6 +17,7 @@
 #include "app/common/turn_services.h"
 #include "app/common/user_messages.h"
 #include "app/resolution_config.h"
+#include "app/video.h"
 #include "army/info_table.h"
 #include "army/unit.h"
 #include "play/info_panel.h"
@@ -58,10 +59,10 @@ protected:
     // (Cells (0, 0) to (4, 1) of two_fords are plains without road or site: 2/2 a step.)
     // The pixels the text would set in yellow at the point, yellow on the screen (but for the
     // few the ring drawn after it covers).
-    bool showsText(const std::string& text, int x, int y) const {
+    bool showsText(const std::string& text, int x, int y, FONT* in = font) const {
         alw::albitmap scratch(create_bitmap(120, 40));
         clear_to_color(scratch.get(), 0);
-        textprintf_centre_ex(scratch.get(), font, 60, 10, alw::color_yellow, -1, "%s", text.c_str());
+        textprintf_centre_ex(scratch.get(), in, 60, 10, alw::color_yellow, -1, "%s", text.c_str());
         int set = 0;
         int yellow = 0;
         for (int sy = 0; sy < 40; ++sy)
@@ -159,9 +160,9 @@ TEST_F(MapInputTest, AFarClickThatPlansNothingSaysThatNoPathLeadsThere) {
 }
 
 // A long path along two_fords' southern plains (2/2 a step): the costs of two digits each
-// ("10/10", as wide as a cell with its ring in the default font) go on two lines, the lower
-// ending at the cell's bottom, and a clear band stays between two neighbouring cells' texts,
-// which ran into each other ("10/1012/12").
+// ("10/10", as wide as a cell with its ring in the default font) stay one line, in the small
+// font, and a clear band stays between two neighbouring cells' texts, which ran into each
+// other ("10/1012/12").
 TEST_F(MapInputTest, TheCostsOfALongPathStayInTheirCells) {
     startTwoFords();
     Army* army = makeArmy(3, 17, current_player);
@@ -188,11 +189,10 @@ TEST_F(MapInputTest, TheCostsOfALongPathStayInTheirCells) {
                 crossing += text_pixel(x, y);
         EXPECT_EQ(0, crossing) << "text at the border of cells " << path[i].x << " and " << path[i + 1].x;
     }
-    // The fifth step's "10/10": the moves over the energy.
-    const int th = text_height(font);
-    EXPECT_TRUE(showsText("10/", 8 * 40 + 21, row + 40 - 2 * th));
-    EXPECT_TRUE(showsText("10", 8 * 40 + 21, row + 40 - th));
-    EXPECT_TRUE(showsText("8/8", 7 * 40 + 21, row + 25)) << "a text that fits keeps one line";
+    // The fifth step's "10/10": one line in the small font where the program's is too wide.
+    ASSERT_TRUE(small_text_font());
+    EXPECT_TRUE(showsText("10/10", 8 * 40 + 21, row + 25, small_text_font()));
+    EXPECT_TRUE(showsText("8/8", 7 * 40 + 21, row + 25)) << "a text that fits keeps the program's font";
 }
 
 // An army clicked onto a spider web next to it: without a sapper the message window says why

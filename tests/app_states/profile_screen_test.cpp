@@ -111,12 +111,13 @@ protected:
             all += piece;
         return all;
     }
-    // Reddish pixels of the status line under the large picture (the shot of the window).
+    // Reddish pixels of the status line under the large picture's frame (the shot of the
+    // window).
     int redStatusPixels() {
         qvtest::sleep_ms(300);
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         int n = 0;
-        for (int y = kBoardY + 255; y < kBoardY + 330; ++y)
+        for (int y = kBoardY + 300; y < kBoardY + 375; ++y)
             for (int x = kBoardX + 380; x < kBoardX + 530; ++x) {
                 const int c = getpixel(screen, x, y);
                 n += getr(c) > getg(c) + 80 && getr(c) > getb(c) + 80;

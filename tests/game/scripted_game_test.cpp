@@ -26,7 +26,7 @@ constexpr int kColumnX = 477;
 constexpr int kColumnY = 200;
 constexpr int kRow = 50;
 constexpr unsigned kFace = 0x6c7b8b;
-constexpr unsigned kDisabledFace = 0x56626f;
+constexpr unsigned kDisabledFace = 0x383838;
 constexpr double kReadable = 4.5;
 // The boards of the menu screens stand at (192, 144); their Next/Apply/Start! button is at
 // (540, 430) on the board, 70 x 30.

@@ -51,6 +51,7 @@
 #include "alw/widgets.h"
 #include "app/application.h"
 #include "app/scene.h"
+#include "widget_looks.h"
 #include "zul/geometry.h"
 #include "zul/ticker.h"
 
@@ -82,6 +83,8 @@ struct CapturedWidget {
     // The dialog's board; empty for a dialog without one (a whole-screen menu).
     zul::Rect board;
     int order = 0;
+    // A button's state and light, a framed picture's hole (widget_looks.h).
+    WidgetLook look;
 };
 
 struct CapturedText {
@@ -91,10 +94,14 @@ struct CapturedText {
     int outline = -1;
     int transparency = -1;
     const alw::Font* font = nullptr;
+    // The Allegro font of a text drawn without an alw::Font; null for Allegro's text font.
+    const FONT* allegroFont = nullptr;
     int widget = -1;  // index into CapturedFrame::widgets, -1 when drawn outside a widget
     int order = 0;
     // Drawn before a later dialog's board or an open menu that lies over it.
     bool covered = false;
+    // Covered by nothing but a tooltip's or a floating text's box drawn after it.
+    bool underCoverOnly = false;
     // Measured on the frame: where the glyphs' ink lies (the line box when the text has none),
     // the ink's colour, the background's (0xRRGGBB; -1 unknown) and their contrast (0 when it
     // could not be measured).
@@ -258,6 +265,7 @@ public:
         text.outline = drawn.outline;
         text.transparency = drawn.transparency;
         text.font = drawn.font;
+        text.allegroFont = drawn.allegroFont;
         if (drawn.destination != buffer) {
             std::lock_guard<std::mutex> lock(layersMutex_);
             Layer& layer = layers_[drawn.destination];
@@ -485,6 +493,7 @@ private:
             if (const alw::DialogComponent* board = boardOf(widget.dialog))
                 widget.board = board->getRect();
         widget.order = order_++;
+        widget.look = look_of(*component);
         known_[component] = static_cast<int>(current_.widgets.size());
         current_.widgets.push_back(widget);
         return known_[component];
@@ -573,10 +582,16 @@ private:
             for (const CapturedPicture& picture : frame.pictures)
                 if (!picture.figure && picture.order > text.order && contains(picture.shape, text.box))
                     text.covered = true;
-            const bool menuItem = text.widget < 0 && !text.font;
+            const bool menuItem = text.widget < 0 && !text.font && !text.allegroFont;
             for (const zul::Rect& menu : frame.menus)
                 if (intersects(menu, text.box) && !(menuItem && contains(menu, text.box)))
                     text.covered = true;
+            const bool hidden = text.covered;
+            for (const auto& cover : frame.covers)
+                if (cover.first > text.order && intersects(cover.second, text.box)) {
+                    text.underCoverOnly = !hidden;
+                    text.covered = true;
+                }
         }
     }
 
@@ -604,7 +619,8 @@ private:
         if (text.font)
             text.font->textout(text.text, m, 1, 1, makecol32(255, 255, 255), true);
         else
-            textout_ex(m, font, text.text.c_str(), 1, 1, makecol32(255, 255, 255), -1);
+            textout_ex(m, const_cast<FONT*>(text.allegroFont ? text.allegroFont : font), text.text.c_str(), 1, 1,
+                       makecol32(255, 255, 255), -1);
         return m;
     }
 

@@ -1,7 +1,8 @@
 // Test helper: the application made in this process (a data folder of its own, our campaign
 // copied in) in a window of the size under test, 1024 x 768 or 800 x 600, with a FrameCapture
 // installed. The test's thread runs the frames; a screen is captured from a frame and its layout
-// and contrast checked (layout_checks.h), its picture kept in the test output folder.
+// and contrast checked (layout_checks.h), with its frames, covers and disabled buttons
+// (look_checks.h), its picture kept in the test output folder.
 #ifndef QV_TESTS_LAYOUT_LAYOUT_FIXTURE_H
 #define QV_TESTS_LAYOUT_LAYOUT_FIXTURE_H
 
@@ -23,6 +24,7 @@
 #include "app_states/application_fixture.h"
 #include "frame_capture.h"
 #include "layout_checks.h"
+#include "look_checks.h"
 
 namespace qvtest {
 
@@ -102,6 +104,9 @@ protected:
                                       << joined(pictures);
         const std::vector<std::string> contrast = contrast_faults(shot);
         EXPECT_TRUE(contrast.empty()) << screen << ": " << contrast.size() << " texts hard to read" << joined(contrast);
+        const std::vector<std::string> looks = look_faults(shot);
+        EXPECT_TRUE(looks.empty()) << screen << ": " << looks.size() << " faults of frames, covers and buttons"
+                                   << joined(looks);
     }
     void keep(const std::string& screen, const CapturedFrame& shot) {
         const std::filesystem::path folder = std::filesystem::path(QV_TEST_OUTPUT_DIR) / "layout";

@@ -1,9 +1,16 @@
 // The layout and contrast of the menu screens at both screen sizes, in the program made in this
 // process: the main menu, the options and their boards, the profile, the campaign and tutorial
-// boards with their mission pages, and the three pages of a new game. Each screen is captured
-// from a frame and checked: no text past its board or widget, no two texts over each other, no
-// text on another widget, every text 4.5:1 against what is behind it.
+// boards with their mission pages, the three pages of a new game, and the web service's
+// failures told on the profile and over the main menu. Each screen is captured from a frame and
+// checked: no text past its board or widget, no two texts over each other, no text on another
+// widget, every text 4.5:1 against what is behind it, none across a frame or under a pop-up,
+// every disabled button dimmed.
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -13,7 +20,9 @@
 #include "app/application.h"
 #include "app/campaign_states.h"
 #include "app/new_game_state.h"
+#include "app/profile_state.h"
 #include "app/state_dialogs.h"
+#include "bserver/curl_request.h"
 #include "play/small_dialogs.h"
 #include "layout_fixture.h"
 
@@ -149,9 +158,60 @@ TEST_P(RemovedMapLayout, TheMessageOfAMissionsRemovedMap) {
         });
 }
 
+// The web service out of reach (its address a port of the test's own that takes no
+// connection): the profile's Check tells so under the portrait, and a login that failed tells
+// so over the main menu, each text in its place.
+class UnreachableServiceLayout : public MenuLayout {
+protected:
+    void prepare() override {
+        MenuLayout::prepare();
+        // Bound but not listening: a connection there is refused at once.
+        closed_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(closed_, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(0, ::bind(closed_, reinterpret_cast<sockaddr*>(&address), sizeof address));
+        socklen_t length = sizeof address;
+        ASSERT_EQ(0, ::getsockname(closed_, reinterpret_cast<sockaddr*>(&address), &length));
+        folder_.write("config/config.ini", folder_.read("config/config.ini") + "QVBS_HOST = 127.0.0.1:" +
+                                               std::to_string(ntohs(address.sin_port)) + "\n");
+    }
+    void TearDown() override {
+        MenuLayout::TearDown();
+        if (closed_ >= 0)
+            ::close(closed_);
+    }
+    int closed_ = -1;
+};
+
+TEST_P(UnreachableServiceLayout, TheProfilesFailedCheckAndAFailedLogin) {
+    enter(app_->createProfileState());
+    settle();
+    auto* board = page<game::ProfileDialog>();
+    ASSERT_TRUE(board);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        board->checkName();
+        EXPECT_EQ("Failed to check status on Vediru Zevovu... Try later.", board->getStatusText()->getText());
+    }
+    settle();
+    check("profile: check failed", shoot());
+
+    enter(app_->createGameMenuState());
+    settle();
+    // What the login tells when it cannot reach the service (libcurl's CURLE_COULDNT_CONNECT).
+    const int couldNotConnect = 7;
+    show_popup_text(bserver::login_error_message(bserver::CurlResult(couldNotConnect)));
+    settle();
+    check("main menu: login failed", shoot());
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, MenuLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 INSTANTIATE_TEST_SUITE_P(Sizes, RemovedMapLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, UnreachableServiceLayout,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}), qvtest::size_name);
 
 }  // namespace

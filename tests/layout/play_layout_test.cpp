@@ -1,7 +1,7 @@
 // The layout and contrast of the play screen and of the boards it opens, at both screen sizes,
-// on two_fords with both slots human: the screen with an army selected, the bar's pop-up menus,
-// the castle board's four pages, the castles' list, the standing boards, the files' boards, the
-// help's pages, the messages and questions and the login. Each board is opened as the program
+// on two_fords with both slots human: the screen with an army selected and with a planned path,
+// the bar's pop-up menus, the castle board's four pages, the castles' list, the standing boards,
+// the files' boards, the help's pages, the messages and questions and the login. Each board is opened as the program
 // opens it (its launcher, run by this thread, which runs the frames), captured from a frame by
 // the player's thread, checked and closed.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include "app/common/help_pages.h"
 #include "app/common/profile_account.h"
 #include "app/common/selection.h"
+#include "app/common/army_move.h"
 #include "app/common/turn_services.h"
 #include "app/resolution_config.h"
 #include "app/shell_services.h"
@@ -237,6 +238,7 @@ TEST_P(PlayLayout, TheStandingAndFileBoards) {
         {"diplomacy", [] { launch_diplomacy_dialog(); }},
         {"objectives", [] { launch_objectives_dialog(); }},
         {"save game", [] { launch_save_game_dialog(); }},
+        {"save replay", [] { launch_save_replay_dialog(); }},
         {"load replay", [] { launch_load_replay_dialog(); }},
     };
     for (const Case& c : cases)
@@ -303,6 +305,7 @@ TEST_P(PlayLayout, TheTurnArmyAndCastleBoards) {
         {"small message", [] { launch_dialog(new SmallOkDialog("The game was saved.", alw::DoubleBuffer::getBuffer())); }},
         {"small question",
          [] { launch_dialog(new SmallYesNoDialog("Really want to quit?", alw::DoubleBuffer::getBuffer())); }},
+        {"raze question", [] { show_large_yes_no_dialog("Raze Bridge?"); }},
         {"diplomatic message", [] { launch_dialog(new SendDiplomaticMessageDialog()); }},
         {"game score", [] { launch_game_score_dialog(false); }},
         {"password", [] { launch_setup_password_dialog(current_player); }},
@@ -490,6 +493,86 @@ TEST_P(PlayLayout, AnObjectivesMarkerAndItsCaption) {
 TEST_P(PlayLayout, TheBattleReportsWithAReport) {
     IndirectFireReport report(1, zul::Point(5, 5), current_player->getId(), Player::list.at(2)->getId(), 3, 40);
     board("battle reports: a report", [&report] { launch_dialog(new BattleReportsDialog({&report})); });
+}
+
+// A short question on the tall board (a site's "Raze Bridge?"): its Ok and Cancel stand at the
+// board's foot, one above the other, not at the top of an empty board.
+TEST_P(PlayLayout, AShortQuestionsButtonsStandAtItsBoardsFoot) {
+    play([] { show_large_yes_no_dialog("Raze Bridge?"); }, [&] {
+        const CapturedFrame shot = boardAfter(nullptr);
+        ASSERT_TRUE(shot.top);
+        const zul::Rect board = topBoard(shot);
+        ASSERT_FALSE(qvtest::empty(board));
+        std::vector<zul::Rect> buttons;
+        for (const qvtest::CapturedWidget& widget : shot.widgets)
+            if (widget.dialog == shot.top && widget.look.button)
+                buttons.push_back(widget.box);
+        ASSERT_EQ(2u, buttons.size());
+        EXPECT_LE(board.y2 - std::max(buttons[0].y2, buttons[1].y2), 20) << "the lower button at the foot";
+        EXPECT_GE(std::min(buttons[0].y1, buttons[1].y1), (board.y1 + board.y2) / 2) << "both in the lower half";
+        closeTop(shot.top);
+    });
+}
+
+// The planned path's costs: each step's "moves/energy" in one line, also with two digits on
+// each side ("10/10"), clear of the step's ring (its box, 6 pixels round the cell's (20, 20)).
+TEST_P(PlayLayout, ThePlannedPathsCostsStandInOneLineBesideTheirRings) {
+    std::vector<zul::Point> path;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const auto armies = PlayerUtil::getPlayerArmies(*current_player);
+        ASSERT_FALSE(armies.empty());
+        Army* army = armies.front();
+        army->selectAll();
+        selected_army = army;
+        // Along the army's row, away from the nearer edge: far enough for two-digit costs.
+        const zul::Point at = army->getPosition();
+        const int step = at.x < map_width / 2 ? 1 : -1;
+        for (int i = 1; i <= 10; ++i)
+            path.push_back(zul::Point(at.x + i * step, at.y));
+        army->path = path;
+        path_planned = true;
+        center_map_view_on(path[path.size() / 2]);
+        // The message lines are drawn over the view: none stand over the path.
+        if (messanger)
+            messanger->clear();
+    }
+    settle();
+    const CapturedFrame shot = shoot();
+    check("planned path", shot);
+    zul::Rect view;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        view = get_map_view_rect();
+    }
+    std::vector<const qvtest::CapturedText*> costs;
+    for (const qvtest::CapturedText& text : shot.texts) {
+        const std::size_t slash = text.text.find('/');
+        if (text.widget < 0 && slash != std::string::npos && slash > 0 &&
+            text.text.find_first_not_of("0123456789/") == std::string::npos && qvtest::contains(view, text.ink))
+            costs.push_back(&text);
+    }
+    EXPECT_EQ(path.size(), costs.size()) << "one text a step";
+    bool twoDigits = false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        SCOPED_TRACE(i);
+        zul::Point cell;
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            cell = map_cell_to_screen(path[i].x, path[i].y);
+        }
+        const zul::Rect ring(cell.x + 14, cell.y + 14, cell.x + 27, cell.y + 27);
+        const qvtest::CapturedText* cost = nullptr;
+        for (const qvtest::CapturedText* text : costs) {
+            const int cx = (text->ink.x1 + text->ink.x2) / 2;
+            if (cx >= cell.x && cx < cell.x + 40 && text->ink.y1 >= cell.y && text->ink.y1 < cell.y + 40)
+                cost = text;
+        }
+        ASSERT_TRUE(cost) << "no cost in the step's cell";
+        EXPECT_FALSE(qvtest::intersects(ring, cost->ink)) << cost->text << " " << qvtest::describe(cost->ink);
+        twoDigits = twoDigits || (cost->text.find('/') >= 2 && cost->text.size() - cost->text.find('/') > 2);
+    }
+    EXPECT_TRUE(twoDigits) << "the path's costs reach two digits on each side";
 }
 
 // The help's pages: the controls' help, and a help long enough that its page count takes two

@@ -334,6 +334,34 @@ TEST(TooltipPlacement, BesideTheWidgetByTheHalfOfTheScreenAndInsideTheRightAndBo
     }
 }
 
+// The other widgets of its dialog: the tooltip takes the first side that leaves them free with
+// the whole tooltip on the screen, else its place as without them.
+TEST(TooltipPlacement, KeepsOffTheDialogsOtherWidgetsWhereASideHasRoom) {
+    struct Case {
+        const char* name;
+        zul::Rect widget;
+        std::vector<zul::Rect> others;
+        zul::Point expected;
+    };
+    const zul::Point screen(640, 480);
+    const zul::Point size(100, 30);
+    const zul::Rect widget = zul::make_rect(100, 100, 50, 20);
+    const Case cases[] = {
+        {"nothing in the way: right of and below", widget, {zul::make_rect(400, 400, 50, 20)}, {160, 130}},
+        {"a label where it would go: above", widget, {zul::make_rect(170, 135, 60, 15)}, {160, 60}},
+        {"labels below and above: left of it, below", zul::make_rect(300, 100, 50, 20),
+         {zul::make_rect(370, 135, 60, 15), zul::make_rect(370, 70, 60, 15)}, {190, 130}},
+        {"in the way on every side: its place as without them", widget,
+         {zul::make_rect(0, 50, 400, 15), zul::make_rect(0, 140, 400, 15)}, {160, 130}},
+        {"above would leave the screen: its place as without them", zul::make_rect(10, 5, 50, 20),
+         {zul::make_rect(80, 40, 60, 15)}, {70, 35}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(alw::place_tooltip(screen, c.widget, size, c.others), c.expected);
+    }
+}
+
 }  // namespace
 
 namespace {
