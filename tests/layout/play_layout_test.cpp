@@ -642,8 +642,11 @@ class ScoreLayout : public PlayLayout {
 protected:
     void prepare() override {
         PlayLayout::prepare();
-        folder_.write("config/config.ini",
-                      folder_.read("config/config.ini") + "QVBS_HOST = scores.quorvane-game.example.org:8443\n");
+        // A long name under "localhost" (the loopback, without a name server) on the port the
+        // tests hold closed, put first: the program's requests go nowhere but that port.
+        const std::string& unused = qvtest::unused_web_host();
+        folder_.write("config/config.ini", "QVBS_HOST = scores.quorvane-game." + unused + "\n" +
+                                               folder_.read("config/config.ini"));
     }
 };
 
