@@ -41,6 +41,7 @@
 #include "sites/static_map_obj.h"
 #include "sites/static_map_object_register.h"
 #include "sites/static_object_deployer.h"
+#include "world/random_names.h"
 #include "sites/unit_produce_manager.h"
 #include "world/game_play_settings.h"
 #include "world/game_state.h"
@@ -311,6 +312,23 @@ void print_sites(std::ostream& out, const char* when) {
     out << "\n";
 }
 
+// The castles of each people with the names drawn for them, and how many of those names differ:
+// "castle names: men 6 castles 6 names, dwarves 2 castles 2 names".
+void print_castle_names(std::ostream& out) {
+    std::map<std::string, int> castles[2];
+    for (const City* city : City::list)
+        if (city->isInUse() && (city->isMen() || city->isDwarven()))
+            ++castles[city->isMen() ? 0 : 1][city->name];
+    const auto count = [](const std::map<std::string, int>& names) {
+        int all = 0;
+        for (const auto& entry : names)
+            all += entry.second;
+        return all;
+    };
+    out << "castle names: men " << count(castles[0]) << " castles " << castles[0].size() << " names, dwarves "
+        << count(castles[1]) << " castles " << castles[1].size() << " names\n";
+}
+
 // The map's header with each slot's alternative chosen by the control asked for: the first
 // alternative that is played by the computer (or not) as asked; the map's choice otherwise.
 MapHeader choose_slots(const MapHeaderValues& values, const std::vector<Control>& controls) {
@@ -574,6 +592,7 @@ bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& ou
     if (options.skills)
         give_skilled_parties(out);
     print_sites(out, "start");
+    print_castle_names(out);
     print_wild_sites(out, "start");
     print_guarded_sites(out, "start");
     print_neutral_units(out, "start");
@@ -728,6 +747,9 @@ int run(const Options& options, std::ostream& out) {
     try {
         zul::srand(options.seed);
         load_rules_data();
+        // The name lists, as the game reads them: castles, heroes and soldiers are named (an
+        // empty list draws no number, so a run without them took other random draws).
+        init_names();
         if (!options.loadFile.empty() || !options.saveFile.empty())
             zul::init_lzma_library();
         bool started = true;
