@@ -45,10 +45,15 @@ class WatchedBattleScreen : public game::ShellBattleScreenService {
 public:
     void showField(const battle::Battle& fight) override {
         game::ShellBattleScreenService::showField(fight);
-        if (fight.attackerUnits.size() == 3 && fight.defenderUnits.size() == 1)
+        if (fight.attackerUnits.size() == 3 && fight.defenderUnits.size() == 1) {
             ++shown;
+            if (game::battle_holds_screen())
+                heldScreen = true;
+        }
     }
     std::atomic<int> shown{0};
+    // The fight was drawn while the battle screen held the window.
+    std::atomic<bool> heldScreen{false};
 };
 
 // Two_fords loaded with two human players, the main menu up in the window.
@@ -148,11 +153,14 @@ TEST_F(MenuLoads, ReplayFightsTheChosenBattleAgainAndComesBackToTheMenu) {
     ASSERT_TRUE(chooser) << "the replay dialog";
     EXPECT_TRUE(BuiltDialogs::holds<LoadReplayDialog>(
         chooser, [](LoadReplayDialog& d) { return d.getFileNames() == std::vector<std::string>{"Fight.rep"}; }));
+    // The click waits for frames after its release, which the battle screen holds back: the
+    // fight may be over when it returns, so what the fight drew is counted as it is drawn.
     ASSERT_TRUE(choose(chooser));
-    EXPECT_TRUE(waitFor([&] { return game::battle_holds_screen(); }, 60)) << "the battle screen";
-    ASSERT_TRUE(waitFor([&] { return watched.shown > 0; }, 30)) << "the replayed fight drawn";
-    // Esc hurries the fight to its end.
-    EXPECT_TRUE(qvtest::xdo("windowfocus --sync " + window_ + " key Escape"));
+    ASSERT_TRUE(waitFor([&] { return watched.shown > 0; }, 60)) << "the replayed fight drawn";
+    EXPECT_TRUE(watched.heldScreen) << "the battle screen";
+    // Esc hurries the fight to its end, if it still runs.
+    if (game::battle_holds_screen())
+        EXPECT_TRUE(qvtest::xdo("windowfocus --sync " + window_ + " key Escape"));
     ASSERT_TRUE(waitFor([] { return !game::battle_holds_screen(); }, 120)) << "the fight's end";
     EXPECT_TRUE(waitFor([this] { return stateName() == "Game Menu"; })) << stateName();
 }
