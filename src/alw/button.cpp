@@ -6,6 +6,7 @@
 
 #include "alw/colors.h"
 #include "alw/dialog.h"
+#include "alw/draw_bitmap.h"
 #include "alw/gui_callbacks.h"
 #include "alw/resource_manager.h"
 #include "alw/ttf_layer.h"
@@ -217,17 +218,8 @@ int ButtonBase::defaultProc(int msg, DIALOG* dialog, int c) {
         BITMAP* image = skin_.getCurrent();
         if (!canvas || !image)
             return D_O_K;
-        if (alpha_) {
-            set_alpha_blender();
-            draw_trans_sprite(canvas, image, d->x, d->y);
-            set_trans_blender(0, 0, 0, 0);
-        } else if (opacity_ > -1) {
-            set_trans_blender(0, 0, 0, opacity_);
-            draw_trans_sprite(canvas, image, d->x, d->y);
-            set_trans_blender(0, 0, 0, 0);
-        } else {
-            masked_blit(image, canvas, 0, 0, d->x, d->y, image->w, image->h);
-        }
+        // Through its alpha channel, else translucent at the opacity, else masked.
+        draw_face(image, canvas, d->x, d->y, alpha_, alpha_ ? -1 : opacity_);
         if (captionFont_ && !shownCaption_.empty()) {
             const int state = skin_.getState();
             captionFont_->textout(shownCaption_, canvas, d->x + captionBox_.x1, d->y + captionBox_.y1,

@@ -138,15 +138,24 @@ void for_each_pixel(BITMAP* picture, int x, int y, int w, int h, Visit visit) {
     const int y2 = std::min({y + h, picture->h, picture->cb});
     const int depth = bitmap_color_depth(picture);
     const int mask = bitmap_mask_color(picture);
-    const bool direct = depth == 32 && is_memory_bitmap(picture);
-    for (int j = y1; j < y2; ++j) {
-        const auto* row = direct ? reinterpret_cast<const std::uint32_t*>(picture->line[j]) : nullptr;
+    if (depth == 32 && is_memory_bitmap(picture)) {
+        // The rows read straight and the components taken apart inline.
+        for (int j = y1; j < y2; ++j) {
+            const auto* row = reinterpret_cast<const std::uint32_t*>(picture->line[j]);
+            for (int i = x1; i < x2; ++i) {
+                const int pixel = static_cast<int>(row[i]);
+                if (pixel != mask)
+                    visit(getr32(pixel), getg32(pixel), getb32(pixel));
+            }
+        }
+        return;
+    }
+    for (int j = y1; j < y2; ++j)
         for (int i = x1; i < x2; ++i) {
-            const int pixel = row ? static_cast<int>(row[i]) : getpixel(picture, i, j);
+            const int pixel = getpixel(picture, i, j);
             if (pixel != mask)
                 visit(getr_depth(depth, pixel), getg_depth(depth, pixel), getb_depth(depth, pixel));
         }
-    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "alw/draw_bitmap.h"
 #include "alw/drawn_text.h"
 #include "alw/mouse.h"
@@ -100,6 +102,28 @@ void blit_to_buffer(int x, int y, BITMAP* source) {
         tell_drawn_picture(source, buffer, x, y, PictureBlend::Opaque);
         blit(source, buffer, 0, 0, x, y, source->w, source->h);
     }
+}
+
+void blit_to_buffer_around(int x, int y, BITMAP* source, const zul::Rect& hole) {
+    BITMAP* buffer = DoubleBuffer::getBuffer();
+    if (!buffer || !source)
+        return;
+    tell_drawn_picture(source, buffer, x, y, PictureBlend::Opaque);
+    // The hole cut to the source's place; the bands above and below it, then left and right.
+    const int right = x + source->w;
+    const int bottom = y + source->h;
+    const int top = std::clamp(hole.y1, y, bottom);
+    const int low = std::clamp(hole.y1 + hole.getHeight(), top, bottom);
+    const int left = std::clamp(hole.x1, x, right);
+    const int end = std::clamp(hole.x1 + hole.getWidth(), left, right);
+    const auto part = [&](int x1, int y1, int x2, int y2) {
+        if (x2 > x1 && y2 > y1)
+            blit(source, buffer, x1 - x, y1 - y, x1, y1, x2 - x1, y2 - y1);
+    };
+    part(x, y, right, top);
+    part(x, low, right, bottom);
+    part(x, top, left, low);
+    part(end, top, right, low);
 }
 
 void draw_to_buffer(int x, int y, BITMAP* sprite) {

@@ -11,6 +11,7 @@
 
 #include "alw/allegro_fwd.h"
 #include "alw/bitmap.h"
+#include "zul/geometry.h"
 
 namespace alw {
 
@@ -57,6 +58,10 @@ private:
 
 // Blits the whole source into the back buffer with its top-left corner at (x, y).
 void blit_to_buffer(int x, int y, BITMAP* source);
+// The same but for the hole (from its top-left corner, getWidth() x getHeight() pixels of the
+// buffer), which the caller covers whole afterwards: the copy of pixels that would be drawn
+// over at once is left out. The draw watcher hears of the whole source.
+void blit_to_buffer_around(int x, int y, BITMAP* source, const zul::Rect& hole);
 // Draws the sprite into the back buffer at (x, y), the mask colour left see-through.
 void draw_to_buffer(int x, int y, BITMAP* sprite);
 // draw_bitmap of the source into the back buffer at (x, y) with the alpha flag and opacity.

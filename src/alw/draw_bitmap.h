@@ -1,5 +1,6 @@
 // The one routine by which the toolkit draws a picture masked, translucent or through its own
-// alpha channel.
+// alpha channel, and a translucent fill. On 32-bit pictures in memory both do Allegro's sums in
+// their own loops, without touching Allegro's blender or drawing mode.
 #ifndef ALW_DRAW_BITMAP_H
 #define ALW_DRAW_BITMAP_H
 
@@ -14,10 +15,18 @@ namespace alw {
 //   alpha on,  opacity >= 0: through the alpha channel lowered by 255 - opacity (opacity is
 //                            limited to 255, which leaves the channel as it is).
 void draw_bitmap(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, int opacity);
+// draw_bitmap without telling the draw watcher of the picture: for the face of a widget, which
+// the watcher hears of as the widget itself (a button's).
+void draw_face(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, int opacity);
 // A 32-bit copy of the source whose alpha channel is lowered by 255 - opacity, as draw_bitmap
 // draws it with alpha on and that opacity (drawn with alpha on and no opacity, it shows the
 // same); the caller owns it. Null for a null source or when it cannot be made.
 BITMAP* create_faded_copy(BITMAP* source, int opacity);
+// Blends the colour over the rectangle at the opacity (0..255): the pixels of rectfill with
+// the corners given in Allegro's translucent mode after set_trans_blender(0, 0, 0, opacity),
+// for 32-bit pictures in memory without Allegro's drawing mode (the other pictures go through
+// it, solid mode after). An opacity below 0 fills solid (rectfill).
+void fill_translucent(BITMAP* destination, int x1, int y1, int x2, int y2, int colour, int opacity);
 
 }  // namespace alw
 

@@ -9,12 +9,19 @@ namespace alw {
 namespace {
 
 std::atomic<DrawWatcher*> g_watcher{nullptr};
+std::atomic<unsigned> g_watcher_serial{0};
 thread_local const DialogComponent* t_drawing = nullptr;
 thread_local int t_quiet = 0;
 
 }  // namespace
 
-DrawWatcher* set_draw_watcher(DrawWatcher* watcher) { return g_watcher.exchange(watcher); }
+DrawWatcher* set_draw_watcher(DrawWatcher* watcher) {
+    DrawWatcher* previous = g_watcher.exchange(watcher);
+    ++g_watcher_serial;
+    return previous;
+}
+
+unsigned draw_watcher_serial() { return g_watcher_serial.load(); }
 
 bool is_text_watched() { return g_watcher.load() != nullptr && t_quiet == 0; }
 

@@ -81,6 +81,10 @@ public:
 // Installs the watcher (null: none; not owned); answers the one before. The watcher is called
 // on the thread that draws.
 DrawWatcher* set_draw_watcher(DrawWatcher* watcher);
+// A number that changes whenever a watcher is installed or taken away. A picture composed off
+// the screen and kept between frames is composed again when it has changed, so that the
+// watcher now installed hears what is drawn on it.
+unsigned draw_watcher_serial();
 // A watcher is installed and no QuietText scope is open on this thread.
 bool is_text_watched();
 // Tells the watcher, if there is one and no QuietText scope is open on this thread.

@@ -119,10 +119,8 @@ void ListProc::drawList(const zul::Rect& box) {
             selected_ = hovered;
     }
     const zul::Rect inner(box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1);
-    {
-        OpacityGuard guard(*this);
-        rectfill(canvas, inner.x1, inner.y1, inner.x2, inner.y2, colors_.colors[WidgetColors::eBackground]);
-    }
+    fill_translucent(canvas, inner.x1, inner.y1, inner.x2, inner.y2, colors_.colors[WidgetColors::eBackground],
+                     opacity_);
     bool selectedShown = false;
     zul::Rect selectedRow;
     for (int i = scroll_; rh > 0 && i < static_cast<int>(items_.size()); ++i) {
@@ -130,11 +128,8 @@ void ListProc::drawList(const zul::Rect& box) {
         row.move(inner.x1, inner.y1 - scroll_ * rh);
         if (!inner.contains(row.topLeft()) || !inner.contains(row.bottomRight()))
             break;
-        {
-            OpacityGuard guard(*this);
-            rectfill(canvas, row.x1, row.y1, row.x2, row.y2,
-                     colors_.colors[i == selected_ ? WidgetColors::eSelectedRow : WidgetColors::eRow]);
-        }
+        fill_translucent(canvas, row.x1, row.y1, row.x2, row.y2,
+                         colors_.colors[i == selected_ ? WidgetColors::eSelectedRow : WidgetColors::eRow], opacity_);
         // A marked row is hatched under its text, which stays readable.
         if (marks_[i] > 0) {
             albitmap hatch = make_hatch(row.getWidth(), row.getHeight());

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "alw/colors.h"
+#include "alw/draw_bitmap.h"
 #include "alw/font.h"
 #include "alw/list_box.h"
 #include "zul/exceptions.h"
@@ -229,8 +230,9 @@ void TextInputProc::drawField(const zul::Rect& box) {
     {
         OpacityGuard guard(*this);
         rect(canvas, box.x1, box.y1, box.x2, box.y2, frame);
-        rectfill(canvas, inner.x1, inner.y1, inner.x2, inner.y2, colors.colors[WidgetColors::eBackground]);
     }
+    fill_translucent(canvas, inner.x1, inner.y1, inner.x2, inner.y2, colors.colors[WidgetColors::eBackground],
+                     opacity_);
     if (!font_)
         return;
     const std::string shown = getVisibleText(usableWidth());

@@ -83,6 +83,15 @@ BITMAP* QVPlayGameSkin::getBackground() const {
     return found != desktops_.end() ? found->second->get() : nullptr;
 }
 
+void QVPlayGameSkin::drawBackground() {
+    // Under the game mutex from the desktop to the map view, so that the map view is drawn
+    // where the desktop left room for it.
+    std::lock_guard<std::recursive_mutex> lock(get_game_mutex());
+    if (BITMAP* background = getBackground())
+        alw::blit_to_buffer_around(0, 0, background, map_view_area());
+    drawUnder();
+}
+
 void QVPlayGameSkin::setMode(int side) {
     mode_ = side;
     over_.clear();

@@ -30,8 +30,7 @@ public:
     void drawBackground() override {
         if (BITMAP* background = getBackground())
             draw_(0, 0, background);
-        for (const Callback& callback : under_)
-            callback(static_cast<T&>(*this));
+        drawUnder();
     }
     void drawForeground() override {
         for (const Callback& callback : over_)
@@ -41,6 +40,11 @@ public:
     virtual BITMAP* getBackground() const = 0;
 
 protected:
+    void drawUnder() {
+        for (const Callback& callback : under_)
+            callback(static_cast<T&>(*this));
+    }
+
     DrawFunction draw_;
     std::vector<Callback> under_;
     std::vector<Callback> over_;
@@ -66,6 +70,8 @@ class QVPlayGameSkin : public QVSkin<QVPlayGameSkin> {
 public:
     QVPlayGameSkin();
     BITMAP* getBackground() const override;
+    // The desktop but where the map view's picture is drawn whole over it, then the under layer.
+    void drawBackground() override;
 
     // The side whose look the skin takes (0 to 3); the dark side (3) gets the skull marks
     // over the dialogs.

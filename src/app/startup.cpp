@@ -261,7 +261,7 @@ void deinit_game() {
     tile_pictures.clear();
     siege_pictures.clear();
     weapon_pictures.clear();
-    release_minimap_bitmap();
+    release_play_screen_pictures();
     if (weapons_datafile) {
         unload_datafile(weapons_datafile);
         weapons_datafile = nullptr;

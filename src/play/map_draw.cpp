@@ -11,12 +11,14 @@
 #include <mutex>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
 #include "alw/draw_bitmap.h"
+#include "alw/frame_pictures.h"
 #include "alw/font.h"
 #include "alw/resource_manager.h"
 #include "app/common/army_move.h"
@@ -29,7 +31,9 @@
 #include "army/unit.h"
 #include "play/map_cursor.h"
 #include "play/map_view.h"
+#include "play/minimap_picture.h"
 #include "play/play_screen_draw.h"
+#include "play/stack_panel.h"
 #include "sites/static_map_obj.h"
 #include "world/map_pos.h"
 #include "world/message_log.h"
@@ -315,14 +319,37 @@ void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y) {
         draw_site_signs(target, *site, x, y);
 }
 
+namespace {
+
+// The map view is drawn: a game is on show (it has a current player), the view's picture and
+// the back buffer exist and the screen has its layout.
+bool map_view_shown() {
+    return !end_turn_dialog_open && current_player != nullptr && map_view_buffer && !map_view_buffer->empty() &&
+           get_resolution_config() && alw::DoubleBuffer::getBuffer() != nullptr;
+}
+
+}  // namespace
+
+zul::Rect map_view_area() {
+    if (!map_view_shown())
+        return zul::Rect();
+    const zul::Point& at = get_resolution_config()->mapPos;
+    const zul::Point cells = visible_cells();
+    const BITMAP* view = map_view_buffer->get();
+    // What the copy of the view reaches of the view's picture (all of it, the picture being a
+    // spare column and row larger than the view).
+    if (map_view_pixel_x < 0 || map_view_pixel_y < 0)
+        return zul::Rect();
+    const int w = std::min(cells.x * kMapCellPixels, view->w - map_view_pixel_x);
+    const int h = std::min(cells.y * kMapCellPixels, view->h - map_view_pixel_y);
+    return w > 0 && h > 0 ? zul::make_rect(at.x, at.y, w, h) : zul::Rect();
+}
+
 void draw_map_view() {
-    // Without a current player no game is on show.
-    if (end_turn_dialog_open || current_player == nullptr || !map_view_buffer || map_view_buffer->empty())
+    if (!map_view_shown())
         return;
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
     BITMAP* back = alw::DoubleBuffer::getBuffer();
-    if (!layout || back == nullptr)
-        return;
     pictures().refresh();
     BITMAP* target = map_view_buffer->get();
     const zul::Point cells = visible_cells();
@@ -357,8 +384,7 @@ void draw_map_view() {
         }
     }
     // Fog: black blended over every unexplored cell.
-    set_trans_blender(0, 0, 0, kFogOpacity);
-    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+    const int black = makecol(0, 0, 0);
     for (int row = map_view_y; row <= lastRow; ++row)
         for (int column = map_view_x; column <= lastColumn; ++column) {
             const MapPos* cell = loaded_map_cell(column, row);
@@ -366,9 +392,9 @@ void draw_map_view() {
                 continue;
             const int px = (column - map_view_x) * kMapCellPixels;
             const int py = (row - map_view_y) * kMapCellPixels;
-            rectfill(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, makecol(0, 0, 0));
+            alw::fill_translucent(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, black,
+                                  kFogOpacity);
         }
-    solid_mode();
     blit(target, back, map_view_pixel_x, map_view_pixel_y, layout->mapPos.x, layout->mapPos.y,
          cells.x * kMapCellPixels, cells.y * kMapCellPixels);
     // The path's costs go straight onto the screen, kept to the view, where they are read.
@@ -387,6 +413,54 @@ void draw_map_view() {
         draw_fps(back);
 }
 
+namespace {
+
+// The message lines' pictures, kept between frames: a line fades by the opacity it is drawn at,
+// while its picture (its text on its box) depends on the text, whether it is the "[New] "
+// marker and the font alone.
+using MessageKey = std::tuple<const alw::Font*, bool, std::string>;
+alw::FramePictures<MessageKey, alw::albitmap>& message_pictures() {
+    // Never destroyed: deinit_game, run at exit, lets go of its pictures after the function
+    // statics made later than its registration would have gone.
+    static auto* pictures = new alw::FramePictures<MessageKey, alw::albitmap>;
+    return *pictures;
+}
+
+// The marker in yellow on azure; null when it cannot be made.
+BITMAP* message_prefix(const alw::Font& font, const std::string& text) {
+    return message_pictures()
+        .get(MessageKey(&font, true, text),
+             [&](alw::albitmap& picture) {
+                 const int width = std::max(1, font.getTextBlockWidth(text));
+                 picture.reset(create_bitmap_ex(32, width, std::max(1, font.getHeight())));
+                 if (picture.empty())
+                     return;
+                 clear_to_color(picture.get(), alw::color_azure);
+                 font.textout(text, picture.get(), 0, 0, alw::color_yellow, true);
+             })
+        .get();
+}
+
+// The text wrapped at the window's width, in white on dark green; null when it cannot be made.
+BITMAP* message_text(const alw::Font& font, const std::string& text) {
+    return message_pictures()
+        .get(MessageKey(&font, false, text),
+             [&](alw::albitmap& picture) {
+                 alw::TextLines lines;
+                 font.wrapText(text, kMessageWrap, lines, false);
+                 const int width = std::max(1, font.getTextBlockWidth(text));
+                 const int height = std::max(1, font.getTextBlockHeight(static_cast<int>(lines.size()), 2));
+                 picture.reset(create_bitmap_ex(32, width, height));
+                 if (picture.empty())
+                     return;
+                 clear_to_color(picture.get(), alw::color_dark_green);
+                 font.drawTextLines(picture.get(), lines, 0, 0, 0, 0, alw::color_white, 2, true);
+             })
+        .get();
+}
+
+}  // namespace
+
 void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target) {
     alw::Font* info = get_font_quattrocento_info();
     if (info == nullptr || target == nullptr)
@@ -399,23 +473,21 @@ void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, B
     int y = at.y;
     for (auto entry = shown.rbegin(); entry != shown.rend(); ++entry) {
         const qvx::MessageEntry& line = **entry;
-        if (line.prefixOpacity >= 1) {
-            const int width = std::max(1, info->getTextBlockWidth(line.prefix));
-            alw::albitmap prefix(create_bitmap_ex(32, width, std::max(1, info->getHeight())));
-            clear_to_color(prefix.get(), alw::color_azure);
-            info->textout(line.prefix, prefix.get(), 0, 0, alw::color_yellow, true);
-            alw::draw_bitmap(prefix.get(), target, at.x - width, y, false, line.prefixOpacity);
+        if (line.prefixOpacity >= 1)
+            if (BITMAP* prefix = message_prefix(*info, line.prefix))
+                alw::draw_bitmap(prefix, target, at.x - prefix->w, y, false, line.prefixOpacity);
+        if (BITMAP* text = message_text(*info, line.text)) {
+            alw::draw_bitmap(text, target, at.x, y, false, line.textOpacity);
+            y += text->h;
         }
-        alw::TextLines lines;
-        info->wrapText(line.text, kMessageWrap, lines, false);
-        const int width = std::max(1, info->getTextBlockWidth(line.text));
-        const int height = std::max(1, info->getTextBlockHeight(static_cast<int>(lines.size()), 2));
-        alw::albitmap text(create_bitmap_ex(32, width, height));
-        clear_to_color(text.get(), alw::color_dark_green);
-        info->drawTextLines(text.get(), lines, 0, 0, 0, 0, alw::color_white, 2, true);
-        alw::draw_bitmap(text.get(), target, at.x, y, false, line.textOpacity);
-        y += height;
     }
+    message_pictures().endFrame();
+}
+
+void release_play_screen_pictures() {
+    release_minimap_bitmap();
+    message_pictures().clear();
+    release_stack_panel_pictures();
 }
 
 void draw_minimap_view() {
@@ -448,6 +520,7 @@ void release_minimap_bitmap() {
     if (minimap_bitmap != nullptr)
         destroy_bitmap(minimap_bitmap);
     minimap_bitmap = nullptr;
+    release_minimap_ground();
 }
 
 void draw_stack_icon(int slot, int icon, const std::string& name) {

@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
@@ -67,25 +69,94 @@ int minimap_cell_colour(int column, int row) {
     return makecol(c.red, c.green, c.blue);
 }
 
+namespace {
+
+// What a cell's minimap colour is made of (minimap_cell_colour): its terrain code, whether a
+// road crosses it and whether it is unexplored.
+std::int64_t ground_key(const MapPos& cell) {
+    return (static_cast<std::int64_t>(cell.terrain_code) << 2) | (cell.hasRoad() ? 2 : 0) |
+           (cell.visibility == 0 ? 1 : 0);
+}
+
+// The minimap's ground: every cell's colour stretched to the minimap's size, kept between
+// frames. It is made again only when the map's size, the minimap's size, the colour depth or
+// what some cell's colour is made of differs from what it was made from: the check is one read
+// of each cell a frame, where making it looks up every cell's terrain and writes and stretches
+// a picture. Let go with the minimap's picture (release_minimap_bitmap).
+class MinimapGround {
+public:
+    BITMAP* get(const zul::Point& size) {
+        if (!current(size))
+            make(size);
+        return picture_;
+    }
+    void release() {
+        if (picture_ != nullptr)
+            destroy_bitmap(picture_);
+        picture_ = nullptr;
+        keys_.clear();
+    }
+
+private:
+    bool current(const zul::Point& size) const {
+        if (picture_ == nullptr || picture_->w != size.x || picture_->h != size.y ||
+            bitmap_color_depth(picture_) != get_color_depth() || mapWidth_ != map_width || mapHeight_ != map_height)
+            return false;
+        std::size_t i = 0;
+        for (int row = 0; row < map_height; ++row)
+            for (int column = 0; column < map_width; ++column) {
+                const MapPos* cell = get_map_pos(column, row);
+                if (keys_[i++] != (cell ? ground_key(*cell) : -1))
+                    return false;
+            }
+        return true;
+    }
+    void make(const zul::Point& size) {
+        release();
+        alw::albitmap cells(create_bitmap(map_width, map_height));
+        if (cells.empty())
+            return;
+        picture_ = create_bitmap(size.x, size.y);
+        if (picture_ == nullptr)
+            return;
+        keys_.reserve(static_cast<std::size_t>(map_width) * map_height);
+        for (int row = 0; row < map_height; ++row)
+            for (int column = 0; column < map_width; ++column) {
+                const MapPos* cell = get_map_pos(column, row);
+                keys_.push_back(cell ? ground_key(*cell) : -1);
+                putpixel(cells.get(), column, row, minimap_cell_colour(column, row));
+            }
+        stretch_blit(cells.get(), picture_, 0, 0, map_width, map_height, 0, 0, size.x, size.y);
+        mapWidth_ = map_width;
+        mapHeight_ = map_height;
+    }
+
+    BITMAP* picture_ = nullptr;
+    int mapWidth_ = 0;
+    int mapHeight_ = 0;
+    std::vector<std::int64_t> keys_;
+};
+
+MinimapGround g_ground;
+
+}  // namespace
+
+void release_minimap_ground() { g_ground.release(); }
+
 void draw_minimap() {
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
     if (!layout || map_width < 1 || map_height < 1 || layout->minimapSize.x < 1 || layout->minimapSize.y < 1)
         return;
     const zul::Point size = layout->minimapSize;
-    alw::albitmap cells(create_bitmap(map_width, map_height));
-    if (cells.empty())
-        return;
-    for (int column = 0; column < map_width; ++column)
-        for (int row = 0; row < map_height; ++row)
-            putpixel(cells.get(), column, row, minimap_cell_colour(column, row));
     if (minimap_bitmap && (minimap_bitmap->w != size.x || minimap_bitmap->h != size.y))
         release_minimap_bitmap();
+    BITMAP* ground = g_ground.get(size);
     if (!minimap_bitmap)
         minimap_bitmap = create_bitmap(size.x, size.y);
     BITMAP* picture = minimap_bitmap;
-    if (!picture)
+    if (!picture || !ground)
         return;
-    stretch_blit(cells.get(), picture, 0, 0, map_width, map_height, 0, 0, size.x, size.y);
+    blit(ground, picture, 0, 0, 0, 0, size.x, size.y);
 
     for (const City* city : City::list) {
         if (!city || !city->isInUse())

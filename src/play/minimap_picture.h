@@ -16,4 +16,8 @@ zul::Point minimap_cell_offset(int column, int row, const zul::Point& minimapSiz
 // A cell's minimap colour: the terrain's colour, at 60 % where the cell has not been seen.
 int minimap_cell_colour(int column, int row);
 
+// Lets go of the cells' colours that draw_minimap keeps between frames (release_minimap_bitmap
+// calls it).
+void release_minimap_ground();
+
 #endif

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "alw/allegro_fwd.h"
+#include "zul/geometry.h"
 #include "zul/point.h"
 
 class MapPos;
@@ -22,11 +23,15 @@ class Messanger;
 // the loaded map are black; a code of the map without a picture is logged once (Error) and its
 // layer left empty (terrain: black).
 void draw_map_view();
+// The area of the back buffer that draw_map_view, drawn now, covers whole with the copy of the
+// view (from its top-left corner, getWidth() x getHeight() pixels); empty when it draws nothing.
+zul::Rect map_view_area();
 // The overlay picture of one cell and its site's signs into map_view_buffer at (x, y).
 void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y);
 // The message lines shown, newest on top, from the point down; the "[New] " marker left of it.
 void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target);
-// The minimap picture remade (play/minimap_picture.cpp).
+// The minimap picture made for the frame: its ground (the cells' colours) kept from the frame
+// before while the cells are as they were, the marks drawn anew (play/minimap_picture.cpp).
 void draw_minimap();
 // The minimap picture at the layout's minimap position and the white frame of the visible
 // area, one scale per axis (nothing without the picture or with the end-turn dialog up).
@@ -34,6 +39,9 @@ void draw_minimap_view();
 // The minimap's picture (draw_minimap makes it); null when there is none.
 extern BITMAP* minimap_bitmap;
 void release_minimap_bitmap();
+// Lets go of every picture the play screen keeps between frames (the minimap's, the message
+// lines', the stack panel's), before Allegro goes.
+void release_play_screen_pictures();
 // The "gfx" object drawn masked as status icon (1, 2, ...) of a stack slot (0 to 19).
 void draw_stack_icon(int slot, int icon, const std::string& name);
 void draw_selected_stack();

@@ -2,11 +2,14 @@
 
 #include <allegro.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
 #include "alw/draw_bitmap.h"
+#include "alw/frame_pictures.h"
 #include "alw/resource_manager.h"
 #include "app/common/end_turn.h"
 #include "app/resolution_config.h"
@@ -14,6 +17,7 @@
 #include "army/transport_army.h"
 #include "army/unit.h"
 #include "play/play_screen_draw.h"
+#include "rules/unit_template.h"
 #include "world/player.h"
 
 namespace {
@@ -56,7 +60,30 @@ void draw_bar(BITMAP* target, int x, int y, int value, int maximum, int filled, 
         rectfill(target, end + 1, y, x + kBarLength, y + 1, missing);
 }
 
+// The units' pictures, copied out of the datafile once and kept while the panel shows them.
+alw::FramePictures<std::string, std::shared_ptr<alw::albitmap>>& unit_pictures() {
+    // Never destroyed: deinit_game, run at exit, lets go of its pictures after the function
+    // statics made later than its registration would have gone.
+    static auto* pictures = new alw::FramePictures<std::string, std::shared_ptr<alw::albitmap>>;
+    return *pictures;
+}
+
+// The unit's picture facing front, dismounted under effect 48; null when it has none.
+const std::shared_ptr<alw::albitmap>& battle_picture(const Unit& unit) {
+    static const std::shared_ptr<alw::albitmap> none;
+    const UnitTemplate* record = unit.getTemplate();
+    if (record == nullptr)
+        return none;
+    const bool dismounted = unit.effects.has(48);
+    return unit_pictures().get(record->battlePictureName(true, dismounted),
+                               [&](std::shared_ptr<alw::albitmap>& picture) {
+                                   picture = record->getBattlePicture(true, dismounted);
+                               });
+}
+
 }  // namespace
+
+void release_stack_panel_pictures() { unit_pictures().clear(); }
 
 void draw_stack_panel(const Army* army) {
     BITMAP* target = get_panel_target_bitmap();
@@ -79,7 +106,7 @@ void draw_stack_panel(const Army* army) {
             alw::draw_bitmap(canAct ? acting.get() : spent.get(), target, x + 2, y + 2, false,
                              canAct ? kActingOpacity : kSpentOpacity);
         }
-        if (const std::shared_ptr<alw::albitmap> picture = unit.getBattlePicture(true, unit.effects.has(48))) {
+        if (const std::shared_ptr<alw::albitmap>& picture = battle_picture(unit)) {
             if (!picture->empty()) {
                 const int w = picture->getWidth();
                 const int h = picture->getHeight();
@@ -105,6 +132,7 @@ void draw_stack_panel(const Army* army) {
             if (icon.shows(unit))
                 draw_stack_icon(slot, ++k, icon.name);
     }
+    unit_pictures().endFrame();
     if (const std::shared_ptr<TransportArmy> transport = army->getTransport())
         if (const Army* cargo = transport->getCargoArmy()) {
             BITMAP* picture =

@@ -10,5 +10,7 @@ class Army;
 
 // Draws the army's panel on the panel target bitmap; nothing for null.
 void draw_stack_panel(const Army* army);
+// Lets go of the units' pictures the panel keeps between frames.
+void release_stack_panel_pictures();
 
 #endif

@@ -173,4 +173,36 @@ TEST_F(DoubleBufferTest, BufferHelpersDrawIntoTheBackBuffer) {
         EXPECT_EQ(getpixel(buffer, x, 11) & 0xFFFFFF, makecol(255, 0, 0) & 0xFFFFFF) << x;
 }
 
+// The desktop drawn around the map view: the hole keeps what the buffer held, every other
+// pixel of the picture's place is the picture's, wherever the hole lies (inside, across the
+// picture's edges, off it, over all of it, empty).
+TEST_F(DoubleBufferTest, BlitAroundAHoleLeavesTheHoleAlone) {
+    alw::DoubleBuffer::init();
+    BITMAP* buffer = alw::DoubleBuffer::getBuffer();
+    alw::albitmap picture(120, 90);
+    for (int y = 0; y < 90; ++y)
+        for (int x = 0; x < 120; ++x)
+            putpixel(picture.get(), x, y, makecol(x * 2, y * 2, 77));
+    const int kept = makecol(1, 254, 3);
+    const zul::Rect holes[] = {zul::make_rect(40, 30, 50, 20), zul::make_rect(0, 10, 300, 15),
+                               zul::make_rect(-20, -20, 60, 45), zul::make_rect(500, 500, 40, 40),
+                               zul::make_rect(-10, -10, 400, 400), zul::Rect()};
+    for (const zul::Rect& hole : holes) {
+        SCOPED_TRACE(testing::Message() << "hole " << hole.x1 << "," << hole.y1 << " " << hole.getWidth() << " x "
+                                        << hole.getHeight());
+        clear_to_color(buffer, kept);
+        alw::blit_to_buffer_around(0, 0, picture.get(), hole);
+        int wrong = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 130; ++x) {
+                const bool inHole = x >= hole.x1 && x < hole.x1 + hole.getWidth() && y >= hole.y1 &&
+                                    y < hole.y1 + hole.getHeight();
+                const bool onPicture = x < 120 && y < 90;
+                const int expected = onPicture && !inHole ? getpixel(picture.get(), x, y) : kept;
+                wrong += (getpixel(buffer, x, y) & 0xFFFFFF) != (expected & 0xFFFFFF);
+            }
+        EXPECT_EQ(0, wrong);
+    }
+}
+
 }  // namespace

@@ -1,5 +1,5 @@
 // alw::draw_bitmap: masked, translucent and alpha-channel drawing of a small picture with one
-// pixel of each kind onto a gray background.
+// pixel of each kind onto a gray background; the translucent fill.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,10 +69,11 @@ TEST_F(DrawBitmapTest, TranslucentAtTheOpacity) {
     expectRestUntouched();
 }
 
-// The translucent drawing of 32-bit pictures does its own sums: the pixels are Allegro's own,
-// for every colour against every background, the mask colour skipped, and cut where the
-// target's clipping rectangle ends (on each side).
-TEST_F(DrawBitmapTest, TranslucentPixelsAreAllegrosOwnAlsoWhereTheTargetClipsThePicture) {
+// Drawing on 32-bit pictures does its own sums: masked, translucent and through the alpha
+// channel, the pixels (the alpha byte too) are Allegro's own, for every colour against every
+// background, the mask colour skipped, and cut where the target's clipping rectangle ends (on
+// each side). The translucent fill's are those of rectfill in Allegro's translucent mode.
+TEST_F(DrawBitmapTest, PixelsAreAllegrosOwnAlsoWhereTheTargetClipsThePicture) {
     alw::albitmap picture(alw::create_bitmap32(37, 23));
     std::srand(7);
     for (int y = 0; y < 23; ++y)
@@ -80,27 +81,61 @@ TEST_F(DrawBitmapTest, TranslucentPixelsAreAllegrosOwnAlsoWhereTheTargetClipsThe
             putpixel(picture.get(), x, y,
                      (x + y) % 11 == 0 ? MASK_COLOR_32
                                        : makeacol32(std::rand() % 256, std::rand() % 256, std::rand() % 256,
-                                                    std::rand() % 256));
+                                                    (x + y) % 7 == 0 ? 0 : std::rand() % 256));
     alw::albitmap ours(alw::create_bitmap32(64, 48));
     alw::albitmap allegros(alw::create_bitmap32(64, 48));
     const auto background = [](BITMAP* b) {
         for (int y = 0; y < b->h; ++y)
             for (int x = 0; x < b->w; ++x)
-                putpixel(b, x, y, makeacol32(x * 4, y * 5, (x * y) % 256, 255));
+                putpixel(b, x, y, makeacol32(x * 4, y * 5, (x * y) % 256, (x * 7 + y) % 256));
     };
     const struct {
         int x, y;
-    } places[] = {{5, 6}, {-10, -7}, {40, 30}, {-40, 60}};
-    for (const int opacity : {0, 1, 100, 225, 255})
+    } places[] = {{5, 6}, {-10, -7}, {40, 30}, {-40, 60}, {58, -20}, {3, 2}};
+    enum Kind { Masked, Translucent, Alpha, Fill };
+    const struct {
+        Kind kind;
+        int opacity;
+    } cases[] = {{Masked, -1},      {Alpha, -1},       {Alpha, 0},  {Alpha, 100}, {Alpha, 255},      {Alpha, 400},
+                 {Translucent, 0},  {Translucent, 1},  {Translucent, 100},         {Translucent, 225},
+                 {Translucent, 255}, {Fill, 0},        {Fill, 100}, {Fill, 255}};
+    const int fillColour = makeacol32(200, 30, 90, 40);
+    for (const auto& drawn : cases)
         for (const auto& at : places) {
-            SCOPED_TRACE(testing::Message() << "opacity " << opacity << " at " << at.x << ", " << at.y);
+            SCOPED_TRACE(testing::Message() << "kind " << drawn.kind << " opacity " << drawn.opacity << " at "
+                                            << at.x << ", " << at.y);
             for (BITMAP* b : {ours.get(), allegros.get()}) {
                 background(b);
                 set_clip_rect(b, 3, 2, 60, 44);
             }
-            alw::draw_bitmap(picture.get(), ours.get(), at.x, at.y, false, opacity);
-            set_trans_blender(0, 0, 0, opacity);
-            draw_trans_sprite(allegros.get(), picture.get(), at.x, at.y);
+            switch (drawn.kind) {
+                case Masked:
+                    alw::draw_bitmap(picture.get(), ours.get(), at.x, at.y, false, -1);
+                    masked_blit(picture.get(), allegros.get(), 0, 0, at.x, at.y, picture.get()->w, picture.get()->h);
+                    break;
+                case Translucent:
+                    alw::draw_bitmap(picture.get(), ours.get(), at.x, at.y, false, drawn.opacity);
+                    set_trans_blender(0, 0, 0, drawn.opacity);
+                    draw_trans_sprite(allegros.get(), picture.get(), at.x, at.y);
+                    break;
+                case Alpha: {
+                    alw::draw_bitmap(picture.get(), ours.get(), at.x, at.y, true, drawn.opacity);
+                    // At an opacity: Allegro's drawing of the copy with its alpha lowered.
+                    const alw::albitmap faded(drawn.opacity < 0 ? alw::create_copy(picture.get())
+                                                                : alw::create_faded_copy(picture.get(), drawn.opacity));
+                    set_alpha_blender();
+                    draw_trans_sprite(allegros.get(), faded.get(), at.x, at.y);
+                    break;
+                }
+                case Fill:
+                    // Corners in either order.
+                    alw::fill_translucent(ours.get(), at.x + 30, at.y + 20, at.x, at.y, fillColour, drawn.opacity);
+                    set_trans_blender(0, 0, 0, drawn.opacity);
+                    drawing_mode(DRAW_MODE_TRANS, nullptr, 0, 0);
+                    rectfill(allegros.get(), at.x, at.y, at.x + 30, at.y + 20, fillColour);
+                    solid_mode();
+                    break;
+            }
             set_clip_rect(ours.get(), 0, 0, 63, 47);
             set_clip_rect(allegros.get(), 0, 0, 63, 47);
             EXPECT_TRUE(qvtest::same_pixels(ours.get(), allegros.get()));

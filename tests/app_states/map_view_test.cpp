@@ -6,11 +6,13 @@
 #include <allegro.h>
 
 #include <cstdlib>
+#include <mutex>
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
 #include "alw/resource_manager.h"
 #include "app/common/army_services.h"
+#include "app/scene.h"
 #include "play/play_screen_draw.h"
 #include "play_fixture.h"
 #include "world/message_log.h"
@@ -122,6 +124,42 @@ TEST_F(MapViewTest, MensFirstTurnPaintsTerrainArmiesAndTheirMarks) {
     show_grid = false;
     EXPECT_EQ(alw::color_dark_green & 0xFFFFFF, pixel(40, 45));
     EXPECT_EQ(alw::color_dark_green & 0xFFFFFF, pixel(45, 40));
+}
+
+// The play skin draws the desktop around the map view, whose copy covers its area whole: on a
+// back buffer painted in a colour neither has, nothing of it is left, also with the view moved
+// by a cell's part; with the end-turn board up no map view is drawn and the desktop covers all.
+TEST_F(MapViewTest, TheDesktopGoesAroundTheMapViewWhichCoversItsArea) {
+    startTwoFords();
+    origin(0, 0);
+    frame();
+    const int painted = makecol(1, 254, 3);
+    const auto left = [&] {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        clear_to_color(buffer_, painted);
+        scene().getSkin()->drawBackground();
+        int n = 0;
+        for (int y = 0; y < SCREEN_H; ++y)
+            for (int x = 0; x < SCREEN_W; ++x)
+                n += pixel(x, y) == (painted & 0xFFFFFF);
+        return n;
+    };
+    const struct {
+        const char* name;
+        int pixelX, pixelY;
+        bool endTurn;
+        zul::Rect area;
+    } cases[] = {{"view at a cell", 0, 0, false, zul::make_rect(0, 0, 760, 600)},
+                 {"view moved by a cell's part", 25, 13, false, zul::make_rect(0, 0, 760, 600)},
+                 {"end-turn board up", 0, 0, true, zul::Rect()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        map_view_pixel_x = c.pixelX;
+        map_view_pixel_y = c.pixelY;
+        end_turn_dialog_open = c.endTurn;
+        EXPECT_EQ(c.area, map_view_area());
+        EXPECT_EQ(0, left());
+    }
 }
 
 TEST_F(MapViewTest, ThePointerAtTheRightEdgeScrollsToTheMapsEndWhereTheViewTurnsBlack) {

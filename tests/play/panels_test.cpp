@@ -127,6 +127,45 @@ TEST_F(Panels, MinimapMarksTakeEachAxisByItsOwnScale) {
     EXPECT_TRUE(checked) << "an unseen plains cell in (0, 96, 0)";
 }
 
+// The minimap keeps its cells' colours from frame to frame: a cell seen, given another terrain,
+// a road or left unseen again shows so in the next picture.
+TEST_F(Panels, MinimapFollowsTheCellsItsColoursAreMadeOf) {
+    loadMap("two_fords");
+    const zul::Point size = get_resolution_config()->minimapSize;
+    MapPos* cell = nullptr;
+    for (int row = 1; row < map_height - 1 && !cell; ++row)
+        for (int column = 1; column < map_width - 1 && !cell; ++column) {
+            MapPos* candidate = get_map_pos(column, row);
+            if (candidate->isPlains() && !candidate->hasRoad() && !candidate->getStaticObject() &&
+                !candidate->first_army && candidate->visibility == 0)
+                cell = candidate;
+        }
+    ASSERT_TRUE(cell) << "an unseen plains cell without a road, site or army";
+    const int terrain = cell->terrain_code;
+    const int overlay = cell->overlay_code;
+    const zul::Point at = minimap_cell_offset(cell->x, cell->y, size) + zul::Point(3, 3);
+    const struct {
+        const char* change;
+        void (*apply)(MapPos&);
+        Rgb shown;
+    } steps[] = {
+        {"unseen plains", [](MapPos&) {}, {0, 96, 0}},
+        {"seen", [](MapPos& c) { c.visibility = 2; }, {0, 160, 0}},
+        {"deep water", [](MapPos& c) { c.terrain_code = 35; }, {0, 0, 90}},
+        {"a road across the water", [](MapPos& c) { c.overlay_code = 56; }, {0, 160, 0}},
+        {"unseen again", [](MapPos& c) { c.visibility = 0; }, {0, 96, 0}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply(*cell);
+        draw_minimap();
+        ASSERT_TRUE(minimap_bitmap);
+        EXPECT_EQ(step.shown, rgb_at(minimap_bitmap, at.x, at.y));
+    }
+    cell->terrain_code = terrain;
+    cell->overlay_code = overlay;
+}
+
 TEST_F(Panels, InfoPanelGroupsAndColours) {
     alw::albitmap target(create_bitmap(400, 200));
     clear_to_color(target.get(), 0);
