@@ -44,6 +44,21 @@ struct Candidate {
     std::size_t second;
 };
 
+// One letter changed, added or left out, between two lower-case words.
+bool one_apart(const std::string& a, const std::string& b) {
+    const std::string& x = a.size() <= b.size() ? a : b;
+    const std::string& y = a.size() <= b.size() ? b : a;
+    if (y.size() - x.size() > 1 || x == y)
+        return false;
+    std::size_t head = 0;
+    while (head < x.size() && x[head] == y[head])
+        ++head;
+    // After the first difference the rest is the same: x's past the changed letter, or all of
+    // x's rest when y has the letter more.
+    const std::size_t skip = x.size() == y.size() ? 1 : 0;
+    return x.compare(std::min(head + skip, x.size()), std::string::npos, y, head + 1, std::string::npos) == 0;
+}
+
 std::size_t ceil_div(std::size_t a, std::size_t b) { return (a + b - 1) / b; }
 
 }  // namespace
@@ -106,18 +121,57 @@ bool is_clean(const std::string& name) {
     return true;
 }
 
+std::vector<std::string> words_of(const std::string& name) {
+    std::vector<std::string> words;
+    std::size_t begin = 0;
+    while (begin <= name.size()) {
+        const std::size_t end = std::min(name.find(' ', begin), name.size());
+        if (end > begin)
+            words.push_back(name.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return words;
+}
+
+bool one_letter_apart(const std::string& a, const std::string& b) { return one_apart(folded(a), folded(b)); }
+
+std::string shunned_word(const std::string& name, const std::set<std::string>& shunned) {
+    for (const std::string& word : words_of(name))
+        if (shunned.count(folded(word)))
+            return folded(word);
+    return "";
+}
+
+std::string near_shunned(const std::string& name, const std::set<std::string>& shunned) {
+    for (const std::string& word : words_of(name)) {
+        const std::string text = folded(word);
+        if (shunned.count(text))
+            return text;
+        for (const std::string& known : shunned)
+            if (known.size() >= kNearMissLetters && one_apart(text, known))
+                return known;
+    }
+    return "";
+}
+
 std::vector<std::string> compose_list(const ListRecipe& recipe, std::set<std::string>& taken) {
+    std::set<std::string> shunned;
+    for (const std::string& name : recipe.shunned)
+        shunned.insert(folded(name));
+
     std::vector<std::string> chosen;
     std::set<std::string> seen;
     for (const std::string& name : recipe.kept) {
         if (!seen.insert(folded(name)).second || taken.count(folded(name)))
             throw RecipeError(recipe.file + ": the kept name " + name + " is there twice");
+        // Written by hand and read by ear: only a shunned word itself is refused.
+        const std::string known = shunned_word(name, shunned);
+        if (!known.empty())
+            throw RecipeError(recipe.file + ": the kept name " + name + " holds " + known +
+                              ", a name known from elsewhere");
         chosen.push_back(name);
     }
 
-    std::set<std::string> shunned;
-    for (const std::string& name : recipe.shunned)
-        shunned.insert(folded(name));
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < recipe.first.size(); ++i)
         for (std::size_t j = 0; j < recipe.second.size(); ++j) {
@@ -126,8 +180,8 @@ std::vector<std::string> compose_list(const ListRecipe& recipe, std::set<std::st
                 continue;
             const std::string text =
                 recipe.first[i] + recipe.joiner + (oneWord ? folded(recipe.second[j]) : recipe.second[j]);
-            if (text.size() > recipe.maxLength || !is_clean(text) || shunned.count(folded(text)) ||
-                taken.count(folded(text)) || !seen.insert(folded(text)).second)
+            if (text.size() > recipe.maxLength || !is_clean(text) || taken.count(folded(text)) ||
+                !near_shunned(text, shunned).empty() || !seen.insert(folded(text)).second)
                 continue;
             candidates.push_back({text, i, j});
         }

@@ -20,7 +20,8 @@ namespace namegen {
 struct ListRecipe {
     std::string file;                   // the list's path under the data folder
     std::vector<std::string> kept;      // written whole, always in the list
-    std::vector<std::string> shunned;   // joins never used: names well known from elsewhere
+    std::vector<std::string> shunned;   // names well known from elsewhere: no word of an entry
+                                        // is one, nor one letter from one (see near_shunned)
     std::vector<std::string> first;     // capitalised first parts
     std::vector<std::string> second;    // second parts, lower case unless `joiner` is a space
     std::string joiner;                 // "" joins into one word; " " keeps two words
@@ -49,8 +50,28 @@ bool joins_well(const std::string& first, const std::string& second, int maxClus
 // True when the name holds none of the words a player must not meet in a name.
 bool is_clean(const std::string& name);
 
+// The words of a name, as separated by spaces ("Gregor Oxford": "Gregor", "Oxford").
+std::vector<std::string> words_of(const std::string& name);
+
+// True when the two words are one letter apart, ignoring case: one letter changed, added or
+// left out (Nazgul, Nargul; Morgul, Mogul; Karak, Korak).
+bool one_letter_apart(const std::string& a, const std::string& b);
+
+// Shunned names are compared in lower case; a name of fewer letters than this keeps its near
+// misses, which are other names already (Odin, Olin; Kili, Kali).
+constexpr std::size_t kNearMissLetters = 5;
+
+// The shunned name (lower case) that a word of the name equals; "" when there is none.
+std::string shunned_word(const std::string& name, const std::set<std::string>& shunned);
+
+// The shunned name (lower case) that a word of the name equals, or is one letter from when
+// that shunned name has kNearMissLetters letters or more; "" when there is none.
+std::string near_shunned(const std::string& name, const std::set<std::string>& shunned);
+
 // The list of the recipe, sorted, none of its entries equal (ignoring case) to one in `taken`,
-// which the new entries are added to. Throws RecipeError when too few entries can be made.
+// which the new entries are added to; no word of an entry is a shunned name, and no word of a
+// composed one is near one. Throws RecipeError when a kept name holds a shunned word or too few
+// entries can be made.
 std::vector<std::string> compose_list(const ListRecipe& recipe, std::set<std::string>& taken);
 
 // The lower-case form by which lists compare names.

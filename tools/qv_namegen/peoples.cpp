@@ -2,6 +2,44 @@
 
 namespace namegen {
 
+std::vector<std::string> names_from_elsewhere() {
+    return {
+        // Towns well known in the world: a player reads them as the real place, or as a
+        // surname taken from it.
+        "Blackburn", "Blackpool", "Camberwell", "Cambridge", "Cranwell", "Eastbourne", "Eastwood", "Falmouth",
+        "Finchley", "Greenwich", "Hartford", "Hollywood", "Keswick", "Kingston", "Margate", "Marlborough",
+        "Oxbridge", "Oxford", "Rushmore", "Saltburn", "Sandhurst", "Sheffield", "Southport", "Stanford",
+        "Westchester", "Westminster", "Whitby", "Winchester", "Yarmouth",
+        // Towns and halls of books, plays, series and games.
+        "Aldburg", "Barchester", "Blackreach", "Blackwater", "Camberwick", "Cranford", "Eastfold", "Eastwick",
+        "Eisenberg", "Eisengard", "Eisenhorn", "Eisenstadt", "Eisenstein", "Erebor", "Galdor", "Greendale",
+        "Greenholm", "Greymoor", "Grimhold", "Gundabad", "Gundrak", "Harrowdale", "Hartfield", "Helmdeep",
+        "Highbury", "Hornwood", "Ironforge", "Isengard", "Karaz", "Kingsbridge", "Longbourn", "Morthal",
+        "Ravenholm", "Redridge", "Redwall", "Rookridge", "Thorgard", "Thornfield", "Thrymheim", "Utgard",
+        "Walden", "Walford", "Westfold", "Westmarch", "Whitebridge", "Windhaven",
+        // Dwarves, heroes and gods of other worlds and of the old stories.
+        "Alrik", "Balak", "Balder", "Baldur", "Balin", "Barak", "Bardin", "Belegar", "Beowulf", "Bifur",
+        "Bofur", "Bombur", "Borin", "Boromir", "Bragi", "Burlok", "Dain", "Dori", "Durin", "Durnik", "Dwalin",
+        "Falstad", "Faramir", "Farin", "Fili", "Floi", "Frar", "Frerin", "Fundin", "Gamil", "Garak", "Gimli",
+        "Gloin", "Gotrek", "Grimnir", "Groin", "Hador", "Hagar", "Haldir", "Harkon", "Hathor", "Hornbori",
+        "Hrothgar", "Hurin", "Ibun", "Iorek", "Kali", "Karak", "Kari", "Khim", "Kili", "Kirin", "Korak",
+        "Kragg", "Loki", "Loni", "Lori", "Magi", "Magni", "Marik", "Mim", "Mimir", "Muradin", "Nadrak", "Nain",
+        "Narvi", "Nori", "Odin", "Oin", "Orgrim", "Ori", "Orik", "Ragnar", "Sigmund", "Sigurd", "Telchar",
+        "Thor", "Thorek", "Thorgrim", "Thorin", "Thrain", "Thrand", "Thror", "Torak", "Turin", "Ungrim",
+        "Vidar",
+        // Words that are names already: peoples, people, things.
+        "Kanak", "Magar", "Mogul", "Nadal", "Radar", "Ruben",
+        // Clans and families of other worlds.
+        "Boulderfist", "Bronzebeard", "Firebeard", "Fireheart", "Flintheart", "Frostmane", "Goldhand",
+        "Hammerfall", "Hammerhand", "Ironbreaker", "Ironfist", "Ironfoot", "Ironheart", "Silverhand",
+        "Steelheart", "Stonefoot", "Stoneheart", "Stonehelm",
+        // Dark lords, demons and villains of other worlds.
+        "Azgor", "Azog", "Azoth", "Azura", "Balrog", "Bolg", "Drogoth", "Gothmog", "Karax", "Karun", "Kazar",
+        "Kazul", "Kharn", "Malakai", "Malaz", "Malekith", "Mogis", "Mongul", "Mordeth", "Mordor", "Morgoth",
+        "Morgul", "Nagash", "Naresh", "Nargul", "Nazgul", "Rakesh", "Sarek", "Saris", "Sauron", "Skeletor",
+        "Thulsa", "Vormir", "Zargon"};
+}
+
 namespace {
 
 // Men: towns of fields, fords and hills; given names and surnames of old English sound.
@@ -29,9 +67,6 @@ ListRecipe men_cities() {
                 "ley",     "low",    "marsh",  "mere",  "minster", "moor", "mouth",  "pool",
                 "port",    "reach",  "ridge",  "shaw",  "stead", "stow",  "thorpe",  "thwaite", "ton",
                 "water",   "well",   "wick",   "wold",  "wood",  "worth"};
-    // Towns known from elsewhere.
-    r.shunned = {"Oxford",   "Oxbridge", "Blackpool", "Blackburn",  "Westminster", "Southport",
-                 "Stanford", "Kingston", "Sandhurst", "Eastbourne", "Hollywood",   "Eastwood"};
     r.count = 640;
     r.maxLength = 11;
     r.maxCluster = 3;
@@ -64,7 +99,7 @@ std::vector<std::string> men_surnames() {
             "Miller",   "Moss",      "Northcott", "Parker",   "Pell",     "Porter",    "Radley",  "Redmayne",
             "Reed",     "Ridley",    "Rowley",    "Salter",   "Sawyer",   "Sedley",    "Shaw",    "Skinner",
             "Stanhope", "Stroud",    "Swift",     "Tanner",   "Thatcher", "Thorne",    "Tolliver", "Turner",
-            "Varley",   "Wainwright", "Walden",   "Ward",     "Warrick",  "Weaver",    "Webb",    "Weller",
+            "Varley",   "Wainwright", "Ward",     "Warrick",  "Weaver",    "Webb",    "Weller",
             "Wetherby", "Whitlock",  "Wolcott",   "Wood",     "Yardley"};
 }
 
@@ -120,7 +155,6 @@ ListRecipe dwarf_cities() {
                 "hamar", "heim",  "helm",  "hof",   "hold",  "holm",  "horn",  "kar",   "karn",  "mark",
                 "mund",  "nes",   "rak",   "rik",   "rund",  "stad",  "stein", "stone", "thal",  "tor",
                 "vang",  "vik"};
-    r.shunned = {"Eisengard", "Helmdeep", "Ironforge", "Erebor", "Grimhold", "Thorgard", "Eisenstein", "Gundrak"};
     r.count = 640;
     r.maxLength = 12;
     r.maxCluster = 3;
@@ -131,7 +165,7 @@ ListRecipe dwarf_cities() {
 ListRecipe dwarf_heroes() {
     ListRecipe r;
     r.file = "assets/names/dwarves/hero.txt";
-    r.kept = {"Borgrim", "Dvarik", "Grundar", "Thrak",   "Kazrik", "Morgath", "Baldur", "Hrodni", "Orvik", "Skaldur",
+    r.kept = {"Borgrim", "Dvarik", "Grundar", "Thrak", "Kazrik", "Hrodni", "Orvik", "Skaldur",
               "Thorvald", "Brokhar", "Gromli", "Vondrak", "Fargrim", "Ulgar", "Torben", "Kildar"};
     r.first = {"Bal",  "Bar",  "Bor",  "Bre",  "Bro",  "Dag",  "Dor",  "Dro",  "Dva",  "Eld",  "Fa",   "Fro",
                "Gar",  "Gra",  "Gro",  "Gru",  "Ha",   "Hal",  "Har",  "Hro",  "Hu",   "Ing",  "Jo",   "Ka",
@@ -142,14 +176,6 @@ ListRecipe dwarf_heroes() {
                 "gar",  "gath", "gi",   "grim",  "grun", "in",   "khar", "kil",  "kon",  "li",   "mir",  "mli",
                 "mund", "nar",  "nik",  "rak",   "rek",  "ri",   "rik",  "rin",  "thor", "ulf",  "ur",   "vald",
                 "vik",  "vin"};
-    // Dwarves known from other worlds.
-    r.shunned = {"Thorin", "Gimli",  "Balin",  "Dwalin", "Gloin", "Oin",     "Bifur",  "Bofur",  "Bombur",
-                 "Fili",   "Kili",   "Dain",   "Thrain", "Thror", "Nain",    "Durin",  "Fundin", "Groin",
-                 "Nori",   "Dori",   "Ori",    "Borin",  "Frerin", "Farin",  "Narvi",  "Gotrek", "Ungrim",
-                 "Thorgrim", "Grimnir", "Belegar", "Thorek", "Burlok", "Alrik", "Kragg", "Mim",   "Ibun",
-                 "Khim",   "Telchar", "Gamil", "Floi",   "Frar",  "Loni",    "Hornbori", "Balder", "Thrand",
-                 "Odin",   "Orik",   "Karak",  "Mimir",  "Muradin", "Magni", "Falstad", "Magi",   "Barak",
-                 "Marik",  "Radar",  "Ruben",  "Lori",   "Kari",  "Hurin",   "Torak",  "Durnik", "Harkon"};
     r.count = 320;
     r.maxLength = 8;
     r.maxCluster = 2;
@@ -171,8 +197,6 @@ ListRecipe dwarf_clans() {
                 "brow",   "cutter", "delver", "fall",   "fist",    "foot",   "forge",  "grip",   "guard",
                 "hammer", "hand",   "heart",  "helm",   "hold",    "kin",    "mane",   "mantle", "mason",
                 "seeker", "shaper", "shield", "smith",  "song",    "striker", "vein"};
-    r.shunned = {"Hammerfall", "Ironforge", "Bronzebeard", "Ironfoot", "Firebeard", "Stonefoot", "Ironbreaker",
-                 "Stonehelm", "Ironfist", "Goldhand", "Flintheart"};
     r.count = 160;
     r.maxLength = 11;
     r.maxCluster = 4;
@@ -197,9 +221,6 @@ ListRecipe dark_servants() {
     r.epithets = {"the Grey", "the Pale", "the Cruel", "the Hollow", "the Black", "the Cold", "the Hungry",
                   "the Faceless", "the Red", "the Silent", "the Blind", "the Bitter", "the Thin", "the Drowned"};
     r.epithetEvery = 7;
-    r.shunned = {"Sauron", "Morgoth", "Azog", "Bolg", "Gothmog", "Nazgul", "Balrog", "Malekith", "Nagash",
-                 "Kharn", "Mordor", "Thulsa", "Skeletor", "Malakai", "Sarek", "Karax", "Rakesh", "Naresh",
-                 "Karun",  "Morgul", "Kazar",  "Malaz",  "Saris"};
     r.count = 520;
     r.maxLength = 17;
     r.maxCluster = 2;
@@ -210,7 +231,12 @@ ListRecipe dark_servants() {
 }  // namespace
 
 std::vector<ListRecipe> our_recipes() {
-    return {men_cities(), dwarf_cities(), men_heroes(), dwarf_heroes(), dwarf_clans(), dark_servants()};
+    std::vector<ListRecipe> recipes = {men_cities(),   dwarf_cities(), men_heroes(),
+                                       dwarf_heroes(), dwarf_clans(),  dark_servants()};
+    // Every list shuns every name: a town's name is no better as a surname or a dwarf's name.
+    for (ListRecipe& recipe : recipes)
+        recipe.shunned = names_from_elsewhere();
+    return recipes;
 }
 
 }  // namespace namegen
