@@ -31,10 +31,13 @@ constexpr double kDisabledCaptionContrast = 4.8;
 constexpr int kCaptionMargin = 2;
 constexpr int kSmallestCaption = 11;
 
-// The picture in dimmed grey, its see-through pixels (mask colour, alpha) kept.
+// The picture in dimmed grey, its see-through pixels (mask colour, alpha) kept; null when the
+// grey picture cannot be made.
 BITMAP* dimmed_grey(BITMAP* picture) {
     const int depth = bitmap_color_depth(picture);
     BITMAP* grey = create_bitmap_ex(depth, picture->w, picture->h);
+    if (grey == nullptr)
+        return nullptr;
     const int mask = bitmap_mask_color(picture);
     for (int y = 0; y < picture->h; ++y)
         for (int x = 0; x < picture->w; ++x) {
@@ -145,8 +148,12 @@ void ButtonBase::setPictures(BITMAP* idleIn, BITMAP* hoverIn, BITMAP* pressedIn,
     const int ih = idle.getHeight();
 
     albitmap disabled;
-    if (!idle.empty())
+    if (!idle.empty()) {
         disabled.reset(dimmed_grey(idle.get()));
+        if (disabled.empty())
+            ZUL_LOG_WARNING("alw::ButtonBase::setPictures")
+                << zul::Format("no grey picture for button %1%: while disabled it is not drawn") % name;
+    }
 
     captionBox_ = zul::Rect();
     if (!caption_.empty() && font_) {

@@ -30,8 +30,10 @@ void AllegroInputHandler::update() {
 void AllegroInputHandler::spendMouse() {
     // One reading: Allegro's thread may change mouse_b meanwhile.
     const int buttons = mouse_b;
-    leftSpent_ = !leftDown_ && (buttons & 1) != 0;
-    rightSpent_ = !rightDown_ && (buttons & 2) != 0;
+    // Also a button the listeners hold as down: a board opened on its press, and the press
+    // that closes the board would be heard held after it (over the minimap it moves the view).
+    leftSpent_ = (buttons & 1) != 0;
+    rightSpent_ = (buttons & 2) != 0;
     lastWheel_ = mouse_z;
 }
 

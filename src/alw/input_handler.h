@@ -46,8 +46,10 @@ public:
     virtual void setKeyboardEnabled(bool enabled) = 0;
     virtual void setMouseEnabled(bool enabled) = 0;
     // What the mouse did so far went to something else that had the input (a dialog): a
-    // button down now that the listeners have not seen pressed raises nothing, neither held nor
-    // released, until it has come up; the wheel's turns so far are not raised.
+    // button down now raises nothing until it has come up, neither held nor released; one whose
+    // press the listeners heard before (the press that opened the dialog) is not heard held
+    // either, and its release comes once the button is up. The wheel's turns so far are not
+    // raised.
     virtual void spendMouse() = 0;
 };
 
@@ -131,7 +133,7 @@ private:
 
     bool leftDown_ = false;
     bool rightDown_ = false;
-    // Down for something else (spendMouse): the button's press, hold and release are not ours.
+    // Down for something else (spendMouse): nothing of the button is ours until it is up.
     bool leftSpent_ = false;
     bool rightSpent_ = false;
     int lastWheel_;

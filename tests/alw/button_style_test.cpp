@@ -1,6 +1,7 @@
 // The game's standard button looks: each style number gives its three pictures of the GUI
 // datafiles at their size (unlisted numbers the 70 x 30 faces), and a picture missing from its
-// datafile leaves a button of the style's size drawn without it, with one Warning.
+// datafile leaves a button of the style's size drawn without it, with one Warning; so does a
+// disabled face whose grey picture cannot be made.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "alw/bitmap.h"
 #include "alw/button.h"
 #include "alw/datafile.h"
+#include "alw/dialog.h"
 #include "alw/resource_manager.h"
 #include "pixels.h"
 #include "screen.h"
@@ -113,6 +115,66 @@ TEST_F(ButtonStyleTest, AMissingPictureLeavesTheStylesSizeAndOneWarning) {
     BITMAP* hover = button.getSkin().getImage(alw::ButtonSkin::eHover);
     ASSERT_TRUE(hover);
     EXPECT_EQ(70, hover->w);
+}
+
+// Allegro's picture maker with its next picture refused, as when memory runs out.
+BITMAP* (*g_maker)(int, int, int) = nullptr;
+bool g_refuseNext = false;
+
+BITMAP* refusing_maker(int depth, int w, int h) {
+    if (g_refuseNext) {
+        g_refuseNext = false;
+        return nullptr;
+    }
+    system_driver->create_bitmap = g_maker;
+    BITMAP* made = create_bitmap_ex(depth, w, h);
+    system_driver->create_bitmap = &refusing_maker;
+    return made;
+}
+
+// The first picture the button makes is the grey copy of its idle face for the disabled look:
+// refused, the button is built with one Warning that names it; enabled it draws its face,
+// disabled nothing.
+TEST_F(ButtonStyleTest, AButtonWhoseGreyFaceCannotBeMadeDrawsNothingDisabled) {
+    const auto filled = [](int colour) {
+        BITMAP* picture = create_bitmap_ex(32, 70, 30);
+        clear_to_color(picture, colour);
+        return picture;
+    };
+    const int red = makecol32(200, 0, 0);
+    const int ground = makecol32(10, 20, 30);
+    alw::albitmap canvas(create_bitmap_ex(32, 100, 60));
+    alw::AllegroDialogBase dialog("grey", 0, 0, canvas.get());
+    BITMAP* idle = filled(red);
+    BITMAP* hover = filled(red);
+    BITMAP* press = filled(red);
+    qvtest::LogCapture log;
+    g_maker = system_driver->create_bitmap;
+    system_driver->create_bitmap = &refusing_maker;
+    g_refuseNext = true;
+    auto* button = new Button(nullptr, alw::ButtonBase::ePlain, false, idle, hover, press, zul::Point(10, 10),
+                              &holder, &Holder::onClick, "", "odd one", -1);
+    system_driver->create_bitmap = g_maker;
+    EXPECT_FALSE(g_refuseNext) << "a picture was refused";
+    dialog.addComponent(button);
+    dialog.construct();
+
+    EXPECT_EQ(nullptr, button->getSkin().getImage(alw::ButtonSkin::eDisabled));
+    std::size_t warnings = 0;
+    for (const std::string& line : log.lines())
+        warnings += line.find("[Warning]") != std::string::npos;
+    EXPECT_EQ(1u, warnings) << log.text();
+    EXPECT_TRUE(log.contains("odd one")) << log.text();
+
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "disabled");
+        button->setEnabled(enabled);
+        clear_to_color(canvas.get(), ground);
+        dialog.doScreenUpdate();
+        const int drawn = 70 * 30 - qvtest::count_other_than(canvas.get(), 10, 10, 79, 39, red);
+        EXPECT_EQ(enabled ? 70 * 30 : 0, drawn);
+        EXPECT_EQ(0, qvtest::count_other_than(canvas.get(), 0, 0, 99, 9, ground)) << "nothing beside it";
+    }
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ TEST_F(InputHandlerTest, WhatHappensWhileMouseInputIsOffIsRaisedWhenItIsBackOn) 
 }
 
 // Spent (taken by a dialog): a button down raises nothing, held or released, until it has come
-// up; the wheel's turns so far none. A press the listeners saw stays theirs.
+// up; the wheel's turns so far none. A press the listeners saw is held no more: its release
+// comes once the button is up.
 TEST_F(InputHandlerTest, ASpentButtonRaisesNothingUntilItHasComeUpAndSpentWheelTurnsNone) {
     ASSERT_TRUE(qvtest::xdo("mousedown 1"));
     ASSERT_TRUE(buttons(1));
@@ -137,10 +138,52 @@ TEST_F(InputHandlerTest, ASpentButtonRaisesNothingUntilItHasComeUpAndSpentWheelT
     ASSERT_TRUE(buttons(1));
     EXPECT_EQ(frame(), Journal{"left pressed"}) << "the next press is raised";
     handler->spendMouse();
-    EXPECT_EQ(frame(), Journal{"left held"});
+    EXPECT_EQ(frame(), Journal{});
     ASSERT_TRUE(qvtest::xdo("mouseup 1"));
     ASSERT_TRUE(buttons(0));
     EXPECT_EQ(frame(), Journal{"left released"});
+    EXPECT_EQ(frame(), Journal{});
+}
+
+// A board opened on a press the listeners heard (a click on one's castle), released there and
+// closed by another press (or by a key with the button down): when the frames are the game's
+// again, that button down is neither held nor a press of theirs; they hear the first press's
+// release once it is up. The right button the same way.
+TEST_F(InputHandlerTest, APressThatOpenedADialogIsNotHeldAcrossTheDialogsClosingPress) {
+    const struct {
+        const char* name;
+        int xButton;  // xdotool's number
+        int bit;      // of mouse_b
+        const char* pressed;
+        const char* released;
+    } cases[] = {{"left", 1, 1, "left pressed", "left released"}, {"right", 3, 2, "right pressed", "right released"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string down = "mousedown " + std::to_string(c.xButton);
+        const std::string up = "mouseup " + std::to_string(c.xButton);
+        ASSERT_TRUE(qvtest::xdo(down));
+        ASSERT_TRUE(buttons(c.bit));
+        EXPECT_EQ(frame(), Journal{c.pressed});
+
+        // The dialog's frames: the game's mouse off, the dialog's input spent after each.
+        handler->setMouseEnabled(false);
+        handler->spendMouse();
+        EXPECT_EQ(frame(), Journal{});
+        ASSERT_TRUE(qvtest::xdo(up));
+        ASSERT_TRUE(buttons(0));
+        handler->spendMouse();
+        ASSERT_TRUE(qvtest::xdo(down));
+        ASSERT_TRUE(buttons(c.bit));
+        handler->spendMouse();  // the press that closed the dialog
+
+        handler->setMouseEnabled(true);
+        EXPECT_EQ(frame(), Journal{}) << "the closing press is not held";
+        EXPECT_EQ(frame(), Journal{});
+        ASSERT_TRUE(qvtest::xdo(up));
+        ASSERT_TRUE(buttons(0));
+        EXPECT_EQ(frame(), Journal{c.released});
+        EXPECT_EQ(frame(), Journal{});
+    }
 }
 
 TEST_F(InputHandlerTest, ListenerRegistrationKeepsTheFirstOfOneKindAndCallback) {

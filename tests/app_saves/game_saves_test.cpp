@@ -7,13 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/campaign_states.h"
@@ -29,6 +32,7 @@
 #include "army/unit.h"
 #include "army/unit_lists.h"
 #include "bserver/requests.h"
+#include "campaign/action_hook.h"
 #include "campaign/campaign.h"
 #include "campaign/mission_file.h"
 #include "rules/unit_template.h"
@@ -440,6 +444,89 @@ TEST_F(Autosaves, AnAutosaveIntoAFolderIsOneErrorLineAndOneMessage) {
     service.waitForWrites();
     service.tick();
     EXPECT_EQ(display_.popups().size(), 2u);
+}
+
+// A hook queued with a record that is not of its type's class: the game's archive text cannot
+// be made. The autosaves around an attack fail with the reason, shown once and logged, the step
+// goes on, and the autosave written before stays whole; the quick save answers the same.
+class UnwritableGame : public Autosaves {
+protected:
+    void SetUp() override {
+        Autosaves::SetUp();
+        // A castle held at (3, 4), posted with the record of an army selected there.
+        qvx::game_hook_tracker().queueAction(qvx::eActionHook_HoldCastle,
+                                             std::make_shared<qvx::ActionHookParams_SelectArmy>(3, 4));
+    }
+    void TearDown() override {
+        qvx::game_hook_tracker().clearPostedQueue();
+        Autosaves::TearDown();
+    }
+    static std::string failure() {
+        return "Failed to save game! a queued hook of type " + std::to_string(qvx::eActionHook_HoldCastle) +
+               " is not of its record's class";
+    }
+};
+
+TEST_F(UnwritableGame, ItsAutosaveFailsWithTheReasonTheStepGoesOnAndTheLastAutosaveStays) {
+    std::string good;
+    {
+        // The game before the hook was queued, autosaved.
+        const auto queued = qvx::game_hook_tracker().getPostedQueue();
+        qvx::game_hook_tracker().clearPostedQueue();
+        game::ShellAutosaveService first;
+        first.autosave();
+        first.waitForWrites();
+        good = bytes_of("saves/autosave.sav");
+        for (const auto& entry : queued)
+            qvx::game_hook_tracker().queueAction(entry.first, entry.second);
+    }
+    ASSERT_FALSE(good.empty());
+
+    game::ShellAutosaveService service;
+    qvx::ScopedAutosaveService installed(service);
+    qvtest::LogCapture log(zul::eLogDebug);
+    const zul::Point at = quietCells();
+    const auto armies = armiesFacing(at.x, at.y);
+    bool stepped = false;
+    EXPECT_NO_THROW(stepped = move_army(armies.first, armies.second->x, armies.second->y));
+    EXPECT_TRUE(stepped) << "the attack is fought and the step ends";
+    EXPECT_EQ(get_map_pos(at.x + 1, at.y)->getArmy(), armies.first) << "the winner stands on the cell";
+    service.waitForWrites();
+    service.tick();
+    EXPECT_EQ(display_.popups(), std::vector<std::string>{failure()}) << "shown once";
+    EXPECT_TRUE(log.contains("[Error]")) << log.text();
+    EXPECT_TRUE(log.contains("is not of its record's class")) << log.text();
+    EXPECT_TRUE(bytes_of("saves/autosave.sav") == good) << "the last autosave stays whole";
+    EXPECT_EQ(service.saver().writesEnded(), 0) << "nothing was written";
+
+    current_save_name = "saves/named.sav";
+    SaveResult result;
+    EXPECT_NO_THROW(result = save_game_command(false));
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.message, failure());
+    EXPECT_FALSE(fs::exists("saves/named.sav"));
+}
+
+// An older game still being written when the newer one's text cannot be made: its write ending
+// well does not hide the newer failure.
+TEST_F(UnwritableGame, AnOlderWriteThatEndsAfterwardsDoesNotHideTheFailure) {
+    std::promise<void> gate;
+    const std::shared_future<void> open = gate.get_future().share();
+    std::atomic<bool> writing{false};
+    qvx::BackgroundSaver saver("saves/autosave.sav", [&](const std::string& path, const std::string& text) {
+        writing = true;
+        open.wait();
+        write_game_file(path, text);
+    });
+    saver.save("an older game");
+    while (!writing)
+        std::this_thread::yield();
+    saver.save();
+    gate.set_value();
+    saver.wait();
+    EXPECT_EQ(saver.takeFailure(), failure());
+    EXPECT_EQ(saver.takeFailure(), "");
+    EXPECT_EQ(saver.writesEnded(), 1);
 }
 
 TEST_F(Autosaves, QuittingRightAfterAnAutosaveLeavesAWholeFile) {

@@ -1,7 +1,9 @@
 // The game's input under the play screen's boards on two_fords, driven by real clicks: the
 // click that closes a board is spent on the board (the castle manager's castle picture, which
 // closes on the press; a message's Ok and a row of the army's menu, which close on the release),
-// so that neither the map nor the side panel hears it; and while the game score is open, the
+// so that neither the map nor the side panel hears it; a castle's own board, opened by the
+// Shift+click that the game heard, leaves no press held for the game after it, so a button
+// down over the minimap as it closes moves no view; and while the game score is open, the
 // pointer resting on a unit of the stack opens no unit sheet over it, while the board's own
 // button still answers.
 #include <gtest/gtest.h>
@@ -22,8 +24,10 @@
 #include "play/map_input.h"
 #include "play/message_launchers.h"
 #include "play/stack_area.h"
+#include "sites/city.h"
 #include "play_hands.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
 #include "world/player.h"
 
 namespace board_input_test {
@@ -31,6 +35,9 @@ namespace board_input_test {
 // The game's own left presses, as the play screen's listeners hear them.
 std::atomic<int> g_presses{0};
 void count_press(void*) { ++g_presses; }
+// And the frames in which they hear the left button held.
+std::atomic<int> g_holds{0};
+void count_hold(void*) { ++g_holds; }
 
 zul::Point middle(const zul::Rect& r) { return zul::Point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2); }
 
@@ -84,8 +91,10 @@ protected:
             for (int x = 0; x < map_width; ++x)
                 get_map_pos(x, y)->visibility = 1;
         input()->addListener(alw::eLeftPressed, &count_press, nullptr);
+        input()->addListener(alw::eLeftHeld, &count_hold, nullptr);
     }
     void TearDown() override {
+        input()->removeListener(alw::eLeftHeld, &count_hold);
         input()->removeListener(alw::eLeftPressed, &count_press);
         PlayHands::TearDown();
     }
@@ -180,6 +189,83 @@ TEST_F(BoardInput, TheClickThatClosesABoardNeverReachesTheMap) {
         selected_army = nullptr;
         clear_info_panel();
     }
+}
+
+// An army of the player selected, Shift+click on his castle opens its board inside the press
+// that the game heard. The button is let go on the board, then pressed again over the minimap
+// and held there while Enter (the board's Ok) closes it: with the board gone the game hears that
+// button neither pressed nor held, so the view stays where it was, and the minimap answers the
+// next press as ever.
+TEST_F(BoardInput, APressHeardBeforeACastlesBoardIsNotHeldAfterItOverTheMinimap) {
+    City* castle = nullptr;
+    Army* army = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const std::vector<City*> castles = PlayerUtil::getPlayerCities(current_player);
+        ASSERT_FALSE(castles.empty());
+        castle = castles.front();
+        army = makeArmy(castle->x + 2, castle->y + 1, current_player, 2);
+        selected_army = army;
+        clear_info_panel();
+    }
+    ASSERT_TRUE(castle->x < 19 && castle->y < 15) << "the castle in the view from (0, 0)";
+    const zul::Point onCastle(castle->x * 40 + 20, castle->y * 40 + 20);
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    // The minimap's bottom right: the view would go to the map's last columns and rows.
+    const zul::Point onMinimap = layout->minimapPos + layout->minimapSize - zul::Point(10, 10);
+    const auto view = [] { return zul::Point(map_view_x, map_view_y); };
+    zul::Point underBoard(-1, -1);
+    zul::Point after(-1, -1);
+    zul::Point afterNextPress(-1, -1);
+    int presses = -1;
+    int holds = -1;
+    bool boardOpened = false;
+    const std::size_t base = scene().getUIManagerCount();
+    withHands([&] {
+        ASSERT_TRUE(qvtest::xdo("keydown Shift_L"));
+        ASSERT_TRUE(qvtest::wait_until([] { return shift_held.load(); }, 5000));
+        ASSERT_TRUE(qvtest::move_pointer(onCastle.x, onCastle.y));
+        settle(2);
+        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+        boardOpened = waitForDialog(base);
+        ASSERT_TRUE(qvtest::xdo("keyup Shift_L"));
+        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }, 5000));
+        ASSERT_TRUE(boardOpened) << "the castle's board";
+        ASSERT_TRUE(settle());
+        reads_.inFrame([&] { underBoard = view(); });
+
+        ASSERT_TRUE(qvtest::move_pointer(onMinimap.x, onMinimap.y));
+        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }, 5000));
+        ASSERT_TRUE(settle(2));
+        g_holds = 0;
+        key("Return");
+        const bool closed = waitForClose(base);
+        // The Shift+click's own press reaches this listener, registered after the play
+        // screen's, once the board that the play screen opened on it has closed.
+        g_presses = 0;
+        // Frames of the play screen with the button still down over the minimap.
+        ASSERT_TRUE(settle(6));
+        presses = g_presses;
+        holds = g_holds;
+        reads_.inFrame([&] { after = view(); });
+        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }, 5000));
+        ASSERT_TRUE(closed) << "Enter closes the board";
+
+        // A press of its own over the minimap moves the view.
+        ASSERT_TRUE(settle(2));
+        click(onMinimap);
+        reads_.inFrame([&] { afterNextPress = view(); });
+    });
+    EXPECT_EQ(0, presses) << "no press heard by the game";
+    EXPECT_EQ(0, holds) << "no press held for the game";
+    EXPECT_EQ(underBoard, after) << "the view where it was under the board";
+    EXPECT_NE(underBoard, afterNextPress) << "the minimap answers a press of the game's own";
+    std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+    selected_army = nullptr;
+    clear_info_panel();
 }
 
 // With the game score open, the pointer resting on the first unit of the selected army's stack

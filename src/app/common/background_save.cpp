@@ -25,11 +25,25 @@ BackgroundSaver::~BackgroundSaver() {
         worker_.join();
 }
 
-void BackgroundSaver::save() { save(write_game_archive()); }
+void BackgroundSaver::save() {
+    std::string text;
+    try {
+        text = write_game_archive();
+    } catch (const std::exception& error) {
+        // Nothing reaches the file, and the game goes on: the failure is told as a write's.
+        ZUL_LOG_ERROR("qvx::BackgroundSaver::save") << "the game was not saved: " << error.what();
+        std::lock_guard<std::mutex> lock(mutex_);
+        failure_ = error.what();
+        archiveFailed_ = true;
+        return;
+    }
+    save(std::move(text));
+}
 
 void BackgroundSaver::save(std::string text) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
+        archiveFailed_ = false;
         waiting_ = std::move(text);
         hasWaiting_ = true;
         if (!worker_.joinable())
@@ -89,9 +103,15 @@ void BackgroundSaver::write(const std::string& text) {
     if (!failure.empty())
         ZUL_LOG_ERROR("qvx::BackgroundSaver::write") << "the game was not saved: " << failure;
     std::lock_guard<std::mutex> lock(mutex_);
-    if (failure.empty())
-        failureShown_ = false;
-    failure_ = failure;
+    if (!failure.empty()) {
+        failure_ = failure;
+        return;
+    }
+    // An older game written does not make up for the newer one that could not be.
+    if (archiveFailed_)
+        return;
+    failureShown_ = false;
+    failure_.clear();
 }
 
 }  // namespace qvx

@@ -7,7 +7,8 @@
 //
 // A failed write is logged as an Error by the worker and kept for the render thread, which
 // shows it once (takeFailure); further failures in a row are logged but not shown again until a
-// write succeeds.
+// write succeeds. An archive text that cannot be made (save() on the render thread) fails the
+// same way at once, and the file stays as it was.
 #ifndef QV_APP_COMMON_BACKGROUND_SAVE_H
 #define QV_APP_COMMON_BACKGROUND_SAVE_H
 
@@ -32,12 +33,13 @@ public:
     BackgroundSaver& operator=(const BackgroundSaver&) = delete;
 
     // Render thread: the running game's archive text (write_game_archive) handed to the worker.
+    // A text that cannot be made is a failure (takeFailure); it never throws at the caller.
     void save();
     // The text handed over as it is.
     void save(std::string text);
     // Returns once no write waits or runs.
     void wait();
-    // The text of a failed write that is still to be shown ("Failed to save game! " and the
+    // The text of a failed save that is still to be shown ("Failed to save game! " and the
     // error's text), then "" until a write has succeeded and another has failed.
     std::string takeFailure();
     // Writes that ended (done or failed) since the saver was made.
@@ -57,8 +59,9 @@ private:
     bool busy_ = false;
     bool stopping_ = false;
     int ended_ = 0;
-    std::string failure_;   // of the last write, "" when it succeeded
+    std::string failure_;   // of the last save (its text or its write), "" when it succeeded
     bool failureShown_ = false;
+    bool archiveFailed_ = false;  // the newest game asked for had no text: its failure stands
     std::thread worker_;
 };
 
