@@ -11,6 +11,7 @@
 #include "app/common/selection.h"
 #include "app/common/user_messages.h"
 #include "army/army.h"
+#include "army/path_planning.h"
 #include "army/unit.h"
 #include "play/army_menu.h"
 #include "play/city_edit_dialog.h"
@@ -28,8 +29,10 @@
 #include "sites/village.h"
 #include "sound/game_sounds.h"
 #include "world/game_play_settings.h"
+#include "world/game_state.h"
 #include "world/map_pos.h"
 #include "world/player.h"
+#include "zul/abstract_cell.h"
 
 bool army_menu_requested = false;
 std::int64_t last_stack_click_time = 0;
@@ -48,6 +51,114 @@ bool owned_by_current_player(const ListObj* object) {
 
 bool selected_army_in_use() { return selected_army != nullptr && selected_army->isInUse(); }
 
+// A castle is entered by one of its gates, and a path keeps no step onto a gate: a plan towards
+// a castle ends beside the gate, and the castle is remembered with it. Any cell of the castle
+// then counts as the plan's end, and the walk's last step goes on into the castle. Play-screen
+// state only: a saved game keeps the path, not the castle.
+struct SitePlan {
+    const Army* army = nullptr;
+    StaticMapObj* site = nullptr;
+    zul::Point end;  // the path's last cell, beside the gate
+};
+SitePlan site_plan;
+const qvx::GameStateReset site_plan_reset(qvx::GameStage::kPlay, "site_plan", [] { site_plan = SitePlan(); },
+                                          qvx::keep_aside(site_plan));
+
+void forget_site_plan() { site_plan = SitePlan(); }
+
+// The gate cells of the site, row by row; none for a site of one cell.
+std::vector<zul::Point> gates_of(const StaticMapObj& site) {
+    std::vector<zul::Point> gates;
+    for (int y = site.y; y < site.y + site.size; ++y)
+        for (int x = site.x; x < site.x + site.size; ++x)
+            if (const MapPos* cell = loaded_map_cell(x, y); cell != nullptr && site.isGateCell(cell))
+                gates.push_back(zul::Point(x, y));
+    return gates;
+}
+
+// The site under the click when it is entered through gates (a castle), else null: a click on
+// any of its cells means the whole site.
+StaticMapObj* gated_site(StaticMapObj* site) {
+    return site != nullptr && site->size > 1 && !gates_of(*site).empty() ? site : nullptr;
+}
+
+// The site the army's plan leads into, while the plan stands: the army's path still ends where
+// the plan ended it, or has been walked to that end.
+StaticMapObj* planned_site(const Army* army) {
+    if (army == nullptr || site_plan.army != army || site_plan.site == nullptr || !army->isInUse() ||
+        !site_plan.site->isInUse())
+        return nullptr;
+    const bool ahead = !army->path.empty() && army->getPathEnd() == site_plan.end;
+    const bool walked = army->path.empty() && army->getPosition() == site_plan.end;
+    return ahead || walked ? site_plan.site : nullptr;
+}
+
+// The cell a step into the site goes to: its first entry cell (a castle's middle).
+bool site_entry(const StaticMapObj& site, zul::Point& entry) {
+    const std::vector<zul::Point> entries = site.getEntryCells();
+    if (entries.empty() || get_map_pos(entries.front()) == nullptr)
+        return false;
+    entry = entries.front();
+    return true;
+}
+
+// What the planner weighs for walking the path (a step it counts free weighs one).
+int path_weight(const Army& army, const std::vector<zul::Point>& path) {
+    const LandMoveStep filler(army);
+    zul::AbstractCell cell;
+    int weight = 0;
+    for (const zul::Point& at : path) {
+        filler.fill(cell, *get_map_pos(at));
+        weight += std::max(cell.cost, 1);
+    }
+    return weight;
+}
+
+// Plans the army's path to the site's nearest gate that it can reach (the least weight, then the
+// fewest steps) and remembers the site. Without one, no path leads there.
+void plan_into_site(Army* army, StaticMapObj& site) {
+    zul::Point entry;
+    if (!site_entry(site, entry) || !army->isPassable(get_map_pos(entry), true)) {
+        show_user_message(eMsg_CanNotFindPath);
+        return;
+    }
+    zul::Point nearest = invalid_pos;
+    int nearestWeight = 0;
+    std::size_t nearestSteps = 0;
+    std::vector<zul::Point> way;
+    for (const zul::Point& gate : gates_of(site)) {
+        if (!find_army_path(*army, gate, way))
+            continue;
+        const int weight = path_weight(*army, way);
+        if (nearest == invalid_pos || weight < nearestWeight || (weight == nearestWeight && way.size() < nearestSteps)) {
+            nearest = gate;
+            nearestWeight = weight;
+            nearestSteps = way.size();
+        }
+    }
+    if (nearest == invalid_pos) {
+        show_user_message(eMsg_CanNotFindPath);
+        return;
+    }
+    army->planPath(nearest);
+    path_planned = true;
+    if (!army->path.empty())
+        site_plan = SitePlan{army, &site, army->getPathEnd()};
+}
+
+// The walk's last step: from beside the gate into the site, as a click on the site from there
+// steps (a walk would stop in front of a guard on the castle's middle; the player asked to go
+// in). Without the points for it the walk ends there silently, as any of its steps would.
+bool step_into_site(Army* army, const StaticMapObj& site) {
+    forget_site_plan();
+    zul::Point entry;
+    if (!site_entry(site, entry) || (!army->aboard && !army->canEnter(get_map_pos(entry), true)))
+        return false;
+    play_army_step_sound(false);
+    move_mode = false;
+    return move_army(army, entry.x, entry.y);
+}
+
 // The record of the cell under the pointer with its cursor; false while a menu or dialog is
 // under the pointer (the default cursor then stands).
 bool prepare_press(MapCursorInfo& info) {
@@ -58,14 +169,17 @@ bool prepare_press(MapCursorInfo& info) {
     return true;
 }
 
-// A click on a far cell: the second click on the planned path's end starts the walk, any
-// other plans anew. A click that plans nothing says why: a cell the army cannot stand on, like
-// one no path reaches (the plan's own message), says that no path leads there; so does every
-// further click after such a plan, which once stood silent.
+// A click on a far cell: the second click on the planned path's end (or on any cell of the
+// castle it leads into) starts the walk, any other plans anew. A click that plans nothing says
+// why: a cell the army cannot stand on, like one no path reaches (the plan's own message), says
+// that no path leads there; so does every further click after such a plan, which once stood
+// silent.
 void plan_or_walk(MapCursorInfo& info) {
     Army* army = info.selected;
     const zul::Point target(info.column, info.row);
-    if (path_planned && !army->path.empty() && army->getPathEnd() == target) {
+    StaticMapObj* site = gated_site(info.site);
+    const bool planEnd = army->getPathEnd() == target || (site != nullptr && planned_site(army) == site);
+    if (path_planned && !army->path.empty() && planEnd) {
         if (!army->canEnter(get_map_pos(army->path.front()), true))
             show_user_message(kMessageCannotEnter);
         else
@@ -74,6 +188,12 @@ void plan_or_walk(MapCursorInfo& info) {
     }
     if (!army->commandable)
         return;
+    if (site_plan.army == army)
+        forget_site_plan();
+    if (site != nullptr) {
+        plan_into_site(army, *site);
+        return;
+    }
     if (!army->isPassable(info.cell, true)) {
         show_user_message(eMsg_CanNotFindPath);
         return;
@@ -168,6 +288,7 @@ bool handle_spell_target_click(MapCursorInfo& info) {
         move_mode = false;
         path_planned = false;
         selected_army->clearPath();
+        forget_site_plan();
     }
     return true;
 }
@@ -293,10 +414,16 @@ bool handle_right_press(MapCursorInfo& info) {
 void execute_map_order(MapCursorInfo& info) {
     if (selected_army == nullptr)
         return;
-    if (move_army(selected_army, info.column, info.row))
+    // A click on any cell of a castle, its corner towers too, goes in by its middle, where a step
+    // through its gate leads.
+    zul::Point target(info.column, info.row);
+    if (StaticMapObj* site = gated_site(info.site); site != nullptr && selected_army->getMapPosObject() != site)
+        site_entry(*site, target);
+    if (move_army(selected_army, target.x, target.y))
         play_army_step_sound(true);
     move_mode = false;
     path_planned = false;
+    forget_site_plan();
     if (selected_army != nullptr)
         selected_army->clearPath();
     if (selected_army != nullptr && !selected_army->isInUse())
@@ -315,10 +442,13 @@ void step_army_walk(MapCursorInfo& info) {
         play_army_step_sound(false);
         const zul::Point next = selected_army->path.front();
         stepped = move_army(selected_army, next.x, next.y);
+    } else if (StaticMapObj* site = planned_site(selected_army)) {
+        stepped = step_into_site(selected_army, *site);
     }
     info.selected = selected_army;
     if (selected_army_in_use()) {
-        const bool empty = selected_army->path.empty();
+        // Beside a castle's gate the walk has one step left, into the castle.
+        const bool empty = selected_army->path.empty() && planned_site(selected_army) == nullptr;
         if (empty)
             path_planned = false;
         if (empty || !stepped)
@@ -333,6 +463,7 @@ void step_army_walk(MapCursorInfo& info) {
 void stop_army_walk() {
     move_mode = false;
     path_planned = false;
+    forget_site_plan();
     if (selected_army != nullptr)
         selected_army->clearPath();
 }

@@ -8,6 +8,11 @@
 // its end starts the walk (move_mode) -> one cell a step -> it ends when the path is empty, a
 // step fails, an order is carried out or a spell takes the click.
 //
+// A castle is one target whichever of its nine cells is clicked: from afar the path leads to
+// its nearest gate (a path never steps onto a gate, so it ends beside one), a second click on
+// any of its cells starts the walk, and the walk's last step goes from beside the gate into the
+// castle; from beside it, a click goes in at once.
+//
 // Render thread only; the clock is alw::clock_ms.
 #ifndef QV_PLAY_MAP_INPUT_H
 #define QV_PLAY_MAP_INPUT_H
