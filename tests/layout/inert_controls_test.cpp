@@ -1,8 +1,10 @@
-// The play screen's controls that do nothing look and act so, at both screen sizes, on
-// two_fords with both slots human: the controls' help opens on its first page with its left
-// arrow off; "Resign!" in the Game menu is off outside a network game; the Options menu's
-// ticks keep off the menu's frame; the army buttons beside the turn board are neither drawn
-// nor answer a click while the board hides the map.
+// The play screen's controls that do nothing look and act so, and the side panel keeps one
+// look, at both screen sizes, on two_fords with both slots human: the controls' help opens on
+// its first page with its left arrow off; "Resign!" in the Game menu is off outside a network
+// game; the Options menu's ticks keep off the menu's frame; the army buttons beside the turn
+// board are neither drawn nor answer a click while the board hides the map; the selected
+// army's panel shows its rows at the same places on turn 1, after a walk and on turn 2, long
+// table or short, none of them across a dark joint of the wood under the panel.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 
 #include "alw/colors.h"
 #include "alw/menu.h"
+#include "app/common/army_services.h"
 #include "app/common/end_turn.h"
 #include "app/common/game_logic.h"
 #include "app/common/help_pages.h"
@@ -21,6 +24,8 @@
 #include "app/shell_services.h"
 #include "app_states/play_world.h"
 #include "army/army.h"
+#include "army/info_table.h"
+#include "army/unit.h"
 #include "layout_fixture.h"
 #include "play_fixture.h"
 #include "play/game_menu_bar.h"
@@ -75,6 +80,18 @@ protected:
             if (widget.dialogName == "GameMenu" && widget.look.button && widget.box.x1 == layout_->armyIconsPos.x)
                 drawn.push_back(widget.box);
         return drawn;
+    }
+    zul::Rect panel() const {
+        const zul::Point& at = layout_->infoPos;
+        return zul::Rect(at.x, at.y, at.x + layout_->infoSize.x, at.y + layout_->infoSize.y);
+    }
+    // The panel's texts drawn on the play screen (no widget's).
+    std::vector<const CapturedText*> panelTexts(const CapturedFrame& shot) const {
+        std::vector<const CapturedText*> texts;
+        for (const CapturedText& text : shot.texts)
+            if (!text.covered && text.widget < 0 && qvtest::contains(panel(), text.box))
+                texts.push_back(&text);
+        return texts;
     }
 
     std::shared_ptr<ResolutionConfig> layout_;
@@ -243,6 +260,112 @@ TEST_P(InertControlsLayout, TheArmyButtonsHideBesideTheTurnBoard) {
         position_mouse(SCREEN_W - 2, SCREEN_H - 2);
         closeTop(shot.top);
     });
+}
+
+// The dark rows across the panel on the frame (the joints between the planks under it): rows
+// whose middle brightness lies well below that of the panel's usual row. The texts on the
+// panel are few pixels of a row, so a row's median is its wood.
+std::vector<int> joints_on(const CapturedFrame& shot, const zul::Rect& panel) {
+    std::vector<double> light;
+    for (int y = panel.y1; y < panel.y2; ++y) {
+        std::vector<double> row;
+        for (int x = panel.x1; x < panel.x2; ++x)
+            row.push_back(alw::relative_luminance(static_cast<int>(shot.pixels[static_cast<std::size_t>(y) * shot.width + x])));
+        std::nth_element(row.begin(), row.begin() + static_cast<long>(row.size() / 2), row.end());
+        light.push_back(row[row.size() / 2]);
+    }
+    std::vector<double> sorted = light;
+    std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+    const double usual = sorted[sorted.size() / 2];
+    std::vector<int> joints;
+    for (std::size_t i = 0; i < light.size(); ++i)
+        if (light[i] < 0.5 * usual)
+            joints.push_back(panel.y1 + static_cast<int>(i));
+    return joints;
+}
+
+// The selected army's panel on turn 1, after a walk on turn 1, on turn 2, and on turn 2 with
+// one unit selected (a shorter table): each row of the army's that two of them show stands at
+// the same height in both, and no text's ink crosses a joint.
+TEST_P(InertControlsLayout, TheArmysPanelKeepsOneLookOnThePlanks) {
+    Army* army = selectFirstArmy();
+    ASSERT_TRUE(army);
+    struct Panel {
+        std::string name;
+        CapturedFrame shot;
+    };
+    std::vector<Panel> panels;
+    settle();
+    panels.push_back({"panel: turn 1", shoot()});
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const int x = army->x;
+        for (int step = 1; step <= 3; ++step)
+            ASSERT_TRUE(move_army(army, x + step, army->y));
+    }
+    ASSERT_EQ(army, selectFirstArmy());
+    settle();
+    panels.push_back({"panel: after a walk", shoot()});
+    // Both players end their turns (the turn board begins each at once).
+    for (int turn = 0; turn < 2; ++turn)
+        play([] {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            end_turn(true);
+        }, [] {});
+    ASSERT_EQ(2, turn_counter);
+    ASSERT_EQ(army, selectFirstArmy());
+    settle();
+    panels.push_back({"panel: turn 2", shoot()});
+    // The same army with the one unit selected whose description is the shortest: fewer
+    // effects, a table that leaves room to spare.
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        Unit* shortest = nullptr;
+        std::size_t fewest = 0;
+        for (Unit* unit : army->getUnits()) {
+            army->selectUnits({unit});
+            InfoTable table;
+            army->describe(table);
+            if (!shortest || table.getRows().size() < fewest) {
+                shortest = unit;
+                fewest = table.getRows().size();
+            }
+        }
+        ASSERT_TRUE(shortest);
+        army->selectUnits({shortest});
+    }
+    settle();
+    panels.push_back({"panel: turn 2, one unit selected", shoot()});
+
+    const int labelX = layout_->infoPos.x + layout_->infoMargin;
+    std::vector<std::map<std::string, int>> labels;
+    for (const Panel& p : panels) {
+        SCOPED_TRACE(p.name);
+        check(p.name, p.shot);
+        const std::vector<int> joints = joints_on(p.shot, panel());
+        EXPECT_FALSE(joints.empty()) << "no joint found under the panel";
+        std::map<std::string, int> shown;
+        for (const CapturedText* text : panelTexts(p.shot)) {
+            for (const int joint : joints)
+                if (joint >= text->ink.y1 && joint < text->ink.y2)
+                    ADD_FAILURE() << "\"" << text->text << "\" at " << qvtest::describe(text->ink)
+                                  << " crosses the joint at y " << joint;
+            // The army's own rows (their labels end in a colon); the effects below differ by
+            // where the army stands.
+            if (text->box.x1 == labelX && text->text.back() == ':')
+                shown[text->text] = text->box.y1;
+        }
+        EXPECT_TRUE(shown.count("Selected:") && shown.count("Upkeep:")) << "the army's rows on the panel";
+        labels.push_back(shown);
+    }
+    for (std::size_t a = 0; a < panels.size(); ++a)
+        for (std::size_t b = a + 1; b < panels.size(); ++b)
+            for (const auto& label : labels[a]) {
+                const auto other = labels[b].find(label.first);
+                if (other != labels[b].end())
+                    EXPECT_EQ(label.second, other->second) << label.first << " on " << panels[a].name << " and on "
+                                                           << panels[b].name;
+            }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, InertControlsLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
