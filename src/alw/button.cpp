@@ -420,9 +420,12 @@ void StaticText::createPageButtons(Font* font, AllegroDialogBase* dialog, Static
         y = text->y + text->maxHeight_ + 15;
     auto resources = ResourceManager::getInstance();
     auto picture = [&](const char* name) { return resources->getBitmapCopy("gui/arrows", name); };
-    dialog->addComponent(new StaticTextPageButton(
+    auto* previous = new StaticTextPageButton(
         font, picture("arrow_left_idle30x30"), picture("arrow_left_focus30x30"), picture("arrow_left_press30x30"),
-        zul::Point(text->x, y), text, &StaticTextPageButton::onPrev, text->prevPageName()));
+        zul::Point(text->x, y), text, &StaticTextPageButton::onPrev, text->prevPageName());
+    // The first page has none before it: its arrow shows off, as the last page's next arrow does.
+    previous->setEnabled(text->page_ != 0);
+    dialog->addComponent(previous);
     dialog->addComponent(new StaticTextPageButton(
         font, picture("arrow_right_idle30x30"), picture("arrow_right_focus30x30"), picture("arrow_right_press30x30"),
         zul::Point(text->x + kNextPageShift, y), text, &StaticTextPageButton::onNext, text->nextPageName()));

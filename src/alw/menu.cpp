@@ -62,6 +62,24 @@ void draw_skin(BITMAP* canvas, int x, int y, int w, int h) {
         rectfill(canvas, x, y, x + w - 1, y + h - 1, gui_bg_color);
 }
 
+// A disabled item's text: the grey of the skin under it, moved just far enough towards black
+// or white to read on the grain (the live items' aim), engraved: a pale copy one pixel down and
+// right lies under it. Grey and engraved beside the live items' brown, it reads as off.
+struct DisabledText {
+    int ink;
+    int light;
+};
+
+DisabledText disabled_text_colours(BITMAP* canvas, const zul::Rect& box) {
+    const int under = median_rgb(canvas, box.x1, box.y1, box.getWidth(), box.getHeight());
+    if (under < 0)
+        return DisabledText{gui_mg_color, gui_bg_color};
+    const int level = (((under >> 16) & 0xff) + ((under >> 8) & 0xff) + (under & 0xff)) / 3;
+    const int grey = level << 16 | level << 8 | level;
+    const int pale = std::min(255, level + (255 - level) * 2 / 3);
+    return DisabledText{rgb_colour(readable_rgb(grey, under, kTextContrast)), rgb_colour(pale << 16 | pale << 8 | pale)};
+}
+
 }  // namespace
 
 AllegroMenu::AllegroMenu(MENU* menu, bool owned) : menu_(menu), owned_(owned) {}
@@ -243,20 +261,25 @@ void draw_skinned_menu_item(MENU* item, int x, int y, int w, int h, int bar, int
     if (item->text) {
         // The GUI's text colour, made readable on the skin under the text.
         const zul::Rect box(x + 2, y + 2, x + 2 + gui_strlen(item->text), y + 2 + text_height(font));
-        const int colour = readable_on(canvas, box, gui_fg_color, kTextContrast);
+        int colour = readable_on(canvas, box, gui_fg_color, kTextContrast);
+        if (item->flags & D_DISABLED) {
+            const DisabledText disabled = disabled_text_colours(canvas, box);
+            gui_textout_ex(canvas, item->text, x + 3, y + 3, disabled.light, -1, FALSE);
+            colour = disabled.ink;
+        }
         gui_textout_ex(canvas, item->text, x + 2, y + 2, colour, -1, FALSE);
         tell_allegro_text(shown_text(item->text), canvas, x + 2, y + 2, colour);
     }
     // A checked item of a pop-up menu shows its tick at the right end, in the room Allegro's
-    // layout keeps beside the text (the widest text leaves 11 pixels): 7 pixels wide, two
-    // pixels clear of the text and of the item's edge.
+    // layout keeps beside the text (the widest text leaves 11 pixels): 6 pixels wide, two
+    // pixels clear of the text and of the item's frame (its last column).
     if (!bar && (item->flags & D_SELECTED)) {
         const int left = x + w - 9;
         const int middle = y + h / 2;
-        tell_drawn_mark(canvas, zul::Rect(left, y + 3, left + 7, y + h - 2));
+        tell_drawn_mark(canvas, zul::Rect(left, y + 3, left + 6, y + h - 2));
         for (int thick = 0; thick < 2; ++thick) {
             line(canvas, left, middle + thick, left + 2, y + h - 4 + thick, gui_fg_color);
-            line(canvas, left + 2, y + h - 4 + thick, left + 6, y + 3 + thick, gui_fg_color);
+            line(canvas, left + 2, y + h - 4 + thick, left + 5, y + 3 + thick, gui_fg_color);
         }
     }
 }

@@ -115,6 +115,9 @@ MENU help_menu[] = {
 
 bool network_game() { return qvx::game_logic().isNetworkGame(); }
 
+// "Resign!" is the menu's last entry; its launcher acts only in a network game.
+constexpr std::size_t kResignEntry = sizeof game_menu / sizeof game_menu[0] - 2;
+
 void save_from_key() { show_popup_text(save_game_command(false).message); }
 
 struct Shortcut {
@@ -253,7 +256,10 @@ void open_below(MENU* menu, const alw::ButtonBase* button) {
 }  // namespace
 
 void GameMenuDialog::onFile() { open_below(file_menu, file_); }
-void GameMenuDialog::onGame() { open_below(game_menu, game_); }
+void GameMenuDialog::onGame() {
+    sync_resign_entry();
+    open_below(game_menu, game_);
+}
 void GameMenuDialog::onOptions() {
     sync_option_checkmarks();
     open_below(options_menu, options_);
@@ -265,24 +271,44 @@ void GameMenuDialog::onEndTurn() {
         end_turn(!network_game());
 }
 
+void GameMenuDialog::doScreenUpdate() {
+    for (alw::ButtonBase* button : {armyCommands_, nextArmy_, previousArmy_, standby_}) {
+        if (!button || button->isHidden() == end_turn_dialog_open)
+            continue;
+        if (end_turn_dialog_open)
+            button->hideToolTip();
+        button->setHidden(end_turn_dialog_open);
+    }
+    QuorvaneInGameDialog::doScreenUpdate();
+}
+
 // The play state's tick takes the request.
 void GameMenuDialog::onArmyCommands() {
+    if (end_turn_dialog_open)
+        return;
     army_menu_requested = true;
     if (armyCommands_)
         armyCommands_->hideToolTip();
 }
 
 void GameMenuDialog::onNextArmy() {
+    if (end_turn_dialog_open)
+        return;
     selected_stack_entry = -1;
     select_next_army();
 }
 
 void GameMenuDialog::onPreviousArmy() {
+    if (end_turn_dialog_open)
+        return;
     selected_stack_entry = -1;
     select_previous_army();
 }
 
-void GameMenuDialog::onStandby() { skip_selected_army(); }
+void GameMenuDialog::onStandby() {
+    if (!end_turn_dialog_open)
+        skip_selected_army();
+}
 
 namespace {
 
@@ -359,3 +385,5 @@ void sync_option_checkmarks() {
     for (std::size_t entry = 0; entry < sizeof options_flags / sizeof options_flags[0]; ++entry)
         options_menu[entry].flags = *options_flags[entry] ? D_SELECTED : 0;
 }
+
+void sync_resign_entry() { game_menu[kResignEntry].flags = network_game() ? 0 : D_DISABLED; }

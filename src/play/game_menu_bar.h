@@ -23,6 +23,9 @@ public:
 
     // The shortcuts (the key value: scancode << 8 | character); always 0.
     int onKey(int key) override;
+    // The army buttons are hidden, and ignore the pointer, while the end-of-turn board hides
+    // the map (end_turn_dialog_open); then the bar is drawn.
+    void doScreenUpdate() override;
 
     // The buttons' commands.
     void onFile();
@@ -76,5 +79,8 @@ int toggle_show_grid();
 int toggle_show_health_armour();
 // The options' check marks as the options stand (a loaded game brings its own).
 void sync_option_checkmarks();
+// "Resign!" enabled in a network game only (it does nothing elsewhere); the Game menu sets it
+// each time it opens.
+void sync_resign_entry();
 
 #endif

@@ -57,6 +57,7 @@ std::vector<int> ObjectInfoPrinter::rowTops(const std::vector<InfoRow>& rows, bo
             continue;
         if (!compact && i > 0 && grouped(row.colour) && rows[i - 1].colour != row.colour)
             y += step;
+        y = clearOfJoints(y, fontFor(row.colour).first);
         tops[i] = y;
         y += step;
         if (!compact && i + 1 < rows.size() && grouped(row.colour) && rows[i + 1].colour != row.colour)
@@ -66,18 +67,36 @@ std::vector<int> ObjectInfoPrinter::rowTops(const std::vector<InfoRow>& rows, bo
 }
 
 std::vector<int> ObjectInfoPrinter::printedTops(const std::vector<InfoRow>& rows) const {
-    // The rows keep within the panel: a table too long for it closes up its empty rows, and
-    // what still does not fit is left out, its last row shown as "...".
-    std::vector<int> tops = rowTops(rows, false);
+    // The rows keep within the panel: a table too long for it closes up its empty rows (a
+    // closed-up printer closes up every table), and what still does not fit is left out, its
+    // last row shown as "...".
+    std::vector<int> tops = rowTops(rows, closedUp_);
     const auto fits = [&](const std::vector<int>& t) {
         for (std::size_t i = 0; i < rows.size(); ++i)
             if (t[i] >= 0 && t[i] + fontFor(rows[i].colour).second > bottom_)
                 return false;
         return true;
     };
-    if (bottom_ > 0 && !fits(tops))
+    if (!closedUp_ && bottom_ > 0 && !fits(tops))
         tops = rowTops(rows, true);
     return tops;
+}
+
+int ObjectInfoPrinter::clearOfJoints(int y, const alw::Font* font) const {
+    if (joints_.empty() || !font)
+        return y;
+    // The ink of the line's tallest and deepest glyphs, so that every row of the font takes
+    // the same places whatever its text.
+    auto known = inkBands_.find(font);
+    if (known == inkBands_.end())
+        known = inkBands_.emplace(font, font->getInkBox("Hlgjy(/)")).first;
+    const zul::Rect& ink = known->second;
+    if (ink.getHeight() <= 0)
+        return y;
+    for (const int joint : joints_)
+        if (joint >= y + ink.y1 && joint < y + ink.y2)
+            y = joint + 1 - ink.y1;
+    return y;
 }
 
 int ObjectInfoPrinter::rowsEnd(const InfoTable& table) const {
@@ -104,7 +123,12 @@ void ObjectInfoPrinter::print(const InfoTable& table) const {
         if (y < 0)
             continue;
         const std::pair<alw::Font*, int> font = fontFor(row.colour);
-        const bool last = bottom_ > 0 && y + 2 * font.second > bottom_ && i + 1 < rows.size();
+        // The last row shown when the next one to print would end below the bottom.
+        std::size_t next = i + 1;
+        while (next < rows.size() && tops[next] < 0)
+            ++next;
+        const bool last =
+            bottom_ > 0 && next < rows.size() && tops[next] + fontFor(rows[next].colour).second > bottom_;
         if (bottom_ > 0 && y + font.second > bottom_)
             break;
         int labelColour = colourFor(0);
@@ -126,7 +150,7 @@ void ObjectInfoPrinter::print(const InfoTable& table) const {
         }
         if (!font.first)
             continue;
-        if (last && tops[i + 1] >= 0) {
+        if (last) {
             font.first->textout("...", target_, labelX_, y, colourFor(0), true);
             break;
         }
@@ -149,6 +173,9 @@ std::shared_ptr<objinf::ObjectInfoPrinter> make_info_panel_printer() {
         get_panel_target_bitmap(), get_font_play_console(), layout->infoPos.x + layout->infoMargin,
         layout->infoPos.x + layout->infoSize.x - layout->infoMargin, layout->infoPos.y + layout->infoMargin,
         layout->infoLineStep, layout->infoPos.y + layout->infoSize.y - layout->infoMargin);
+    // The same look on every turn: a description closes up its empty rows whether or not it
+    // fills the panel.
+    printer->setClosedUp(true);
     printer->setColour(1, alw::color_green);
     printer->setColour(2, alw::color_red);
     printer->setColour(3, alw::color_red);
@@ -173,6 +200,47 @@ std::shared_ptr<objinf::ObjectInfoPrinter> get_info_printer() {
         printer->setTarget(get_panel_target_bitmap());
     }
     return printer;
+}
+
+std::vector<int> ground_joints(BITMAP* ground, const zul::Rect& area) {
+    struct Known {
+        const BITMAP* ground = nullptr;
+        int w = 0;
+        int h = 0;
+        zul::Rect area;
+        std::vector<int> joints;
+    };
+    static Known known;
+    if (!ground)
+        return {};
+    if (known.ground == ground && known.w == ground->w && known.h == ground->h && known.area == area)
+        return known.joints;
+    const int x1 = std::max(0, area.x1);
+    const int x2 = std::min(ground->w, area.x2);
+    const int y1 = std::max(0, area.y1);
+    const int y2 = std::min(ground->h, area.y2);
+    // Each row's mean brightness (the three channels' sum) across the area.
+    std::vector<long> light;
+    for (int y = y1; y < y2; ++y) {
+        long sum = 0;
+        for (int x = x1; x < x2; ++x) {
+            const int rgb = alw::colour_rgb(getpixel(ground, x, y));
+            sum += ((rgb >> 16) & 0xff) + ((rgb >> 8) & 0xff) + (rgb & 0xff);
+        }
+        light.push_back(x2 > x1 ? sum / (x2 - x1) : 0);
+    }
+    std::vector<int> joints;
+    if (!light.empty()) {
+        std::vector<long> sorted = light;
+        std::nth_element(sorted.begin(), sorted.begin() + static_cast<long>(sorted.size() / 2), sorted.end());
+        const long usual = sorted[sorted.size() / 2];
+        // A joint is a dark line across the wood, well below the grain's darkest rows.
+        for (std::size_t i = 0; i < light.size(); ++i)
+            if (light[i] * 10 < usual * 7)
+                joints.push_back(y1 + static_cast<int>(i));
+    }
+    known = Known{ground, ground->w, ground->h, area, joints};
+    return joints;
 }
 
 void show_site_info(StaticMapObj* site) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "alw/allegro_fwd.h"
+#include "zul/geometry.h"
 
 class InfoTable;
 struct InfoRow;
@@ -41,10 +42,17 @@ public:
     void setFont(int kind, alw::Font* font, int lineStep) { fonts_[kind] = {font, lineStep}; }
     void setDefaultColour(int colour) { defaultColour_ = colour; }
     void setTarget(BITMAP* target) { target_ = target; }
+    // Every table closed up (its empty rows and group spacing left out), long or short, so
+    // that a description keeps one look whatever its length.
+    void setClosedUp(bool closedUp) { closedUp_ = closedUp; }
+    // Pixel rows of the target (ascending) that no row's ink may cross: the dark joints of the
+    // ground under the text. A row that would cross one moves down below it.
+    void setJoints(std::vector<int> rows) { joints_ = std::move(rows); }
 
     // The rows from the top, labels at labelX, values ending at valueX. A table longer than
-    // the room down to the bottom closes up its empty rows and group spacing; rows that still
-    // do not fit are left out, the last one shown replaced by "...".
+    // the room down to the bottom (every table, when closed up) closes up its empty rows and
+    // group spacing; rows that still do not fit are left out, the last one shown replaced by
+    // "...".
     void print(const InfoTable& table) const;
     // Where the printed rows end: the bottom of the last row print shows (the top for a table
     // that shows none).
@@ -55,6 +63,8 @@ private:
     std::vector<int> rowTops(const std::vector<InfoRow>& rows, bool compact) const;
     // The tops print uses: compact when the table would not fit above the bottom.
     std::vector<int> printedTops(const std::vector<InfoRow>& rows) const;
+    // The first top from y on where a line of the font keeps its ink off the joints.
+    int clearOfJoints(int y, const alw::Font* font) const;
 
     BITMAP* target_;
     alw::Font* font_;
@@ -64,6 +74,10 @@ private:
     int lineStep_;
     int bottom_;
     int defaultColour_;
+    bool closedUp_ = false;
+    std::vector<int> joints_;
+    // Each font's ink band within its line, measured once.
+    mutable std::map<const alw::Font*, zul::Rect> inkBands_;
     std::map<int, int> colours_;
     std::map<int, std::pair<alw::Font*, int>> fonts_;
 };
@@ -84,6 +98,11 @@ std::shared_ptr<objinf::ObjectInfoPrinter> make_info_panel_printer();
 // The panel's printer, made on first use and again whenever the game's console font or layout
 // is another than the one it was made with.
 std::shared_ptr<objinf::ObjectInfoPrinter> get_info_printer();
+
+// The rows of the ground picture (drawn at (0, 0)) inside the area that are much darker than
+// the rest of it, ascending: the joints between the planks of the wood the panel is printed
+// on. Remembered for the last picture and area asked.
+std::vector<int> ground_joints(BITMAP* ground, const zul::Rect& area);
 
 // The site's full description, or only its owner line for a site of a player who is no ally
 // of the current player when the site keeps its details to itself. Nothing for null.

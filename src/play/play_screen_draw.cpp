@@ -117,10 +117,13 @@ void draw_turn_number() {
     }
 }
 
-void draw_info_panel() {
+void draw_info_panel(BITMAP* ground) {
     const std::shared_ptr<objinf::ObjectInfoPrinter> printer = get_info_printer();
-    if (!printer || end_turn_dialog_open)
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    if (!printer || !layout || end_turn_dialog_open)
         return;
+    const zul::Point& at = layout->infoPos;
+    printer->setJoints(ground_joints(ground, zul::Rect(at.x, at.y, at.x + layout->infoSize.x, at.y + layout->infoSize.y)));
     if (info_panel) {
         printer->print(*info_panel);
         return;

@@ -45,7 +45,9 @@ void release_play_screen_pictures();
 // The "gfx" object drawn masked as status icon (1, 2, ...) of a stack slot (0 to 19).
 void draw_stack_icon(int slot, int icon, const std::string& name);
 void draw_selected_stack();
-void draw_info_panel();
+// The description on show, or the selected army's, in the information panel; its rows keep off
+// the dark joints of the ground picture under the panel (drawn at (0, 0); none without one).
+void draw_info_panel(BITMAP* ground = nullptr);
 // The status line below the map: the player's mana, gold, castles and units with the incomes
 // and upkeeps; a number wider than its item's room pushes the items after it along.
 void draw_player_status();

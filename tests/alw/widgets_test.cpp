@@ -118,9 +118,12 @@ TEST_F(WidgetsTest, PagedTextOfTenLinesAtFourPerPageTurnsToPageThreeOfThree) {
     frames(2);
     auto* label = dynamic_cast<alw::Label*>(dialog->findComponent("PageLabel"));
     auto* next = dynamic_cast<alw::ButtonBase*>(dialog->findComponent(paged->nextPageName()));
+    auto* prev = dialog->findComponent(paged->prevPageName());
     ASSERT_NE(label, nullptr);
     ASSERT_NE(next, nullptr);
+    ASSERT_NE(prev, nullptr);
     EXPECT_EQ(label->getText(), "Page 1 of 3");
+    EXPECT_FALSE(prev->isEnabled()) << "no page before the first";
     EXPECT_EQ(next->y, 40 + page + 15);
     clickOn(next);
     EXPECT_EQ(label->getText(), "Page 2 of 3");
@@ -130,8 +133,6 @@ TEST_F(WidgetsTest, PagedTextOfTenLinesAtFourPerPageTurnsToPageThreeOfThree) {
     EXPECT_FALSE(next->isEnabled()) << "no page after the last";
     clickOn(next);
     EXPECT_EQ(paged->getPageNumber(), 3);
-    auto* prev = dialog->findComponent(paged->prevPageName());
-    ASSERT_NE(prev, nullptr);
     EXPECT_TRUE(prev->isEnabled());
 }
 
