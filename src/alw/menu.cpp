@@ -64,9 +64,9 @@ void draw_skin(BITMAP* canvas, int x, int y, int w, int h) {
         drawn.background = true;
         tell_drawn_picture(drawn);
         stretch_sprite(canvas, skin.get(), x, y, w, h);
-    }
-    else if (w > 0 && h > 0)
+    } else if (w > 0 && h > 0) {
         rectfill(canvas, x, y, x + w - 1, y + h - 1, gui_bg_color);
+    }
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ protected:
         ASSERT_FALSE(armies.empty());
         army_ = armies.front();
         center_map_view_on(army_->getPosition());
-        armyCell_ = zul::make_rect(map_cell_to_screen(army_->getPosition().x, army_->getPosition().y).x,
-                                   map_cell_to_screen(army_->getPosition().x, army_->getPosition().y).y, 40, 40);
+        const zul::Point at = map_cell_to_screen(army_->getPosition().x, army_->getPosition().y);
+        armyCell_ = zul::make_rect(at.x, at.y, 40, 40);
     }
     // The first of a hundred frames that shows the text, uncovered; an empty one when none does.
     CapturedFrame frameWith(const std::string& wanted) {
@@ -124,8 +124,8 @@ TEST_P(MapPicturesLayout, AnObjectivesCaptionBesideAnArmy) {
     int marker = -1;
     {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        marker = post_objective_marker_event(army_->getPosition() + zul::Point(0, 1), "Hold the ford\n[Expires in 3 turns]",
-                                             0);
+        marker = post_objective_marker_event(army_->getPosition() + zul::Point(0, 1),
+                                             "Hold the ford\n[Expires in 3 turns]", 0);
     }
     ASSERT_NE(-1, marker);
     const CapturedFrame shot = frameWith("[Expires in 3 turns]");
