@@ -94,6 +94,35 @@ void draw_bitmap(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, 
     draw_face(source, destination, x, y, alpha, opacity);
 }
 
+void draw_ground(BITMAP* source, BITMAP* destination, int x, int y) {
+    if (!source || !destination)
+        return;
+    tell_drawn_ground(source, destination, x, y, PictureBlend::Masked);
+    draw_face(source, destination, x, y, false, -1);
+}
+
+void copy_part(BITMAP* source, BITMAP* destination, const zul::Rect& part, int x, int y, bool background) {
+    if (!source || !destination)
+        return;
+    // The part cut to the source, its place moved with its corner.
+    const int sx = std::max(part.x1, 0);
+    const int sy = std::max(part.y1, 0);
+    const int w = std::min(part.x2, source->w) - sx;
+    const int h = std::min(part.y2, source->h) - sy;
+    if (w <= 0 || h <= 0)
+        return;
+    const int dx = x + sx - part.x1;
+    const int dy = y + sy - part.y1;
+    DrawnPicture drawn;
+    drawn.destination = destination;
+    drawn.box = zul::Rect(dx, dy, dx + w, dy + h);
+    drawn.source = source;
+    drawn.from = zul::Point(sx, sy);
+    drawn.background = background;
+    tell_drawn_picture(drawn);
+    blit(source, destination, sx, sy, dx, dy, w, h);
+}
+
 void draw_face(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, int opacity) {
     if (!source || !destination)
         return;

@@ -5,6 +5,7 @@
 #define ALW_DRAW_BITMAP_H
 
 #include "alw/allegro_fwd.h"
+#include "zul/geometry.h"
 
 namespace alw {
 
@@ -18,6 +19,14 @@ void draw_bitmap(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, 
 // draw_bitmap without telling the draw watcher of the picture: for the face of a widget, which
 // the watcher hears of as the widget itself (a button's).
 void draw_face(BITMAP* source, BITMAP* destination, int x, int y, bool alpha, int opacity);
+// draw_bitmap masked (alpha off, no opacity), told as the ground of the destination: a map's
+// terrain tile, a battle field's tile or wall, under the figures that stand on them.
+void draw_ground(BITMAP* source, BITMAP* destination, int x, int y);
+// Allegro's blit of the source's part (cut to the source) to (x, y) of the destination, told
+// as that part drawn solid, so that a watcher brings along what was drawn on the source there
+// (a map's window copied to the screen); as the ground of the destination when asked (the map
+// view under the texts drawn over it).
+void copy_part(BITMAP* source, BITMAP* destination, const zul::Rect& part, int x, int y, bool background = false);
 // A 32-bit copy of the source whose alpha channel is lowered by 255 - opacity, as draw_bitmap
 // draws it with alpha on and that opacity (drawn with alpha on and no opacity, it shows the
 // same); the caller owns it. Null for a null source or when it cannot be made.

@@ -13,6 +13,20 @@ std::atomic<unsigned> g_watcher_serial{0};
 thread_local const DialogComponent* t_drawing = nullptr;
 thread_local int t_quiet = 0;
 
+// The whole source drawn at (x, y).
+void tell_whole(BITMAP* source, BITMAP* destination, int x, int y, PictureBlend blend, int opacity, bool background) {
+    if (g_watcher.load() == nullptr || !source || !destination)
+        return;
+    DrawnPicture drawn;
+    drawn.destination = destination;
+    drawn.box = zul::Rect(x, y, x + source->w, y + source->h);
+    drawn.source = source;
+    drawn.blend = blend;
+    drawn.opacity = opacity;
+    drawn.background = background;
+    tell_drawn_picture(drawn);
+}
+
 }  // namespace
 
 DrawWatcher* set_draw_watcher(DrawWatcher* watcher) {
@@ -42,15 +56,11 @@ void tell_drawn_cover(const zul::Rect& box) {
 }
 
 void tell_drawn_picture(BITMAP* source, BITMAP* destination, int x, int y, PictureBlend blend, int opacity) {
-    if (g_watcher.load() == nullptr || !source || !destination)
-        return;
-    DrawnPicture drawn;
-    drawn.destination = destination;
-    drawn.box = zul::Rect(x, y, x + source->w, y + source->h);
-    drawn.source = source;
-    drawn.blend = blend;
-    drawn.opacity = opacity;
-    tell_drawn_picture(drawn);
+    tell_whole(source, destination, x, y, blend, opacity, false);
+}
+
+void tell_drawn_ground(BITMAP* source, BITMAP* destination, int x, int y, PictureBlend blend) {
+    tell_whole(source, destination, x, y, blend, -1, true);
 }
 
 void tell_drawn_picture(const DrawnPicture& picture) {

@@ -6,7 +6,11 @@
 // (drawing_component). It also tells of the pictures drawn through its routines (draw_bitmap,
 // a sprite's frame, the pictures put on the back buffer, a menu's tick), on any picture, so
 // that a watcher can tell a text from the icon beside it and follow a picture composed off the
-// screen (a sheet with its texts and icons) to where it is shown. The program installs no
+// screen (a sheet with its texts and icons) to where it is shown. A picture drawn by Allegro's
+// own calls is told beside the call; a ground (a map's terrain under its units) is told as one,
+// so that the watcher does not take it for a figure. Left untold: the copy of the back buffer
+// to the screen, the pointer, and the copies that make a picture before anything is drawn on
+// it (a scaled or converted copy, a button's face). The program installs no
 // watcher and pays one atomic load per text, picture or widget; the tests' layout and contrast
 // checks install one.
 //
@@ -61,6 +65,10 @@ struct DrawnPicture {
     PictureBlend blend = PictureBlend::Opaque;
     // -1 solid, else 0 (invisible) to 255.
     int opacity = -1;
+    // The ground of what it is drawn on (a map's terrain, a battle field's tiles, a menu's
+    // skin): never a figure standing on it, whatever pixels it leaves out. Null source: the
+    // whole box is covered.
+    bool background = false;
 };
 
 class DrawWatcher {
@@ -94,6 +102,8 @@ void tell_drawn_cover(const zul::Rect& box);
 // The whole source drawn with its top-left corner at (x, y), solid or at the opacity.
 void tell_drawn_picture(BITMAP* source, BITMAP* destination, int x, int y, PictureBlend blend, int opacity = -1);
 void tell_drawn_picture(const DrawnPicture& picture);
+// The whole source drawn at (x, y) as the ground of the destination (DrawnPicture::background).
+void tell_drawn_ground(BITMAP* source, BITMAP* destination, int x, int y, PictureBlend blend);
 // A shape drawn with lines over the box.
 void tell_drawn_mark(BITMAP* destination, const zul::Rect& box);
 void tell_renewed_picture(const BITMAP* picture);

@@ -56,10 +56,17 @@ BITMAP* menu_canvas() {
 // colour.
 void draw_skin(BITMAP* canvas, int x, int y, int w, int h) {
     albitmap skin(ResourceManager::getInstance()->getBitmapCopy("gui/dialogs", "dialog250x150"));
-    if (!skin.empty())
+    if (!skin.empty()) {
+        // The menu's ground, over its whole box.
+        DrawnPicture drawn;
+        drawn.destination = canvas;
+        drawn.box = zul::Rect(x, y, x + w, y + h);
+        drawn.background = true;
+        tell_drawn_picture(drawn);
         stretch_sprite(canvas, skin.get(), x, y, w, h);
-    else if (w > 0 && h > 0)
+    } else if (w > 0 && h > 0) {
         rectfill(canvas, x, y, x + w - 1, y + h - 1, gui_bg_color);
+    }
 }
 
 // A disabled item's text: the grey of the skin under it, moved just far enough towards black

@@ -11,6 +11,7 @@
 #include "alw/bitmap.h"
 #include "alw/double_buffer.h"
 #include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "alw/font.h"
 #include "app/application.h"
 #include "app/common/army_move.h"
@@ -142,9 +143,10 @@ const std::shared_ptr<alw::albitmap>& siege_tile(std::int32_t index) {
     return siege_pictures[static_cast<std::size_t>(index)];
 }
 
+// The field's tiles and walls are its ground, under the fighters.
 void draw_tile(BITMAP* target, const std::shared_ptr<alw::albitmap>& tile, int x, int y) {
     if (tile && !tile->empty())
-        draw_sprite(target, tile->get(), x, y);
+        alw::draw_ground(tile->get(), target, x, y);
 }
 
 }  // namespace
@@ -254,6 +256,8 @@ void ShellBattleScreenService::drawBackground(const battle::Battle& battle) {
     if (!battle.fieldPicture || battle.fieldPicture->empty())
         return;
     BITMAP* field = battle.fieldPicture->get();
+    // Painted whole anew: nothing of the battle before stays on it.
+    alw::tell_renewed_picture(field);
     const battle::StaticDefenses& defenses = battle.defenses;
     std::shared_ptr<alw::albitmap> ground =
         defenses.onWater ? qvx::pictures().getResourcePicture("terrain_v1", "water-009") : siege_tile(0);
@@ -295,7 +299,8 @@ void ShellBattleScreenService::composeField(const battle::Battle& battle) {
     if (shutdown_requested() || !battle_view_buffer)
         return;
     if (battle.fieldPicture && !battle.fieldPicture->empty())
-        blit(battle.fieldPicture->get(), battle_view_buffer->get(), 0, 0, 0, 0, kFieldWidth, kFieldHeight);
+        alw::copy_part(battle.fieldPicture->get(), battle_view_buffer->get(),
+                       zul::Rect(0, 0, kFieldWidth, kFieldHeight), 0, 0);
     compose_battle_units(battle, *canvas_, pictures_);
 }
 

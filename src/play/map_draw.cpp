@@ -18,6 +18,7 @@
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
 #include "alw/draw_bitmap.h"
+#include "alw/drawn_text.h"
 #include "alw/frame_pictures.h"
 #include "alw/font.h"
 #include "alw/resource_manager.h"
@@ -352,6 +353,8 @@ void draw_map_view() {
     BITMAP* back = alw::DoubleBuffer::getBuffer();
     pictures().refresh();
     BITMAP* target = map_view_buffer->get();
+    // Painted whole anew, every cell and the spare ones: nothing of the frame before stays.
+    alw::tell_renewed_picture(target);
     const zul::Point cells = visible_cells();
     const bool dark = current_player != nullptr && current_player->getSide() == kDarkSide;
     BITMAP* darkLand = fallback_tile(kDarkLandTile);
@@ -368,7 +371,7 @@ void draw_map_view() {
                 continue;
             }
             if (BITMAP* terrain = pictures().terrain(cell->terrain_code)) {
-                alw::draw_bitmap(terrain, target, px, py, false, -1);
+                alw::draw_ground(terrain, target, px, py);
             } else {
                 rectfill(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, makecol(0, 0, 0));
                 report_missing("%1% tile resource not found at %2% ", cell->terrain_code, *cell);
@@ -376,7 +379,7 @@ void draw_map_view() {
             if (show_grid)
                 rect(target, px, py, px + kMapCellPixels, py + kMapCellPixels, alw::color_dark_green);
             if (dark && cell->third_code != 0 && darkLand != nullptr)
-                alw::draw_bitmap(darkLand, target, px, py, false, -1);
+                alw::draw_ground(darkLand, target, px, py);
             if (cell->overlay_code != 0)
                 draw_map_object(cell->getStaticObject(), *cell, px, py);
             if (!cell->army_picture.empty())
@@ -395,8 +398,11 @@ void draw_map_view() {
             alw::fill_translucent(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, black,
                                   kFogOpacity);
         }
-    blit(target, back, map_view_pixel_x, map_view_pixel_y, layout->mapPos.x, layout->mapPos.y,
-         cells.x * kMapCellPixels, cells.y * kMapCellPixels);
+    // The view's window on the screen, told as the ground of what is drawn over the map.
+    alw::copy_part(target, back,
+                   zul::make_rect(map_view_pixel_x, map_view_pixel_y, cells.x * kMapCellPixels,
+                                  cells.y * kMapCellPixels),
+                   layout->mapPos.x, layout->mapPos.y, true);
     // The path's costs go straight onto the screen, kept to the view, where they are read.
     int clipX1 = 0;
     int clipY1 = 0;
@@ -498,7 +504,7 @@ void draw_minimap_view() {
     if (!layout || back == nullptr)
         return;
     const zul::Point& at = layout->minimapPos;
-    blit(minimap_bitmap, back, 0, 0, at.x, at.y, minimap_bitmap->w, minimap_bitmap->h);
+    alw::copy_part(minimap_bitmap, back, zul::Rect(0, 0, minimap_bitmap->w, minimap_bitmap->h), at.x, at.y);
     const float sx = static_cast<float>(layout->minimapSize.x) / static_cast<float>(map_width);
     const float sy = static_cast<float>(layout->minimapSize.y) / static_cast<float>(map_height);
     const zul::Point cells = visible_cells();

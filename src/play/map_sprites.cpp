@@ -27,6 +27,9 @@ constexpr int kCell = 40;
 constexpr int kMapSpriteLayer = 200000;
 constexpr int kPulseFrames = 20;
 constexpr int kPulseStillFrames = 10;
+// A caption's box stands over the map's units and sites: nearly opaque, so that they do not show
+// through its text (at half they did).
+constexpr int kCaptionOpacity = 200;
 
 bool ends_with_tga(const std::string& file) {
     if (file.size() < 4)
@@ -193,6 +196,7 @@ bool MapPosSpriteEvent::isVisible() const {
 unsigned MapPosSpriteEvent::setText(const std::string& text, int width, int colour, int background) {
     auto* caption = new MapCaptionEvent(0.0f, 0.0f, width, text, get_font_sylfaen15(), colour, background, -1, 0, 0,
                                         colour);
+    caption->setOpacity(kCaptionOpacity);
     const zul::Point at = caption_place(static_cast<int>(x_), static_cast<int>(y_), frameSize(), caption);
     caption->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
     remove_display_event(captionId_);

@@ -111,7 +111,7 @@ void EditHutDialog::drawBody() {
     if (type == kWolfPackType) {
         if (kWolfPackPicture < static_cast<int>(unit_pictures.size()) && unit_pictures[kWolfPackPicture] &&
             !unit_pictures[kWolfPackPicture]->empty())
-            draw_sprite(canvas, unit_pictures[kWolfPackPicture]->get(), x, y);
+            alw::draw_bitmap(unit_pictures[kWolfPackPicture]->get(), canvas, x, y, false, -1);
         return;
     }
     const UnitTemplate* record = type > 0 ? unit_template_record(type) : nullptr;

@@ -3,7 +3,7 @@
 // door. The field with its panels, round line and help lines is checked as first shown, and
 // again while a strike waits for the player with its message lines. The battle screen draws
 // and shows its pictures itself, outside the scene's frames: each is captured from its start
-// to the moment the player sees it.
+// to the moment the player sees it, with the field's tiles and walls under its fighters.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -114,6 +114,19 @@ TEST_P(BattleScreenLayout, TheFieldAndAWaitingStrike) {
     EXPECT_TRUE(shows(field, "Player 1"));
     EXPECT_TRUE(shows(field, "Player 2"));
     EXPECT_GT(strike.texts.size(), field.texts.size());
+    // The checks saw the field's pictures: its tiles and the castle's walls as its ground, and a
+    // figure for each fighter.
+    const zul::Rect place = zul::make_rect(120, 100, 400, 280);
+    int tiles = 0;
+    int figures = 0;
+    for (const qvtest::CapturedPicture& picture : field.pictures) {
+        if (!qvtest::contains(place, picture.box))
+            continue;
+        tiles += !picture.figure && picture.box.getWidth() == 40 && picture.box.getHeight() == 40;
+        figures += picture.figure;
+    }
+    EXPECT_GE(tiles, 70) << "the field's ground tiles";
+    EXPECT_GE(figures, 2) << "the fighters";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, BattleScreenLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),

@@ -117,10 +117,15 @@ struct CapturedPicture {
     zul::Rect shape;
     // Some of its pixels let what lies under them show (the mask colour, a transparent alpha):
     // an icon, a figure, a marker or a mark drawn with lines. Else it is a ground: a board, a
-    // plate, a tile, a sheet.
+    // plate, a tile, a sheet, and any picture told as the ground of what it is drawn on (a
+    // map's terrain, a battle field's walls).
     bool figure = false;
     // -1 solid, else 0 (invisible) to 255.
     int opacity = -1;
+    // Drawn on a picture that was shown as the ground of the screen's place (the map view's
+    // picture): a unit or site of the map, where the player's path and marks go, not an icon
+    // laid out beside a text.
+    bool scenery = false;
     int widget = -1;  // index into CapturedFrame::widgets, -1 when drawn outside a widget
     int order = 0;
 };
@@ -287,8 +292,11 @@ public:
         CapturedPicture picture;
         picture.box = drawn.box;
         const Shape shape = shapeOf(drawn);
-        picture.shape = shape.landed;
-        picture.figure = shape.figure;
+        // Only what lands inside the destination's clipping rectangle is drawn.
+        picture.shape = overlap(shape.landed, clipOf(drawn.destination));
+        if (empty(picture.shape))
+            picture.shape = zul::Rect();
+        picture.figure = shape.figure && !drawn.background;
         picture.opacity = drawn.opacity;
         // What was drawn on the source, cut to the part drawn and moved to where it lies.
         const zul::Point by(drawn.box.x1 - drawn.from.x, drawn.box.y1 - drawn.from.y);
@@ -301,6 +309,13 @@ public:
                 zul::Rect& box = item.isText ? item.text.box : item.picture.box;
                 if (!intersects(box, part))
                     continue;
+                // A picture shows no further than the part drawn (a unit at the map window's
+                // edge is cut there).
+                if (!item.isText) {
+                    item.picture.shape = overlap(item.picture.shape, part);
+                    if (empty(item.picture.shape))
+                        continue;
+                }
                 box.move(by.x, by.y);
                 item.picture.shape.move(by.x, by.y);
                 brought.push_back(item);
@@ -331,6 +346,7 @@ public:
             } else {
                 item.picture.widget = widget;
                 item.picture.order = order_++;
+                item.picture.scenery = drawn.background;
                 current_.pictures.push_back(item.picture);
             }
         }
@@ -372,9 +388,17 @@ private:
         }
     };
 
+    // The rectangle the picture's drawing reaches: its clipping rectangle, or all of it.
+    static zul::Rect clipOf(const BITMAP* destination) {
+        if (destination->clip)
+            return zul::Rect(destination->cl, destination->ct, destination->cr, destination->cb);
+        return zul::Rect(0, 0, destination->w, destination->h);
+    }
+
     // Where the part drawn lands: the box of its pixels that are drawn (not the mask colour, an
-    // alpha of at least a half), and whether some pixel of it is left out. A mark lands whole
-    // and is a figure. Kept for the frame: the tiles of a map are the same few pictures.
+    // alpha of at least a half), and whether some pixel of it is left out. A mark, and a
+    // picture told without its source (a stretched skin), land whole; a mark is a figure. Kept
+    // for the frame: the tiles of a map are the same few pictures.
     Shape shapeOf(const alw::DrawnPicture& drawn) {
         if (!drawn.source || drawn.blend == alw::PictureBlend::Mark) {
             Shape mark;

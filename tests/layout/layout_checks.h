@@ -11,7 +11,8 @@
 // - a text that stands out from what is behind it by less than 4.5:1 (measured on the frame);
 // - a picture drawn over a text, and a text drawn across a figure (an icon, a marker, a unit's
 //   picture) unless it lies wholly on it (a caption on its plate); a figure and a text side by
-//   side with less than two pixels between them.
+//   side with less than two pixels between them. A ringed text drawn over the map view may
+//   cross the map's units and sites.
 // Texts and widgets that a later board or an open menu covers are left out.
 #ifndef QV_TESTS_LAYOUT_LAYOUT_CHECKS_H
 #define QV_TESTS_LAYOUT_LAYOUT_CHECKS_H
@@ -153,6 +154,10 @@ inline std::vector<std::string> picture_faults(const CapturedFrame& frame) {
                 continue;
             }
             if (!picture.figure || contains(picture.shape, text.ink))
+                continue;
+            // A text ringed to read over any ground (a planned path's costs) stands on the map's
+            // units and sites where the path goes.
+            if (picture.scenery && text.outline >= 0)
                 continue;
             if (hidden_between(frame, picture, text, overlap(picture.shape, grown(text.ink, 1))))
                 continue;
