@@ -68,8 +68,8 @@ public:
     TileTest terrainTest;
 };
 
-// As TerrainCondition, and a cell of the 3 x 3 square around it (itself included, off-grid
-// cells left out) passes the second test.
+// As TerrainCondition, and a cell of the 3 x 3 square around it (itself included, cells off
+// the loaded map left out) passes the second test.
 class NearTerrainCondition : public TerrainCondition {
 public:
     NearTerrainCondition(int count_, const zul::Rect& rect_, Player* owner_, TileTest test, TileTest near)
@@ -91,7 +91,7 @@ public:
 };
 
 // Some site stands on the eight cells around (wantObjects), or none does; the site on the
-// cell itself does not count. With byCategory only sites of that walk-through category count
+// cell itself and cells off the loaded map do not count. With byCategory only sites of that walk-through category count
 // (0 solid sites, 1 the ones armies walk through).
 class WithStaticMapObjectsNearby : public Condition {
 public:

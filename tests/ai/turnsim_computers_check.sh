@@ -2,9 +2,11 @@
 # qv_turnsim with computer players, one part of the check a run, so that the parts run side by
 # side and each has its own time:
 #   four_realms [ROUNDS]   four computers play ROUNDS rounds (300), one end of turn a round, and
-#                          the seeded game repeats itself byte for byte;
+#                          the seeded game repeats itself byte for byte; its castles' names as
+#                          on the other maps;
 #   map NAME [ROUNDS]      the same on another shipped map for ROUNDS rounds (100), no Error line;
-#                          the castles' names and how many differ are shown;
+#                          the castles' names and how many differ are shown, and no two
+#                          castles of one people share a name on the map's seed;
 #                          on every map what the computers took in each ten rounds up to the
 #                          fiftieth is shown, and on two_fords and border_clash they take sites
 #                          near their villages in the first ten rounds;
@@ -53,10 +55,27 @@ all_computers() {
     cmp -s "$work/$name.out" "$work/$name.again" || fail "$name: the seeded game does not repeat itself"
 }
 
+# distinct_castle_names NAME SEED: the castles are named from the name lists; on this seed no two
+# castles of a people share a name. Each castle draws its name from its people's list at random,
+# each name as likely as the others, so another seed may well give two castles one name: the
+# check holds for the seed its map plays.
+distinct_castle_names() {
+    local name=$1 seed=$2
+    grep -q '^castle names: men [0-9]* castles [0-9]* names, dwarves [0-9]* castles [0-9]* names$' "$work/$name.out" ||
+        fail "$name: no line of the castles' names"
+    sed -n 's/^castle names: men \([0-9]*\) castles \([0-9]*\) names, dwarves \([0-9]*\) castles \([0-9]*\) names$/\1 \2 \3 \4/p' \
+        "$work/$name.out" | while read -r men menNames dwarves dwarfNames; do
+        echo "$name: castles of men $men with $menNames names, of dwarves $dwarves with $dwarfNames names"
+        [ "$menNames" -eq "$men" ] || fail "$name seed $seed: two castles of men share a name"
+        [ "$dwarfNames" -eq "$dwarves" ] || fail "$name seed $seed: two castles of dwarves share a name"
+    done || exit 1
+}
+
 case $part in
 four_realms)
     rounds=${1:-300}
     all_computers four_realms "$rounds"
+    distinct_castle_names four_realms 7
     out=$work/four_realms.out
     log=$work/four_realms.log
     grep -q "^game over" "$out" && fail "four_realms: the game ended early"
@@ -69,21 +88,13 @@ four_realms)
 map)
     [ $# -ge 1 ] || fail "map: no map named"
     # Where a computer's villages stand near sites of others, it takes them in the first ten
-    # rounds: on two_fords the neutral mills beside the castles, on border_clash a site of the
-    # other side. Whether the mills of two_fords are taken that soon depends on the random
-    # world (about half the seeds); seed 5's world is one where they are.
+    # rounds: on two_fords a neutral mill near the men's castle, on border_clash a site of the
+    # other side. Whether a mill of two_fords is taken that soon depends on the random world
+    # (about half the seeds); in seed 5's world the men take the water mill by the pond at 7,4.
     seed=7
     [ "$1" = two_fords ] && seed=5
     all_computers "$1" "${2:-100}" "$seed"
-    # The castles are named from the name lists: several castles of a people, several names.
-    grep -q '^castle names: men [0-9]* castles [0-9]* names, dwarves [0-9]* castles [0-9]* names$' "$work/$1.out" ||
-        fail "$1: no line of the castles' names"
-    sed -n 's/^castle names: men \([0-9]*\) castles \([0-9]*\) names, dwarves \([0-9]*\) castles \([0-9]*\) names$/\1 \2 \3 \4/p' \
-        "$work/$1.out" | while read -r men menNames dwarves dwarfNames; do
-        echo "$1: castles of men $men with $menNames names, of dwarves $dwarves with $dwarfNames names"
-        { [ "$men" -le 1 ] || [ "$menNames" -gt 1 ]; } && { [ "$dwarves" -le 1 ] || [ "$dwarfNames" -gt 1 ]; } ||
-            fail "$1: the castles share one name"
-    done || exit 1
+    distinct_castle_names "$1" "$seed"
     case $1 in
     two_fords) taken='sites [1-9][0-9]* ([1-9][0-9]* neutral)' ;;
     border_clash) taken='sites [1-9][0-9]* ' ;;

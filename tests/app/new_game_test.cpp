@@ -354,6 +354,30 @@ TEST_F(NewGameStartTest, EveryActivePlayerStartsWithItsArmyInItsCapital) {
     }
 }
 
+// A new player who picks any of our maps and presses "Start!" plays its first slot: the map's
+// own choice there is the human's, the others computers.
+TEST_F(NewGameStartTest, OnEveryMapTheFirstSlotIsTheHumansAndAComputerPlaysAgainstIt) {
+    std::vector<std::string> maps;
+    for (const auto& entry : std::filesystem::directory_iterator("maps"))
+        if (entry.path().extension() == ".txt")
+            maps.push_back(entry.path().stem().string());
+    std::sort(maps.begin(), maps.end());
+    ASSERT_GE(maps.size(), 4u);
+    for (const std::string& map : maps) {
+        SCOPED_TRACE(map);
+        stop();
+        game::NewGameSettings record = on(map);
+        ASSERT_TRUE(game::start_new_game_world(record));
+        const Player* first = PlayerUtil::getPlayerById(1);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(first->isActive() && !first->isComputer());
+        int computers = 0;
+        for (const Player* player : Player::list)
+            computers += player != nullptr && player->isActive() && !player->isNeutral() && player->isComputer() ? 1 : 0;
+        EXPECT_GE(computers, 1);
+    }
+}
+
 // four_realms as the map page leaves it: slot 3 "None", slot 4 "Men" in team 1, plants "A lot",
 // team victory on.
 TEST_F(NewGameStartTest, TheChosenSlotsTeamsAndSettingsMakeTheGame) {

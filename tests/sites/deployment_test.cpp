@@ -99,6 +99,21 @@ protected:
                         return true;
         return false;
     }
+
+    // A condition asked of one cell and the answer it should give.
+    struct Case {
+        const char* name;
+        const ConditionBase& condition;
+        int x, y;
+        bool satisfied;
+    };
+    template <std::size_t N>
+    static void expectAnswers(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            EXPECT_EQ(c.condition.isSatisfied(cell(c.x, c.y)), c.satisfied);
+        }
+    }
 };
 
 }  // namespace
@@ -122,12 +137,6 @@ TEST_F(DeploymentTest, ConditionsOnSingleCells) {
     const WithStaticMapObjectsNearby anyAround(1, area, nullptr, true, false, 0);
     const ConditionCollection nothing(1, area, nullptr);
 
-    struct Case {
-        const char* name;
-        const ConditionBase& condition;
-        int x, y;
-        bool satisfied;
-    };
     const Case cases[] = {
         {"plains beside water", plainsByWater, 51, 51, true},
         {"plains two cells from water", plainsByWater, 52, 52, false},
@@ -146,10 +155,49 @@ TEST_F(DeploymentTest, ConditionsOnSingleCells) {
         {"an empty collection", nothing, 80, 40, true},
         {"the grid's corner", plainsByWater, 0, 0, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.condition.isSatisfied(cell(c.x, c.y)), c.satisfied);
-    }
+    expectAnswers(cases);
+}
+
+// A 16 x 12 map in the grid's top-left part: the grid's cells beyond its right and bottom
+// edges are blank (tile 0, water to the tile tests) and are no cell's neighbours. The map's own
+// water on its edge still counts; a dry map gets no mill at all.
+TEST_F(DeploymentTest, CellsOffASmallMapAreNobodysNeighbours) {
+    map_width = 16;
+    map_height = 12;
+    fill(16, 0, 99, 99, 0);
+    fill(0, 12, 15, 99, 0);
+    Village::createItemAt(16, 7, nullptr);
+    cell(16, 7).overlay_code = Village::kInOrderCode;
+
+    ConditionCollection dry = mill_conditions(15, deploy_rect, nullptr);
+    zul::srand(5);
+    EXPECT_EQ(DeployObject<Mill>(dry).state, ConditionBase::kOutOfCells);
+    EXPECT_TRUE(Mill::list.empty()) << "a mill at " << Mill::list.front()->x << "," << Mill::list.front()->y;
+
+    fill(15, 3, 15, 3, kWater);
+    const NearTerrainCondition plainsByWater(1, deploy_rect, nullptr, &MapPos::isPlains, &MapPos::isWaterTile);
+    const NearTerrainCondition hillsByPlains(1, deploy_rect, nullptr, &MapPos::isHills, &MapPos::isPlains);
+    const WithStaticMapObjectsNearby anyAround(1, deploy_rect, nullptr, true, false, 0);
+    const WithStaticMapObjectsNearby noSolidAround(1, deploy_rect, nullptr, false, true, 0);
+    const Case cases[] = {
+        {"plains on the right edge", plainsByWater, 15, 7, false},
+        {"plains on the bottom edge", plainsByWater, 7, 11, false},
+        {"plains in the map's corner", plainsByWater, 15, 11, false},
+        {"beside the map's own water on its edge", plainsByWater, 15, 4, true},
+        {"beside it from inside", plainsByWater, 14, 2, true},
+        {"a site off the map beside the edge", anyAround, 15, 7, false},
+        {"nothing solid on the map around", noSolidAround, 15, 7, true},
+    };
+    expectAnswers(cases);
+    // Hills on the edge with the map's plains beside them still take a halfling home.
+    fill(15, 8, 15, 8, kHills);
+    EXPECT_TRUE(hillsByPlains.isSatisfied(cell(15, 8)));
+
+    // The whole grid's map again: the same cells are its own.
+    map_width = map_grid_width;
+    map_height = map_grid_height;
+    EXPECT_TRUE(plainsByWater.isSatisfied(cell(15, 11)));
+    EXPECT_TRUE(anyAround.isSatisfied(cell(15, 7)));
 }
 
 TEST_F(DeploymentTest, CollectionsAskEveryMemberAndShareThemWhenCopied) {

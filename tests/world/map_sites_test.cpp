@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "sites/basic_sites.h"
 #include "army/army.h"
+#include "campaign/campaign.h"
+#include "campaign/mission_file.h"
 #include "sites/city.h"
 #include "sites/static_object_deployer.h"
 #include "support/rules_data_once.h"
@@ -25,9 +28,9 @@
 namespace qvtest {
 namespace {
 
-// The map as a new game starts it: loaded for the players of its header, then the random
-// sites placed with the settings of a new game.
-void start_game_on(const std::string& map) {
+// A game's world before its start: the map loaded for the players of its header, no army on
+// it yet.
+void load_fresh_map(const std::string& map) {
     load_rules_once();
     qvx::reset_game_state();
     zul::srand(11);
@@ -36,8 +39,35 @@ void start_game_on(const std::string& map) {
     load_map_header(in, values);
     init_all_obj_lists();
     ASSERT_TRUE(load_map(map, MapHeader(values))) << map;
+}
+
+// The map as a new game starts it: loaded, then the random sites placed with the settings of a
+// new game.
+void start_game_on(const std::string& map) {
+    ASSERT_NO_FATAL_FAILURE(load_fresh_map(map));
     qvx::GamePlaySettings::instance.reset();
     stobj::algo::StaticObjectDeployer::deployAll();
+}
+
+// The mission as the campaign starts it: its map loaded without the map's armies, the mission
+// taken (its players and settings) and started (its armies, then the random sites).
+void start_mission_on(const std::string& file) {
+    qvx::campaign::MissionFile mission = qvx::campaign::read_mission_file(file);
+    ASSERT_NO_FATAL_FAILURE(load_fresh_map(mission.campaign.map));
+    qvx::campaign::Campaign& campaign = qvx::game_campaign();
+    campaign.take(std::move(mission));
+    qvx::GamePlaySettings::instance.difficulty.difficulty = qvx::GameDifficulty::eNormal;
+    campaign.start();
+}
+
+// The files with the extension in the folder and below it, sorted.
+std::vector<std::string> shipped_files(const std::string& folder, const std::string& extension) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.path().extension() == extension)
+            files.push_back(entry.path().generic_string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 int code_at(const StaticMapObj& site) { return get_map_pos(site.x, site.y)->overlay_code; }
@@ -189,6 +219,68 @@ void expect_guarded_sites(const std::string& map) {
     expect_standing<TrainingGround>("training ground", [](const TrainingGround& t, int c) {
         return c == 154 && t.owner >= 1;
     });
+}
+
+// Whether a cell of the 3 x 3 square around (x, y) on the loaded map is water.
+bool water_beside(int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if (nx >= 0 && ny >= 0 && nx < map_width && ny < map_height && get_map_pos(nx, ny)->isWaterTile())
+                return true;
+        }
+    return false;
+}
+
+// The water mills of a game stand beside the map's own water: on every map we ship, as a new
+// game starts it, and in every mission, as the campaign starts it. A map without water (Border
+// Clash, the map of Stonegate and of the second lesson) has none. The wind mills a map places
+// need no water. Returns whether the map has water.
+bool expect_water_mills_by_water(const std::string& game, int& waterMills) {
+    SCOPED_TRACE(game);
+    bool mapWater = false;
+    for (int y = 0; y < map_height; ++y)
+        for (int x = 0; x < map_width; ++x)
+            mapWater = mapWater || get_map_pos(x, y)->isWaterTile();
+    int mills = 0;
+    for (const Mill* mill : Mill::list) {
+        if (!mill->isInUse() || mill->getTypeName() != "water mill")
+            continue;
+        ++mills;
+        EXPECT_TRUE(water_beside(mill->x, mill->y)) << "a water mill at " << mill->x << "," << mill->y;
+    }
+    if (!mapWater) {
+        EXPECT_EQ(mills, 0);
+    }
+    waterMills += mills;
+    return mapWater;
+}
+
+TEST_F(MapSitesTest, WaterMillsStandBesideTheMapsOwnWaterOnEveryMapAndMission) {
+    int waterMills = 0;
+    int dryGames = 0;
+    std::vector<std::string> maps;
+    for (const std::string& description : shipped_files("maps", ".txt"))
+        maps.push_back(description.substr(0, description.size() - 4) + ".map");
+    ASSERT_GE(maps.size(), 4u);
+    for (const std::string& map : maps) {
+        ASSERT_NO_FATAL_FAILURE(start_game_on(map));
+        dryGames += expect_water_mills_by_water(map, waterMills) ? 0 : 1;
+    }
+    int missions = 0;
+    for (const std::string& file : shipped_files("campaign", ".xml")) {
+        std::ifstream in(file, std::ios::binary);
+        std::string start(10, '\0');
+        in.read(&start[0], 10);
+        if (start != "<Campaign>")
+            continue;
+        ++missions;
+        ASSERT_NO_FATAL_FAILURE(start_mission_on(file));
+        dryGames += expect_water_mills_by_water(file, waterMills) ? 0 : 1;
+    }
+    EXPECT_GE(missions, 6);
+    EXPECT_EQ(dryGames, 3) << "on Border Clash: the free game, Stonegate and the second lesson";
+    EXPECT_GT(waterMills, 0) << "the maps with water have their mills";
 }
 
 TEST_F(MapSitesTest, TemplesPortalsTowersAndBuildingsOfEveryMap) {
