@@ -27,7 +27,7 @@
 #include "app_states/play_world.h"
 #include "army/army.h"
 #include "army/unit.h"
-#include "layout_fixture.h"
+#include "play_layout_fixture.h"
 #include "play/army_dialogs.h"
 #include "play/army_menu.h"
 #include "play/choice_dialogs.h"
@@ -61,32 +61,8 @@ namespace {
 using qvtest::CapturedFrame;
 using qvtest::ScreenSize;
 
-class PlayLayout : public qvtest::LayoutFixture {
+class PlayLayout : public qvtest::PlayScreenLayout {
 protected:
-    void SetUp() override {
-        qvtest::LayoutFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(beginning_);
-        ASSERT_TRUE(qvtest::load_play_map("maps/two_fords.map", "hh"));
-        perform(game::kStateNewGame);
-        perform(game::kStatePlayGame);
-        ASSERT_TRUE(app_->current_play_state());
-        ASSERT_TRUE(current_player);
-        settle(10);
-        // The turn's first messages fade out within seconds, drawn translucent over the map:
-        // what a frame shows of them depends on how fast the machine runs, so the screens are
-        // checked without them.
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        if (messanger)
-            messanger->clear();
-    }
-    void TearDown() override {
-        scopedScreen_.reset();
-        selected_army = nullptr;
-        qvtest::LayoutFixture::TearDown();
-    }
-
     static City* ownCastle() {
         const auto cities = PlayerUtil::getPlayerCities(current_player);
         return cities.empty() ? nullptr : cities.front();
@@ -98,30 +74,6 @@ protected:
         selected_army = armies.front();
         selected_army->selectAll();
     }
-    // The first frame that shows what is wanted, within a hundred frames; an empty one when
-    // none does.
-    CapturedFrame frameShowing(const std::function<bool(const CapturedFrame&)>& wanted) {
-        CapturedFrame found;
-        play([] {}, [&] {
-            for (int i = 0; i < 100; ++i) {
-                CapturedFrame shot = capture_.capture();
-                if (shot.width > 0 && wanted(shot)) {
-                    found = std::move(shot);
-                    return;
-                }
-            }
-        });
-        return found;
-    }
-    static const qvtest::CapturedText* shownText(const CapturedFrame& shot, const std::string& part) {
-        for (const qvtest::CapturedText& text : shot.texts)
-            if (!text.covered && text.text.find(part) != std::string::npos)
-                return &text;
-        return nullptr;
-    }
-
-    qvtest::BeginningPlayScreen beginning_;
-    std::unique_ptr<qvx::ScopedPlayScreenService> scopedScreen_;
 };
 
 TEST_P(PlayLayout, TheScreenWithAnArmySelectedAndTheBarsMenus) {
