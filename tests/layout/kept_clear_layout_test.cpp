@@ -1,6 +1,8 @@
 // Texts that grow or come late keep clear of the texts around them, at both screen sizes: the
 // win rating of players with field armies and garrisons (its armies' line, wider than a
-// player's frame, goes on in the next row inside the frame).
+// player's frame, goes on in the next row inside the frame) and the map's hover box on a site
+// by the view's right edge and in its bottom right corner (it stays in the view, off the
+// panels' texts, the owner's portrait beside it).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -87,6 +89,94 @@ TEST_P(KeptClearPlay, TheWinRatingOfPlayersWithFieldArmiesAndGarrisons) {
               for (const std::string& line : armiesLines)
                   EXPECT_NE(std::string::npos, read.find(line)) << line << "\nread: " << read;
           });
+}
+
+// The pointer on a tower of the other player in the view's last column, in the middle row and
+// in the last row: the hover box stays in the view (left of the pointer, or above it), clear of
+// the panels' texts, and the owner's portrait stands 5 pixels left of the box at its top.
+TEST_P(KeptClearPlay, TheHoverBoxOnASiteByTheViewsEdges) {
+    Player* enemy = nullptr;
+    zul::Point site(-1, -1);
+    zul::Point cells;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        enemy = Player::list.at(2);
+        enemy->setName("dwarf_large_male_a_2;Thane Owner");
+        cells = visible_cells();
+        // The free cell farthest down and right: the view's edges can come to it.
+        for (int index = -1;;) {
+            const zul::Point at = freeCell(index);
+            if (at.x < 0)
+                break;
+            if (site.x < 0 || at.x + at.y > site.x + site.y)
+                site = at;
+        }
+        ASSERT_GE(site.x, cells.x - 1);
+        ASSERT_GE(site.y, cells.y - 1);
+        ASSERT_TRUE(MageTower::createItemAt(site.x, site.y, enemy));
+        // In the viewer's sight.
+        loaded_map_cell(site.x, site.y)->visibility = 100;
+    }
+    struct Case {
+        const char* name;
+        int row;  // the site's row in the view; -1: the last
+    };
+    const Case cases[] = {{"by the right edge", cells.y / 2}, {"in the bottom right corner", -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zul::Point at;
+        zul::Rect view;
+        std::shared_ptr<alw::albitmap> portrait;
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            map_view_x = site.x - (cells.x - 1);
+            map_view_y = site.y - (c.row < 0 ? cells.y - 1 : c.row);
+            map_view_pixel_x = map_view_pixel_y = 0;
+            clamp_view_origin();
+            at = map_cell_to_screen(site.x, site.y);
+            view = get_map_view_rect();
+            portrait = enemy->getPortrait();
+        }
+        ASSERT_GE(at.x + 40, view.x2 - 1) << "the site in the view's last column";
+        if (c.row < 0) {
+            ASSERT_GE(at.y + 40, view.y2 - 1) << "the site in the view's last row";
+        }
+        // Off the map and back, so that the cell is described anew.
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        settle();
+        position_mouse(at.x + 20, at.y + 20);
+        const CapturedFrame shot =
+            frameShowing([](const CapturedFrame& f) { return shownText(f, "by Thane Owner)") != nullptr; });
+        if (shot.width == 0) {
+            const CapturedFrame last = shoot();
+            std::string texts;
+            for (const CapturedText& text : last.texts)
+                if (text.widget < 0)
+                    texts += "\n  " + text.text + " " + qvtest::describe(text.ink);
+            FAIL() << "no hover text came; the texts drawn outside widgets:" << texts;
+        }
+        check(std::string("hover box ") + c.name, shot);
+        zul::Rect box;
+        for (const auto& cover : shot.covers)
+            if (qvtest::contains(cover.second, shownText(shot, "by Thane Owner)")->box))
+                box = cover.second;
+        ASSERT_FALSE(qvtest::empty(box));
+        EXPECT_TRUE(qvtest::contains(view, box)) << qvtest::describe(box) << " leaves the view "
+                                                 << qvtest::describe(view);
+        // No text outside the view (the panels') is under the box.
+        for (const CapturedText& text : shot.texts) {
+            if (!qvtest::contains(view, text.box)) {
+                EXPECT_FALSE(qvtest::intersects(box, text.ink)) << text.text << " under the box";
+            }
+        }
+        ASSERT_TRUE(portrait);
+        bool besideTheBox = false;
+        for (const qvtest::CapturedPicture& picture : shot.pictures)
+            besideTheBox = besideTheBox || (picture.box.x2 == box.x1 - 5 && picture.box.y1 == box.y1 &&
+                                            picture.box.getWidth() == portrait->getWidth());
+        EXPECT_TRUE(besideTheBox) << "the portrait stands 5 pixels left of the box at its top";
+    }
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KeptClearPlay, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
