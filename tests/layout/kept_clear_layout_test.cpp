@@ -1,8 +1,9 @@
 // Texts that grow or come late keep clear of the texts around them, at both screen sizes: the
 // win rating of players with field armies and garrisons (its armies' line, wider than a
-// player's frame, goes on in the next row inside the frame) and the map's hover box on a site
-// by the view's right edge and in its bottom right corner (it stays in the view, off the
-// panels' texts, the owner's portrait beside it).
+// player's frame, goes on in the next row inside the frame), the map's hover box on a site by
+// the view's right edge and in its bottom right corner (it stays in the view, off the panels'
+// texts, the owner's portrait beside it) and the profile's failed Check with the pointer
+// resting on Check (its tooltip off the status's new lines).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,8 +12,11 @@
 #include <vector>
 
 #include "alw/font.h"
+#include "alw/text_input.h"
 #include "app/application.h"
 #include "app/game_fonts.h"
+#include "app/game_states.h"
+#include "app/profile_state.h"
 #include "app_states/play_world.h"
 #include "army/army.h"
 #include "play_layout_fixture.h"
@@ -21,6 +25,7 @@
 #include "play/play_state.h"
 #include "play/standing_dialogs.h"
 #include "sites/towers.h"
+#include "support/unused_web_host.h"
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
@@ -31,6 +36,17 @@ namespace {
 using qvtest::CapturedFrame;
 using qvtest::CapturedText;
 using qvtest::ScreenSize;
+
+// The first frame, within a hundred, that shows a text (not covered) holding the words; an empty
+// frame when none does. Run on the player's thread.
+CapturedFrame frame_showing(qvtest::FrameCapture& capture, const std::string& words) {
+    for (int i = 0; i < 100; ++i) {
+        CapturedFrame shot = capture.capture();
+        if (qvtest::shown_text(shot, words))
+            return shot;
+    }
+    return CapturedFrame();
+}
 
 // two_fords with both slots human, on the play screen.
 class KeptClearPlay : public qvtest::PlayScreenLayout {
@@ -179,7 +195,78 @@ TEST_P(KeptClearPlay, TheHoverBoxOnASiteByTheViewsEdges) {
     position_mouse(SCREEN_W - 2, SCREEN_H - 2);
 }
 
+// The menus with the web service out of reach: its host a port this process holds bound and
+// never listens on.
+class KeptClearMenu : public qvtest::LayoutFixture {
+protected:
+    void prepare() override {
+        qvtest::LayoutFixture::prepare();
+        folder_.write("config/config.ini",
+                      "QVBS_HOST = " + qvtest::unused_web_host() + "\n" + folder_.read("config/config.ini"));
+    }
+};
+
+// A name typed, the pointer resting on Check, Check pressed: the status under the portrait
+// tells the failure in lines the tooltip, shown before they came, does not cover.
+TEST_P(KeptClearMenu, TheProfilesFailedCheckWithThePointerOnCheck) {
+    enter(app_->createProfileState());
+    settle();
+    game::ProfileDialog* board = nullptr;
+    zul::Rect button;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        board = ui_->last<game::ProfileDialog>();
+        ASSERT_TRUE(board);
+        auto* name = dynamic_cast<alw::TextInputProc*>(board->findComponent("Name"));
+        ASSERT_TRUE(name);
+        name->setText("Aldric");
+        board->validateName("Aldric");
+        alw::DialogComponent* found = board->findComponent("Check");
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(found->isEnabled());
+        button = found->getRect();
+    }
+    const std::string tip = "Check name availability on Vediru Zevovu.";
+    position_mouse((button.x1 + button.x2) / 2, (button.y1 + button.y2) / 2);
+    const std::string status = "Failed to check status on Vediru Zevovu... Try later.";
+    play([] {}, [&] {
+        ASSERT_GT(frame_showing(capture_, tip).width, 0) << "no tooltip came";
+        capture_.inFrame([&] { board->checkName(); });
+        // The status's lines as drawn (under the tooltip or not), and the tooltip's box.
+        CapturedFrame shot;
+        std::vector<const CapturedText*> lines;
+        std::string read;
+        zul::Rect tipBox;
+        for (int i = 0; i < 100 && !(read == status && !qvtest::empty(tipBox)); ++i) {
+            shot = capture_.capture();
+            lines.clear();
+            read.clear();
+            tipBox = zul::Rect();
+            for (const CapturedText& text : shot.texts) {
+                if (text.widget >= 0 && text.text.size() > 1 && status.find(text.text) != std::string::npos) {
+                    lines.push_back(&text);
+                    read += (read.empty() ? "" : " ") + text.text;
+                }
+                if (text.widget < 0 && text.text == tip)
+                    for (const auto& cover : shot.covers)
+                        if (qvtest::contains(cover.second, text.box))
+                            tipBox = cover.second;
+            }
+        }
+        ASSERT_EQ(status, read) << "the failure was not told";
+        ASSERT_FALSE(qvtest::empty(tipBox)) << "the tooltip went";
+        check("profile: check failed under the pointer", shot);
+        for (const CapturedText* line : lines)
+            EXPECT_FALSE(qvtest::intersects(tipBox, line->box))
+                << "\"" << line->text << "\" " << qvtest::describe(line->box) << " under the tooltip "
+                << qvtest::describe(tipBox);
+    });
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, KeptClearPlay, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, KeptClearMenu, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 
 }  // namespace
