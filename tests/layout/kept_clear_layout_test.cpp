@@ -2,8 +2,9 @@
 // win rating of players with field armies and garrisons (its armies' line, wider than a
 // player's frame, goes on in the next row inside the frame), the map's hover box on a site by
 // the view's right edge and in its bottom right corner (it stays in the view, off the panels'
-// texts, the owner's portrait beside it) and the profile's failed Check with the pointer
-// resting on Check (its tooltip off the status's new lines).
+// texts, the owner's portrait beside it), the profile's failed Check with the pointer resting
+// on Check (its tooltip off the status's new lines) and a network game's save told just before
+// the main menu came (right of the build text, not on it).
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +20,7 @@
 #include "app/profile_state.h"
 #include "app_states/play_world.h"
 #include "army/army.h"
+#include "bserver/curl_request.h"
 #include "play_layout_fixture.h"
 #include "play/map_cursor.h"
 #include "play/map_view.h"
@@ -262,6 +264,47 @@ TEST_P(KeptClearMenu, TheProfilesFailedCheckWithThePointerOnCheck) {
                 << qvtest::describe(tipBox);
     });
     position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+}
+
+// The server's answer to a network game's save is told on the screen the turn ended on, and
+// read over the main menu that follows: it stands right of the menu's build text.
+TEST_P(KeptClearMenu, TheNetworkSavesMessageOnTheMainMenu) {
+    enter(app_->createProfileState());
+    settle();
+    bserver::CurlResult saved(0);
+    saved.httpCode = 200;
+    saved.success = true;
+    const std::string message = server_save_message(saved);
+    ASSERT_EQ("Game successfully saved to battle server...", message);
+    show_popup_text(message);
+    settle();
+    enter(app_->createGameMenuState());
+    settle();
+    CapturedFrame shot;
+    play([] {}, [&] { shot = frame_showing(capture_, "battle server..."); });
+    ASSERT_GT(shot.width, 0) << "the message did not show";
+    check("main menu: network save told", shot);
+    zul::Rect build;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        build = game::shown_build_text_box();
+    }
+    ASSERT_FALSE(qvtest::empty(build));
+    // Every line of the message, exact, and its box's frame (3 pixels round the box) 10 pixels
+    // or more right of the build text's, as a message told on the menu stands.
+    std::string read;
+    for (const CapturedText& text : shot.texts)
+        if (!text.covered && text.widget < 0 && message.find(text.text) != std::string::npos) {
+            read += (read.empty() ? "" : " ") + text.text;
+            for (const auto& cover : shot.covers) {
+                if (qvtest::contains(cover.second, text.box)) {
+                    EXPECT_GE(cover.second.x1 - 3, build.x2 + 10)
+                        << text.text << " in " << qvtest::describe(cover.second) << ", the build text in "
+                        << qvtest::describe(build);
+                }
+            }
+        }
+    EXPECT_EQ(message, read);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, KeptClearPlay, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
