@@ -173,6 +173,20 @@ PopUpEvent* PopUpEvent::showText(const zul::Point& at, const std::string& text, 
     return this;
 }
 
+zul::Rect PopUpEvent::textBox() const {
+    const auto* shown = dynamic_cast<const alw::TextEvent*>(find_display_event(textId_));
+    if (!shown)
+        return zul::Rect();
+    const int x = static_cast<int>(shown->getX());
+    const int y = static_cast<int>(shown->getY());
+    return zul::Rect(x, y, x + shown->getSize().x, y + shown->getSize().y);
+}
+
+void PopUpEvent::moveText(const zul::Point& at) {
+    if (auto* shown = find_display_event(textId_))
+        shown->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
+}
+
 void PopUpEvent::attach(alw::DisplayEvent* event, unsigned& id, bool clearFirst) {
     if (clearFirst)
         clearAttached();

@@ -98,6 +98,10 @@ public:
     // Replaces the current text by a text box at the point in Sylfaen 15 with the colours (a
     // background of -1: none); answers the pop-up.
     PopUpEvent* showText(const zul::Point& at, const std::string& text, int foreground, int background);
+    // The current text's box (its size at its corner); empty without a text.
+    zul::Rect textBox() const;
+    // The current text's box moved with its corner to the point; nothing without a text.
+    void moveText(const zul::Point& at);
     // Posts the event (taken over) over the dialogs as one of the pop-up's pictures (after
     // clearAttached when clearFirst) and hands its id back.
     void attach(alw::DisplayEvent* event, unsigned& id, bool clearFirst);

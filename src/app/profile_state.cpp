@@ -209,6 +209,12 @@ void ProfileDialog::setStatus(const std::string& text, int color) {
         return;
     status_->setFgColor(color);
     status_->setText(text, kStatusWidth, 0);
+    // The Check button's tooltip, shown while the pointer rests on the button, was placed clear
+    // of the status as it was then: it is placed anew, clear of the new lines.
+    if (checkButton_ && checkButton_->getToolTipId() != zul::Event::eInvalidId) {
+        checkButton_->hideToolTip();
+        checkButton_->showToolTip();
+    }
 }
 
 void ProfileDialog::setSex(bool male) {

@@ -66,6 +66,55 @@ public:
     void closeAccepted() override {}
 };
 
+// A pop-up text under the screen's top, centred. Centred it would hide the menus' build text:
+// where that shows it stands right of it instead, its lines wrapped to the room left there. The
+// build text may come while the pop-up shows (a network game's save, told on the play screen,
+// is read over the main menu that follows it), so the place is looked at on every frame.
+class PopUpText : public alw::TextEvent {
+public:
+    PopUpText(const std::string& text, alw::Font* font)
+        : alw::TextEvent(0, kPopUpY, -1, text, font, alw::color_black, alw::color_parchment, kPopUpSeconds,
+                         kPopUpMargin, kPopUpFrame, alw::color_dark_gray),
+          whole_(text) {
+        place();
+    }
+    void doAction() override {
+        place();
+        alw::TextEvent::doAction();
+    }
+
+private:
+    // Placed anew only when the build text came, went or moved.
+    void place() {
+        const zul::Rect build = shown_build_text_box();
+        if (placed_ && build == besideBuild_)
+            return;
+        placed_ = true;
+        besideBuild_ = build;
+        if (text_ != whole_)
+            setText(whole_, -1);
+        int x = centre_offset(screen_size().x, getSize().x);
+        if (build.getWidth() > 0 && x - kPopUpFrame < build.x2 + kPopUpGap &&
+            kPopUpY - kPopUpFrame < build.y2 + kPopUpGap) {
+            x = build.x2 + kPopUpGap + kPopUpFrame;
+            const int room = screen_size().x - kPopUpGap - kPopUpFrame - x;
+            if (font_ && getSize().x > room) {
+                alw::TextLines lines;
+                font_->wrapText(whole_, room - 2 * kPopUpMargin, lines, false);
+                std::string wrapped;
+                for (const auto& line : lines)
+                    wrapped += (wrapped.empty() ? "" : "\n") + line.text;
+                setText(wrapped, -1);
+            }
+        }
+        setPosition(static_cast<float>(x), kPopUpY);
+    }
+
+    const std::string whole_;
+    bool placed_ = false;
+    zul::Rect besideBuild_;
+};
+
 }  // namespace
 
 std::shared_ptr<alw::albitmap> ShellPictureService::loadPicture(const std::string& path) {
@@ -117,28 +166,7 @@ void ShellDisplayService::showPopupText(const std::string& text) {
     // Told from any thread (a save or a request behind the bar); the text is laid out with the
     // fonts, whose glyph caches the frames fill as they draw, only where the frames run.
     run_scene_work([text] {
-        alw::Font* font = get_font_sylfaen15();
-        auto* event = new alw::TextEvent(0, kPopUpY, -1, text, font, alw::color_black, alw::color_parchment,
-                                         kPopUpSeconds, kPopUpMargin, kPopUpFrame, alw::color_dark_gray);
-        int x = centre_offset(screen_size().x, event->getSize().x);
-        // Centred under the screen's top it would hide the menus' build text: it stands right
-        // of it instead, its lines wrapped to the room left there.
-        const zul::Rect build = shown_build_text_box();
-        if (build.getWidth() > 0 && x - kPopUpFrame < build.x2 + kPopUpGap &&
-            kPopUpY - kPopUpFrame < build.y2 + kPopUpGap) {
-            x = build.x2 + kPopUpGap + kPopUpFrame;
-            const int room = screen_size().x - kPopUpGap - kPopUpFrame - x;
-            if (font && event->getSize().x > room) {
-                alw::TextLines lines;
-                font->wrapText(text, room - 2 * kPopUpMargin, lines, false);
-                std::string wrapped;
-                for (const auto& line : lines)
-                    wrapped += (wrapped.empty() ? "" : "\n") + line.text;
-                event->setText(wrapped, -1);
-            }
-        }
-        event->setPosition(static_cast<float>(x), kPopUpY);
-        post_overlay_event(event);
+        post_overlay_event(new PopUpText(text, get_font_sylfaen15()));
     });
 }
 

@@ -114,6 +114,16 @@ MapHoverText map_hover_text(const MapPos& cell) {
     return hover;
 }
 
+zul::Point hover_box_place(const zul::Point& pointer, const zul::Point& corner, const zul::Point& size,
+                           const zul::Rect& view) {
+    zul::Point at = corner;
+    if (at.x + size.x > view.x2)
+        at.x = std::max(view.x1, pointer.x - size.x - 1);
+    if (at.y + size.y > view.y2)
+        at.y = std::max(view.y1, pointer.y - size.y - 1);
+    return at;
+}
+
 JoinCount join_count(const Army& pointed, const Army& selected) {
     JoinCount count;
     const int n = pointed.getUnitCount();
@@ -230,11 +240,20 @@ void MapAreaOwner::onHover() {
     }
     const MapHoverText hover = map_hover_text(*cell);
     const zul::Point mouse(alw::mouse::get_x(), alw::mouse::get_y());
-    const zul::Point point(mouse.x + (mouse_sprite ? mouse_sprite->w : 0),
-                           mouse.y + (mouse_sprite ? mouse_sprite->h : 0));
+    const zul::Point corner(mouse.x + (mouse_sprite ? mouse_sprite->w : 0),
+                            mouse.y + (mouse_sprite ? mouse_sprite->h : 0));
     // White on a red dark enough for it (7:1; pure red gives 4:1), as on the dark green.
-    popup->showText(point, hover.text, alw::color_white,
+    popup->showText(corner, hover.text, alw::color_white,
                     hover.hostile ? makecol(kHostileRed, 0, 0) : alw::color_dark_green);
+    // Kept within the view, off the panels' texts; the pictures follow the box.
+    const zul::Rect view = get_map_view_rect();
+    const zul::Point point = hover_box_place(mouse, corner, popup->textBox().getSize(), view);
+    if (!(point == corner))
+        popup->moveText(point);
+    // A picture above the box keeps its left edge by the box's, within the view.
+    const auto pictureX = [&view, &point](int width) {
+        return std::max(view.x1, std::min(point.x + 10, view.x2 - width));
+    };
 
     if (changed && hover.owner != nullptr) {
         // A player without a portrait shows none, not the last owner's.
@@ -261,11 +280,11 @@ void MapAreaOwner::onHover() {
         const int countHeight = count_.getHeight();
         const int joinHeight = join_.getHeight();
         replace_attached(popup, countId_,
-                         picture_event(zul::Point(point.x + 10, point.y - 12 - countHeight - joinHeight), count_.get(),
-                                       kJoinOpacity));
+                         picture_event(zul::Point(pictureX(count_.getWidth()), point.y - 12 - countHeight - joinHeight),
+                                       count_.get(), kJoinOpacity));
         replace_attached(popup, joinId_,
                          join_.empty() ? nullptr
-                                       : picture_event(zul::Point(point.x + 10, point.y - 10 - joinHeight),
+                                       : picture_event(zul::Point(pictureX(join_.getWidth()), point.y - 10 - joinHeight),
                                                        join_.get(), kJoinOpacity));
     }
     if (!avatar_.empty())

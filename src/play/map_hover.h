@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "alw/bitmap.h"
+#include "zul/geometry.h"
 #include "zul/point.h"
 #include "zul/screen_area.h"
 
@@ -53,6 +54,13 @@ struct UnitPictureLayout {
     zul::Point size;
 };
 UnitPictureLayout layout_unit_pictures(const std::vector<Unit*>& units, bool dismount);
+
+// Where the hover text's box of the size stands: at the corner right of and below the pointer's
+// cursor; where it would pass the map view's right edge, left of the pointer, and where it would
+// pass the view's bottom edge, above it, so that the panels beside the view keep their texts
+// free (never past the view's left or top edge). The view's edges count as inside.
+zul::Point hover_box_place(const zul::Point& pointer, const zul::Point& corner, const zul::Point& size,
+                           const zul::Rect& view);
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/button.h"
@@ -24,10 +25,36 @@ namespace {
 
 constexpr int kButtonStyle = 1;
 constexpr int kBlockStep = 110;
+// A player's frame on the win rating, and how far its lines stand in from its left edge.
+constexpr int kBlockWidth = 400;
+constexpr int kBlockHeight = 100;
+constexpr int kLineIndent = 10;
+constexpr int kFirstRow = 5;
 const char* const kWreathFile = "assets/images/wreath.bmp";
 
 // A line's height in the boards' font.
 int line_height(const alw::Font* font) { return (font ? font->getHeight() : 15) + 2; }
+
+// The line in rows of the width: one when it fits; else broken before its first bracket where
+// what stands before it fits ("13 units in 3 field armies" and "(3 armies (11 units) in
+// garrisons)"), the rest between words.
+std::vector<std::string> frame_rows(const alw::Font* font, const std::string& line, int width) {
+    if (font == nullptr || line.empty() || font->getTextWidth(line) <= width)
+        return {line};
+    std::vector<std::string> rows;
+    std::string rest = line;
+    const std::size_t bracket = line.find(" (");
+    if (bracket != std::string::npos && bracket > 0 && font->getTextWidth(line.substr(0, bracket)) <= width) {
+        rows.push_back(line.substr(0, bracket));
+        rest = line.substr(bracket + 1);
+    }
+    alw::TextLines wrapped;
+    font->wrapText(rest, width, wrapped, false);
+    for (const alw::TextLine& row : wrapped)
+        if (!row.text.empty())
+            rows.push_back(row.text);
+    return rows;
+}
 
 }  // namespace
 
@@ -98,10 +125,11 @@ WinRatingDialog::WinRatingDialog()
 void WinRatingDialog::addPlayerBlock(const Player& player, const zul::Point& at, int score) {
     alw::Font* font = get_font_sylfaen15();
     const int colour = player.getColour();
-    addComponent(new alw::BitmapProc(at + zul::Point(-6, 1), zul::Point(5, 100), colour, colour, 255));
-    addComponent(new alw::StaticBoxProc(get_font_philosopher14(), zul::Rect(at.x, at.y, at.x + 400, at.y + 100),
+    addComponent(new alw::BitmapProc(at + zul::Point(-6, 1), zul::Point(5, kBlockHeight), colour, colour, 255));
+    addComponent(new alw::StaticBoxProc(get_font_philosopher14(),
+                                        zul::Rect(at.x, at.y, at.x + kBlockWidth, at.y + kBlockHeight),
                                         player.getName(), alw::color_gray, alw::color_black, nullptr));
-    const zul::Point bannerAt = at + zul::Point(408, 0);
+    const zul::Point bannerAt = at + zul::Point(kBlockWidth + 8, 0);
     BITMAP* banner = picture_copy(player.getBanner());
     const int bannerHeight = banner ? banner->h : 0;
     auto* bannerPicture = new alw::BitmapProc("", banner, bannerAt);
@@ -120,14 +148,24 @@ void WinRatingDialog::addPlayerBlock(const Player& player, const zul::Point& at,
                                                      std::max(0, (wreathHeight - scoreSize.y) / 2));
     addComponent(new alw::Label(font, scoreText, alw::color_black, scoreAt));
 
-    // The lines Allegro's text font's height and 2 apart (its font is as high as the lines'
-    // glyphs); a side without leaders leaves theirs empty.
-    const int h = text_height(::font) + 2;
-    int y = 5;
+    // The lines in rows of the frame's width (a side without leaders keeps their row empty);
+    // the rows below a wrapped line move down.
+    std::vector<std::string> rows;
     for (const std::string& line : win_rating_lines(player)) {
-        if (!line.empty())
-            addComponent(new alw::Label(font, line, alw::color_black, at + zul::Point(10, y)));
-        y += h;
+        const std::vector<std::string> wrapped = frame_rows(font, line, kBlockWidth - 2 * kLineIndent);
+        rows.insert(rows.end(), wrapped.begin(), wrapped.end());
+    }
+    // The rows Allegro's text font's height and 2 apart (its font is as high as the rows'
+    // glyphs), closer where that would take the last one past the frame (the dark side's six).
+    int step = text_height(::font) + 2;
+    const int rowHeight = font ? font->getHeight() : step;
+    if (rows.size() > 1)
+        step = std::min(step, (kBlockHeight - 1 - kFirstRow - rowHeight) / static_cast<int>(rows.size() - 1));
+    int y = kFirstRow;
+    for (const std::string& row : rows) {
+        if (!row.empty())
+            addComponent(new alw::Label(font, row, alw::color_black, at + zul::Point(kLineIndent, y)));
+        y += step;
     }
 }
 

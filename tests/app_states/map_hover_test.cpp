@@ -197,6 +197,32 @@ TEST_F(MapHoverTest, UnitPicturesStandInTwoBottomAlignedRows) {
     EXPECT_EQ(zul::Point(3 * w, h), layout_unit_pictures({army->getUnit(0), army->getUnit(1), army->getUnit(2)}, false).size);
 }
 
+// The box keeps to the view (0, 0)-(760, 600): by the cursor's corner where it fits, left of
+// the pointer where it would pass the right edge, above it where it would pass the bottom.
+TEST(MapHoverBoxPlace, TheBoxTurnsLeftOrUpWhereItWouldLeaveTheView) {
+    const zul::Rect view(0, 0, 760, 600);
+    const zul::Point size(150, 50);
+    struct Case {
+        const char* name;
+        zul::Point pointer;
+        zul::Point expected;
+    };
+    const Case cases[] = {
+        {"room on both sides", {300, 200}, {316, 216}},
+        {"ending on the right edge", {594, 200}, {610, 216}},
+        {"a pixel past the right edge", {595, 200}, {444, 216}},
+        {"by the right edge", {740, 200}, {589, 216}},
+        {"by the bottom edge", {300, 580}, {316, 529}},
+        {"in the bottom right corner", {740, 580}, {589, 529}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.expected, hover_box_place(c.pointer, c.pointer + zul::Point(16, 16), size, view));
+    }
+    // Wider than the room left of the pointer: at the view's left edge.
+    EXPECT_EQ(zul::Point(0, 216), hover_box_place({700, 200}, {716, 216}, {740, 50}, view));
+}
+
 TEST_F(MapHoverTest, ThePopUpStandsByThePointerOnRedForAnEnemyAndDarkGreenOtherwise) {
     startTwoFords();
     Player* own = current_player;

@@ -27,7 +27,7 @@
 #include "army/info_table.h"
 #include "army/unit.h"
 #include "layout_fixture.h"
-#include "play_fixture.h"
+#include "play_layout_fixture.h"
 #include "play/game_menu_bar.h"
 #include "play/map_input.h"
 #include "play/play_state.h"

@@ -15,7 +15,7 @@
 #include "app/game_fonts.h"
 #include "app/scene.h"
 #include "army/army.h"
-#include "play_fixture.h"
+#include "play_layout_fixture.h"
 #include "play/map_sprites.h"
 #include "play/map_view.h"
 #include "play/site_dialogs.h"

@@ -27,8 +27,7 @@
 #include "app_states/play_world.h"
 #include "army/army.h"
 #include "army/unit.h"
-#include "layout_fixture.h"
-#include "play_fixture.h"
+#include "play_layout_fixture.h"
 #include "play/army_dialogs.h"
 #include "play/army_menu.h"
 #include "play/choice_dialogs.h"
@@ -74,27 +73,6 @@ protected:
         ASSERT_FALSE(armies.empty());
         selected_army = armies.front();
         selected_army->selectAll();
-    }
-    // The first frame that shows what is wanted, within a hundred frames; an empty one when
-    // none does.
-    CapturedFrame frameShowing(const std::function<bool(const CapturedFrame&)>& wanted) {
-        CapturedFrame found;
-        play([] {}, [&] {
-            for (int i = 0; i < 100; ++i) {
-                CapturedFrame shot = capture_.capture();
-                if (shot.width > 0 && wanted(shot)) {
-                    found = std::move(shot);
-                    return;
-                }
-            }
-        });
-        return found;
-    }
-    static const qvtest::CapturedText* shownText(const CapturedFrame& shot, const std::string& part) {
-        for (const qvtest::CapturedText& text : shot.texts)
-            if (!text.covered && text.text.find(part) != std::string::npos)
-                return &text;
-        return nullptr;
     }
 };
 
