@@ -38,19 +38,13 @@ alw::SceneManager* scene() { return game::application ? &game::application->getS
 
 Army* army_on_cell(const MapPos* cell) { return army_shown_on_cell(cell); }
 
-MapPos* loaded_map_cell(int x, int y) {
-    if (x < 0 || y < 0 || x >= map_width || y >= map_height)
-        return nullptr;
-    return get_map_pos(x, y);
-}
-
 MapCursorInfo::MapCursorInfo() : mouse(alw::mouse::get_x(), alw::mouse::get_y()) {}
 
 void MapCursorInfo::update(const zul::Point& at) {
     row = at.y;
     column = at.x;
     if (is_in_map_area(mouse.x, mouse.y))
-        cell = loaded_map_cell(column, row);
+        cell = get_loaded_map_pos(column, row);
     if (cell != nullptr) {
         site = cell->getStaticObject();
         if (!cell->army_picture.empty())

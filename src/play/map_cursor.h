@@ -66,8 +66,6 @@ struct MapCursorInfo {
 
 // The army shown on a cell: of the cell's two places the one with the lower pool id; null.
 Army* army_on_cell(const MapPos* cell);
-// The cell at (x, y) when it lies on the loaded map, else null.
-MapPos* loaded_map_cell(int x, int y);
 
 // The wait cursor is up: map input is refused.
 extern bool wait_cursor_on;

@@ -364,7 +364,7 @@ void draw_map_view() {
         for (int column = map_view_x; column <= lastColumn; ++column) {
             const int px = (column - map_view_x) * kMapCellPixels;
             const int py = (row - map_view_y) * kMapCellPixels;
-            const MapPos* cell = loaded_map_cell(column, row);
+            const MapPos* cell = get_loaded_map_pos(column, row);
             if (cell == nullptr) {
                 // Off the loaded map: black, whatever the grid holds there.
                 rectfill(target, px, py, px + kMapCellPixels - 1, py + kMapCellPixels - 1, makecol(0, 0, 0));
@@ -390,7 +390,7 @@ void draw_map_view() {
     const int black = makecol(0, 0, 0);
     for (int row = map_view_y; row <= lastRow; ++row)
         for (int column = map_view_x; column <= lastColumn; ++column) {
-            const MapPos* cell = loaded_map_cell(column, row);
+            const MapPos* cell = get_loaded_map_pos(column, row);
             if (cell == nullptr || cell->visibility != 0)
                 continue;
             const int px = (column - map_view_x) * kMapCellPixels;

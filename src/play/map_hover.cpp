@@ -216,7 +216,7 @@ void MapAreaOwner::onLeave() {
 
 void MapAreaOwner::onHover() {
     const zul::Point at = get_map_cell_under_mouse();
-    MapPos* cell = loaded_map_cell(at.x, at.y);
+    MapPos* cell = get_loaded_map_pos(at.x, at.y);
     if (cell == nullptr || !is_map_input_allowed()) {
         onLeave();
         return;

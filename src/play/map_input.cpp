@@ -71,7 +71,7 @@ std::vector<zul::Point> gates_of(const StaticMapObj& site) {
     std::vector<zul::Point> gates;
     for (int y = site.y; y < site.y + site.size; ++y)
         for (int x = site.x; x < site.x + site.size; ++x)
-            if (const MapPos* cell = loaded_map_cell(x, y); cell != nullptr && site.isGateCell(cell))
+            if (const MapPos* cell = get_loaded_map_pos(x, y); cell != nullptr && site.isGateCell(cell))
                 gates.push_back(zul::Point(x, y));
     return gates;
 }

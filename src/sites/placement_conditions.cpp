@@ -13,11 +13,6 @@ bool free_terrain(const MapPos& cell, TileTest test) {
     return (cell.*test)() && !cell.hasStaticObject() && !cell.hasRoad();
 }
 
-// A neighbour counts only on the loaded map. A smaller map uses the grid's top-left part, and
-// the grid's cells beyond it are blank (tile 0, which reads as water): read as neighbours,
-// they put water mills in a row along a dry map's right and bottom edges.
-bool on_loaded_map(int x, int y) { return x >= 0 && y >= 0 && x < map_width && y < map_height; }
-
 }  // namespace
 
 void Condition::collectCandidates() {
@@ -36,9 +31,10 @@ bool NearTerrainCondition::isSatisfied(const MapPos& cell) const {
     bool near = false;
     for (int dy = -1; dy <= 1 && !near; ++dy)
         for (int dx = -1; dx <= 1 && !near; ++dx)
-            if (on_loaded_map(cell.x + dx, cell.y + dy))
-                if (const MapPos* other = get_map_pos(cell.x + dx, cell.y + dy))
-                    near = (other->*nearTest)();
+            // Only cells of the loaded map: the grid's blank cells beyond a smaller map hold
+            // tile 0, which reads as water, and would put water mills along its edges.
+            if (const MapPos* other = get_loaded_map_pos(cell.x + dx, cell.y + dy))
+                near = (other->*nearTest)();
     return near && free_terrain(cell, terrainTest);
 }
 
@@ -50,13 +46,14 @@ bool ArmyCondition::isSatisfied(const MapPos& cell) const {
 
 bool WithStaticMapObjectsNearby::isSatisfied(const MapPos& cell) const {
     // The placement asks this of every cell of the map: the neighbours are read straight from
-    // the grid (a site counts where its cell shows it, as get_static_obj_at says).
+    // the grid (a site counts where its cell shows it, as get_static_obj_at says), only cells
+    // of the loaded map.
     const StaticMapObj* here = get_static_obj_on(&cell);
     const MapPos* grid = map_cells();
     bool found = false;
     for (int y = cell.y - 1; y <= cell.y + 1 && !found; ++y)
         for (int x = cell.x - 1; x <= cell.x + 1 && !found; ++x) {
-            if (!on_loaded_map(x, y) || !map_rect.contains(x, y))
+            if (!is_on_loaded_map(x, y))
                 continue;
             const MapPos& other = grid[y * map_grid_width + x];
             const StaticMapObj* site = other.overlay_code != 0 ? other.getStaticObject() : nullptr;

@@ -171,6 +171,10 @@ MapPos* get_map_pos(int x, int y) {
     return &map_cells()[y * map_grid_width + x];
 }
 
+MapPos* get_loaded_map_pos(int x, int y) {
+    return is_on_loaded_map(x, y) ? &map_cells()[y * map_grid_width + x] : nullptr;
+}
+
 void init_map() {
     map_cell_list.clear();
     // Never past the grid, whatever the size globals hold.

@@ -143,5 +143,12 @@ void reset_map_cells();
 // The cell at (x, y) when it lies inside map_rect, else null (whatever the loaded map's size).
 MapPos* get_map_pos(int x, int y);
 inline MapPos* get_map_pos(const zul::Point& p) { return get_map_pos(p.x, p.y); }
+// (x, y) lies on the loaded map (map_width x map_height, within the grid): a smaller map uses
+// the grid's top-left part, and the grid's cells beyond it are blank.
+inline bool is_on_loaded_map(int x, int y) {
+    return x >= 0 && y >= 0 && x < map_width && y < map_height && x < map_grid_width && y < map_grid_height;
+}
+// The cell at (x, y) when it lies on the loaded map, else null.
+MapPos* get_loaded_map_pos(int x, int y);
 
 #endif

@@ -94,8 +94,6 @@ namespace {
 
 [[noreturn]] void refuse(const std::string& what) { throw SaveFormatError(what); }
 
-bool on_map(int x, int y) { return x >= 0 && y >= 0 && x < map_width && y < map_height; }
-
 template <class T>
 bool in_use(int id) {
     return T::getItem(id) != nullptr;
@@ -199,7 +197,7 @@ void check_armies() {
         if (!army->isInUse())
             continue;
         const std::string name = (zul::Format("army %1%") % army->id).str();
-        if (!on_map(army->x, army->y))
+        if (!is_on_loaded_map(army->x, army->y))
             refuse(name + " stands off the map at " + army->getPosition().toString());
         for (const int unitId : army->unitSlots) {
             if (unitId == -1)
@@ -238,7 +236,7 @@ void check_sites() {
         if (!site->isInUse())
             continue;
         const std::string name = (zul::Format("the %1% %2%") % site->getTypeName() % site->id).str();
-        if (!on_map(site->x, site->y) || !on_map(site->x + site->size - 1, site->y + site->size - 1))
+        if (!is_on_loaded_map(site->x, site->y) || !is_on_loaded_map(site->x + site->size - 1, site->y + site->size - 1))
             refuse(name + " stands off the map at " + site->getPosition().toString());
         if (site->armyId != -1 && !in_use<Army>(site->armyId))
             refuse((zul::Format("%1% keeps the army %2%, which is not in use") % name % site->armyId).str());

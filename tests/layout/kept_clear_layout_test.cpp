@@ -58,7 +58,7 @@ protected:
     static zul::Point freeCell(int& index) {
         for (++index; index < map_width * map_height; ++index) {
             const zul::Point at(index % map_width, index / map_width);
-            MapPos* cell = loaded_map_cell(at.x, at.y);
+            MapPos* cell = get_loaded_map_pos(at.x, at.y);
             if (cell != nullptr && cell->getStaticObject() == nullptr && army_on_cell(cell) == nullptr)
                 return at;
         }
@@ -133,7 +133,7 @@ TEST_P(KeptClearPlay, TheHoverBoxOnASiteByTheViewsEdges) {
         ASSERT_GE(site.y, cells.y - 1);
         ASSERT_TRUE(MageTower::createItemAt(site.x, site.y, enemy));
         // In the viewer's sight.
-        loaded_map_cell(site.x, site.y)->visibility = 100;
+        get_loaded_map_pos(site.x, site.y)->visibility = 100;
     }
     struct Case {
         const char* name;
