@@ -18,6 +18,7 @@
 #include "alw/colors.h"
 #include "app/campaign_states.h"
 #include "app/common/battle_screen.h"
+#include "app/common/clock_service.h"
 #include "app/common/game_logic.h"
 #include "app/common/selection.h"
 #include "app/resolution_config.h"
@@ -200,6 +201,9 @@ protected:
     std::unique_ptr<FightLog> fightLog_;
     std::unique_ptr<qvx::ScopedBattleScreenService> fights_;
     AdvisedScreen screen_;
+    // A battle's dice are seeded from the clock: one second for every run.
+    qvx::FixedClock clock_{1700000000};
+    qvx::ScopedClockService clockInstalled_{clock_};
 };
 
 // The lesson as a new player plays it: the army walks to the village (the first objective), the
