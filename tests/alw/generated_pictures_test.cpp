@@ -284,9 +284,13 @@ TEST(AssetTool, ListsAskForADrawingAndNeverForText) {
         {"datafile a.dat\nobject tile_001 40x40 site as=nothing_listed\n", "names no listed picture"},
         {"datafile a.dat\nobject plains 40x40 terrain:lava\n", "unknown kind"},
         {"datafile a.dat\nobject road 40x40 road:NX alpha\n", "unknown kind"},
+        // Wood's planks: a height from 8 to 256 and a joint's row, or neither.
+        {"datafile a.dat\nobject desk 64x64 wood:42\n", "unknown kind"},
+        {"datafile a.dat\nobject desk 64x64 wood:7:0\n", "unknown kind"},
+        {"datafile a.dat\nobject desk 64x64 wood:42:-1\n", "unknown kind"},
         // Drawings need no icon and no icon package.
         {"datafile a.dat\nobject plains-000 40x40 terrain:plains\nobject road_5 40x40 road:EW alpha\n"
-         "object dialog 40x30 panel bg=e2d2a6\nobject b 20x10 button\n",
+         "object dialog 40x30 panel bg=e2d2a6\nobject b 20x10 button\nobject desk 64x64 wood:42:156 bg=b08c5c\n",
          ""},
     };
     for (const Case& c : cases) {

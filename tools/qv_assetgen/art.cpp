@@ -25,6 +25,25 @@ bool grid_of(const std::vector<std::string>& parts, int& columns, int& rows) {
     return number(parts[1], columns) && number(parts[2], rows);
 }
 
+// The plank height and the first row of one joint of a "wood:<plank>:<joint>" kind; plain
+// "wood" gives 48-pixel planks with joints at rows 47 and 48. False unless the height is 8 to
+// 256 and the row 0 to 4095.
+bool planks_of(const std::vector<std::string>& parts, int& plank, int& joint) {
+    plank = 48;
+    joint = 47;
+    if (parts.size() == 1)
+        return true;
+    if (parts.size() != 3)
+        return false;
+    auto number = [](const std::string& text, int& value, int low, int high) {
+        if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit))
+            return false;
+        value = std::stoi(text);
+        return value >= low && value <= high;
+    };
+    return number(parts[1], plank, 8, 256) && number(parts[2], joint, 0, 4095);
+}
+
 const char* const kTerrainFamilies[] = {"plains", "water", "woods", "hills", "swamp", "mountains", "ground"};
 
 bool is_road_sides(const std::string& sides) {
@@ -40,6 +59,9 @@ bool is_known_kind(const std::string& kind) {
     int columns = 0, rows = 0;
     if (k == "sheet" || k == "part")
         return grid_of(parts, columns, rows);
+    int plank = 0, joint = 0;
+    if (k == "wood")
+        return planks_of(parts, plank, joint);
     if (k == "terrain")
         return parts.size() == 2 && std::any_of(std::begin(kTerrainFamilies), std::end(kTerrainFamilies),
                                                 [&](const char* f) { return parts[1] == f; });
@@ -52,7 +74,7 @@ bool is_known_kind(const std::string& kind) {
         return parts.size() == 2 && (parts[1] == "N" || parts[1] == "E" || parts[1] == "S" || parts[1] == "W");
     if (k == "button")
         return parts.size() == 1 || (parts.size() == 2 && (parts[1] == "idle" || parts[1] == "focus" || parts[1] == "press"));
-    static const char* const plain[] = {"panel", "wood",  "arrow",  "site",  "figure", "portrait", "army",  "token",
+    static const char* const plain[] = {"panel", "arrow", "site",  "figure", "portrait", "army",  "token",
                                         "icon",  "dot",   "scene",  "landscape", "avatar", "banner", "cursor",  "frame", "arms",
                                         "helpmap", "wall", "hatch", "selection", "clear"};
     return parts.size() == 1 && std::any_of(std::begin(plain), std::end(plain), [&](const char* p) { return k == p; });
@@ -84,10 +106,11 @@ BITMAP* draw_picture(const PictureSpec& own) {
     clear_to_color(bmp, pic.alpha ? makeacol32(0, 0, 0, 0) : makeacol32(255, 0, 255, 255));
     Canvas c{bmp, pic.alpha};
     int columns = 0, rows = 0;
+    int plank = 0, joint = 0;
     if (kind == "panel")
         draw_panel(c, pic);
-    else if (kind == "wood")
-        draw_wood(c, pic);
+    else if (kind == "wood" && planks_of(parts, plank, joint))
+        draw_wood(c, pic, plank, joint);
     else if (kind == "button")
         draw_button(c, pic, arg1.empty() ? state : arg1);
     else if (kind == "arrow") {

@@ -132,18 +132,21 @@ void draw_panel(Canvas& c, const PictureSpec& pic) {
 }
 
 // Wood: planks with grain and knots, tinted with the listed colour.
-void draw_wood(Canvas& c, const PictureSpec& pic) {
+void draw_wood(Canvas& c, const PictureSpec& pic, int plank, int joint) {
     const int w = c.w(), h = c.h();
-    const int plank = 48;
+    // Rows counted from a plank's first row: a joint's two dark rows are a plank's last and
+    // the next one's first.
+    const int shift = ((plank - 1 - joint) % plank + plank) % plank;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const int board = y / plank;
+            const int board = (y + shift) / plank;
+            const int across = (y + shift) % plank;
             const double along = x + board * 97;
-            const double g = vnoise(along * 0.08, (y % plank) * 1.2 + board * 31, 2, 512, 161);
-            const double ring = std::sin((y % plank) * 0.55 + vnoise(along * 0.02, board, 4, 512, 162) * 9) * 0.5 + 0.5;
+            const double g = vnoise(along * 0.08, across * 1.2 + board * 31, 2, 512, 161);
+            const double ring = std::sin(across * 0.55 + vnoise(along * 0.02, board, 4, 512, 162) * 9) * 0.5 + 0.5;
             Rgb p = mix(shade(pic.bg, 0.7), lighten(pic.bg, 0.12), 0.6 * g + 0.4 * ring);
             p = offset(p, static_cast<int>(grain(x, y, 163) * 5));
-            if (y % plank == 0 || y % plank == plank - 1)
+            if (across == 0 || across == plank - 1)
                 p = shade(pic.bg, 0.4);
             if ((x + board * 211) % 311 == 0)
                 p = shade(p, 0.7);  // the joints of the boards

@@ -150,7 +150,9 @@ struct Way {
 extern const Way kCompass[8];
 
 void draw_panel(Canvas& c, const PictureSpec& pic);
-void draw_wood(Canvas& c, const PictureSpec& pic);
+// Planks plank pixels high, the dark rows of their joints at joint and joint + 1 and every
+// plank height above and below.
+void draw_wood(Canvas& c, const PictureSpec& pic, int plank, int joint);
 void draw_button(Canvas& c, const PictureSpec& pic, const std::string& state);
 void draw_arrow(Canvas& c, const std::string& direction, const std::string& state);
 void draw_compass(Canvas& c, const std::string& way);
