@@ -35,14 +35,6 @@ MoveCost walking_pair(const Unit& unit, const MapPos& cell, bool withSkills) {
     return cell.getMovementCost(withSkills ? unit.skills : no_skills());
 }
 
-// The pair of one unit entering the cell within the group, as the entry tests see it.
-MoveCost group_pair(const Unit& unit, const std::vector<Unit*>& group, const MapPos& cell,
-                    bool withSkills) {
-    if (!rider_left_by_flying_mount(unit, group) && can_fly_in_group(unit, group))
-        return cell.getFlyingCost();
-    return walking_pair(unit, cell, withSkills);
-}
-
 bool can_pay(const Unit& unit, const MoveCost& pair) {
     if (pair.isClosed() || unit.moves < pair.mp)
         return false;
@@ -59,6 +51,12 @@ bool can_fly_in_group(const Unit& unit, const std::vector<Unit*>& group) {
     if (rider_left_by_flying_mount(unit, group))
         return false;
     return unit.canFly();
+}
+
+MoveCost step_pair_in_group(const Unit& unit, const std::vector<Unit*>& group, const MapPos& cell, bool withSkills) {
+    if (can_fly_in_group(unit, group))
+        return cell.getFlyingCost();
+    return walking_pair(unit, cell, withSkills);
 }
 
 bool units_include_non_flier(const std::vector<Unit*>& units, const std::vector<Unit*>& group) {
@@ -135,22 +133,14 @@ bool Army::canEnter(const MapPos* cell, bool selectedOnly) const {
     const bool withSkills = kind == kOrdinary;
     const MapPos* here = getMapPos();
     for (const Unit* unit : group) {
-        MoveCost pair;
-        if (rider_left_by_flying_mount(*unit, group)) {
-            pair = walking_pair(*unit, *cell, withSkills);
-        } else if (can_fly_in_group(*unit, group)) {
-            // A flying mount leaving its rider behind: the rider must be able to stand here.
-            if (unit->isMount() && unit->skills.has(eFlightSkill)) {
-                const Unit* rider = unit->getMountPartner();
-                if (rider != nullptr && !in_group(rider, group) &&
-                    (here == nullptr || walking_pair(*rider, *here, true).isClosed()))
-                    return false;
-            }
-            pair = cell->getFlyingCost();
-        } else {
-            pair = walking_pair(*unit, *cell, withSkills);
+        // A flying mount leaving its rider behind: the rider must be able to stand here.
+        if (can_fly_in_group(*unit, group) && unit->isMount() && unit->skills.has(eFlightSkill)) {
+            const Unit* rider = unit->getMountPartner();
+            if (rider != nullptr && !in_group(rider, group) &&
+                (here == nullptr || walking_pair(*rider, *here, true).isClosed()))
+                return false;
         }
-        if (!can_pay(*unit, pair))
+        if (!can_pay(*unit, step_pair_in_group(*unit, group, *cell, withSkills)))
             return false;
     }
     return true;
@@ -164,7 +154,7 @@ bool Army::isPassable(const MapPos* cell, bool selectedOnly) const {
     const std::vector<Unit*> group = selectedOnly ? getSelectedUnits() : getUnits();
     const bool withSkills = kind == kOrdinary;
     return std::none_of(group.begin(), group.end(), [&](const Unit* unit) {
-        return group_pair(*unit, group, *cell, withSkills).isClosed();
+        return step_pair_in_group(*unit, group, *cell, withSkills).isClosed();
     });
 }
 

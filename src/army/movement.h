@@ -17,6 +17,10 @@ class Unit;
 // The unit flies as one of the group: Unit::canFly, except that a rider whose mount has the
 // flight skill flies only when the mount is in the group.
 bool can_fly_in_group(const Unit& unit, const std::vector<Unit*>& group);
+// The pair the unit pays for a step into the cell as one of the group, as Army::canEnter weighs
+// it: the flying pair when it flies within the group, else the walking pair with its skills
+// (withSkills: the army is an ordinary one) or with none.
+MoveCost step_pair_in_group(const Unit& unit, const std::vector<Unit*>& group, const MapPos& cell, bool withSkills);
 // Some unit of the list does not fly within the group.
 bool units_include_non_flier(const std::vector<Unit*>& units, const std::vector<Unit*>& group);
 

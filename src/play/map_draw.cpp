@@ -28,9 +28,11 @@
 #include "app/resolution_config.h"
 #include "app/video.h"
 #include "army/army.h"
+#include "army/movement.h"
 #include "army/transport_army.h"
 #include "army/unit.h"
 #include "play/map_cursor.h"
+#include "play/map_input.h"
 #include "play/map_view.h"
 #include "play/minimap_picture.h"
 #include "play/play_screen_draw.h"
@@ -203,10 +205,45 @@ void draw_army(BITMAP* target, const MapPos& cell, int px, int py) {
     }
 }
 
-// The planned path of the selected army: at each cell the costs summed so far, and whether
-// the selected units still reach it (yellow text and a lime ring) or not (dark red and red).
-// Drawn over the view where it stands on the target, cell (map_view_x, map_view_y) at the
-// origin.
+// One cell's mark of the planned path: the costs summed up to it, and whether the selected
+// units still reach it (yellow text and a lime ring) or not (dark red and red). Drawn over the
+// view where it stands on the target, cell (map_view_x, map_view_y) at the origin.
+void draw_path_mark(BITMAP* target, const zul::Point& origin, const zul::Point& step, int totalMoves,
+                    int totalEnergy, bool red) {
+    const int x = origin.x + (step.x - map_view_x) * kMapCellPixels;
+    const int y = origin.y + (step.y - map_view_y) * kMapCellPixels;
+    const int colour = red ? alw::color_dark_red : alw::color_yellow;
+    const std::string moves = std::to_string(totalMoves) + "/";
+    const std::string energy = std::to_string(totalEnergy);
+    // One line under the ring, ringed in black or white so that it reads over every terrain, a
+    // pixel wide, keeping the margin from the next cell's: in Allegro's text font, or in the
+    // small one where that is too wide ("10/10"). Costs too wide even for that ("100/100") go on
+    // two lines, the lower one ending at the cell's bottom (on one they ran into the next
+    // cell's), and the ring goes up clear of them.
+    const auto fits = [](FONT* in, const std::string& text) {
+        return in && text_length(in, text.c_str()) + 2 <= 2 * (kMapCellPixels - kPathCostMargin - kPathCostCentre);
+    };
+    // Null: Allegro's text font.
+    FONT* small = small_text_font();
+    int ringY = y + kPathRingCentre;
+    if (fits(font, moves + energy) || fits(small, moves + energy)) {
+        alw::allegro_textout_centre_outlined(target, moves + energy, x + kPathCostCentre, y + 25, colour,
+                                             fits(font, moves + energy) ? nullptr : small);
+    } else {
+        const int th = text_height(small ? small : font);
+        alw::allegro_textout_centre_outlined(target, moves, x + kPathCostCentre, y + kMapCellPixels - 2 * th, colour,
+                                             small);
+        alw::allegro_textout_centre_outlined(target, energy, x + kPathCostCentre, y + kMapCellPixels - th, colour,
+                                             small);
+        ringY = y + std::max(kPathRingRadius, kMapCellPixels - 2 * th - kPathRingRadius - 1);
+    }
+    circle(target, x + kPathRingCentre, ringY, kPathRingRadius, red ? alw::color_red : alw::color_lime);
+}
+
+// The planned path of the selected army: at each cell the costs summed so far, and whether the
+// selected units still reach it. A path into a castle ends beside its gate; the step in, from
+// there onto the castle's middle, is marked on the gate, weighed as the walk weighs it before it
+// steps in (Army::canEnter, on what the path leaves of each unit's points).
 void draw_planned_path(BITMAP* target, const zul::Point& origin) {
     Army* army = selected_army;
     if (army == nullptr || !path_planned || army->path.empty())
@@ -251,35 +288,27 @@ void draw_planned_path(BITMAP* target, const zul::Point& origin) {
         }
         totalMoves += stepMoves;
         totalEnergy += stepEnergy;
-        const int x = origin.x + (step.x - map_view_x) * kMapCellPixels;
-        const int y = origin.y + (step.y - map_view_y) * kMapCellPixels;
-        const int colour = red ? alw::color_dark_red : alw::color_yellow;
-        const std::string moves = std::to_string(totalMoves) + "/";
-        const std::string energy = std::to_string(totalEnergy);
-        // One line under the ring, ringed in black or white so that it reads over every
-        // terrain, a pixel wide, keeping the margin from the next cell's: in Allegro's text font,
-        // or in the small one where that is too wide ("10/10"). Costs too wide even for that
-        // ("100/100") go on two lines, the lower one ending at the cell's bottom (on one they
-        // ran into the next cell's), and the ring goes up clear of them.
-        const auto fits = [](FONT* in, const std::string& text) {
-            return in && text_length(in, text.c_str()) + 2 <= 2 * (kMapCellPixels - kPathCostMargin - kPathCostCentre);
-        };
-        // Null: Allegro's text font.
-        FONT* small = small_text_font();
-        int ringY = y + kPathRingCentre;
-        if (fits(font, moves + energy) || fits(small, moves + energy)) {
-            alw::allegro_textout_centre_outlined(target, moves + energy, x + kPathCostCentre, y + 25, colour,
-                                                 fits(font, moves + energy) ? nullptr : small);
-        } else {
-            const int th = text_height(small ? small : font);
-            alw::allegro_textout_centre_outlined(target, moves, x + kPathCostCentre, y + kMapCellPixels - 2 * th,
-                                                 colour, small);
-            alw::allegro_textout_centre_outlined(target, energy, x + kPathCostCentre, y + kMapCellPixels - th,
-                                                 colour, small);
-            ringY = y + std::max(kPathRingRadius, kMapCellPixels - 2 * th - kPathRingRadius - 1);
-        }
-        circle(target, x + kPathRingCentre, ringY, kPathRingRadius, red ? alw::color_red : alw::color_lime);
+        draw_path_mark(target, origin, step, totalMoves, totalEnergy, red);
     }
+    zul::Point gate;
+    zul::Point entry;
+    if (!planned_step_in(army, gate, entry))
+        return;
+    const MapPos* middle = get_map_pos(entry);
+    if (middle == nullptr)
+        return;
+    const bool ordinary = army->kind == Army::kOrdinary;
+    int stepMoves = 0;
+    int stepEnergy = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const Unit& unit = *units[i];
+        const MoveCost cost = step_pair_in_group(unit, units, *middle, ordinary);
+        stepMoves = std::max(stepMoves, cost.mp);
+        stepEnergy = std::max(stepEnergy, cost.ep);
+        if (cost.isClosed() || moves[i] < cost.mp || (energy[i] < cost.ep && !unit.isTireless()))
+            red = true;
+    }
+    draw_path_mark(target, origin, gate, totalMoves + stepMoves, totalEnergy + stepEnergy, red);
 }
 
 void draw_fps(BITMAP* target) {

@@ -53,12 +53,14 @@ bool selected_army_in_use() { return selected_army != nullptr && selected_army->
 
 // A castle is entered by one of its gates, and a path keeps no step onto a gate: a plan towards
 // a castle ends beside the gate, and the castle is remembered with it. Any cell of the castle
-// then counts as the plan's end, and the walk's last step goes on into the castle. Play-screen
-// state only: a saved game keeps the path, not the castle.
+// then counts as the plan's end, and a walk started there (or by the move key) takes a last step
+// on into the castle; a walk started on the path's plain last cell ends there. Play-screen state
+// only: a saved game keeps the path, not the castle.
 struct SitePlan {
     const Army* army = nullptr;
     StaticMapObj* site = nullptr;
-    zul::Point end;  // the path's last cell, beside the gate
+    zul::Point end;   // the path's last cell, beside the gate
+    zul::Point gate;  // the gate the step in goes through
 };
 SitePlan site_plan;
 const qvx::GameStateReset site_plan_reset(qvx::GameStage::kPlay, "site_plan", [] { site_plan = SitePlan(); },
@@ -143,7 +145,7 @@ void plan_into_site(Army* army, StaticMapObj& site) {
     army->planPath(nearest);
     path_planned = true;
     if (!army->path.empty())
-        site_plan = SitePlan{army, &site, army->getPathEnd()};
+        site_plan = SitePlan{army, &site, army->getPathEnd(), nearest};
 }
 
 // The walk's last step: from beside the gate into the site, as a click on the site from there
@@ -170,20 +172,25 @@ bool prepare_press(MapCursorInfo& info) {
 }
 
 // A click on a far cell: the second click on the planned path's end (or on any cell of the
-// castle it leads into) starts the walk, any other plans anew. A click that plans nothing says
-// why: a cell the army cannot stand on, like one no path reaches (the plan's own message), says
-// that no path leads there; so does every further click after such a plan, which once stood
-// silent.
+// castle it leads into) starts the walk, any other plans anew. The walk goes on into the castle
+// only when a cell of the castle was clicked: a click on the path's plain last cell walks to
+// that cell and no farther (a step in may fight the castle's guard, which that click never
+// asked for). A click that plans nothing says why: a cell the army cannot stand on, like one no
+// path reaches (the plan's own message), says that no path leads there; so does every further
+// click after such a plan, which once stood silent.
 void plan_or_walk(MapCursorInfo& info) {
     Army* army = info.selected;
     const zul::Point target(info.column, info.row);
     StaticMapObj* site = gated_site(info.site);
-    const bool planEnd = army->getPathEnd() == target || (site != nullptr && planned_site(army) == site);
-    if (path_planned && !army->path.empty() && planEnd) {
-        if (!army->canEnter(get_map_pos(army->path.front()), true))
+    const bool intoSite = site != nullptr && planned_site(army) == site;
+    if (path_planned && !army->path.empty() && (intoSite || army->getPathEnd() == target)) {
+        if (!army->canEnter(get_map_pos(army->path.front()), true)) {
             show_user_message(kMessageCannotEnter);
-        else
-            move_mode = true;
+            return;
+        }
+        if (!intoSite && site_plan.army == army)
+            forget_site_plan();
+        move_mode = true;
         return;
     }
     if (!army->commandable)
@@ -458,6 +465,14 @@ void step_army_walk(MapCursorInfo& info) {
     } else if (selected_army != nullptr) {
         clear_selection();
     }
+}
+
+bool planned_step_in(const Army* army, zul::Point& gate, zul::Point& entry) {
+    const StaticMapObj* site = planned_site(army);
+    if (site == nullptr || !site_entry(*site, entry))
+        return false;
+    gate = site_plan.gate;
+    return true;
 }
 
 void stop_army_walk() {

@@ -10,8 +10,9 @@
 //
 // A castle is one target whichever of its nine cells is clicked: from afar the path leads to
 // its nearest gate (a path never steps onto a gate, so it ends beside one), a second click on
-// any of its cells starts the walk, and the walk's last step goes from beside the gate into the
-// castle; from beside it, a click goes in at once.
+// any of its cells (or the move key) starts the walk, and the walk's last step goes from beside
+// the gate into the castle (a second click on the path's plain last cell, beside the gate, walks
+// there and stops); from beside it, a click goes in at once.
 //
 // Render thread only; the clock is alw::clock_ms.
 #ifndef QV_PLAY_MAP_INPUT_H
@@ -19,7 +20,11 @@
 
 #include <cstdint>
 
+class Army;
 struct MapCursorInfo;
+namespace zul {
+struct Point;
+}
 
 // The menu bar asks the next tick to open the army menu.
 extern bool army_menu_requested;
@@ -50,5 +55,9 @@ void execute_map_order(MapCursorInfo& info);
 void step_army_walk(MapCursorInfo& info);
 // The walk ends and the selected army's path is forgotten.
 void stop_army_walk();
+// While the army's plan leads into a castle: the gate its path ends beside and the cell the
+// walk's last step goes to through it (the castle's middle); false without such a plan. The map
+// draws that step as a part of the path.
+bool planned_step_in(const Army* army, zul::Point& gate, zul::Point& entry);
 
 #endif

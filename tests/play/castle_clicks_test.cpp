@@ -35,6 +35,7 @@
 #include "play_hands.h"
 #include "sites/static_map_obj.h"
 #include "world/map_pos.h"
+#include "world/message_log.h"
 #include "world/player.h"
 
 namespace castle_clicks_test {
@@ -49,6 +50,7 @@ const zul::Point kMiddle(12, 5);
 const zul::Point kVillage(7, 4);
 // The cell beside the west gate, where every path from the village ends.
 const zul::Point kBesideGate(10, 5);
+const zul::Point kGate(kCastleX, kMiddle.y);
 // The player's own castle in the west, its middle (3, 5); the cell beside its east gate.
 const zul::Point kOwnMiddle(3, 5);
 const zul::Point kBesideOwnGate(5, 5);
@@ -149,14 +151,16 @@ protected:
     }
 
     // In a frame: the army rested on the cell, its whole stack selected, no plan and no walk.
-    void restAt(const zul::Point& cell) {
+    // With points given, every unit has that many moves and as much energy in place of its own
+    // maximum.
+    void restAt(const zul::Point& cell, int points = 0) {
         ASSERT_TRUE(reads_.inFrame([&] {
             stop_army_walk();
             army_->setPosition(cell);
             army_->selectAll();
             for (Unit* unit : army_->getUnits()) {
-                unit->moves = unit->maxMoves;
-                unit->energy = unit->maxEnergy;
+                unit->moves = points > 0 ? points : unit->maxMoves;
+                unit->energy = points > 0 ? points : unit->maxEnergy;
             }
             select_map_object(army_);
         }));
@@ -169,6 +173,21 @@ protected:
         return value;
     }
     zul::Point armyCell() { return read<zul::Point>([&] { return army_->getPosition(); }); }
+    // The planned path's last cell; invalid_pos without a path.
+    zul::Point pathEnd() {
+        return read<zul::Point>([&] { return army_->path.empty() ? invalid_pos : army_->getPathEnd(); });
+    }
+    // The screen with the pointer away from the map, where the ring of a path's cell stands.
+    alw::albitmap pathOnScreen() {
+        EXPECT_TRUE(qvtest::move_pointer(960, 300));
+        EXPECT_TRUE(settle());
+        alw::albitmap picture = watch_->grab();
+        EXPECT_TRUE(picture.get());
+        return picture;
+    }
+    static qvtest::Rgb ringOf(const alw::albitmap& picture, const zul::Point& cell) {
+        return picture.get() ? qvtest::rgb_at(picture.get(), cell.x * 40 + 26, cell.y * 40 + 20) : qvtest::Rgb{};
+    }
 
     // The hands: the victory's picture closed by its Ok, then the score by Enter; the world is
     // looked at while the victory is up.
@@ -235,18 +254,15 @@ TEST_F(CastleClicks, TwoClicksOnTheMarkerWalkToTheCastleAndIntoTheBattleWithItsG
         ASSERT_FALSE(path.empty());
         EXPECT_EQ(kBesideGate, path.back());
         EXPECT_EQ(kVillage, armyCell());
-        // On screen, with the pointer away: a ring on every cell of the path, up to the gate.
-        ASSERT_TRUE(qvtest::move_pointer(960, 300));
-        ASSERT_TRUE(settle());
-        const alw::albitmap picture = watch_->grab();
-        ASSERT_TRUE(picture.get());
-        const auto ringed = [&](const zul::Point& cell) {
-            const qvtest::Rgb c = qvtest::rgb_at(picture.get(), cell.x * 40 + 26, cell.y * 40 + 20);
-            return c == rgb(alw::color_lime) || c == rgb(alw::color_red);
-        };
-        for (const zul::Point& cell : path)
-            EXPECT_TRUE(ringed(cell)) << "the ring of " << cell.x << "," << cell.y;
-        EXPECT_FALSE(ringed({kCastleX, kMiddle.y})) << "no step onto the gate";
+        // On screen: a ring on every cell of the path, and one on the gate for the step in,
+        // beyond the lesson's moves.
+        const alw::albitmap picture = pathOnScreen();
+        for (const zul::Point& cell : path) {
+            const qvtest::Rgb c = ringOf(picture, cell);
+            EXPECT_TRUE(c == rgb(alw::color_lime) || c == rgb(alw::color_red))
+                << "the ring of " << cell.x << "," << cell.y;
+        }
+        EXPECT_EQ(rgb(alw::color_red), ringOf(picture, kGate)) << "the step in";
         shot("castle_planned");
         // The second walks until the moves run out, the rest of the path kept for a later click.
         click(at(marked));
@@ -284,12 +300,10 @@ TEST_F(CastleClicks, FromAfarAnyCellPlansAndAnyCellOfTheSameCastleWalks) {
             restAt(kVillage);
             click(at(first));
             EXPECT_TRUE(read<bool>([] { return path_planned; }));
-            EXPECT_EQ(kBesideGate,
-                      read<zul::Point>([&] { return army_->path.empty() ? invalid_pos : army_->getPathEnd(); }));
+            EXPECT_EQ(kBesideGate, pathEnd());
             // One unit fewer selected: the path is planned again to the same gate.
             click({stack.x + 20, stack.y + 10});
-            EXPECT_EQ(kBesideGate,
-                      read<zul::Point>([&] { return army_->path.empty() ? invalid_pos : army_->getPathEnd(); }));
+            EXPECT_EQ(kBesideGate, pathEnd());
             EXPECT_FALSE(read<bool>([] { return move_mode; }));
             EXPECT_EQ(1, read<int>([&] { return army_->getUnitCount() - army_->getSelectedUnitCount(); }));
             click(at(second));
@@ -326,6 +340,66 @@ TEST_F(CastleClicks, FromBesideAClickOnAnyCellGoesInOrAttacks) {
         ASSERT_TRUE(qvtest::wait_until([] { return !shift_held.load(); }, 5000));
         EXPECT_TRUE(read<bool>([&] { return fightLog_->defenders.empty() && castle_->owner == 2; }));
         click(at({kCastleX, kCastleY}));
+        closeVictoryThenScore(dialogs, [&] { expectCastleTaken(); });
+    });
+}
+
+// Moves and energy to spare for the walk from the village into the castle, more than the
+// lesson's army has.
+constexpr int kPlenty = 30;
+
+// A plan into the castle marks the step in on the gate: red beyond the lesson's moves, lime with
+// moves enough. A second click on the plan's last cell, beside the gate, walks there and stops:
+// no step in, no fight. With moves for the way but not for the step in, a walk started on the
+// castle stops beside the gate too, without a word. G walks the plan on into the castle.
+TEST_F(CastleClicks, AClickOnThePlansLastCellStopsThereWhileGWalksIntoTheCastle) {
+    qvtest::BuiltDialogs dialogs;
+    withHands([&] {
+        restAt(kVillage);
+        click(at(marker_));
+        ASSERT_EQ(kBesideGate, pathEnd());
+        EXPECT_EQ(rgb(alw::color_red), ringOf(pathOnScreen(), kGate)) << "the step in with the lesson's moves";
+
+        // From the village with the points: the marker's plan reaches the gate's side (a lime
+        // ring there), the gate's ring is as given, and the second click walks the army to the
+        // gate's side, where it stops without a fight and without a word.
+        const auto walkToTheGate = [&](int points, int gateRing, const zul::Point& second) {
+            restAt(kVillage, points);
+            ASSERT_TRUE(reads_.inFrame([] {
+                if (messanger != nullptr)
+                    messanger->clear();
+            }));
+            click(at(marker_));
+            const alw::albitmap picture = pathOnScreen();
+            EXPECT_EQ(rgb(alw::color_lime), ringOf(picture, kBesideGate));
+            EXPECT_EQ(rgb(gateRing), ringOf(picture, kGate)) << "the step in";
+            click(at(second));
+            ASSERT_TRUE(reads_.waitUntil([&] { return !move_mode && army_->getPosition() != kVillage; }, 30000));
+            ASSERT_TRUE(settle());
+            EXPECT_EQ(kBesideGate, armyCell());
+            EXPECT_TRUE(read<bool>([&] {
+                return fightLog_->defenders.empty() && castle_->owner == 2 && guard_->isInUse() &&
+                       army_->path.empty() && !path_planned;
+            })) << "no step in, no fight";
+            EXPECT_TRUE(read<bool>([] { return messanger != nullptr && messanger->getEntries().empty(); }))
+                << "no word";
+        };
+        {
+            SCOPED_TRACE("moves for the step in, the second click on the plan's last cell");
+            walkToTheGate(kPlenty, alw::color_lime, kBesideGate);
+        }
+        // What the walk to the gate cost in moves (as much energy on this grass): with that much
+        // the way is reached, and the step in is not.
+        const int way = kPlenty - read<int>([&] { return army_->getMinSelectedMoves(); });
+        ASSERT_GT(way, 0);
+        {
+            SCOPED_TRACE("moves for the way alone, the second click on the castle");
+            walkToTheGate(way, alw::color_red, marker_);
+        }
+
+        restAt(kVillage, kPlenty);
+        click(at(marker_));
+        key("g");
         closeVictoryThenScore(dialogs, [&] { expectCastleTaken(); });
     });
 }
