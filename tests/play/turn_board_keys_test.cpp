@@ -70,9 +70,12 @@ TEST_F(TurnBoardKeys, NPAndDChangeNothingWhileTheBoardIsUp) {
         std::string before;
         std::string after;
         bool keysRead = false;
+        // Before the hands (after a frame): the door may have opened the board by the time they
+        // begin.
+        qvx::play_screen().doFrame();
+        const std::size_t base = layers();
         withHands(
             [&] {
-                const std::size_t base = layers();
                 if (!c.door) {
                     ASSERT_TRUE(ctrlKeyOpens("t", base));
                 }
