@@ -186,6 +186,10 @@ int TextInputProc::onCharacter(int c) {
         return D_O_K;
     const int code = classifyKey(scancode);
     const bool editing = code != eCharacter;
+    // A key with no character that the field does not edit with (F1 and the other function
+    // keys, Page Up, Insert) is the dialog's too: F1 takes its screenshot over a focused field.
+    if (!editing && character == 0 && scancode != KEY_UP && scancode != KEY_DOWN)
+        return D_O_K;
     if (!editing && (is_control(character) || !accepts(filter_, character)))
         return D_USED_CHAR;
     if (disabled_)

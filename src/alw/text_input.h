@@ -7,7 +7,9 @@
 // any byte above 127 (a character of another alphabet) is swallowed like any other rejected
 // character; a filter outside 0 to 4 takes every byte. Control characters that are not
 // editing keys (Tab, Up, Down, the keypad's Enter) are swallowed too. Escape is left to the
-// dialog: it reaches the Cancel button's shortcut.
+// dialog (it reaches the Cancel button's shortcut), and so are the other keys without a
+// character that the field does not edit with (F1 and the other function keys, Page Up,
+// Insert): the dialog hears them as keys no widget used.
 //
 // Used on the render thread, under the dialog's mutex.
 #ifndef ALW_TEXT_INPUT_H

@@ -158,19 +158,46 @@ void SaveGameDialog::selectFile(int index) {
         return;
     nameInput_->setText(fileNames_[index]);
     nameInput_->resetCaret();
+    listedName_ = true;
     unsafeName_ = !isSafeName(fileNames_[index]);
     saveButton_->setEnabled(!unsafeName_);
 }
 
 int SaveGameDialog::onFileClicked(alw::AllegroDialogBase* dialog, alw::ListProc* list) {
-    if (auto* self = dynamic_cast<SaveGameDialog*>(dialog))
+    if (auto* self = dynamic_cast<SaveGameDialog*>(dialog)) {
         self->selectFile(list->getSelectedIndex());
+        // The click gave the list the focus: the keys go back to the name.
+        self->focusComponent(self->nameInput_);
+    }
     return D_O_K;
+}
+
+void SaveGameDialog::onInitPlayer() { focusComponent(nameInput_); }
+
+void SaveGameDialog::onComponentMessage(alw::DialogComponent* component, int msg, int, int) {
+    if (component == nameInput_ && msg == MSG_LPRESS)
+        listedName_ = false;
 }
 
 void SaveGameDialog::onNameKey(alw::AllegroDialogBase* dialog, alw::TextInputProc*, int code, int character) {
     if (auto* self = dynamic_cast<SaveGameDialog*>(dialog))
-        self->nameChanged(code, character);
+        self->nameKey(code, character);
+}
+
+void SaveGameDialog::nameKey(int code, int character) {
+    // The field has put the character in at the caret, before the listed name.
+    if (listedName_ && code == alw::TextInputProc::eCharacter) {
+        nameInput_->setText(std::string(1, static_cast<char>(character)));
+        nameInput_->resetCaret();
+        nameInput_->moveCaretRight();
+    }
+    listedName_ = false;
+    nameChanged(code, character);
+    // As the Save button: the save, then the board ends (a failed save told by onSave).
+    if (code == alw::TextInputProc::eEnter && saveButton_->isEnabled()) {
+        onSave();
+        closeAccepted();
+    }
 }
 
 void SaveGameDialog::nameChanged(int code, int character) {

@@ -6,6 +6,11 @@
 // "Save Replay", "Load Game", "Load Replay"), the folder's matching files listed beside the
 // name or the version lines.
 //
+// The save choosers' name box has the keys from the moment the board opens (and again after a
+// file is picked from the list). A name the box took from the list stays whole until the
+// player types: the first character typed replaces it, a click in the box or an editing key
+// makes it the player's to edit. Enter in the box saves as the Save button does.
+//
 // A typed name never leaves the folder: Save stays disabled while the name holds '/', '\\' or
 // a control character or begins with '.'. A save or load that fails is told once in a pop-up
 // text ("Failed to save game! " and the cause; a load's own message); the dialog answers no
@@ -54,6 +59,11 @@ protected:
     // The same under another heading.
     SaveGameDialog(const std::string& folder, const std::string& pattern, const std::string& heading);
 
+    // The name box takes the keys.
+    void onInitPlayer() override;
+    // A press in the name box makes its name the player's.
+    void onComponentMessage(alw::DialogComponent* component, int msg, int c, int result) override;
+
     // The name typed, with the extension.
     std::string composedPath(const std::string& extension) const;
     // A name is typed and stays inside the folder.
@@ -65,7 +75,10 @@ protected:
     std::string pattern_;
 
 private:
-    // After each key the field took.
+    // Each key the field took: a listed name replaced by the first character, Save's state
+    // followed, Enter saving.
+    void nameKey(int code, int character);
+    // Save's state after the key.
     void nameChanged(int code, int character);
 
     alw::ButtonBase* saveButton_ = nullptr;
@@ -73,6 +86,8 @@ private:
     alw::ListProc* list_ = nullptr;
     // Save was turned off because the name would leave the folder.
     bool unsafeName_ = false;
+    // The box holds a name from the list that the player has not touched yet.
+    bool listedName_ = false;
 };
 
 // The same chooser for a replay: the path ends in ".rep" and nothing is written.

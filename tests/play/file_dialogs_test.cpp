@@ -7,24 +7,29 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "alw/dialog_component.h"
 #include "alw/font.h"
+#include "alw/text_input.h"
 #include "alw/ui_manager.h"
 #include "alw/widgets.h"
 #include "app/common/battle_screen.h"
 #include "app/common/end_turn.h"
 #include "app/common/version.h"
 #include "app/game_fonts.h"
+#include "app/screenshot.h"
 #include "app/shell_services.h"
 #include "app_states/built_dialogs.h"
 #include "army/army.h"
 #include "play/file_dialogs.h"
+#include "play/score_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "play_hands.h"
 #include "world/map_pos.h"
@@ -41,6 +46,9 @@ constexpr int kY = 144;
 const zul::Point kAction(kX + 575, kY + 65);
 const zul::Point kCancel(kX + 575, kY + 105);
 const zul::Point kNameField(kX + 325, kY + 55);
+// The name field's right end, right of a short name; the list's first entry.
+const zul::Point kNameFieldEnd(kX + 395, kY + 55);
+const zul::Point kFirstListed(kX + 60, kY + 56);
 // The band of the version warning.
 constexpr int kWarningX1 = kX + 15;
 constexpr int kWarningY1 = kY + 438;
@@ -98,6 +106,16 @@ protected:
         }
         EXPECT_TRUE(waitForClose(base));
         return stayed;
+    }
+    // The name in the save board's box.
+    static std::string name_in(SaveGameDialog& board) {
+        return dynamic_cast<alw::TextInputProc&>(*board.findComponent("SaveName")).getText();
+    }
+    // On the hands' thread: the name in the box of the save board on top ("" without one).
+    std::string nameInBox() {
+        std::string text;
+        reads_.atTop<SaveGameDialog>([&](SaveGameDialog& shown) { text = name_in(shown); });
+        return text;
     }
     int warningPixels(bool (*test)(const qvtest::Rgb&)) {
         return screenPixels(kWarningX1, kWarningY1, kWarningX2, kWarningY2, test);
@@ -373,6 +391,166 @@ TEST_F(FileDialogs, TheReplaysNameMakesARepPathAndTheDialogWritesNothing) {
         90000, [&] { path = qvx::battle_screen().saveReplayDialog(); });
     EXPECT_EQ("replay/Fight.rep", path);
     EXPECT_TRUE(fs::is_empty("replay"));
+}
+
+// Both name boards have the keys from the moment they open. With a file in the folder the
+// box holds its name, the caret at its start: the first letter typed replaces the name, F1
+// still takes the screen's picture (its report comes over the board, Escape closes it), and
+// Enter saves under the typed name as Save does. The listed file stays as it was.
+TEST_F(FileDialogs, ANameTypedAtOnceIsSavedByEnterOnBothBoards) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* listed;  // the file in the folder, whose name the box opens with
+        // Run on the frames' thread, answering the path; null: Ctrl+S by the hands.
+        std::function<std::string()> door;
+        const char* saved;  // the path answered
+    };
+    const Case cases[] = {
+        {"Save Game by Ctrl+S", "saves", "saves/autosave.sav", nullptr, "saves/good1.sav"},
+        {"the replay's board after a battle", "replay", "replay/fight.rep",
+         [] { return qvx::battle_screen().saveReplayDialog(); }, "replay/good1.rep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(c.folder);
+        fs::create_directories(c.folder);
+        {
+            std::ofstream out(c.listed, std::ios::binary);
+            out << "an older file";
+        }
+        fs::remove(screenshot_file);
+        current_save_name.clear();
+        display_.clear();
+        std::string answered = "(none)";
+        std::string prefilled;
+        std::string typed;
+        bool reported = false;
+        bool closedByEnter = false;
+        // Before the hands (after a frame): the door may have opened the board by the time they
+        // begin.
+        qvx::play_screen().doFrame();
+        const std::size_t base = layers();
+        withHands(
+            [&] {
+                if (c.door) {
+                    ASSERT_TRUE(waitForDialog(base));
+                } else {
+                    ASSERT_TRUE(ctrlKeyOpens("s", base));
+                }
+                const void* board = top();
+                prefilled = nameInBox();
+                type("good1");
+                settle();
+                typed = nameInBox();
+                // F1 should a loaded machine lose it.
+                for (int attempt = 0; attempt < 3 && !reported; ++attempt) {
+                    key("F1");
+                    reported = qvtest::wait_until([&] { return watch_->dialog<AfterActionReportDialog>(); }, 5000);
+                }
+                for (int attempt = 0; attempt < 3 && top() != board; ++attempt) {
+                    key("Escape");
+                    qvtest::wait_until([&] { return top() == board; }, 5000);
+                }
+                ASSERT_EQ(board, top()) << "the board after the picture's report";
+                key("Return");
+                closedByEnter = qvtest::wait_until([&] { return layers() <= base; }, 5000);
+                // A board that Enter left open is cancelled.
+                for (int attempt = 0; attempt < 3 && layers() > base; ++attempt) {
+                    click(kCancel);
+                    qvtest::wait_until([&] { return layers() <= base; }, 5000);
+                }
+            },
+            90000, c.door ? std::function<void()>([&] { answered = c.door(); }) : nullptr);
+        EXPECT_EQ(fs::path(c.listed).filename().string(), prefilled) << "the box opens with the listed name";
+        EXPECT_EQ("good1", typed) << "the letters typed at once replace the listed name";
+        EXPECT_TRUE(reported) << "F1's picture offered over the board";
+        EXPECT_TRUE(fs::is_regular_file(screenshot_file));
+        EXPECT_TRUE(closedByEnter) << "Enter closes the board";
+        EXPECT_EQ("an older file", bytes_of(c.listed)) << "the listed file untouched";
+        if (c.door) {
+            EXPECT_EQ(c.saved, answered);
+        } else {
+            EXPECT_TRUE(fs::is_regular_file(c.saved));
+            EXPECT_EQ(c.saved, current_save_name);
+            EXPECT_EQ(1, display_.count(std::string("Game saved as < ") + c.saved + " >"))
+                << ::testing::PrintToString(display_.texts());
+        }
+    }
+}
+
+// A listed name is the player's to edit once touched: after an editing key or a click in the
+// box, letters go in at the caret; a pick from the list gives the box the keys again and a
+// whole name to replace. Enter saves only what Save would: a name that would leave the folder
+// leaves the board open and writes nothing.
+TEST_F(FileDialogs, TheListedNameGivesWayToTheFirstLetterUntilItIsTouched) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;  // the hands, on the board as it opened
+        const char* saved;           // null: Enter saves nothing and the board stays
+    };
+    const Case cases[] = {
+        {"End, then editing", [this] { key("End BackSpace BackSpace BackSpace BackSpace 2"); }, "saves/autosave2.sav"},
+        {"a click at the name's end, then a letter",
+         [this] {
+             click(kNameFieldEnd);
+             type("2");
+         },
+         "saves/autosave.sav2.sav"},
+        {"typed, then the list picked, then typed",
+         [this] {
+             type("zz");
+             click(kFirstListed);
+             type("good2");
+         },
+         "saves/good2.sav"},
+        {"a name that would leave the folder", [this] { type("../x"); }, nullptr},
+    };
+    // After Enter on a board that stays, a letter typed shows that Enter was read.
+    const std::string stayed = "../xy";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emptySaves();
+        {
+            std::ofstream out("saves/autosave.sav", std::ios::binary);
+            out << "an older file";
+        }
+        current_save_name.clear();
+        bool closedByEnter = false;
+        withHands([&] {
+            const std::size_t base = layers();
+            ASSERT_TRUE(ctrlKeyOpens("s", base));
+            c.edit();
+            settle();
+            key("Return");
+            if (c.saved) {
+                closedByEnter = qvtest::wait_until([&] { return layers() <= base; }, 5000);
+            } else {
+                type("y");
+                closedByEnter = !reads_.waitUntil([&] {
+                    auto* board = qvtest::FrameReads::top_dialog<SaveGameDialog>();
+                    return board && name_in(*board) == stayed;
+                }, 10000);
+            }
+            for (int attempt = 0; attempt < 3 && layers() > base; ++attempt) {
+                click(kCancel);
+                qvtest::wait_until([&] { return layers() <= base; }, 5000);
+            }
+        });
+        EXPECT_EQ(c.saved != nullptr, closedByEnter);
+        std::vector<std::string> files;
+        for (const auto& entry : fs::directory_iterator("saves"))
+            files.push_back("saves/" + entry.path().filename().string());
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected{"saves/autosave.sav"};
+        if (c.saved)
+            expected.push_back(c.saved);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(expected, files);
+        EXPECT_EQ("an older file", bytes_of("saves/autosave.sav"));
+        EXPECT_EQ(c.saved ? c.saved : "", current_save_name);
+        EXPECT_FALSE(fs::exists("x.sav"));
+    }
 }
 
 // Each board says at its head what it does, in the middle above the list; Cancel closes it.

@@ -134,22 +134,32 @@ TEST_F(TextInputLogicTest, EditingKeysMoveTheCaretAndEditAtIt) {
     EXPECT_EQ(input->getText(), "heXo");
 }
 
-TEST_F(TextInputLogicTest, ControlKeysAndTheKeypadEnterAreSwallowedAndEscapeIsLeftToTheDialog) {
-    auto input = field(10, alw::TextInputProc::ePrintable);
+// Escape and the keys without a character that the field does not edit with go on to the
+// dialog (Cancel's shortcut, F1's screenshot), in a disabled field too.
+TEST_F(TextInputLogicTest, ControlKeysAndTheKeypadEnterAreSwallowedAndEscapeAndFunctionKeysAreLeftToTheDialog) {
     struct Case {
         const char* name;
         int scancode;
         int character;
+        int answer;
     };
-    for (const Case& c : {Case{"Tab", KEY_TAB, 9}, Case{"Up", KEY_UP, 0}, Case{"Down", KEY_DOWN, 0},
-                          Case{"keypad Enter", KEY_ENTER_PAD, 13}}) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(key(*input, c.scancode, c.character), D_USED_CHAR);
+    const Case cases[] = {
+        {"Tab", KEY_TAB, 9, D_USED_CHAR},         {"Up", KEY_UP, 0, D_USED_CHAR},
+        {"Down", KEY_DOWN, 0, D_USED_CHAR},       {"keypad Enter", KEY_ENTER_PAD, 13, D_USED_CHAR},
+        {"Escape", KEY_ESC, 27, D_O_K},           {"F1", KEY_F1, 0, D_O_K},
+        {"F12", KEY_F12, 0, D_O_K},               {"Page Up", KEY_PGUP, 0, D_O_K},
+        {"Insert", KEY_INSERT, 0, D_O_K},
+    };
+    for (const bool enabled : {true, false}) {
+        auto input = field(10, alw::TextInputProc::ePrintable);
+        input->setEnabled(enabled);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (enabled ? "" : " (disabled)"));
+            EXPECT_EQ(key(*input, c.scancode, c.character), c.answer);
+        }
+        EXPECT_TRUE(g_keys.empty());
+        EXPECT_EQ(input->getText(), "");
     }
-    // Escape is not the field's: it goes on to the dialog's Cancel shortcut.
-    EXPECT_EQ(key(*input, KEY_ESC, 27), D_O_K);
-    EXPECT_TRUE(g_keys.empty());
-    EXPECT_EQ(input->getText(), "");
 }
 
 TEST_F(TextInputLogicTest, DisabledFieldIgnoresAcceptedKeysAndStillSwallowsRefusedOnes) {
