@@ -60,7 +60,6 @@ TEST_P(DarkSideLayout, TheDarkSidesSkullsStandClearOfThePanels) {
     // The side panel has written the army's rows and the stack panel shows its units.
     const CapturedFrame shot = frameShowing([](const CapturedFrame& f) { return shownText(f, "Armour:") != nullptr; });
     ASSERT_GT(shot.width, 0) << "the side panel did not show the army";
-    keep("dark side: army selected", shot);
     zul::Rect stack;
     zul::Rect info;
     {
@@ -84,12 +83,9 @@ TEST_P(DarkSideLayout, TheDarkSidesSkullsStandClearOfThePanels) {
         EXPECT_FALSE(qvtest::intersects(mark, info))
             << "a mark at " << qvtest::describe(mark) << " over the side panel " << qvtest::describe(info);
     }
-    // Nor over any text of the screen, nor a text over another or out of its place.
-    const std::vector<std::string> pictures = qvtest::picture_faults(shot);
-    EXPECT_TRUE(pictures.empty()) << pictures.size() << " texts and pictures over each other"
-                                  << qvtest::joined(pictures);
-    const std::vector<std::string> layout = qvtest::layout_faults(shot);
-    EXPECT_TRUE(layout.empty()) << layout.size() << " layout faults" << qvtest::joined(layout);
+    // Nor over any text of the screen, nor a text over another, out of its place or hard to
+    // read on the dark side's planks.
+    check("dark side: army selected", shot);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, DarkSideLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),

@@ -144,7 +144,8 @@ void draw_wood(Canvas& c, const PictureSpec& pic, int plank, int joint) {
             const double along = x + board * 97;
             const double g = vnoise(along * 0.08, across * 1.2 + board * 31, 2, 512, 161);
             const double ring = std::sin(across * 0.55 + vnoise(along * 0.02, board, 4, 512, 162) * 9) * 0.5 + 0.5;
-            Rgb p = mix(shade(pic.bg, 0.7), lighten(pic.bg, 0.12), 0.6 * g + 0.4 * ring);
+            // Grain no darker than four fifths of the tint, so black text reads on any plank.
+            Rgb p = mix(shade(pic.bg, 0.8), lighten(pic.bg, 0.12), 0.6 * g + 0.4 * ring);
             p = offset(p, static_cast<int>(grain(x, y, 163) * 5));
             if (across == 0 || across == plank - 1)
                 p = shade(pic.bg, 0.4);
