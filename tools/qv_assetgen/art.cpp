@@ -11,18 +11,18 @@ namespace assetgen {
 
 namespace {
 
+// A whole number of at most four digits from low to high.
+bool number_in(const std::string& text, int& value, int low, int high) {
+    if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit))
+        return false;
+    value = std::stoi(text);
+    return value >= low && value <= high;
+}
+
 // The columns and rows of a "<kind>:<columns>:<rows>" kind; false unless both are whole
 // numbers from 1 to 64.
 bool grid_of(const std::vector<std::string>& parts, int& columns, int& rows) {
-    if (parts.size() != 3)
-        return false;
-    auto number = [](const std::string& text, int& value) {
-        if (text.empty() || text.size() > 2 || !std::all_of(text.begin(), text.end(), ::isdigit))
-            return false;
-        value = std::stoi(text);
-        return value >= 1 && value <= 64;
-    };
-    return number(parts[1], columns) && number(parts[2], rows);
+    return parts.size() == 3 && number_in(parts[1], columns, 1, 64) && number_in(parts[2], rows, 1, 64);
 }
 
 // The plank height and the first row of one joint of a "wood:<plank>:<joint>" kind; plain
@@ -33,15 +33,7 @@ bool planks_of(const std::vector<std::string>& parts, int& plank, int& joint) {
     joint = 47;
     if (parts.size() == 1)
         return true;
-    if (parts.size() != 3)
-        return false;
-    auto number = [](const std::string& text, int& value, int low, int high) {
-        if (text.empty() || text.size() > 4 || !std::all_of(text.begin(), text.end(), ::isdigit))
-            return false;
-        value = std::stoi(text);
-        return value >= low && value <= high;
-    };
-    return number(parts[1], plank, 8, 256) && number(parts[2], joint, 0, 4095);
+    return parts.size() == 3 && number_in(parts[1], plank, 8, 256) && number_in(parts[2], joint, 0, 4095);
 }
 
 const char* const kTerrainFamilies[] = {"plains", "water", "woods", "hills", "swamp", "mountains", "ground"};
