@@ -215,6 +215,14 @@ DialogComponent* AllegroDialogBase::getFocusedComponent() {
     return static_cast<DialogComponent*>(dialogArray_[index].dp3);
 }
 
+void AllegroDialogBase::focusComponent(const DialogComponent* component) {
+    DIALOG_PLAYER* player = getPlayer();
+    DIALOG* array = getDialogArray();
+    const int index = component ? component->getIndex() : -1;
+    if (player && array && index >= 0 && player->focus_obj != index)
+        offer_focus(array, index, &player->focus_obj, TRUE);
+}
+
 void hide_component(DialogComponent* component) { component->setHidden(true); }
 void show_component(DialogComponent* component) { component->setHidden(false); }
 void disable_component(DialogComponent* component) { component->setEnabled(false); }

@@ -139,6 +139,8 @@ public:
     DialogComponent* findComponent(const std::string& name) const;
     // The widget that has the player's focus; null without an array or focus.
     DialogComponent* getFocusedComponent();
+    // The running dialog's keys go to the widget (a text field); nothing before the dialog runs.
+    void focusComponent(const DialogComponent* component);
     const std::vector<DialogComponent*>& getComponents() const { return components_; }
 
     BITMAP* getCanvas() const { return canvas_; }

@@ -77,14 +77,6 @@ void QuorvaneInGameDialog::centerOnScreen() {
     setPosition(at.x, at.y);
 }
 
-void QuorvaneInGameDialog::focusComponent(const alw::DialogComponent* component) {
-    DIALOG_PLAYER* player = getPlayer();
-    DIALOG* array = getDialogArray();
-    const int index = component ? component->getIndex() : -1;
-    if (player && array && index >= 0 && player->focus_obj != index)
-        offer_focus(array, index, &player->focus_obj, TRUE);
-}
-
 alw::Font* QuorvaneInGameDialog::getTextFont() { return get_font_sylfaen17(); }
 
 // ---- Custom bitmaps

@@ -48,8 +48,6 @@ public:
     // Moves the dialog to the middle of the screen by its "background" widget (nothing without
     // one).
     void centerOnScreen();
-    // The running dialog's keys go to the widget (a text field); nothing before the dialog runs.
-    void focusComponent(const alw::DialogComponent* component);
     // Sylfaen 17.
     static alw::Font* getTextFont();
     // A second name that tells one kind of message from the others ("objective"); empty by
