@@ -85,9 +85,9 @@ ProfileDialog::ProfileDialog() {
 
     nameInput_ = new alw::TextInputProc(font, "Name", 25, zul::Rect(40, 135, 300, 157), "",
                                         alw::TextInputProc::eNameCharacters);
-    nameInput_->setKeyHandler([](alw::AllegroDialogBase* dialog, alw::TextInputProc* input, int, int) {
+    nameInput_->setKeyHandler([](alw::AllegroDialogBase* dialog, alw::TextInputProc*, int code, int) {
         if (auto* board = dynamic_cast<ProfileDialog*>(dialog))
-            board->validateName(input->getText());
+            board->nameKey(code);
     });
     addComponent(nameInput_);
     const int row = font->getHeight() + 2;
@@ -167,10 +167,28 @@ ProfileDialog::ProfileDialog() {
         setSex(true);
     } else {
         nameInput_->setText(profile.getName());
+        // Typing adds to the name.
+        nameInput_->moveCaretEnd();
         validateName(profile.getName());
         if (selector_.select(profile.getAvatar()))
             setSex(profile.getAvatar().male);
     }
+}
+
+void ProfileDialog::onInitPlayer() { focusComponent(nameInput_); }
+
+void ProfileDialog::onComponentMessage(alw::DialogComponent* component, int msg, int, int) {
+    // A click gives the focus to the widget clicked when it takes one (buttons, radio buttons,
+    // lists do); the keys go back to the name.
+    if (component != nameInput_ && (msg == MSG_CLICK || msg == MSG_LRELEASE))
+        focusComponent(nameInput_);
+}
+
+void ProfileDialog::nameKey(int code) {
+    validateName(nameInput_->getText());
+    const alw::DialogComponent* apply = findComponent(kApply);
+    if (code == alw::TextInputProc::eEnter && apply && apply->isEnabled())
+        onNext();
 }
 
 std::string ProfileDialog::registerAddress() { return "https://" + get_battle_server_host() + "/register"; }

@@ -3,7 +3,8 @@
 // service), the avatar (male or female pictures of the three races, stepped through with two
 // arrows) and the title that follows the avatar's sex. Apply writes the profile under the new
 // name, makes it the options' profile and returns to the main menu; a profile that cannot be
-// written stays as it was and the board says so.
+// written stays as it was and the board says so. The name box holds the keys while the board
+// runs, and Enter in it applies as the button does.
 #ifndef QV_APP_PROFILE_STATE_H
 #define QV_APP_PROFILE_STATE_H
 
@@ -48,6 +49,10 @@ public:
     void onNext() override;
     // Back to the main menu, nothing changed.
     void onBack() override;
+    // The name box holds the keys from the start, and gets them back after a click on any
+    // other widget (an arrow, a radio button, Check): a name typed at once is never lost.
+    void onInitPlayer() override;
+    void onComponentMessage(alw::DialogComponent* component, int msg, int c, int result) override;
 
     // The check of the typed name: its code (ProfileNameCode) enables or disables Apply and
     // Check, and its message goes to the status line.
@@ -75,6 +80,9 @@ public:
     static std::string registerAddress();
 
 private:
+    // Every key the name box took: the name checked anew; Enter does what Apply does while
+    // Apply is enabled.
+    void nameKey(int code);
     void onNextAvatar() { stepAvatar(true); }
     void onPreviousAvatar() { stepAvatar(false); }
     void showPictures();

@@ -16,13 +16,16 @@
 
 #include "alw/button.h"
 #include "alw/colors.h"
+#include "alw/font.h"
 #include "alw/list_box.h"
+#include "alw/pixels.h"
 #include "alw/text_input.h"
 #include "alw/widgets.h"
 #include "app/application.h"
 #include "app/common/player_profile.h"
 #include "app/common/quorvane_options.h"
 #include "app/common/turn_services.h"
+#include "app/game_fonts.h"
 #include "app/profile_state.h"
 #include "running_application.h"
 #include "support/stand_in_service.h"
@@ -125,8 +128,75 @@ protected:
         return n;
     }
 
+    // Whether the window shows the name box's caret right after the text (the box holds the
+    // keys, the caret at the end): a line down the field, darker than the empty field beside it.
+    bool caretAfter(const std::string& text) {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const int x = kBoardX + 45 + get_font_sylfaen15()->getTextWidth(text);
+        for (int y = kBoardY + 138; y <= kBoardY + 154; ++y) {
+            const qvtest::Rgb line = qvtest::rgb_at(screen, x, y);
+            const qvtest::Rgb beside = qvtest::rgb_at(screen, x + 3, y);
+            if (line.r + line.g + line.b + 60 > beside.r + beside.g + beside.b)
+                return false;
+        }
+        return true;
+    }
+    // Types the text as it stands, with no click in the box first; true once the box holds the
+    // whole name.
+    bool typeAtOnce(const std::string& text, const std::string& whole) {
+        return qvtest::xdo("type --delay 60 '" + text + "'") && waitFor([&] { return shown().name == whole; }, 10);
+    }
+
     qvtest::StandInService service_;
 };
+
+// The board opened by a click on the portrait takes the keys at once, keeps them through clicks
+// on its radio buttons, arrows and Check, and Enter applies the name once Apply is on. Opened
+// again for that profile, typing adds to its name.
+TEST_F(ProfileScreen, ProfileTypedAtOnceStaysInTheBoxAndEnterAppliesIt) {
+    openProfileScreen();
+    // Enter while Apply is off (a name of two letters) does nothing; the letters after it come.
+    ASSERT_TRUE(typeAtOnce("An", "An")) << shown().name;
+    ASSERT_TRUE(qvtest::xdo("key Return"));
+    ASSERT_TRUE(typeAtOnce("n", "Ann")) << shown().name;
+    EXPECT_EQ("Profile", stateName());
+    EXPECT_EQ("Guest", qvx::game_logic().profile().name);
+    EXPECT_TRUE(waitFor([this] { return caretAfter("Ann"); }, 10)) << "the caret after the name";
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        qvtest::screenshot("profile_typed_at_once");
+    }
+
+    ASSERT_TRUE(clickUntil(228, 57, [&] { return shown().title == "Lady"; }));
+    ASSERT_TRUE(typeAtOnce("abel", "Annabel")) << shown().name;
+    const std::string before = shown().largeAvatar;
+    ASSERT_TRUE(clickUntil(175, 50, [&] { return shown().largeAvatar != before; }));
+    ASSERT_TRUE(typeAtOnce("le", "Annabelle")) << shown().name;
+    ASSERT_TRUE(qvtest::xdo("key Return"));
+    ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
+    qvx::ProfileInfo door = qvx::game_logic().profile();
+    EXPECT_EQ("Annabelle", door.name);
+    EXPECT_EQ("Lady", door.title);
+    EXPECT_EQ("human_small_female_a_1", door.smallAvatar);
+    EXPECT_TRUE(fs::exists("profile/Annabelle.qvp"));
+
+    // Her own board: the caret at the end of her name, so letters typed at once add to it; after
+    // Check, too.
+    openProfileScreen();
+    EXPECT_TRUE(waitFor([this] { return caretAfter("Annabelle"); }, 10)) << "the caret after the name";
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        qvtest::screenshot("profile_typed_at_once_again");
+    }
+    ASSERT_TRUE(typeAtOnce(" M", "Annabelle M")) << shown().name;
+    ASSERT_TRUE(clickUntil(575, 395, [&] { return shown().status == "Name is free to use on Vediru Zevovu."; }));
+    ASSERT_TRUE(typeAtOnce("ay", "Annabelle May")) << shown().name;
+    ASSERT_TRUE(qvtest::xdo("key Return"));
+    ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
+    EXPECT_EQ("Annabelle May", qvx::game_logic().profile().name);
+    EXPECT_FALSE(fs::exists("profile/Annabelle.qvp"));
+    EXPECT_NE(std::string::npos, folder_.read("config/options.xml").find("<profile>Annabelle May</profile>"));
+}
 
 TEST_F(ProfileScreen, AProfileIsMadeFromGuestRenamedAndKeptWhenItsFileCannotBeWritten) {
     const std::string guest = folder_.read("profile/Guest.qvp");
