@@ -651,7 +651,7 @@ TEST_F(FileDialogs, AsksBeforeReplacingAnotherGamesFileButNotItsOwn) {
         current_save_name.clear();
         display_.clear();
         std::vector<std::string> questions;  // the question asked, each time
-        std::string keptByEnter, keptByClick, typed;
+        std::string keptByEnter, keptByClick, nameAfterNo, typed;
         bool openAfterEnter = false, openAfterClick = false;
         std::string answered = "(none)";
         std::function<void()> door;
@@ -709,6 +709,7 @@ TEST_F(FileDialogs, AsksBeforeReplacingAnotherGamesFileButNotItsOwn) {
                 click(buttonOnTop("No"));
                 openAfterClick = boardBack();
                 keptByClick = bytes_of(c.file);
+                nameAfterNo = nameInBox();
                 type("bravo");
                 settle();
                 typed = nameInBox();
@@ -733,6 +734,7 @@ TEST_F(FileDialogs, AsksBeforeReplacingAnotherGamesFileButNotItsOwn) {
         EXPECT_TRUE(openAfterClick) << "a click on No and the board stays";
         EXPECT_EQ(theirs, keptByEnter);
         EXPECT_EQ(theirs, keptByClick);
+        EXPECT_EQ(fs::path(c.file).filename().string(), nameAfterNo) << "the name kept";
         EXPECT_EQ("bravo", typed) << "the letters typed after No replace the listed name";
         EXPECT_NE(theirs, bytes_of(c.file)) << "Yes writes it";
         if (c.replay) {
