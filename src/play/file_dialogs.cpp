@@ -6,7 +6,9 @@
 #include <cctype>
 #include <ctime>
 #include <exception>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "alw/allegro_config.h"
 #include "alw/button.h"
@@ -25,12 +27,15 @@
 #include "bserver/curl_request.h"
 #include "play/dialog_runner.h"
 #include "play/game_menu_bar.h"
+#include "play/small_dialogs.h"
 #include "world/player.h"
 #include "world/saved_game.h"
 #include "zul/format.h"
 #include "zul/log.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kButtonStyle = 1;
 constexpr int kMaxNameLength = 256;
@@ -84,11 +89,13 @@ std::vector<std::string> list_files(const std::string& folder, const std::string
     return names;
 }
 
+// A button that closes the dialog after its click, unless it is told to stay.
 template <class Dialog>
 alw::ButtonBase* add_button(Dialog* dialog, const zul::Point& at, const std::string& caption, bool cancel,
-                            void (Dialog::*onClick)()) {
-    auto* button = new alw::ButtonProc<Dialog>(get_font_sylfaen15(), alw::ButtonBase::eExit, cancel, kButtonStyle, at,
-                                               dialog, onClick, caption, caption, -1);
+                            void (Dialog::*onClick)(), bool closes = true) {
+    auto* button = new alw::ButtonProc<Dialog>(get_font_sylfaen15(),
+                                               closes ? alw::ButtonBase::eExit : alw::ButtonBase::ePlain, cancel,
+                                               kButtonStyle, at, dialog, onClick, caption, caption, -1);
     dialog->addComponent(button);
     return button;
 }
@@ -131,17 +138,21 @@ void place_on_screen(alw::AllegroDialogBase& dialog) {
 // ---- Saving
 
 SaveGameDialog::SaveGameDialog(const std::string& folder, const std::string& pattern)
-    : SaveGameDialog(folder, pattern, "Save Game") {}
+    : SaveGameDialog(folder, pattern, "Save Game", ".sav", current_save_name) {}
 
-SaveGameDialog::SaveGameDialog(const std::string& folder, const std::string& pattern, const std::string& heading)
+SaveGameDialog::SaveGameDialog(const std::string& folder, const std::string& pattern, const std::string& heading,
+                               const std::string& extension, const std::string& ownFile)
     : QuorvaneInGameDialog("Save Game Dialog", 0, 0, alw::DoubleBuffer::getBuffer()),
       folder_(folder),
       fileNames_(list_files(folder, pattern)),
-      pattern_(pattern) {
+      pattern_(pattern),
+      extension_(extension),
+      ownFile_(ownFile) {
     place_on_screen(*this);
     add_background(*this);
     add_heading(*this, heading);
-    saveButton_ = add_button<SaveGameDialog>(this, kActionAt, "Save", false, &SaveGameDialog::onSave);
+    // Save closes the board itself: not when the player would rather keep the file it names.
+    saveButton_ = add_button<SaveGameDialog>(this, kActionAt, "Save", false, &SaveGameDialog::saveAndClose, false);
     add_button<SaveGameDialog>(this, kCancelAt, "Cancel", true, nullptr);
     list_ = add_file_list(*this, fileNames_, &SaveGameDialog::onFileClicked, "Saves");
     nameInput_ = new alw::TextInputProc(get_font_sylfaen15(), "SaveName", kMaxNameLength, kNameRect, "",
@@ -191,13 +202,33 @@ void SaveGameDialog::nameKey(int code, int character) {
         nameInput_->resetCaret();
         nameInput_->moveCaretRight();
     }
-    listedName_ = false;
+    // Enter leaves a listed name as it was: after a No to its question it still gives way.
+    if (code != alw::TextInputProc::eEnter)
+        listedName_ = false;
     nameChanged(code, character);
-    // As the Save button: the save, then the board ends (a failed save told by onSave).
-    if (code == alw::TextInputProc::eEnter && saveButton_->isEnabled()) {
-        onSave();
-        closeAccepted();
+    if (code == alw::TextInputProc::eEnter && saveButton_->isEnabled())
+        saveAndClose();
+}
+
+void SaveGameDialog::saveAndClose() {
+    if (nameAccepted() && !mayWrite(composedPath(extension_))) {
+        // The board stays as it was, the keys back in the name box.
+        focusComponent(nameInput_);
+        return;
     }
+    // A failed save is told by onSave; the board ends either way.
+    onSave();
+    closeAccepted();
+}
+
+bool SaveGameDialog::mayWrite(const std::string& path) const {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error))
+        return true;
+    if (!ownFile_.empty() && fs::equivalent(path, ownFile_, error))
+        return true;
+    return launch_question_dialog(
+        new ReplaceFileDialog(fs::path(path).filename().string(), alw::DoubleBuffer::getBuffer()));
 }
 
 void SaveGameDialog::nameChanged(int code, int character) {
@@ -253,7 +284,7 @@ bool SaveGameDialog::nameAccepted() const {
 void SaveGameDialog::onSave() {
     if (!nameAccepted())
         return;
-    const std::string path = composedPath(".sav");
+    const std::string path = composedPath(extension_);
     try {
         save_game(path);
     } catch (const std::exception& error) {
@@ -266,11 +297,11 @@ void SaveGameDialog::onSave() {
 }
 
 SaveReplayDialog::SaveReplayDialog(const std::string& folder, const std::string& pattern)
-    : SaveGameDialog(folder, pattern, "Save Replay") {}
+    : SaveGameDialog(folder, pattern, "Save Replay", ".rep", std::string()) {}
 
 void SaveReplayDialog::onSave() {
     if (nameAccepted())
-        path_ = composedPath(".rep");
+        path_ = composedPath(extension_);
 }
 
 // ---- Loading

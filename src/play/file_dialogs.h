@@ -11,6 +11,11 @@
 // player types: the first character typed replaces it, a click in the box or an editing key
 // makes it the player's to edit. Enter in the box saves as the Save button does.
 //
+// A name that makes the path of an existing file other than the game's own save (the one it was
+// loaded from or last saved to; a replay has none) is saved under only after "Replace <name>?"
+// is answered Yes. No, the answer to Enter, leaves the file untouched and the board open as it
+// was, the keys in its name box.
+//
 // A typed name never leaves the folder: Save stays disabled while the name holds '/', '\\' or
 // a control character or begins with '.'. A save or load that fails is told once in a pop-up
 // text ("Failed to save game! " and the cause; a load's own message); the dialog answers no
@@ -41,7 +46,7 @@ public:
     const std::string& getFileName() const { return path_; }
     const std::vector<std::string>& getFileNames() const { return fileNames_; }
 
-    // The Save button: the path composed and the game saved (before the dialog closes).
+    // The path composed and the game saved (run by Save and Enter before the dialog closes).
     virtual void onSave();
 
     // The list entry's name into the name field (nothing for -1).
@@ -56,8 +61,10 @@ public:
     static bool isSafeName(const std::string& name);
 
 protected:
-    // The same under another heading.
-    SaveGameDialog(const std::string& folder, const std::string& pattern, const std::string& heading);
+    // The same under another heading, for files with the extension (".sav"); ownFile: the
+    // path written again without a question ("" for none).
+    SaveGameDialog(const std::string& folder, const std::string& pattern, const std::string& heading,
+                   const std::string& extension, const std::string& ownFile);
 
     // The name box takes the keys.
     void onInitPlayer() override;
@@ -73,6 +80,7 @@ protected:
     std::string folder_;
     std::vector<std::string> fileNames_;
     std::string pattern_;
+    std::string extension_;
 
 private:
     // Each key the field took: a listed name replaced by the first character, Save's state
@@ -80,7 +88,12 @@ private:
     void nameKey(int code, int character);
     // Save's state after the key.
     void nameChanged(int code, int character);
+    // Save and Enter: onSave, then the board ends; nothing while the player keeps the file.
+    void saveAndClose();
+    // No other file is at the path, or it is the game's own, or the player lets it be replaced.
+    bool mayWrite(const std::string& path) const;
 
+    std::string ownFile_;
     alw::ButtonBase* saveButton_ = nullptr;
     alw::TextInputProc* nameInput_ = nullptr;
     alw::ListProc* list_ = nullptr;

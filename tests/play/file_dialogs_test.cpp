@@ -28,6 +28,8 @@
 #include "app/shell_services.h"
 #include "app_states/built_dialogs.h"
 #include "army/army.h"
+#include "army/battle/battle_replay.h"
+#include "army/battle/replay_file.h"
 #include "play/file_dialogs.h"
 #include "play/score_dialogs.h"
 #include "play/turn_dialogs.h"
@@ -116,6 +118,25 @@ protected:
         std::string text;
         reads_.atTop<SaveGameDialog>([&](SaveGameDialog& shown) { text = name_in(shown); });
         return text;
+    }
+    // On the hands' thread: the name of the dialog on top (a question's name is its text).
+    std::string topName() {
+        std::string name;
+        reads_.atTop<alw::AllegroDialogBase>([&](alw::AllegroDialogBase& shown) { name = shown.getName(); });
+        return name;
+    }
+    // On the hands' thread: the middle of the named button of the dialog on top.
+    zul::Point buttonOnTop(const std::string& name) {
+        zul::Point at(-1, -1);
+        reads_.atTop<alw::AllegroDialogBase>([&](alw::AllegroDialogBase& shown) {
+            if (const alw::DialogComponent* button = shown.findComponent(name))
+                at = centre_of(*button);
+        });
+        EXPECT_NE(-1, at.x) << "no button " << name;
+        return at;
+    }
+    static zul::Point centre_of(const alw::DialogComponent& widget) {
+        return zul::Point(widget.x + widget.w / 2, widget.y + widget.h / 2);
     }
     int warningPixels(bool (*test)(const qvtest::Rgb&)) {
         return screenPixels(kWarningX1, kWarningY1, kWarningX2, kWarningY2, test);
@@ -587,6 +608,183 @@ TEST_F(FileDialogs, EachBoardIsHeadedWithWhatItDoes) {
         EXPECT_EQ(c.heading, heading);
         EXPECT_GT(ink, 40) << "its letters on the board";
     }
+}
+
+}  // namespace file_dialogs_test
+
+namespace file_dialogs_test {
+
+// Another game's file is written over only when the player says so. Each way of saving under
+// its name (Ctrl+S and Enter, Ctrl+S and a click on Save, the turn board's Save, the replay's
+// board after a battle) asks "Replace <name>?" first. No, by Enter as by a click, leaves the file
+// byte for byte and the name board open with the listed name in its box, which still gives way
+// to the letters typed; the typed name, the same file, asks again, and Yes writes it. The game's
+// own save is written again without a word.
+TEST_F(FileDialogs, AsksBeforeReplacingAnotherGamesFileButNotItsOwn) {
+    struct Case {
+        const char* name;
+        const char* folder;
+        const char* file;  // another game's file, the only one listed
+        bool turnBoard;    // the name board opened by the turn board's Save, else by the door or Ctrl+S
+        bool byClick;      // the name board's Save clicked, else Enter in its box
+        bool replay;       // the replay's board after a battle, the door's
+    };
+    const Case cases[] = {
+        {"Ctrl+S and Enter", "saves", "saves/bravo.sav", false, false, false},
+        {"Ctrl+S and a click on Save", "saves", "saves/bravo.sav", false, true, false},
+        {"the turn board's Save", "saves", "saves/bravo.sav", true, false, false},
+        {"the replay's board after a battle", "replay", "replay/bravo.rep", false, false, true},
+    };
+    const std::string theirs = "another game's file";
+    // The fight whose record the replay's board names.
+    Army* fighters = makeArmy(1, 1, current_player, 2);
+    const battle::BattleReplay record(fighters->getUnits(), fighters->getUnits(), std::vector<Unit*>(), 7,
+                                      battle::StaticDefenses());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(c.folder);
+        fs::create_directories(c.folder);
+        {
+            std::ofstream out(c.file, std::ios::binary);
+            out << theirs;
+        }
+        current_save_name.clear();
+        display_.clear();
+        std::vector<std::string> questions;  // the question asked, each time
+        std::string keptByEnter, keptByClick, nameAfterNo, typed;
+        bool openAfterEnter = false, openAfterClick = false;
+        std::string answered = "(none)";
+        std::function<void()> door;
+        if (c.replay)
+            door = [&] {
+                answered = qvx::battle_screen().saveReplayDialog();
+                // What the battle does with the path.
+                if (!answered.empty())
+                    battle::save_replay(answered.c_str(), record);
+            };
+        else if (c.turnBoard)
+            door = [] { game::ShellPlayScreenService().endTurnDialog(true); };
+        qvx::play_screen().doFrame();
+        const std::size_t base = layers();
+        withHands(
+            [&] {
+                const void* turnBoard = nullptr;
+                if (c.turnBoard) {
+                    ASSERT_TRUE(waitForDialog(base));
+                    turnBoard = top();
+                    const std::size_t onBoard = layers();
+                    zul::Point save;
+                    ASSERT_TRUE(reads_.atTop<EndTurnStateDialog>([&](EndTurnStateDialog& shown) {
+                        save = centre_of(*shown.findComponent("Save"));
+                    }));
+                    click(save);
+                    ASSERT_TRUE(waitForDialog(onBoard));
+                } else if (c.replay) {
+                    ASSERT_TRUE(waitForDialog(base));
+                } else {
+                    ASSERT_TRUE(ctrlKeyOpens("s", base));
+                }
+                const void* board = top();
+                const std::size_t boardLayers = layers();
+                // Save as the case saves: the question comes over the board.
+                const auto ask = [&] {
+                    if (c.byClick)
+                        click(kAction);
+                    else
+                        key("Return");
+                    ASSERT_TRUE(waitForDialog(boardLayers)) << "no question";
+                    questions.push_back(topName());
+                };
+                const auto boardBack = [&] {
+                    return qvtest::wait_until([&] { return layers() == boardLayers && top() == board; }, 5000) &&
+                           settle();
+                };
+                ASSERT_NO_FATAL_FAILURE(ask());
+                if (!c.replay && !c.byClick && !c.turnBoard)
+                    shot("replace_question");
+                key("Return");
+                openAfterEnter = boardBack();
+                keptByEnter = bytes_of(c.file);
+                ASSERT_NO_FATAL_FAILURE(ask());
+                click(buttonOnTop("No"));
+                openAfterClick = boardBack();
+                keptByClick = bytes_of(c.file);
+                nameAfterNo = nameInBox();
+                type("bravo");
+                settle();
+                typed = nameInBox();
+                ASSERT_NO_FATAL_FAILURE(ask());
+                click(buttonOnTop("Yes"));
+                if (c.turnBoard) {
+                    ASSERT_TRUE(qvtest::wait_until([&] { return top() == turnBoard; }, 10000));
+                    ASSERT_TRUE(qvtest::wait_until([&] { return display_.count("Game saved as") > 0; }, 5000));
+                    zul::Point exit;
+                    ASSERT_TRUE(reads_.atTop<EndTurnStateDialog>([&](EndTurnStateDialog& shown) {
+                        exit = centre_of(*shown.findComponent("Exit"));
+                    }));
+                    click(exit);
+                }
+                ASSERT_TRUE(waitForClose(base));
+            },
+            90000, door);
+        end_turn_dialog_open = false;
+        const std::string asked = std::string("Replace ") + fs::path(c.file).filename().string() + "?";
+        EXPECT_EQ(std::vector<std::string>(3, asked), questions);
+        EXPECT_TRUE(openAfterEnter) << "Enter answers No and the board stays";
+        EXPECT_TRUE(openAfterClick) << "a click on No and the board stays";
+        EXPECT_EQ(theirs, keptByEnter);
+        EXPECT_EQ(theirs, keptByClick);
+        EXPECT_EQ(fs::path(c.file).filename().string(), nameAfterNo) << "the name kept";
+        EXPECT_EQ("bravo", typed) << "the letters typed after No replace the listed name";
+        EXPECT_NE(theirs, bytes_of(c.file)) << "Yes writes it";
+        if (c.replay) {
+            EXPECT_EQ(c.file, answered);
+            EXPECT_TRUE(battle::load_replay(c.file)) << "the replay written";
+        } else {
+            EXPECT_EQ(c.file, current_save_name);
+            EXPECT_EQ(1, display_.count(std::string("Game saved as < ") + c.file + " >"))
+                << ::testing::PrintToString(display_.texts());
+        }
+    }
+
+    // The game's own save asks nothing: once loaded, Ctrl+S writes it again, and so does Save
+    // As with it picked in the list and Enter.
+    emptySaves();
+    write_game_file("saves/bravo.sav", write_game_archive());
+    current_save_name.clear();
+    display_.clear();
+    std::string loaded, saved, savedAs;
+    bool closedByEnter = false;
+    withHands([&] {
+        const std::size_t base = layers();
+        ASSERT_TRUE(ctrlKeyOpens("l", base));
+        click(kAction);
+        ASSERT_TRUE(waitForClose(base));
+        loaded = bytes_of("saves/bravo.sav");
+        ASSERT_TRUE(reads_.inFrame([] { current_player->setGold(4321); }));
+        ASSERT_TRUE(ctrlKey("s", [&] { return bytes_of("saves/bravo.sav") != loaded; }));
+        ASSERT_TRUE(settle());
+        saved = bytes_of("saves/bravo.sav");
+        ASSERT_TRUE(reads_.inFrame([] { current_player->setGold(5432); }));
+        // File, "Save As".
+        chooseFromBar(0, 2);
+        ASSERT_TRUE(waitForDialog(base));
+        click(kFirstListed);
+        key("Return");
+        // A question would have kept the board open.
+        closedByEnter = qvtest::wait_until([&] { return layers() <= base; }, 5000);
+        for (int attempt = 0; attempt < 3 && layers() > base; ++attempt) {
+            key("Escape");
+            qvtest::wait_until([&] { return layers() <= base; }, 5000);
+        }
+        ASSERT_TRUE(waitForClose(base));
+        savedAs = bytes_of("saves/bravo.sav");
+    });
+    EXPECT_EQ("saves/bravo.sav", current_save_name);
+    EXPECT_NE(loaded, saved) << "Ctrl+S wrote the loaded file";
+    EXPECT_TRUE(closedByEnter) << "Save As wrote its own file without a question";
+    EXPECT_NE(saved, savedAs) << "Save As wrote it";
+    EXPECT_EQ(2, display_.count("Game saved as < saves/bravo.sav >")) << ::testing::PrintToString(display_.texts());
 }
 
 }  // namespace file_dialogs_test
