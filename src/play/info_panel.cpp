@@ -157,10 +157,65 @@ void ObjectInfoPrinter::print(const InfoTable& table) const {
         std::string label = row.label;
         if (!label.empty())
             label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
-        font.first->textout(label, target_, labelX_, y, labelColour, true);
-        if (!row.value.empty())
-            font.first->textout(row.value, target_, valueX_ - font.first->getTextWidth(row.value), y, valueColour, true);
+        const DrawnRow drawn = fitted(row, label);
+        drawn.font->textout(drawn.label, target_, labelX_, y + drawn.drop, labelColour, true);
+        if (!drawn.value.empty())
+            drawn.font->textout(drawn.value, target_, valueX_ - drawn.font->getTextWidth(drawn.value), y + drawn.drop,
+                                valueColour, true);
     }
+}
+
+ObjectInfoPrinter::DrawnRow ObjectInfoPrinter::fitted(const InfoRow& row, const std::string& label) const {
+    const std::pair<alw::Font*, int> own = fontFor(row.colour);
+    DrawnRow drawn{own.first, label, row.value, 0};
+    if (!keptInColumn_ || !own.first)
+        return drawn;
+    const int column = valueX_ - labelX_;
+    // A label and a value keep a space apart.
+    const auto width = [&row](const alw::Font& font, const std::string& text) {
+        if (row.value.empty())
+            return font.getTextWidth(text);
+        return (text.empty() ? 0 : font.getTextWidth(text + " ")) + font.getTextWidth(row.value);
+    };
+    const std::vector<alw::Font*> fonts = smallerFonts(own.first);
+    const auto fits = std::find_if(fonts.begin(), fonts.end(),
+                                   [&](const alw::Font* font) { return width(*font, label) <= column; });
+    drawn.font = fits != fonts.end() ? *fits : fonts.back();
+    if (fits == fonts.end()) {
+        const alw::Font& font = *drawn.font;
+        const int room = row.value.empty() ? column : column - font.getTextWidth(" " + row.value);
+        drawn.label = room > 0 ? alw::cut_text(font, label, room) : std::string();
+        // A value too wide for the column on its own is cut in its turn.
+        if (!row.value.empty() && drawn.label.empty())
+            drawn.value = alw::cut_text(font, row.value, column);
+    }
+    // On the kind's baseline, within the kind's line.
+    const int spare = std::max(0, own.second - drawn.font->getHeight());
+    drawn.drop = std::clamp(baseline(own.first) - baseline(drawn.font), 0, spare);
+    return drawn;
+}
+
+std::vector<alw::Font*> ObjectInfoPrinter::smallerFonts(alw::Font* font) const {
+    std::vector<alw::Font*> kinds;
+    for (const auto& kind : fonts_)
+        if (kind.second.first && kind.second.first->getHeight() < font->getHeight())
+            kinds.push_back(kind.second.first);
+    std::sort(kinds.begin(), kinds.end(),
+              [](const alw::Font* a, const alw::Font* b) { return a->getHeight() > b->getHeight(); });
+    std::vector<alw::Font*> fonts{font};
+    for (alw::Font* kind : kinds)
+        if (std::find(fonts.begin(), fonts.end(), kind) == fonts.end())
+            fonts.push_back(kind);
+    if (font_ && std::find(fonts.begin(), fonts.end(), font_) == fonts.end())
+        fonts.push_back(font_);
+    return fonts;
+}
+
+int ObjectInfoPrinter::baseline(const alw::Font* font) const {
+    auto known = baselines_.find(font);
+    if (known == baselines_.end())
+        known = baselines_.emplace(font, font->getInkBox("H").y2).first;
+    return known->second;
 }
 
 }  // namespace objinf

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,12 @@ public:
     // Pixel rows of the target (ascending) that no row's ink may cross: the dark joints of the
     // ground under the text. A row that would cross one moves down below it.
     void setJoints(std::vector<int> rows) { joints_ = std::move(rows); }
+    // Every row kept between labelX and valueX, measured in pixels: a row too wide for its
+    // kind's font is drawn in the next smaller of the printer's fonts it fits (its kind's
+    // fonts, then its own), on the baseline and in the line step of its kind; a row that
+    // fits in none is cut with "..." in the smallest, its label cut and its value kept. Off
+    // (at first), a row is drawn in its kind's font whatever its width.
+    void setKeptInColumn(bool kept) { keptInColumn_ = kept; }
 
     // The rows from the top, labels at labelX, values ending at valueX. A table longer than
     // the room down to the bottom (every table, when closed up) closes up its empty rows and
@@ -65,6 +72,21 @@ private:
     std::vector<int> printedTops(const std::vector<InfoRow>& rows) const;
     // The first top from y on where a line of the font keeps its ink off the joints.
     int clearOfJoints(int y, const alw::Font* font) const;
+    // A row as drawn: its font, its texts and how far below the row's top the font's line
+    // stands.
+    struct DrawnRow {
+        alw::Font* font = nullptr;
+        std::string label;
+        std::string value;
+        int drop = 0;
+    };
+    // The row in its kind's font, or, kept in the column, in the font it fits (cut when it
+    // fits none).
+    DrawnRow fitted(const InfoRow& row, const std::string& label) const;
+    // The kind's font and, after it, the printer's smaller fonts, largest first.
+    std::vector<alw::Font*> smallerFonts(alw::Font* font) const;
+    // The baseline's distance below the top of the font's line, measured once.
+    int baseline(const alw::Font* font) const;
 
     BITMAP* target_;
     alw::Font* font_;
@@ -75,9 +97,11 @@ private:
     int bottom_;
     int defaultColour_;
     bool closedUp_ = false;
+    bool keptInColumn_ = false;
     std::vector<int> joints_;
     // Each font's ink band within its line, measured once.
     mutable std::map<const alw::Font*, zul::Rect> inkBands_;
+    mutable std::map<const alw::Font*, int> baselines_;
     std::map<int, int> colours_;
     std::map<int, std::pair<alw::Font*, int>> fonts_;
 };

@@ -74,6 +74,9 @@ void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
         printer->setFont(3, big, big->getHeight());
     if (alw::Font* medium = get_font_philosopher18())
         printer->setFont(4, medium, medium->getHeight());
+    // A row too wide for the column (a long name, a heading) takes a smaller font, or is cut
+    // short, rather than run past it to the sheet's frame.
+    printer->setKeptInColumn(true);
     sheet.printer = printer;
 }
 

@@ -60,10 +60,11 @@ std::string random_halfling_name() {
     return first + " " + last;
 }
 
+const char* const orc_name_letters[5] = {"WGK", "rhd", "aaa", "kgz", "hzz"};
+
 std::string random_orc_name() {
-    static const char* const kLetters[5] = {"WGK", "rhd", "aaa", "kgz", "hzz"};
     std::string name;
-    for (const char* choices : kLetters)
+    for (const char* choices : orc_name_letters)
         name += choices[zul::rand15() % 3];
     return name;
 }

@@ -48,5 +48,7 @@ std::string random_dwarf_city_name();
 std::string random_men_city_name();
 // Five letters of the pattern [WGK][rhd]a[kgz][hz]; always five draws.
 std::string random_orc_name();
+// The letters an orc's name draws from, one of three for each of its five letters in turn.
+extern const char* const orc_name_letters[5];
 
 #endif

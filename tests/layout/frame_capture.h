@@ -5,7 +5,8 @@
 // widgets) and the pictures drawn there (where their pixels landed, and whether they are
 // figures with see-through pixels around them: icons, markers, unit pictures). A picture
 // composed off the screen brings what was drawn on it: the texts and pictures of a sheet come
-// into the frame, moved to where the sheet is shown. A test asks for a capture from its own
+// into the frame, moved to where the sheet is shown, each text with the part of the sheet that
+// shows (a text past the sheet's edge is cut there). A test asks for a capture from its own
 // thread; the next frame to end fills it on the frames' thread, where the fonts may be used:
 // each text's ink and background are read from the back buffer (the glyphs drawn again into a
 // mask to tell one from the other) and its contrast is measured there, and the frame's pixels
@@ -98,6 +99,10 @@ struct CapturedText {
     const FONT* allegroFont = nullptr;
     int widget = -1;  // index into CapturedFrame::widgets, -1 when drawn outside a widget
     int order = 0;
+    // For a text drawn on a picture off the screen (a sheet), the part of that picture that
+    // shows on the screen, within its clipping: what of the text lies outside is lost. Empty
+    // for a text drawn on the screen itself.
+    zul::Rect canvas;
     // Drawn before a later dialog's board or an open menu that lies over it.
     bool covered = false;
     // Covered by nothing but a tooltip's or a floating text's box drawn after it.
@@ -272,6 +277,7 @@ public:
         text.font = drawn.font;
         text.allegroFont = drawn.allegroFont;
         if (drawn.destination != buffer) {
+            text.canvas = clipOf(drawn.destination);
             std::lock_guard<std::mutex> lock(layersMutex_);
             Layer& layer = layers_[drawn.destination];
             layer.add(LayerItem{true, text, CapturedPicture()});
@@ -314,6 +320,16 @@ public:
                 if (!item.isText) {
                     item.picture.shape = overlap(item.picture.shape, part);
                     if (empty(item.picture.shape))
+                        continue;
+                }
+                // A text shows no further than the part drawn either, and than where the
+                // destination lets it land.
+                if (item.isText) {
+                    zul::Rect& canvas = item.text.canvas;
+                    canvas = overlap(canvas, part);
+                    canvas.move(by.x, by.y);
+                    canvas = overlap(canvas, clipOf(drawn.destination));
+                    if (empty(canvas))
                         continue;
                 }
                 box.move(by.x, by.y);

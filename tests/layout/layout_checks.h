@@ -4,6 +4,8 @@
 // the text may use):
 // - a text that leaves the screen, its dialog's board, or its own widget's box (a button's face,
 //   a list's box, a paged text's page, a label's record);
+// - a text cut by the edge of the picture it was printed on (a sheet's line running past the
+//   sheet, whose last letters are lost);
 // - two texts whose ink overlaps, or that stand side by side with less than two pixels
 //   between them;
 // - a text lying on another widget (a button, list, field or radio mark), or across the edge
@@ -61,6 +63,9 @@ inline std::vector<std::string> layout_faults(const CapturedFrame& frame) {
     for (const CapturedText* text : shown) {
         if (!contains(screen, text->ink))
             faults.push_back(describe(frame, *text) + " leaves the screen");
+        if (!empty(text->canvas) && !contains(text->canvas, text->ink))
+            faults.push_back(describe(frame, *text) + " is cut by the edge of the picture it is printed on " +
+                             describe(text->canvas));
         if (text->widget < 0)
             continue;
         const CapturedWidget& own = frame.widgets[text->widget];

@@ -15,6 +15,7 @@
 #include "alw/colors.h"
 #include "alw/draw_bitmap.h"
 #include "alw/double_buffer.h"
+#include "alw/font.h"
 #include "alw/menu.h"
 #include "app/application.h"
 #include "app/common/help_pages.h"
@@ -22,6 +23,7 @@
 #include "app/common/selection.h"
 #include "app/common/army_move.h"
 #include "app/common/turn_services.h"
+#include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "app/shell_services.h"
 #include "app_states/play_world.h"
@@ -55,6 +57,7 @@
 #include "world/map_queries.h"
 #include "world/message_log.h"
 #include "world/player.h"
+#include "world/random_names.h"
 
 namespace {
 
@@ -333,6 +336,96 @@ TEST_P(PlayLayout, TheUnitSheetsFirstPage) {
         check("unit sheet " + std::to_string(slot + 1), shot);
     }
     position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+}
+
+// The widest name a unit can be given, measured in the font: every name of the lists drawn
+// whole (the men's heroes, commoners and nobles, the dark servants), every dwarf's hero name
+// with every clan, every halfling's first name with every last name, every orc's five letters.
+std::string widest_unit_name(const alw::Font& font) {
+    std::string widest;
+    int most = -1;
+    const auto measure = [&](const std::string& name) {
+        const int width = font.getTextWidth(name);
+        if (width > most) {
+            most = width;
+            widest = name;
+        }
+    };
+    for (const std::vector<std::string>* list :
+         {&men_hero_names, &men_common_names, &men_noble_names, &dark_servant_hero_names})
+        for (const std::string& name : *list)
+            measure(name);
+    const auto paired = [&](const std::vector<std::string>& firsts, const std::vector<std::string>& seconds) {
+        for (const std::string& first : firsts)
+            for (const std::string& second : seconds)
+                measure(first + " " + second);
+    };
+    paired(dwarf_hero_names, dwarf_clan_names);
+    paired(halfling_first_names, halfling_last_names);
+    std::vector<std::string> orcs{""};
+    for (const char* letters : orc_name_letters) {
+        std::vector<std::string> longer;
+        for (const std::string& start : orcs)
+            for (const char* letter = letters; *letter; ++letter)
+                longer.push_back(start + *letter);
+        orcs = longer;
+    }
+    for (const std::string& name : orcs)
+        measure(name);
+    return widest;
+}
+
+// The first unit named with the widest name the game can make, too wide for the name's own
+// font in the sheet's text column: on its sheet the whole name reads inside the column (in a
+// smaller font), nothing of it lost past the sheet's edge, and the rows below stand where they
+// stand under a short name, so that the weapons and armour keep their place.
+TEST_P(PlayLayout, TheUnitSheetShowsTheLongestNameWholeInItsColumn) {
+    selectFirstArmy();
+    std::string longest;
+    zul::Rect column;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const alw::Font* nameFont = get_font_philosopher22();
+        ASSERT_TRUE(nameFont);
+        longest = widest_unit_name(*nameFont);
+        // The sheet's text column: "info_size" wide, 20 pixels in from the sheet's right, the
+        // sheet covering the map view.
+        const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+        const zul::Rect view = get_map_view_rect();
+        const int x = layout->mapPos.x + view.getWidth() - 20 - layout->infoSize.x;
+        column = zul::Rect(x, layout->mapPos.y, x + layout->infoSize.x, layout->mapPos.y + view.getHeight());
+        ASSERT_GT(nameFont->getTextWidth(longest), column.getWidth()) << longest << " fits its font";
+    }
+    const zul::Point stack = get_resolution_config()->stackPos;
+    const auto sheetNamed = [&](const std::string& name) {
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            selected_army->getUnit(0)->name = name;
+        }
+        // Off the stack and back onto the first slot: the sheet is made anew.
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        frameShowing([](const CapturedFrame& f) { return !shownText(f, "UNIT INFO"); });
+        position_mouse(stack.x + 20, stack.y + 20);
+        return frameShowing([](const CapturedFrame& f) {
+            return shownText(f, "UNIT INFO (Main)") && shownText(f, "(lvl ");
+        });
+    };
+    const CapturedFrame usual = sheetNamed("Bo");
+    ASSERT_GT(usual.width, 0) << "no sheet came";
+    const CapturedFrame shot = sheetNamed(longest);
+    ASSERT_GT(shot.width, 0) << "no sheet came";
+    check("unit sheet: longest name", shot);
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+
+    const qvtest::CapturedText* name = nullptr;
+    for (const qvtest::CapturedText& text : shot.texts)
+        if (!text.covered && text.text == longest)
+            name = &text;
+    ASSERT_TRUE(name) << longest << " is not on the sheet whole";
+    // A glyph may reach a pixel past its advance.
+    EXPECT_TRUE(qvtest::contains(qvtest::grown(column, 1), name->ink))
+        << longest << " at " << qvtest::describe(name->ink) << " leaves the column " << qvtest::describe(column);
+    EXPECT_EQ(shownText(usual, "(lvl ")->box, shownText(shot, "(lvl ")->box) << "the row under the name moved";
 }
 
 // The pointer on the cell where the viewer's army stands in a castle of the other player (the

@@ -12,6 +12,8 @@
 #include "alw/bitmap.h"
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
+#include "alw/drawn_text.h"
+#include "alw/font.h"
 #include "alw/menu.h"
 #include "alw/ui_manager.h"
 #include "alw/pixels.h"
@@ -217,6 +219,98 @@ TEST_F(Panels, InfoPanelGroupsAndColours) {
             if (getpixel(target.get(), x, y) != 0 && x > right)
                 right = x;
     EXPECT_NEAR(10 + font->getTextWidth("Hit points"), right, 2);
+}
+
+// The texts a printer draws, with their fonts and line boxes.
+class PrintedTexts : public alw::DrawWatcher {
+public:
+    PrintedTexts() : before_(alw::set_draw_watcher(this)) {}
+    ~PrintedTexts() override { alw::set_draw_watcher(before_); }
+    PrintedTexts(const PrintedTexts&) = delete;
+    PrintedTexts& operator=(const PrintedTexts&) = delete;
+    void textDrawn(const alw::DrawnText& text) override { texts.push_back(text); }
+    void componentDrawn(const alw::DialogComponent&) override {}
+
+    std::vector<alw::DrawnText> texts;
+
+private:
+    alw::DrawWatcher* before_;
+};
+
+// A printer that keeps its rows in the column (the unit sheet's: names in 22 pixels, headings
+// in 18, the rest in the console font): each row is measured in pixels and drawn in the largest
+// of its kind's font and the smaller ones that it fits, down to the console font; a row that
+// fits none is cut with "..." there, its label cut and its value kept whole. The next row
+// stands where it stands under the row's own font, whatever font the row took. Without the
+// setting a row keeps its kind's font and runs past the column.
+TEST_F(Panels, AKeptInColumnPrinterFitsEachRowInTheLargestFontItFits) {
+    alw::Font* console = get_font_play_console();
+    alw::Font* big = get_font_philosopher22();
+    alw::Font* medium = get_font_philosopher18();
+    ASSERT_TRUE(console && big && medium);
+    const std::string name = "Merriwether Meadowsweet";
+    const std::string heading = "Weapon and battle skills:";
+    const auto pair = [](const alw::Font* f, const std::string& label, const std::string& value) {
+        return f->getTextWidth(label + " ") + f->getTextWidth(value);
+    };
+    struct Case {
+        const char* what;
+        int kind;
+        std::string label;
+        std::string value;
+        int column;
+        bool kept;
+        const alw::Font* font;  // the font the row takes
+        bool cut;               // its label ends in "..."
+    };
+    const Case cases[] = {
+        {"a name that fits its font", 3, name, "", big->getTextWidth(name), true, big, false},
+        {"a name a pixel too wide for it", 3, name, "", big->getTextWidth(name) - 1, true, medium, false},
+        {"a name too wide for 18", 3, name, "", medium->getTextWidth(name) - 1, true, console, false},
+        {"a name too wide for every font", 3, name, "", console->getTextWidth(name) - 1, true, console, true},
+        {"a heading too wide for 18", 4, heading, "", medium->getTextWidth(heading) - 1, true, console, false},
+        {"a label and value too wide", 0, "Gold/Upkeep[mana]:", "12/345",
+         pair(console, "Gold/Upkeep[mana]:", "12/345") - 1, true, console, true},
+        {"a name too wide, not kept", 3, name, "", big->getTextWidth(name) - 1, false, big, false},
+    };
+    const int left = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alw::albitmap target(create_bitmap(600, 200));
+        objinf::ObjectInfoPrinter printer(target.get(), console, left, left + c.column, 0, 16);
+        printer.setFont(3, big, big->getHeight());
+        printer.setFont(4, medium, medium->getHeight());
+        printer.setKeptInColumn(c.kept);
+        InfoTable table;
+        table.addRow(c.label, c.value, c.kind);
+        table.addLabelRow("next");
+        PrintedTexts printed;
+        printer.print(table);
+        // The label, the value when there is one, and the next row.
+        ASSERT_EQ(c.value.empty() ? 2u : 3u, printed.texts.size());
+        const alw::DrawnText& label = printed.texts.front();
+        EXPECT_EQ(c.font, label.font) << label.text;
+        if (c.cut) {
+            EXPECT_EQ("...", label.text.substr(label.text.size() - 3)) << label.text;
+            EXPECT_EQ(0u, c.label.find(label.text.substr(0, label.text.size() - 3))) << label.text;
+        } else {
+            EXPECT_EQ(c.label, label.text);
+        }
+        if (!c.value.empty()) {
+            const alw::DrawnText& value = printed.texts[1];
+            EXPECT_EQ(c.value, value.text) << "the value kept whole";
+            EXPECT_EQ(left + c.column, value.box.x2);
+            EXPECT_LT(label.box.x2, value.box.x1) << "a space between them";
+        }
+        if (c.kept)
+            EXPECT_LE(printed.texts[printed.texts.size() - 2].box.x2, left + c.column) << "past the column";
+        else
+            EXPECT_GT(label.box.x2, left + c.column);
+        const int step = c.kind == 3 ? big->getHeight() : (c.kind == 4 ? medium->getHeight() : 16);
+        const int blank = c.kind == 4 ? step : 0;  // the room after a heading's group
+        EXPECT_EQ(step + blank, printed.texts.back().box.y1) << "the next row moved";
+        EXPECT_EQ(step + blank + 16, printer.rowsEnd(table));
+    }
 }
 
 // A game set up anew in the same process frees the fonts and makes others: the panel's printer
