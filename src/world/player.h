@@ -315,8 +315,8 @@ Player* getPreviousHumanPlayer();
 // The active human players in list order.
 std::vector<Player*> getActiveHumanPlayers();
 int countActiveHumanPlayers();
-// The active human player after the current one, going round; null when the current player
-// is not one of them.
+// The nearest active human player after the current one, going round (the current player
+// himself last); null when none.
 Player* getNextHumanPlayer();
 // The players allied with this one both ways, itself included, in list order.
 std::vector<Player*> getAlliedPlayers(const Player& player);

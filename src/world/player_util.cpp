@@ -69,19 +69,27 @@ Player* peekNextActivePlayer() {
     throw std::runtime_error("No players with valid status found!");
 }
 
-Player* getPreviousHumanPlayer() {
+namespace {
+
+// The nearest active human player from the current one going round the list in the direction
+// (+1 or -1), the current player himself last; null when none. The current player need not be
+// one of them: the board after a defeat names the next human from the defeated one.
+Player* nearestHumanPlayer(std::int32_t direction) {
     if (player_count < 1)
         return nullptr;
-    std::int32_t id = (current_player ? current_player->getId() : current_player_index) - 1;
-    for (std::int32_t step = 0; step < player_count; ++step, --id) {
-        if (id < 0)
-            id = player_count - 1;
+    std::int32_t id = current_player ? current_player->getId() : current_player_index;
+    for (std::int32_t step = 0; step < player_count; ++step) {
+        id = (id + direction + player_count) % player_count;
         Player* player = getPlayerById(id);
         if (player && !player->isComputer() && player->isActive())
             return player;
     }
     return nullptr;
 }
+
+}  // namespace
+
+Player* getPreviousHumanPlayer() { return nearestHumanPlayer(-1); }
 
 std::vector<Player*> getActiveHumanPlayers() {
     std::vector<Player*> players;
@@ -93,13 +101,7 @@ std::vector<Player*> getActiveHumanPlayers() {
 
 int countActiveHumanPlayers() { return static_cast<int>(getActiveHumanPlayers().size()); }
 
-Player* getNextHumanPlayer() {
-    const std::vector<Player*> humans = getActiveHumanPlayers();
-    for (std::size_t i = 0; i < humans.size(); ++i)
-        if (humans[i] == current_player)
-            return humans[i + 1 < humans.size() ? i + 1 : 0];
-    return nullptr;
-}
+Player* getNextHumanPlayer() { return nearestHumanPlayer(1); }
 
 std::vector<Player*> getAlliedPlayers(const Player& player) {
     std::vector<Player*> allies;

@@ -3,7 +3,9 @@
 // for their password; Escape in the field cancels the question and the board stays; Begin
 // again and their password begins their turn. At the end of their turn Begin asks Men: a
 // wrong password is refused in red, the dialog stays and no turn begins; a key clears the red
-// line; the right password begins Men's turn.
+// line; the right password begins Men's turn. A player defeated as his turn comes hands it on
+// through the board: after the defeat's picture the next human's board comes, and its Begin
+// asks his password.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -20,11 +22,13 @@
 #include "alw/text_input.h"
 #include "app/common/end_turn.h"
 #include "built_dialogs.h"
+#include "play/outcome_dialogs.h"
 #include "play/password_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "play_fixture.h"
 #include "player_thread.h"
 #include "world/game_play_settings.h"
+#include "sites/city.h"
 #include "world/password.h"
 #include "world/player.h"
 
@@ -32,14 +36,27 @@ namespace {
 
 using qvtest::BuiltDialogs;
 
+// The program's doors, the defeat's picture among them, the offers and messages a turn may
+// begin with closed at once.
+class DefeatShowingPlayScreen : public qvtest::UnattendedTurnsPlayScreen {
+public:
+    void defeatDialog(Player& player) override { game::ShellPlayScreenService::defeatDialog(player); }
+};
+
 class PasswordTurns : public qvtest::PlayScreen {
 protected:
     void SetUp() override {
         qvtest::PlayScreen::SetUp();
         dialogs_ = std::make_unique<BuiltDialogs>();
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        scene().addTicker(&frames_);
     }
     void TearDown() override {
         dialogs_.reset();
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            scene().removeTicker(&frames_);
+        }
         qvx::GamePlaySettings::instance.playerPassword = false;
         qvtest::PlayScreen::TearDown();
     }
@@ -95,8 +112,26 @@ protected:
         abandon("typing the password");
     }
 
+    // The dialog's button of that name clicked by the player's hand until the dialog is gone.
+    void clickUntilGone(const char* step, const QuorvaneInGameDialog* dialog, const std::string& button) {
+        zul::Point at(-1, -1);
+        qvtest::under_dialog(*dialog, [&] {
+            for (const alw::DialogComponent* c : dialog->getComponents())
+                if (c->getName() == button) {
+                    const zul::Rect r = c->getRect();
+                    at = zul::Point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+                }
+        });
+        if (at.x < 0)
+            abandon(step);
+        qvtest::end_dialog_by(step, [&] { qvtest::frame_click(at, frames_.frames); },
+                              [&] { return !BuiltDialogs::alive(dialog); });
+    }
+
     std::unique_ptr<BuiltDialogs> dialogs_;
     qvtest::UnattendedTurnsPlayScreen unattended_;
+    DefeatShowingPlayScreen defeatShowing_;
+    qvtest::FrameCounter frames_;
 };
 
 TEST_F(PasswordTurns, BeginAsksTheNextHumansPasswordEscapeCancelsAndAWrongOneIsRefused) {
@@ -165,6 +200,74 @@ TEST_F(PasswordTurns, BeginAsksTheNextHumansPasswordEscapeCancelsAndAWrongOneIsR
     EXPECT_TRUE(refused) << "a wrong password keeps the dialog up with its red line";
     EXPECT_TRUE(cleared) << "a key clears the red line";
     EXPECT_EQ(current_player, men) << "the right one began Men's turn";
+    EXPECT_FALSE(end_turn_dialog_open);
+}
+
+// The dark side has taken Men's castle; when it ends its turn, Begin (Men have no password)
+// brings Men's turn, which opens with their defeat. After the picture's Ok the board comes
+// again, for the dark side, before its map: Men still current and out of the game, nobody's
+// turn begun. Its Begin asks the dark side's password; a wrong one leaves the turn unbegun,
+// the right one begins it.
+TEST_F(PasswordTurns, DefeatHandsOnToTheNextHumansBoardWhoseBeginAsksHisPassword) {
+    startTwoFords();
+    Player* men = PlayerUtil::getPlayerById(1);
+    Player* dark = PlayerUtil::getPlayerById(2);
+    ASSERT_TRUE(men && dark);
+    ASSERT_EQ(current_player, men);
+    end_turn(true);  // the board answered at once
+    ASSERT_EQ(current_player, dark);
+    for (City* city : PlayerUtil::getPlayerCities(men))
+        city->setOwner(dark);
+    ASSERT_EQ(nullptr, men->getCapital());
+    qvx::GamePlaySettings::instance.playerPassword = true;
+    ASSERT_TRUE(qvx::configure_password(dark->getSecurity(), "xyz"));
+    scopedScreen_.reset();
+    scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(defeatShowing_);
+
+    // Who was current, whether Men were still in the game, read at a moment of the player's.
+    const auto state = [&](const alw::AllegroDialogBase& at) {
+        return qvtest::under_dialog(at, [&] {
+            return std::string(current_player == men ? "Men current" : current_player == dark ? "dark current" : "?") +
+                   (men->isActive() ? ", Men in" : ", Men out");
+        });
+    };
+    std::string atDefeat, atBoard, atRefusal;
+    const std::size_t before = dialogs_->count();
+    std::thread player([&] {
+        auto* board = dialogs_->wait<EndTurnStateDialog>(before);
+        if (!board || !qvtest::running(*board))
+            abandon("the dark side's end-of-turn board");
+        pressUntil("Begin of Men's turn", "Return", [&] { return !BuiltDialogs::alive(board); });
+        auto* defeat = dialogs_->wait<DefeatDialog>(before);
+        if (!defeat || !qvtest::running(*defeat))
+            abandon("the defeat's picture");
+        atDefeat = state(*defeat);
+        const std::size_t afterDefeat = dialogs_->count();
+        clickUntilGone("the defeat's Ok", defeat, "Ok");
+        auto* second = dialogs_->wait<EndTurnStateDialog>(afterDefeat);
+        if (!second || !qvtest::running(*second))
+            abandon("the board after the defeat");
+        atBoard = state(*second);
+        pressUntil("Begin asking the dark side's password", "Return",
+                   [&] { return passwordDialog(afterDefeat) != nullptr; });
+        EnterPasswordDialog* dialog = typed(afterDefeat, "xya");
+        pressUntil("the wrong password's Enter", "Return", [&] {
+            return BuiltDialogs::holds<EnterPasswordDialog>(
+                dialog, [](EnterPasswordDialog& d) { return d.getMessage() == "Invalid password! Try again..."; }, 1);
+        });
+        atRefusal = state(*dialog);  // the board is busy in its Begin while the question is up
+        pressUntil("clearing the wrong password", "BackSpace BackSpace BackSpace",
+                   [&] { return typedText(dialog).empty(); });
+        dialog = typed(afterDefeat, "xyz");
+        pressUntil("the right password's Enter", "Return", [&] { return !BuiltDialogs::alive(second); });
+    });
+    end_turn(true);
+    player.join();
+    EXPECT_EQ("Men current, Men in", atDefeat);
+    EXPECT_EQ("Men current, Men out", atBoard) << "the board comes before the dark side's map";
+    EXPECT_EQ("Men current, Men out", atRefusal) << "a wrong password begins no turn";
+    EXPECT_EQ(current_player, dark) << "the right one began the dark side's turn";
+    EXPECT_FALSE(men->isActive());
     EXPECT_FALSE(end_turn_dialog_open);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <chrono>
 #include <thread>
 
@@ -165,6 +166,106 @@ TEST_F(TurnCycleTest, DefeatOnlyInAFreeGame) {
     makeCurrent(1);
     end_turn(true);
     EXPECT_EQ(&player(3), current_player);
+}
+
+// Each end-turn board as the player at it sees it: whether it may begin, and the human it names
+// (the one whose turn Begin starts and whose password it asks). It answers with the next of
+// `answers` (none left: Begin).
+class BoardNamingScreen : public FakePlayScreen {
+public:
+    using FakePlayScreen::FakePlayScreen;
+    bool endTurnDialog(bool canBegin) override {
+        const Player* next = PlayerUtil::getNextHumanPlayer();
+        boards.push_back(std::string(canBegin ? "Begin" : "no Begin") + ", names " +
+                         (next ? std::to_string(next->getId()) : std::string("nobody")));
+        FakePlayScreen::endTurnDialog(canBegin);
+        const bool answer = answers.empty() || answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        return answer;
+    }
+    std::vector<std::string> boards;
+    std::deque<bool> answers;
+};
+
+// A human defeated as his turn comes hands the turn on through the next human's board, as any
+// turn does: the board comes after the defeat, names that human (his password is asked there)
+// and in a network game cannot begin. The defeated player is out: no end-of-turn upkeep, never
+// stopped at again.
+TEST_F(TurnCycleTest, DefeatHandsOnThroughTheNextHumansBoard) {
+    for (const bool network : {false, true}) {
+        SCOPED_TRACE(network ? "a network game" : "a hotseat game");
+        BoardNamingScreen screen(services.journal);
+        qvx::ScopedPlayScreenService scope(screen);
+        services.journal.lines.clear();
+        turn_counter = 1;
+        fourPlayers();  // humans 1 and 3, computer 2
+        game::current_game_logic().gameType.network = network;
+        City::delItem(player(3).getCapital()->id);
+        makeCurrent(1);
+        LogCapture log(zul::eLogInfo);
+        end_turn(!network);
+        const std::string begin = network ? "no Begin" : "Begin";
+        EXPECT_EQ((std::vector<std::string>{begin + ", names 3", begin + ", names 1"}), screen.boards);
+        // The defeat comes between the two boards.
+        std::vector<std::string> order;
+        for (const std::string& line : services.journal.lines)
+            if (line == "defeat: 3" || line.rfind("end turn dialog: ", 0) == 0)
+                order.push_back(line);
+        const std::string board = std::string("end turn dialog: ") + (network ? "0" : "1");
+        EXPECT_EQ((std::vector<std::string>{board, "defeat: 3", board}), order);
+        EXPECT_FALSE(player(3).isActive());
+        EXPECT_EQ(&player(1), current_player);
+        EXPECT_EQ(2, turn_counter);
+        // Player 3 had no end of turn: player 1's, the computer's and the neutral player's only.
+        std::vector<std::string> lines = turnLines(log);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [](const std::string& l) {
+                                       return l.rfind("computer", 0) == 0 || l.rfind("neutral", 0) == 0;
+                                   }),
+                    lines.end());
+        EXPECT_EQ((std::vector<std::string>{"end BEGIN", "end of turn", "new turn", "end of turn", "new turn",
+                                            "end of turn", "new turn", "end END"}),
+                  lines);
+
+        // The next end of turn goes round to player 1 again, past player 3.
+        screen.boards.clear();
+        end_turn(!network);
+        EXPECT_EQ((std::vector<std::string>{begin + ", names 1"}), screen.boards);
+        EXPECT_EQ(&player(1), current_player);
+        EXPECT_EQ(3, turn_counter);
+        EXPECT_EQ(1, services.journal.count("defeat: 3"));
+    }
+    game::current_game_logic().gameType.network = false;
+}
+
+// Exit at the board after a defeat leaves for the game menu with the turn not begun.
+TEST_F(TurnCycleTest, ExitAtTheBoardAfterADefeatLeavesTheTurnUnbegun) {
+    BoardNamingScreen screen(services.journal);
+    qvx::ScopedPlayScreenService scope(screen);
+    fourPlayers();
+    City::delItem(player(3).getCapital()->id);
+    makeCurrent(1);
+    screen.answers = {true, false};
+    end_turn(true);
+    EXPECT_EQ((std::vector<std::string>{"Begin, names 3", "Begin, names 1"}), screen.boards);
+    EXPECT_TRUE(services.journal.contains("game menu: 1"));
+    EXPECT_EQ(&player(3), current_player) << "nobody's turn began";
+    EXPECT_FALSE(player(1).isNewTurnActionDone());
+}
+
+// A defeat that leaves no human player shows no board for nobody: the cycle ends the game.
+TEST_F(TurnCycleTest, ADefeatThatLeavesNoHumanEndsTheGame) {
+    BoardNamingScreen screen(services.journal);
+    qvx::ScopedPlayScreenService scope(screen);
+    fourPlayers();
+    player(3).setControl(Player::kComputer);
+    City::delItem(player(1).getCapital()->id);
+    makeCurrent(1);
+    end_turn(true);
+    EXPECT_EQ((std::vector<std::string>{"Begin, names 1"}), screen.boards);
+    EXPECT_TRUE(services.journal.contains("defeat: 1"));
+    EXPECT_TRUE(services.journal.contains("game over: No active human player is left."));
 }
 
 TEST_F(TurnCycleTest, EndOfTurnSummary) {

@@ -2,7 +2,8 @@
 # qv_turnsim on our two-player map: 20 rounds with one human slot hand the turn on in order
 # (the computer, then the neutral player, back to the human) with the turn counter rising by
 # one a round; with computers only each round is one end of turn that plays them all. With two
-# humans before two computers the end-turn board names the turn the next human plays.
+# humans before two computers the end-turn board names the turn the next human plays. A human
+# left without a castle is defeated at his turn and the board comes for the next human.
 # Usage: turnsim_check.sh <qv_turnsim> <source folder>
 set -u
 sim=$1
@@ -51,6 +52,27 @@ rc=$?
 expected=$(for k in $(seq 1 5); do echo "1: Turn $k"; echo "2: Turn $((k + 1))"; done)
 boards=$(sed -n 's/^  end-turn board after player //p' "$work/two.out")
 [ "$boards" = "$expected" ] || fail "two humans: the boards read" $boards
+
+# A human player whose castles were all taken is defeated when his turn comes, on every map:
+# the board comes again after the defeat, for the next human, and he is never stopped at
+# again. The run repeats itself byte for byte.
+for map in "$root"/maps/*.map; do
+    name=maps/$(basename "$map")
+    for attempt in 1 2; do
+        timeout 60 "$sim" "$root" --map "$name" --control human,human --rounds 3 --seed 7 --storm 1 \
+            > "$work/storm$attempt.out"
+        rc=$?
+        [ $rc -eq 0 ] || { cat "$work/storm$attempt.out"; fail "$name stormed: exit code $rc"; }
+    done
+    cmp -s "$work/storm1.out" "$work/storm2.out" || fail "$name stormed: two runs differ"
+    seen=$(grep -E '^  (dialog: defeat|end-turn board)' "$work/storm1.out" | sed -n '3,4p')
+    expected=$(printf '  dialog: defeat of Player 1 (Men)\n  end-turn board after the defeat of player 1: Turn 2')
+    [ "$seen" = "$expected" ] || fail "$name stormed: after player 2's board:" "$seen"
+    after=$(sed -n '/dialog: defeat/,$p' "$work/storm1.out")
+    grep -q '^  end-turn board after player 1:' <<< "$after" && fail "$name stormed: player 1 stopped at again"
+    [ "$(grep -c '^  end-turn board after player 2:' <<< "$after")" -eq 2 ] ||
+        fail "$name stormed: not one board a round for player 2"
+done
 
 timeout 60 "$sim" "$root" --map maps/two_fords.map --control ai,ai --rounds 20 \
     --log "$work/computers.log" > "$work/computers.out"

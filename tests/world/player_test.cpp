@@ -390,16 +390,21 @@ TEST_F(PlayersTest, HumanPlayersGoingRound) {
     makeCurrent(1);
     EXPECT_EQ(PlayerUtil::getNextHumanPlayer(), &player(3));
     EXPECT_EQ(PlayerUtil::getPreviousHumanPlayer(), &player(3));
-    makeCurrent(0);  // not a human player
-    EXPECT_EQ(PlayerUtil::getNextHumanPlayer(), nullptr);
+    makeCurrent(0);  // not a human player: the humans either side of him all the same
+    EXPECT_EQ(PlayerUtil::getNextHumanPlayer(), &player(1));
     EXPECT_EQ(PlayerUtil::getPreviousHumanPlayer(), &player(3));
+    makeCurrent(2);  // out of the game (one just defeated): the next human after him
+    EXPECT_EQ(PlayerUtil::getNextHumanPlayer(), &player(3));
+    EXPECT_EQ(PlayerUtil::getPreviousHumanPlayer(), &player(1));
 
     // The current player itself comes last.
     player(3).setActive(false);
     makeCurrent(1);
     EXPECT_EQ(PlayerUtil::getPreviousHumanPlayer(), &player(1));
+    EXPECT_EQ(PlayerUtil::getNextHumanPlayer(), &player(1));
     player(1).setActive(false);
     EXPECT_EQ(PlayerUtil::getPreviousHumanPlayer(), nullptr);
+    EXPECT_EQ(PlayerUtil::getNextHumanPlayer(), nullptr);
 }
 
 TEST_F(PlayersTest, ComputerTurnOnlyWhilePlaying) {

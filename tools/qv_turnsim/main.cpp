@@ -1,7 +1,7 @@
 // qv_turnsim [data folder] [--map maps/x.map]... [--control human,ai,...] [--rounds N]
 //            [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders]
 //            [--skills] [--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE]
-//            [--mission FILE [--difficulty N]]
+//            [--mission FILE [--difficulty N]] [--storm N]
 //
 // Plays the turn engine without a screen in a data folder (the working directory, or the folder
 // given): loads the balance files and the map, sets the control of slots 1 to 4 ("human",
@@ -40,6 +40,10 @@
 // turn); the turn prints how many uses were done, failed or not possible (what each said is in
 // the log).
 //
+// --storm N: before the first round, every castle and portal of player N passes to the next
+// active player, as if stormed; in a free game player N is defeated when his turn comes (the
+// defeat printed, then for a human the end-turn board again, for the next human).
+//
 // --mission FILE plays a campaign mission in place of a free game: its map without the map's
 // own armies, its player set-up, settings, armies and objectives, at the difficulty given (0
 // easy, 1 normal, the default, 2 hard). The objectives' markers, messages and questions (the
@@ -73,7 +77,7 @@ const char* const kUsage =
     "[--rounds N] [--seed N] [--creatures N] [--resources N] [--plants N] [--spells] [--orders] "
     "[--skills] "
     "[--skirmish TEMPLATE,TEMPLATE] [--log FILE] [--save FILE] [--load FILE] "
-    "[--mission FILE [--difficulty N]]\n";
+    "[--mission FILE [--difficulty N]] [--storm N]\n";
 
 int usage() {
     std::cerr << kUsage;
@@ -131,6 +135,10 @@ int main(int argc, char** argv) {
             options.spells = true;
         } else if (arg == "--orders") {
             options.orders = true;
+        } else if (arg == "--storm" && hasValue) {
+            if (!to_number(argv[++i], number) || number < 1 || number > 4)
+                return usage();
+            options.storm = static_cast<int>(number);
         } else if (arg == "--skills") {
             options.skills = true;
         } else if (arg == "--skirmish" && hasValue) {

@@ -28,6 +28,7 @@
 #include "army/unit_lists.h"
 #include "rules/unit_template.h"
 #include "sites/city.h"
+#include "sites/portal.h"
 #include "army/unit.h"
 #include "campaign/action_hook.h"
 #include "campaign/campaign.h"
@@ -65,7 +66,8 @@ namespace {
 
 // Dialogs are printed and answered at once: the end-turn dialog begins the next turn. The
 // board that a human player's end of turn shows prints the turn it names (the one the next
-// human plays).
+// human plays); a human player defeated at the start of his turn is followed by the board
+// again, for the next human.
 class PrintingScreen : public qvx::PlayScreenService {
 public:
     explicit PrintingScreen(std::ostream& out) : out_(out) {}
@@ -74,10 +76,10 @@ public:
         return units.empty() ? nullptr : units.front();
     }
     bool endTurnDialog(bool) override {
-        if (current_player != nullptr && current_player->isActive() && !current_player->isNeutral() &&
-            !current_player->isComputer())
-            out_ << "  end-turn board after player " << current_player->getId() << ": Turn " << get_next_turn_number()
-                 << "\n";
+        if (current_player != nullptr && !current_player->isNeutral() && !current_player->isComputer())
+            out_ << (current_player->isActive() ? "  end-turn board after player "
+                                                : "  end-turn board after the defeat of player ")
+                 << current_player->getId() << ": Turn " << get_next_turn_number() << "\n";
         return true;
     }
     void defeatDialog(Player& player) override {
@@ -486,6 +488,35 @@ void skirmish(const Options& options, std::ostream& out) {
             del_army(army->id, true);
 }
 
+// Every castle and portal of the player passes to the next active player after him (not the
+// neutral one), as if taken; the dark side's seat and portals too, which no siege takes.
+void storm(int stormed, std::ostream& out) {
+    Player* loser = PlayerUtil::getPlayerById(stormed);
+    Player* taker = nullptr;
+    for (std::int32_t step = 1; loser != nullptr && taker == nullptr && step < player_count; ++step) {
+        Player* next = PlayerUtil::getPlayerById((stormed + step) % player_count);
+        if (next != nullptr && next->isActive() && !next->isNeutral())
+            taker = next;
+    }
+    if (loser == nullptr || taker == nullptr || !loser->isActive()) {
+        out << "  storm: no active player " << stormed << " and another to take his castles\n";
+        return;
+    }
+    int castles = 0;
+    int portals = 0;
+    for (City* city : PlayerUtil::getPlayerCities(loser)) {
+        city->setOwner(taker);
+        ++castles;
+    }
+    for (Portal* portal : Portal::list)
+        if (portal != nullptr && portal->isInUse() && portal->owner == stormed) {
+            portal->setOwner(taker);
+            ++portals;
+        }
+    out << "  storm: player " << taker->getId() << " takes " << castles << " castle(s) and " << portals
+        << " portal(s) of player " << stormed << "\n";
+}
+
 void hand_turn_on(std::ostream& out, const Options& options) {
     end_turn(true);
     hook_step(out);
@@ -602,6 +633,8 @@ bool start_new_game(const Options& options, HeadlessGame& game, std::ostream& ou
     begin_play(options, game, out);
     if (options.skirmishAttacker >= 0)
         skirmish(options, out);
+    if (options.storm > 0)
+        storm(options.storm, out);
     return true;
 }
 

@@ -45,6 +45,10 @@ struct Options {
     // armies leaves again and the game goes on. -1: no skirmish.
     int skirmishAttacker = -1;
     int skirmishDefender = -1;
+    // Before the first round every castle and portal of this player (1 to 4) passes to the
+    // next active player, as if stormed: in a free game he is defeated when his turn comes.
+    // 0: none.
+    int storm = 0;
     // A mission file played in place of a free game on a map (--mission): its map, its player
     // set-up and armies (the map's own armies are not placed), at the difficulty (0 easy, 1
     // normal, 2 hard; --difficulty).

@@ -153,6 +153,8 @@ void begin_new_turn(Player& player) {
     set_new_turn_action_done(player, true);
 }
 
+void hand_over_at_board(bool canBegin);
+
 // The turn passed on from the current player to the next active human player, whose new turn
 // begins; the end of the game where the cycle finds it.
 void pass_turn_on(bool canBegin) {
@@ -181,11 +183,29 @@ void pass_turn_on(bool canBegin) {
         ZUL_LOG_INFO(kEndTurn) << "end_turn() - defeated: " << player.getName();
         qvx::play_screen().defeatDialog(player);
         player.setActive(false);
-        pass_turn_on(qvx::game_logic().isNetworkGame() ? false : canBegin);
+        const bool nextCanBegin = qvx::game_logic().isNetworkGame() ? false : canBegin;
+        // The next human's turn begins at his own board, as every turn does: his password is
+        // asked there, and a network game's machine hands the game on instead of playing it.
+        // With no human left the cycle goes on to the game's end.
+        if (PlayerUtil::countActiveHumanPlayers() > 0)
+            hand_over_at_board(nextCanBegin);
+        else
+            pass_turn_on(nextCanBegin);
         return;
     }
     begin_new_turn(player);
     ZUL_LOG_INFO(kEndTurn) << "end_turn() - END";
+}
+
+// The end-turn board for the next human player, then the turn passed on to him; the board's
+// Exit leaves for the game menu instead.
+void hand_over_at_board(bool canBegin) {
+    clear_selection();
+    if (!qvx::play_screen().endTurnDialog(canBegin)) {
+        go_to_game_menu(canBegin);
+        return;
+    }
+    pass_turn_on(canBegin);
 }
 
 // The outcome of a game that is over as its saved state tells it; empty for one that goes on.
@@ -215,11 +235,7 @@ int end_turn(bool canBegin) {
         ZUL_LOG_INFO(kEndTurn) << "end_turn() - the game is over: no further turn";
         return 0;
     }
-    if (!qvx::play_screen().endTurnDialog(canBegin)) {
-        go_to_game_menu(canBegin);
-        return 0;
-    }
-    pass_turn_on(canBegin);
+    hand_over_at_board(canBegin);
     return 0;
 }
 
