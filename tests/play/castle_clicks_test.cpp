@@ -301,7 +301,10 @@ TEST_F(CastleClicks, FromAfarAnyCellPlansAndAnyCellOfTheSameCastleWalks) {
             click(at(first));
             EXPECT_TRUE(read<bool>([] { return path_planned; }));
             EXPECT_EQ(kBesideGate, pathEnd());
-            // One unit fewer selected: the path is planned again to the same gate.
+            // One unit fewer selected: the path is planned again to the same gate. (The last
+            // round's click on the same unit is forgotten: on a quick machine it falls within the
+            // double click's interval, and a double click without Ctrl or Shift selects nothing.)
+            ASSERT_TRUE(reads_.inFrame([] { last_stack_click_unit = -1; }));
             click({stack.x + 20, stack.y + 10});
             EXPECT_EQ(kBesideGate, pathEnd());
             EXPECT_FALSE(read<bool>([] { return move_mode; }));
