@@ -46,7 +46,10 @@ public:
         addOkButton(55, 70, "Ok", !asksInner);
         addCancelButton(135, 70, "Cancel");
     }
-    void drawBody() override { ++frames; }
+    void drawBody() override {
+        ++frames;
+        ++ownFrames;
+    }
     void onAccept() override {
         if (!asksInner_)
             return;
@@ -56,7 +59,10 @@ public:
         inner = nullptr;
     }
 
+    // Frames drawn by every test dialog, and by this one (the outer dialog is drawn under the
+    // inner one while the inner one runs).
     static std::atomic<int> frames;
+    std::atomic<int> ownFrames{0};
     std::atomic<TestDialog*> inner{nullptr};
     std::atomic<int> innerAnswer{-1};
     std::size_t layersAfterInner = 0;
@@ -79,12 +85,12 @@ bool poll_until(Condition condition, int milliseconds) {
     return condition();
 }
 
-// Waits (from a helper thread) until the dialog has drawn a few frames, then clicks at the
+// Waits (from a helper thread) until a few frames more are counted in `frames`, then clicks at the
 // point of the program's window: the pointer there as Allegro sees it, the button held until
 // frames have seen it down (a dialog reads the button once a frame, and a sanitizer build on a
 // loaded machine draws a few frames a second).
-void click_when_drawn(int framesBefore, const zul::Point& at) {
-    poll_until([&] { return TestDialog::frames >= framesBefore + 3; }, 30000);
+void click_when_drawn(const std::atomic<int>& frames, int framesBefore, const zul::Point& at) {
+    poll_until([&] { return frames >= framesBefore + 3; }, 30000);
     static const std::string window = qvtest::program_window();
     const std::string xdotool = "xdotool ";
     const auto run = [&](const std::string& arguments) {
@@ -95,12 +101,19 @@ void click_when_drawn(int framesBefore, const zul::Point& at) {
         run("mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y));
         poll_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 300);
     }
+    // A button takes the press only once a frame has seen the pointer over it (hovered).
+    const int moved = frames;
+    poll_until([&] { return frames > moved + 1; }, 30000);
     run("mousedown 1");
     poll_until([] { return (mouse_b & 1) != 0; }, 30000);
     const int seen = TestDialog::frames;
     poll_until([&] { return TestDialog::frames > seen + 1; }, 30000);
     run("mouseup 1");
     poll_until([] { return (mouse_b & 1) == 0; }, 30000);
+}
+
+void click_when_drawn(int framesBefore, const zul::Point& at) {
+    click_when_drawn(TestDialog::frames, framesBefore, at);
 }
 
 // Clicks at the point until the dialog's run is done (a click a loaded machine lost is made
@@ -141,7 +154,10 @@ TEST_F(DialogRunner, QuestionFromAButtonNestsAndAnswers) {
         click_when_drawn(before, kOk);
         for (int i = 0; i < 3000 && !outer->inner; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        click_when_drawn(TestDialog::frames, kOk);
+        // Once the inner dialog draws its own frames (the outer one's, drawn under it, come
+        // before it reads the mouse on a loaded machine): it lives until it is answered.
+        if (TestDialog* inner = outer->inner)
+            click_when_drawn(inner->ownFrames, 0, kOk);
         for (int i = 0; i < 3000 && outer->innerAnswer < 0; ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         click_when_drawn(TestDialog::frames, kCancel);
