@@ -418,7 +418,15 @@ void City::registerReputationListeners() {
     }
 }
 
-void City::setup(std::int32_t cityLevel, std::int32_t people, float cityWealth, std::int32_t cityRace) {
+void City::setup(std::int32_t cityLevel, std::int32_t people, float cityWealth, std::int32_t cityRace,
+                 std::unordered_set<std::string>* takenNames) {
+    std::unordered_set<std::string> others;
+    if (takenNames == nullptr) {
+        for (const City* city : list)
+            if (city != this && city->isInUse())
+                others.insert(city->name);
+        takenNames = &others;
+    }
     wealth = cityWealth;
     population = people;
     race = cityRace;
@@ -431,7 +439,7 @@ void City::setup(std::int32_t cityLevel, std::int32_t people, float cityWealth, 
         detect = 4;
     }
     if (race == 1) {
-        name = random_dwarf_city_name();
+        name = random_name_not_in(dwarf_city_names, *takenNames);
         weaponId = unit_kinds::kAxe;
         shieldId = unit_kinds::kDwarfStrongShield;
         helmetId = unit_kinds::kDwarfHelmet;
@@ -439,7 +447,7 @@ void City::setup(std::int32_t cityLevel, std::int32_t people, float cityWealth, 
         elderSequence.setPeriod(3);
         elderSequence.setRandomized(true);
     } else if (race == 0) {
-        name = random_men_city_name();
+        name = random_name_not_in(men_city_names, *takenNames);
         weaponId = unit_kinds::kSword;
         shieldId = unit_kinds::kHumanBuckler;
         helmetId = usesAltHelmets() ? unit_kinds::kHumanHelmet2 : unit_kinds::kHumanHelmet;
@@ -448,6 +456,7 @@ void City::setup(std::int32_t cityLevel, std::int32_t people, float cityWealth, 
         knightSequence.setRandomized(true);
     }
     if (race == 0 || race == 1) {
+        takenNames->insert(name);
         productionSequence.setPeriod(1);
         bootsId = unit_kinds::kHumanBoots;
     }

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "sites/pooled_site.h"
@@ -174,8 +175,11 @@ public:
     // The map's set-up: level 1 (vision 6, detection 3) or 2 (7 and 4), people, wealth, race;
     // a name and the equipment of the race (dwarves: axes, strong shields, dwarven helmets and
     // lamellar plate, an elder now and then; men: swords, bucklers, helmets and leather, knights
-    // every 10 turns), boots and a batch every turn; listeners and picture.
-    void setup(std::int32_t cityLevel, std::int32_t people, float cityWealth, std::int32_t cityRace);
+    // every 10 turns), boots and a batch every turn; listeners and picture. The name is none of
+    // takenNames (the names of the other castles in use when null) while the race's list has a
+    // free one, and joins takenNames.
+    void setup(std::int32_t cityLevel, std::int32_t people, float cityWealth, std::int32_t cityRace,
+               std::unordered_set<std::string>* takenNames = nullptr);
     // Level 2 for good: vision 7, detection 4, the new picture; the current player's sight.
     void upgradeCastle();
     // Own villages in order are evacuated; own abandoned ones with evacuees get them back.

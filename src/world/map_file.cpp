@@ -6,6 +6,8 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <string>
+#include <unordered_set>
 
 #include "army/army.h"
 #include "sites/basic_sites.h"
@@ -162,6 +164,7 @@ std::vector<int> create_cities(const std::vector<MapCityRecord>& records) {
     ZUL_LOG_INFO(where) << zul::Format("Cities... (%1%)") % records.size();
     reset_city_list(static_cast<int>(records.size()));
     std::vector<int> ids;
+    std::unordered_set<std::string> names;
     for (const MapCityRecord& r : records) {
         const zul::Point pos(r.x, r.y);
         ZUL_LOG_INFO(where) << "[City]";
@@ -190,7 +193,7 @@ std::vector<int> create_cities(const std::vector<MapCityRecord>& records) {
             level = 1;
         }
         City* city = City::createItemAt(r.x, r.y, PlayerUtil::getPlayerById(r.owner));
-        city->setup(level, r.population, r.wealth, race);
+        city->setup(level, r.population, r.wealth, race, &names);
         ids.push_back(city->id);
     }
     ZUL_LOG_INFO(where) << "...OK";

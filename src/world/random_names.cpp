@@ -1,5 +1,7 @@
 #include "world/random_names.h"
 
+#include <algorithm>
+
 #include "zul/dir.h"
 #include "zul/random.h"
 #include "zul/split.h"
@@ -39,6 +41,22 @@ std::string random_name_from(const std::vector<std::string>& list) {
     if (list.empty())
         return std::string();
     return list[static_cast<std::size_t>(zul::rand15()) % list.size()];
+}
+
+std::string random_name_not_in(const std::vector<std::string>& list,
+                               const std::unordered_set<std::string>& taken) {
+    const std::string first = random_name_from(list);
+    if (taken.count(first) == 0)
+        return first;
+    const bool anyFree = std::any_of(list.begin(), list.end(),
+                                     [&taken](const std::string& name) { return taken.count(name) == 0; });
+    if (!anyFree)
+        return first;
+    for (;;) {
+        std::string name = random_name_from(list);
+        if (taken.count(name) == 0)
+            return name;
+    }
 }
 
 std::string random_men_hero_name() { return random_name_from(men_hero_names); }

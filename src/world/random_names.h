@@ -8,6 +8,7 @@
 #define QV_WORLD_RANDOM_NAMES_H
 
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // The ten lists, in file order; empty until init_names has run.
@@ -35,6 +36,10 @@ void load_name_list(const std::string& path, std::vector<std::string>& list);
 // One entry drawn uniformly with one draw of the game's generator; "" for an empty list
 // (which draws nothing).
 std::string random_name_from(const std::vector<std::string>& list);
+// An entry that taken does not hold, drawn as random_name_from draws and drawn again while the
+// draw is taken; when every entry is taken the first draw stands (a short list repeats).
+std::string random_name_not_in(const std::vector<std::string>& list,
+                               const std::unordered_set<std::string>& taken);
 
 std::string random_men_hero_name();
 std::string random_men_common_name();

@@ -55,10 +55,8 @@ all_computers() {
     cmp -s "$work/$name.out" "$work/$name.again" || fail "$name: the seeded game does not repeat itself"
 }
 
-# distinct_castle_names NAME SEED: the castles are named from the name lists; on this seed no two
-# castles of a people share a name. Each castle draws its name from its people's list at random,
-# each name as likely as the others, so another seed may well give two castles one name: the
-# check holds for the seed its map plays.
+# distinct_castle_names NAME SEED: the castles are named from the name lists and no two castles of
+# a people share a name (a castle draws again while its name is taken).
 distinct_castle_names() {
     local name=$1 seed=$2
     grep -q '^castle names: men [0-9]* castles [0-9]* names, dwarves [0-9]* castles [0-9]* names$' "$work/$name.out" ||

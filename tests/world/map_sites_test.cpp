@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "world/map_header.h"
 #include "world/map_pos.h"
 #include "world/player.h"
+#include "world/random_names.h"
 #include "world/object_pools.h"
 #include "zul/log.h"
 #include "zul/random.h"
@@ -30,10 +33,10 @@ namespace {
 
 // A game's world before its start: the map loaded for the players of its header, no army on
 // it yet.
-void load_fresh_map(const std::string& map) {
+void load_fresh_map(const std::string& map, std::uint32_t seed = 11) {
     load_rules_once();
     qvx::reset_game_state();
-    zul::srand(11);
+    zul::srand(seed);
     std::ifstream in(map, std::ios::binary);
     MapHeaderValues values;
     load_map_header(in, values);
@@ -331,6 +334,40 @@ TEST_F(MapSitesTest, RuinsWebsAndSeaPortsOfEveryMap) {
             return c == 174 && castle != nullptr && castle->isMen() && p.owner == castle->owner && p.owner >= 1;
         });
         EXPECT_EQ(ports, std::string(map) == "maps/border_clash.map" ? 0 : 1);
+    }
+}
+
+// Each castle draws its name from its people's list and draws again while another castle of the
+// game has it, so no two castles of one game share a name whatever the seed.
+TEST_F(MapSitesTest, CastleNamesDistinctOnEveryMapWhateverTheSeed) {
+    const std::vector<std::string> maps = shipped_files("maps", ".map");
+    ASSERT_GE(maps.size(), 4u);
+    // The castles' lists as the game reads them, for this test only.
+    ASSERT_TRUE(men_city_names.empty() && dwarf_city_names.empty());
+    load_name_list("assets/names/men/city.txt", men_city_names);
+    load_name_list("assets/names/dwarves/city.txt", dwarf_city_names);
+    struct Forget {
+        ~Forget() {
+            men_city_names.clear();
+            dwarf_city_names.clear();
+        }
+    } forget;
+    for (const std::string& map : maps) {
+        int castles = 0;
+        for (std::uint32_t seed = 1; seed <= 120; ++seed) {
+            ASSERT_NO_FATAL_FAILURE(load_fresh_map(map, seed));
+            std::map<std::string, zul::Point> named;
+            for (const City* city : City::list) {
+                if (!city->isInUse())
+                    continue;
+                ++castles;
+                EXPECT_FALSE(city->name.empty()) << map << " seed " << seed;
+                const auto [earlier, fresh] = named.emplace(city->name, zul::Point(city->x, city->y));
+                EXPECT_TRUE(fresh) << map << " seed " << seed << ": \"" << city->name << "\" at "
+                                   << earlier->second.toString() << " and " << zul::Point(city->x, city->y).toString();
+            }
+        }
+        EXPECT_GT(castles, 0) << map;
     }
 }
 
