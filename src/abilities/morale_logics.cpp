@@ -165,8 +165,7 @@ SkillUseInfo HumanMilitiaContextSkillsLogic::use(const SkillUseContext& context,
 SkillUseInfo DarkDomainCreatureLogic::use(const SkillUseContext& context, SkillState&) {
     ZUL_LOG_INFO("qvx::DarkDomainCreatureLogic::use") << "DarkDomainCreatureLogic use!";
     Unit& unit = *context.unit;
-    const RaceData* race = unit.getRace();
-    const int bonus = race != nullptr ? race->trainingb + race->armourb + race->superb : 0;
+    const int bonus = unit.darkDomainBonus();
     const bool marked = unit.effects.has(eDarkDomainEffect);
     const bool inside = in_dark_domain(context.position, unit.owner);
     if (inside && !marked) {

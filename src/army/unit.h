@@ -237,7 +237,11 @@ public:
     // and energy. A wolf with kills may become a wolf leader.
     void recalculate(bool refill);
     void updateMovesAndEnergy();
+    // baseHitPoints and the kills' levels, and the dark domain's bonus while its effect holds.
     void updateMaxHitPoints();
+    // The hit points a dark creature gains inside its owner's dark domain: its race's training,
+    // armour and super bonuses (0 without a race).
+    int darkDomainBonus() const;
     void updateCombatValues();
     void clampCombatValues();
     // Before a battle: the morale's bonus (or malus) on the combat values and accuracy.

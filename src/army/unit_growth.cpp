@@ -6,6 +6,7 @@
 #include "army/unit.h"
 #include "army/unit_kinds.h"
 #include "rules/rules_enums.h"
+#include "rules/effect_template.h"
 #include "rules/equipment_data.h"
 #include "rules/equipment_tables.h"
 #include "rules/race_data.h"
@@ -97,6 +98,12 @@ void Unit::updateMaxHitPoints() {
     if (weaponHasType(eThrowing))
         return;
     maxHitPoints = baseHitPoints + 5 * kill_level(kills, hero);
+    if (effects.has(eDarkDomainEffect))
+        maxHitPoints += darkDomainBonus();
+}
+
+int Unit::darkDomainBonus() const {
+    return raceRecord != nullptr ? raceRecord->trainingb + raceRecord->armourb + raceRecord->superb : 0;
 }
 
 void Unit::updateCombatValues() {

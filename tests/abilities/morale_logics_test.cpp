@@ -285,5 +285,32 @@ TEST_F(DarkDomain, LeavingTheDomainTakesTheBonusBack) {
     EXPECT_EQ(dark.getReputation().getEvilDeeds(), evil + 1);
 }
 
+// The maximum as each new turn works it out again (base and kills) keeps the bonus while the
+// creature stands in the domain; stepping out takes it off again, down to the creature's own.
+TEST_F(DarkDomain, DarkDomainHitPointsKeepTheBonusInTheMaximumThroughANewTurn) {
+    Unit* knight = creature(4, 17);
+    knight->baseHitPoints = 17;
+    knight->updateMaxHitPoints();
+    ASSERT_EQ(knight->maxHitPoints, 17) << "the creature's own maximum";
+    const auto expectHitPoints = [knight](int hitPoints, int maxHitPoints, const char* when) {
+        EXPECT_EQ(knight->hitPoints, hitPoints) << when;
+        EXPECT_EQ(knight->maxHitPoints, maxHitPoints) << when;
+    };
+
+    run("DarkDomainCreatureLogic", knight, eDarkDomainCreatureSkill);
+    expectHitPoints(17 + kBonus, 17 + kBonus, "stepped in");
+    for (int turn = 0; turn < 2; ++turn) {
+        knight->updateMaxHitPoints();
+        run("DarkDomainCreatureLogic", knight, eDarkDomainCreatureSkill);
+        expectHitPoints(17 + kBonus, 17 + kBonus, "a new turn inside");
+    }
+
+    knight->army->setPosition(zul::Point(9, 4));
+    run("DarkDomainCreatureLogic", knight, eDarkDomainCreatureSkill);
+    expectHitPoints(17, 17, "stepped out");
+    knight->updateMaxHitPoints();
+    expectHitPoints(17, 17, "a new turn outside");
+}
+
 }  // namespace
 }  // namespace qvtest

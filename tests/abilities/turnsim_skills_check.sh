@@ -35,6 +35,8 @@ for map in two_fords four_realms great_expanse; do
         grep -qE "SkillUseInfo \[$said" "$log" || fail "$map: nothing like \"$said\" in the log"
     done
     grep -qE '^sites at end:.* Dump [1-9]' "$out" || fail "$map: no dump at the end"
+    # The dark party stands in its portals' domain: the bonus stays within the maximum.
+    grep -q '^hit points above the maximum: none$' "$out" || fail "$map: $(grep '^hit points above the maximum' "$out")"
     grep -qE '^sites at end:.* Trap [1-9]' "$out" || fail "$map: no trap at the end"
 
     repeats "$map" "$out" --skills

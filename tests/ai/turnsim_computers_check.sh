@@ -43,6 +43,8 @@ all_computers() {
     [ "$(grep -c '^round ' "$work/$name.out")" -ge 1 ] || fail "$name: no round was played"
     grep -q "\[Error\]" "$work/$name.log" && { grep "\[Error\]" "$work/$name.log" | head; fail "$name: an Error line"; }
     grep -q "^AI DefendObjectsThatNeedProtection" "$work/$name.out" || fail "$name: no army AI"
+    grep -q "^hit points above the maximum: none$" "$work/$name.out" ||
+        fail "$name: $(grep '^hit points above the maximum' "$work/$name.out" || echo 'no line of hit points above the maximum')"
     local played blocks
     played=$(grep -c '^round ' "$work/$name.out")
     blocks=$(( (played < 50 ? played : 50) / 10 ))

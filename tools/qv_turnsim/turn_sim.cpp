@@ -16,6 +16,7 @@
 #include <iomanip>
 #include <ostream>
 #include <sstream>
+#include <string>
 
 #include "ai/bridge/computer_players.h"
 #include "app/common/army_move.h"
@@ -659,6 +660,39 @@ std::map<const StaticMapObj*, std::int32_t> site_owners() {
 
 // What the computer players took, by blocks of ten rounds (keyed by the block's first round):
 // castles and other sites, and how many of each were the neutral side's.
+// The first round in which units stood above their maximum hit points (a berserk's rage
+// excepted), how many, and one of them: "Dark Knight 55/38".
+struct HitPointsAboveMaximum {
+    int round = 0;
+    int units = 0;
+    std::string example;
+};
+
+void note_hit_points_above_maximum(int round, HitPointsAboveMaximum& seen) {
+    if (seen.round != 0)
+        return;
+    for (const Unit* unit : Unit::list) {
+        if (!unit->isInUse() || unit->hitPoints <= unit->maxHitPoints || unit->effects.has(eBerserkRageEffect))
+            continue;
+        if (seen.units++ == 0) {
+            const UnitTemplate* kind = unit->getTemplate();
+            seen.example = (kind != nullptr ? kind->typeName : std::string("unit")) + " " +
+                           std::to_string(unit->hitPoints) + "/" + std::to_string(unit->maxHitPoints);
+        }
+    }
+    if (seen.units > 0)
+        seen.round = round;
+}
+
+// "hit points above the maximum: none", or the first round that had some.
+void print_hit_points_above_maximum(std::ostream& out, const HitPointsAboveMaximum& seen) {
+    out << "hit points above the maximum: ";
+    if (seen.units == 0)
+        out << "none\n";
+    else
+        out << seen.units << " unit(s) in round " << seen.round << " (" << seen.example << ")\n";
+}
+
 struct Conquests {
     struct Block {
         int sites = 0;
@@ -798,6 +832,7 @@ int run(const Options& options, std::ostream& out) {
             for (const Player* player : Player::list)
                 computers = computers || (player != nullptr && player->isActive() && is_computer_player(player->getId()));
             Conquests conquests;
+            HitPointsAboveMaximum aboveMaximum;
             for (int round = 1; round <= options.rounds && !game.over; ++round) {
                 const std::int32_t turn = turn_counter;
                 if (options.reseedEachRound)
@@ -818,8 +853,10 @@ int run(const Options& options, std::ostream& out) {
                 print_players(out, &world);
                 print_quest_sites(out);
                 print_sight(out);
+                note_hit_points_above_maximum(round, aboveMaximum);
             }
             print_conquests(out, conquests, computers);
+            print_hit_points_above_maximum(out, aboveMaximum);
             print_sites(out, "end");
             print_wild_sites(out, "end");
             print_guarded_sites(out, "end");
