@@ -224,6 +224,7 @@ public:
 
     int defaultProc(int msg, DIALOG* d, int c) override;
     zul::Rect getTextBox() const override { return lines_.empty() ? zul::Rect() : getRect(); }
+    bool onlyShows() const override { return true; }
 
     // Adds the text to the dialog and, when it needs more than one page, the two page buttons
     // ("gui/arrows") at y (-1: 15 pixels under the text's page) and the label "PageLabel"

@@ -60,6 +60,7 @@ public:
     int onMouse(bool inside) override;
     int onClick() override;
     int defaultProc(int msg, DIALOG* d, int c) override;
+    bool onlyShows() const override { return onClick_ == nullptr && onMouse_ == nullptr; }
 
 private:
     albitmap picture_;

@@ -223,6 +223,18 @@ void AllegroDialogBase::focusComponent(const DialogComponent* component) {
         offer_focus(array, index, &player->focus_obj, TRUE);
 }
 
+bool AllegroDialogBase::hasPointerWidgetAt(int x, int y, const DialogComponent* besides) const {
+    for (const DialogComponent* component : components_) {
+        const DialogRecord* live = component == besides ? nullptr : component->getDialogRecord();
+        if (!live || (live->flags & (D_HIDDEN | D_DISABLED)) || component->onlyShows())
+            continue;
+        // As Allegro's player finds the record under the pointer.
+        if (x >= live->x && y >= live->y && x < live->x + live->w && y < live->y + live->h)
+            return true;
+    }
+    return false;
+}
+
 void hide_component(DialogComponent* component) { component->setHidden(true); }
 void show_component(DialogComponent* component) { component->setHidden(false); }
 void disable_component(DialogComponent* component) { component->setEnabled(false); }

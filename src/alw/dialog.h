@@ -142,6 +142,9 @@ public:
     // The running dialog's keys go to the widget (a text field); nothing before the dialog runs.
     void focusComponent(const DialogComponent* component);
     const std::vector<DialogComponent*>& getComponents() const { return components_; }
+    // Whether a placed, shown widget other than `besides` that does more than show something
+    // (DialogComponent::onlyShows) lies under the screen point.
+    bool hasPointerWidgetAt(int x, int y, const DialogComponent* besides) const;
 
     BITMAP* getCanvas() const { return canvas_; }
     KeyDevourerProc* getKeyDevourer() const { return keyDevourer_; }

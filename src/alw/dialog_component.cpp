@@ -77,6 +77,12 @@ int dialog_proc(int msg, DIALOG* d, int c) {
     case MSG_IDLE:
         r = component->onIdle();
         break;
+    case MSG_WANTMOUSE:
+        // Over a widget that takes the pointer, one that only shows something leaves it there.
+        if (component->onlyShows() && component->getOwner() &&
+            component->getOwner()->hasPointerWidgetAt(gui_mouse_x(), gui_mouse_y(), component))
+            r = D_DONTWANTMOUSE;
+        break;
     default:
         break;
     }

@@ -77,6 +77,11 @@ public:
     virtual zul::Rect getTextBox() const { return zul::Rect(); }
     // Called once the dialog has built its array.
     virtual void afterConstruct() {}
+    // True for a widget that only shows something (a text, a line, a frame, a picture) and
+    // does nothing with a press or a click. Where it lies over a widget of its dialog that
+    // does, the pointer goes to that one: Allegro gives it to the last record under it, and a
+    // text added after a button took the button's clicks wherever its box reached over it.
+    virtual bool onlyShows() const { return false; }
 
     // The typed message operations; -1: not handled.
     virtual int onIdle() { return -1; }

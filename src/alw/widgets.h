@@ -47,6 +47,7 @@ public:
     int onClick() override;
     int defaultProc(int msg, DIALOG* d, int c) override;
     zul::Rect getTextBox() const override { return getRect(); }
+    bool onlyShows() const override { return onClick_ == nullptr; }
 
 private:
     // The shown text and font for the text and the width limit; the record's width follows.
@@ -67,6 +68,7 @@ class StaticLine : public DialogComponent {
 public:
     StaticLine(int color, const zul::Point& position, int length);
     int defaultProc(int msg, DIALOG* d, int c) override;
+    bool onlyShows() const override { return true; }
 };
 
 // A vertical line; nothing with colour -1. Honours the opacity.
@@ -74,6 +76,7 @@ class StaticVLine : public DialogComponent {
 public:
     StaticVLine(int color, const zul::Point& position, int length);
     int defaultProc(int msg, DIALOG* d, int c) override;
+    bool onlyShows() const override { return true; }
 };
 
 // A frame, with an optional title standing in a gap of its top edge. Tells the mouse handler
@@ -93,6 +96,7 @@ public:
     int defaultProc(int msg, DIALOG* d, int c) override;
     // The title's line box in the top edge.
     zul::Rect getTextBox() const override;
+    bool onlyShows() const override { return onMouse_ == nullptr; }
 
 private:
     MouseHandler onMouse_;

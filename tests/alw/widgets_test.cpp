@@ -2,6 +2,7 @@
 // paged text, list box, combo box, text input, grid, radio buttons, boxes and pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,86 @@ TEST_F(WidgetsTest, DisabledButtonShowsItsDarkPictureAndIgnoresTheMouse) {
     hover(600, 500);
     clickOn(button);
     EXPECT_EQ(clicks.count, 1);
+}
+
+// A widget that only shows something, added after a button and lying over it (a message's
+// page reaching down over the board's Ok, a label, a frame, a picture), leaves the button its
+// clicks at its middle and at its top edge; where the button is not, a label keeps the pointer
+// for its tooltip. A label that takes clicks itself keeps them.
+int g_clicksOnTheLabel = 0;
+int count_click_on_the_label(alw::AllegroDialogBase*, alw::Label*) {
+    ++g_clicksOnTheLabel;
+    return D_O_K;
+}
+
+TEST_F(WidgetsTest, AButtonTakesItsClicksUnderAWidgetThatOnlyShowsSomething) {
+    const zul::Point at(50, 50);
+    struct Case {
+        const char* name;
+        std::function<alw::DialogComponent*()> make;
+        int buttonClicks;
+    };
+    const Case cases[] = {
+        {"paged text",
+         [&] {
+             return new alw::StaticText(font, "The following error has occured", alw::color_white,
+                                        zul::Point(at.x - 10, at.y - 30), 200, 65, nullptr, nullptr);
+         },
+         2},
+        {"label with a tooltip",
+         [&] {
+             auto* label = new alw::Label(font, "Over the button and past it", alw::color_white,
+                                          zul::Point(at.x + 5, at.y + 2));
+             label->setToolTip("the whole text");
+             return label;
+         },
+         2},
+        {"frame", [&] { return new alw::StaticBoxProc(font, zul::Rect(at.x - 5, at.y - 5, at.x + 75, at.y + 35), "Box",
+                                                      alw::color_white, -1, nullptr); },
+         2},
+        {"picture", [&] { return new alw::BitmapProc(at, zul::Point(70, 12), makecol(90, 90, 160), -1, -1); }, 2},
+        {"label that takes clicks",
+         [&] {
+             auto* label = new alw::Label(font, "Over the button and past it", alw::color_white,
+                                          zul::Point(at.x, at.y - 5));
+             label->setClickHandler(count_click_on_the_label);
+             label->setHeight(45);
+             return label;
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_clicksOnTheLabel = 0;
+        Clicks clicks;
+        auto* button = new alw::ButtonProc<Clicks>(font, alw::ButtonBase::ePlain, false, picture("button70x30_idle"),
+                                                   picture("button70x30_focus"), picture("button70x30_press"), at,
+                                                   &clicks, &Clicks::onClick, "Ok", "Ok", -1);
+        alw::DialogComponent* over = c.make();
+        run({button, over});
+        ASSERT_TRUE(over->getRect().contains(zul::Point(button->x + button->w / 2, button->y + 2)))
+            << "the widget lies over the button's top edge";
+        int n = 0;
+        for (const zul::Point& spot : {zul::Point(button->x + button->w / 2, button->y + button->h / 2),
+                                       zul::Point(button->x + button->w / 2, button->y + 2)}) {
+            ++n;
+            hover(spot.x, spot.y);
+            EXPECT_EQ(c.buttonClicks > 0, button->isUnderPointer()) << "hovered at " << spot.toString();
+            pressAndRelease();
+            framesUntil([&] { return clicks.count + g_clicksOnTheLabel == n; });
+            // Past the double-click wait, so that the next press is a click of its own.
+            hover(600, 500);
+            frames(40);
+        }
+        EXPECT_EQ(c.buttonClicks, clicks.count);
+        EXPECT_EQ(2 - c.buttonClicks, g_clicksOnTheLabel);
+        if (!over->getToolTip().empty()) {
+            hover(button->x + button->w + 10, over->y + over->h / 2);
+            EXPECT_NE(zul::Event::eInvalidId, over->getToolTipId()) << "its tooltip past the button";
+            hover(button->x + button->w / 2, over->y + over->h / 2);
+            EXPECT_EQ(zul::Event::eInvalidId, over->getToolTipId()) << "none over the button";
+        }
+    }
 }
 
 // ---- Paged text

@@ -2,7 +2,8 @@
 // objectives shown as completed, the kills and losses, the units left, the resources with
 // their cap), and the dialog opened from the Game menu's entry and closed with Enter. A
 // mission's score submitted to our stand-in web service ("Thank you!" once, or the refusal's
-// "Error!"), and the screenshot's report uploaded for a network game behind the bar.
+// "Error!", whose Ok takes a click over all of it, as with no service at all), and the
+// screenshot's report uploaded for a network game behind the bar.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -207,7 +209,49 @@ TEST_F(GameScoreScreen, TheHighScoresAndTheRegistrationAreGivenAtTheServicesHttp
     EXPECT_EQ(std::string::npos, (lines(score) + lines(submit)).find("http://"));
 }
 
-using ScoreSubmit = qvtest::NetworkPlayHands;
+class ScoreSubmit : public qvtest::NetworkPlayHands {
+protected:
+    static void asCampaignMission() {
+        game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
+        game::current_game_logic().campaign.uuid = "{5B0E8C1D-2F4A-4E6B-9D3C-7A1F0E2B4C68}";
+    }
+    // For the hands, the score board shown: its Submit, then the Submit board's; the board that
+    // answers ("Thank you!" when the score is taken, else "Error!"), null when none comes. The
+    // score's total goes to `total`; the Submit board is saved as the shot, when one is named.
+    QuorvaneInGameDialog* submitTheScore(qvtest::BuiltDialogs& dialogs, bool taken, int* total = nullptr,
+                                         const std::string& shotName = "") {
+        zul::Point submit(-1, -1);
+        if (dialogs.wait<GameScoreDialog>(0, 10))
+            reads_.atTop<GameScoreDialog>([&](GameScoreDialog& shown) {
+                if (total)
+                    *total = shown.getTotalScore();
+                if (const alw::DialogComponent* button = shown.getSubmitButton())
+                    submit = zul::Point(button->x + button->w / 2, button->y + button->h / 2);
+            });
+        if (submit.x < 0) {
+            ADD_FAILURE() << "no Submit";
+            return nullptr;
+        }
+        std::size_t before = dialogs.count();
+        click(submit);
+        if (!dialogs.wait<SubmitScoreDialog>(before, 10)) {
+            ADD_FAILURE() << "no Submit Score board";
+            return nullptr;
+        }
+        if (!shotName.empty())
+            shot(shotName);
+        before = dialogs.count();
+        zul::Point send(-1, -1);
+        reads_.atTop<SubmitScoreDialog>([&](SubmitScoreDialog& asking) {
+            const alw::DialogComponent* ok = asking.getOkButton();
+            send = zul::Point(ok->x + ok->w / 2, ok->y + ok->h / 2);
+        });
+        click(send);
+        if (taken)
+            return dialogs.wait<SmallOkDialog>(before, 15);
+        return dialogs.wait<SmartInfoDialog>(before, 15);
+    }
+};
 
 // A campaign mission's score of 1000 before resources, 5000 gold and 2000 mana: 1200, sent to
 // the service's high scores by Submit. Taken: "Thank you!", and Submit is disabled for this
@@ -235,8 +279,7 @@ TEST_F(ScoreSubmit, AMissionsScoreIsSubmittedOnceAndARefusalIsTold) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const auto service = startService(c.switches);
-        game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
-        game::current_game_logic().campaign.uuid = "{5B0E8C1D-2F4A-4E6B-9D3C-7A1F0E2B4C68}";
+        asCampaignMission();
         qvtest::BuiltDialogs dialogs;
         int total = 0;
         bool answerShown = false;
@@ -245,26 +288,8 @@ TEST_F(ScoreSubmit, AMissionsScoreIsSubmittedOnceAndARefusalIsTold) {
             [&] {
                 auto* score = dialogs.wait<GameScoreDialog>(0, 10);
                 ASSERT_TRUE(score);
-                zul::Point submit(-1, -1);
-                reads_.atTop<GameScoreDialog>([&](GameScoreDialog& shown) {
-                    total = shown.getTotalScore();
-                    if (const alw::DialogComponent* button = shown.getSubmitButton())
-                        submit = zul::Point(button->x + 35, button->y + 15);
-                });
-                ASSERT_GE(submit.x, 0) << "no Submit";
-                std::size_t before = dialogs.count();
-                click(submit);
-                ASSERT_TRUE(dialogs.wait<SubmitScoreDialog>(before, 10));
-                shot(std::string("submit_score_") + c.name);
-                before = dialogs.count();
-                zul::Point send(-1, -1);
-                reads_.atTop<SubmitScoreDialog>([&](SubmitScoreDialog& asking) {
-                    send = zul::Point(asking.getOkButton()->x + 35, asking.getOkButton()->y + 15);
-                });
-                click(send);
-                QuorvaneInGameDialog* answer = c.taken
-                                                   ? static_cast<QuorvaneInGameDialog*>(dialogs.wait<SmallOkDialog>(before, 10))
-                                                   : dialogs.wait<SmartInfoDialog>(before, 10);
+                QuorvaneInGameDialog* answer =
+                    submitTheScore(dialogs, c.taken, &total, std::string("submit_score_") + c.name);
                 ASSERT_TRUE(answer);
                 // Its title, once the answer is the dialog on top.
                 std::string told;
@@ -294,6 +319,81 @@ TEST_F(ScoreSubmit, AMissionsScoreIsSubmittedOnceAndARefusalIsTold) {
         ASSERT_EQ(1u, sent.size());
         EXPECT_NE(std::string::npos, sent[0].find(" score=\"1200\" ")) << sent[0];
         EXPECT_NE(std::string::npos, sent[0].find(" mission=\"{5B0E8C1D-2F4A-4E6B-9D3C-7A1F0E2B4C68}\" ")) << sent[0];
+    }
+}
+
+// The board that answers Submit closes by a click on its Ok, at the middle and just under
+// its top edge: the "Error!" board with no service to answer (its message text lies above the
+// Ok) and "Thank you!" from a service that takes the score. Each click on a fresh showing of
+// the score, for "Thank you!" leaves Submit disabled.
+TEST_F(ScoreSubmit, TheErrorBoardTakesItsClickAndSoDoesTheThanks) {
+    struct Case {
+        const char* name;
+        bool serviceUp;
+        int belowTop;  // -1: the Ok's middle
+    };
+    const Case cases[] = {
+        {"no service, middle", false, -1},
+        {"no service, top edge", false, 2},
+        {"taken, middle", true, -1},
+        {"taken, top edge", true, 2},
+    };
+    const std::string failed = "The following error has occured while trying to perform the operation: 'Failed to "
+                               "submit score'";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<qvtest::StandInService> service;
+        if (c.serviceUp)
+            service = startService({});
+        else
+            setConfig("");  // the unused host: nothing listens there
+        asCampaignMission();
+        qvtest::BuiltDialogs dialogs;
+        std::string told;
+        std::string text;
+        bool closedByClick = false;
+        withHands(
+            [&] {
+                QuorvaneInGameDialog* answer = submitTheScore(dialogs, c.serviceUp);
+                ASSERT_TRUE(answer);
+                // Its title, text and Ok, once it is the dialog on top.
+                zul::Point ok(-1, -1);
+                reads_.waitUntil(
+                    [&] {
+                        auto* shown = qvtest::FrameReads::top_dialog<CustomBitmapsDialogBase>();
+                        if (shown != answer || !shown->getOkButton())
+                            return false;
+                        told = shown->getName();
+                        for (alw::DialogComponent* component : shown->getComponents())
+                            if (auto* body = dynamic_cast<alw::StaticText*>(component))
+                                text = body->getText();
+                        const alw::DialogComponent* button = shown->getOkButton();
+                        ok = zul::Point(button->x + button->w / 2,
+                                        c.belowTop < 0 ? button->y + button->h / 2 : button->y + c.belowTop);
+                        return true;
+                    },
+                    5000);
+                ASSERT_GE(ok.x, 0) << "no Ok";
+                // Clicked again only should a loaded machine lose the first click, so that the
+                // test ends; a board that takes no click is closed by Enter.
+                click(ok);
+                closedByClick = qvtest::BuiltDialogs::gone(answer, 5);
+                if (!closedByClick) {
+                    key("Return");
+                    ASSERT_TRUE(qvtest::BuiltDialogs::gone(answer, 10));
+                }
+                ASSERT_TRUE(settle());
+                key("Return");
+            },
+            90000, [] { launch_game_score_dialog(true); });
+        EXPECT_TRUE(closedByClick) << "the answer's Ok took no click";
+        if (c.serviceUp) {
+            EXPECT_EQ("Thank you!", told);
+            ASSERT_EQ(1u, service->logLines("/rest/score").size());
+        } else {
+            EXPECT_EQ("Error!", told);
+            EXPECT_EQ(failed, text);
+        }
     }
 }
 
