@@ -6,6 +6,9 @@
 // the player's thread, checked and closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +31,8 @@
 #include "app/shell_services.h"
 #include "app_states/play_world.h"
 #include "army/army.h"
+#include "army/info_table.h"
+#include "army/unit_lists.h"
 #include "army/unit.h"
 #include "play_layout_fixture.h"
 #include "play/army_dialogs.h"
@@ -48,6 +53,7 @@
 #include "play/report_dialogs.h"
 #include "play/score_dialogs.h"
 #include "play/small_dialogs.h"
+#include "play/stack_area.h"
 #include "play/standing_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "sites/city.h"
@@ -58,6 +64,9 @@
 #include "world/message_log.h"
 #include "world/player.h"
 #include "world/random_names.h"
+#include "rules/rule_tables.h"
+#include "rules/unit_template.h"
+#include "zul/random.h"
 
 namespace {
 
@@ -426,6 +435,131 @@ TEST_P(PlayLayout, TheUnitSheetShowsTheLongestNameWholeInItsColumn) {
     EXPECT_TRUE(qvtest::contains(qvtest::grown(column, 1), name->ink))
         << longest << " at " << qvtest::describe(name->ink) << " leaves the column " << qvtest::describe(column);
     EXPECT_EQ(shownText(usual, "(lvl ")->box, shownText(shot, "(lvl ")->box) << "the row under the name moved";
+}
+
+// The unit the game gives the most skills: every unit type made as the game makes one, each
+// with a hundred draws of its chances (some skills come by chance: a dwarf's berserk rage, a
+// bandit's poisoned blade), the one whose Skills page holds the most rows. Made on the first
+// draw that gives it, so that the caller can make it again.
+struct MostSkilled {
+    const UnitTemplate* kind = nullptr;
+    std::uint32_t seed = 0;
+    std::size_t rows = 0;
+};
+
+MostSkilled most_skilled_unit(Player* owner) {
+    MostSkilled most;
+    for (int i = 0; i < unit_templates_count; ++i) {
+        const UnitTemplate& kind = unit_templates_table[i];
+        if (kind.typeName.empty())
+            continue;
+        for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+            zul::srand(seed);
+            Unit* unit = new_unit_from_template(kind, owner);
+            if (!unit)
+                continue;
+            InfoTable table;
+            unit->describe(table, 2);
+            if (table.getRows().size() > most.rows)
+                most = MostSkilled{&kind, seed, table.getRows().size()};
+            Unit::delItem(unit->id);
+        }
+    }
+    return most;
+}
+
+// How far the sheet's dark frame reaches into the sheet from its foot and from its right
+// edge, measured on the frame: the rows next to the edge darker than the parchment, along a
+// column and a row that no text or picture crosses (between the portrait and the text column,
+// above the first row).
+std::pair<int, int> sheet_frame(const CapturedFrame& shot, const zul::Rect& sheet) {
+    const auto dark = [&](int x, int y) {
+        return alw::relative_luminance(static_cast<int>(shot.pixels[static_cast<std::size_t>(y) * shot.width + x])) <
+               0.15;
+    };
+    const int column = (sheet.x1 + sheet.x2) / 2 + 4;
+    int foot = 0;
+    while (foot < sheet.getHeight() / 2 && dark(column, sheet.y2 - 1 - foot))
+        ++foot;
+    const int row = sheet.y1 + 40;
+    int side = 0;
+    while (side < sheet.getWidth() / 2 && dark(sheet.x2 - 1 - side, row))
+        ++side;
+    return {foot, side};
+}
+
+// The hero with the most skills the game gives, his sheet paged by the wheel from the first
+// page: the Skills page in as many parts as the sheet needs, each shown inside the sheet's
+// frame and checked, and every skill of the unit shown on one of them, before the wheel goes
+// on to the Effects page.
+TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
+    selectFirstArmy();
+    int slot = -1;
+    std::vector<std::string> skills;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const MostSkilled most = most_skilled_unit(current_player);
+        ASSERT_TRUE(most.kind);
+        zul::srand(most.seed);
+        Unit* hero = new_unit_from_template(*most.kind, current_player);
+        ASSERT_TRUE(hero);
+        ASSERT_TRUE(selected_army->addUnits({hero}));
+        const std::vector<Unit*> units = selected_army->getUnits();
+        slot = static_cast<int>(std::find(units.begin(), units.end(), hero) - units.begin());
+        InfoTable table;
+        hero->describe(table, 2);
+        // The rows under the heading, as the sheet writes their labels.
+        for (std::size_t i = 1; i < table.getRows().size(); ++i) {
+            std::string label = table.getRows()[i].label;
+            label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            skills.push_back(label);
+        }
+        ASSERT_GE(skills.size(), 24u) << most.kind->typeName << ": fewer skills than a Paladin's";
+    }
+    const zul::Point stack = get_resolution_config()->stackPos;
+    position_mouse(stack.x + 40 * (slot % 10) + 20, stack.y + (slot >= 10 ? 40 : 0) + 20);
+    ASSERT_GT(frameShowing([](const CapturedFrame& f) { return shownText(f, "UNIT INFO (Main)"); }).width, 0)
+        << "no sheet came";
+
+    std::vector<std::string> shown;
+    int parts = 0;
+    play([] {}, [&] {
+        std::string page = "Main";
+        while (page != "Effects") {
+            ASSERT_LT(parts, 6) << "the wheel never reached the Effects page";
+            ASSERT_TRUE(capture_.inFrame([] { stack_area_owner->nextPage(); }));
+            // The first frame whose hint names another page.
+            const std::string before = page;
+            CapturedFrame shot;
+            for (int i = 0; i < 100 && page == before; ++i) {
+                shot = capture_.capture();
+                if (const qvtest::CapturedText* hint = shownText(shot, "UNIT INFO (")) {
+                    const std::size_t open = hint->text.find("UNIT INFO (") + 11;
+                    page = hint->text.substr(open, hint->text.find(')', open) - open);
+                }
+            }
+            ASSERT_NE(before, page) << "the wheel did not turn the page";
+            if (page.compare(0, 6, "Skills") != 0)
+                continue;
+            ++parts;
+            check("unit sheet: most skills " + std::to_string(parts), shot);
+            for (const qvtest::CapturedText& text : shot.texts) {
+                if (text.covered || std::find(skills.begin(), skills.end(), text.text) == skills.end())
+                    continue;
+                shown.push_back(text.text);
+                const std::pair<int, int> frame = sheet_frame(shot, text.canvas);
+                const zul::Rect inside(text.canvas.x1 + frame.second, text.canvas.y1 + frame.first,
+                                       text.canvas.x2 - frame.second, text.canvas.y2 - frame.first);
+                EXPECT_TRUE(qvtest::contains(inside, text.ink))
+                    << page << ": " << text.text << " at " << qvtest::describe(text.ink)
+                    << " leaves the sheet's middle " << qvtest::describe(inside);
+            }
+        }
+    });
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    std::sort(skills.begin(), skills.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(skills, shown) << "every skill once, on one of the " << parts << " parts";
 }
 
 // The pointer on the cell where the viewer's army stands in a castle of the other player (the
