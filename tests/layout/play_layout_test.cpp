@@ -34,6 +34,7 @@
 #include "army/info_table.h"
 #include "army/unit_lists.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "play_layout_fixture.h"
 #include "play/army_dialogs.h"
 #include "play/army_menu.h"
@@ -65,6 +66,7 @@
 #include "world/player.h"
 #include "world/random_names.h"
 #include "rules/rule_tables.h"
+#include "rules/skill_enums.h"
 #include "rules/unit_template.h"
 #include "zul/random.h"
 
@@ -155,6 +157,66 @@ TEST_P(PlayLayout, TheCastleBoardsFourPages) {
                   capture_.inFrame([&] { dialog->selectPage(page.first); });
                   capture_.capture();
                   check(page.second, capture_.capture());
+              }
+          });
+}
+
+// How far a board's dark frame reaches in from its right edge, measured on the frame along the
+// row given (a row no picture or text of the board crosses there).
+int right_frame(const CapturedFrame& shot, const zul::Rect& board, int y) {
+    int side = 0;
+    while (side < board.getWidth() / 2 &&
+           alw::relative_luminance(static_cast<int>(
+               shot.pixels[static_cast<std::size_t>(y) * shot.width + board.x2 - 1 - side])) < 0.15)
+        ++side;
+    return side;
+}
+
+// The Training page of a castle of the men training six swordsmen, the most it shows: each of
+// the six small figures wholly inside the board, clear of its frame, and apart from the next.
+TEST_P(PlayLayout, TheCastleBoardsSixTraineesStandInsideIt) {
+    City* castle = ownCastle();
+    ASSERT_TRUE(castle);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        ASSERT_TRUE(castle->isMen());
+        castle->productionEnabled = true;
+        castle->weaponId = unit_kinds::kSword;
+        castle->mounted = 0;
+        castle->cart = eNoCart;
+        castle->population = std::max<std::int32_t>(castle->population, 20);
+        // Four of a batch and two more with an infantry general in the castle.
+        if (castle->getProductionAmount() < 6) {
+            Army* garrison = castle->getArmyAtPosition();
+            ASSERT_TRUE(garrison && garrison->getUnit(0));
+            garrison->getUnit(0)->addSkill(eInfantryGeneralSkill, 1, true, "");
+        }
+        ASSERT_EQ(6, castle->getProductionAmount());
+        ASSERT_EQ("Swordsman", get_unit_template(castle->getProductionUnitType()).typeName);
+    }
+    board("castle: six trainees", [castle] { launch_city_edit_dialog(castle); },
+          [this](const alw::AllegroDialogBase* shown) {
+              const CapturedFrame shot = capture_.capture();
+              const zul::Rect board = topBoard(shot);
+              ASSERT_FALSE(qvtest::empty(board));
+              // The figures of the row, left to right.
+              std::vector<zul::Rect> figures;
+              for (const qvtest::CapturedPicture& picture : shot.pictures)
+                  if (picture.figure && picture.widget >= 0 && shot.widgets[picture.widget].dialog == shown &&
+                      picture.box.y1 == board.y1 + 330)
+                      figures.push_back(picture.shape);
+              std::sort(figures.begin(), figures.end(),
+                        [](const zul::Rect& a, const zul::Rect& b) { return a.x1 < b.x1; });
+              ASSERT_EQ(6u, figures.size()) << "six trainees shown";
+              const int frame = right_frame(shot, board, figures.front().y1 - 4);
+              ASSERT_GT(frame, 0) << "no frame found";
+              for (std::size_t i = 0; i < figures.size(); ++i) {
+                  SCOPED_TRACE(i + 1);
+                  EXPECT_LE(figures[i].x2, board.x2 - frame)
+                      << qvtest::describe(figures[i]) << " on the board's frame " << frame << " wide at "
+                      << board.x2;
+                  if (i > 0)
+                      EXPECT_LE(figures[i - 1].x2, figures[i].x1) << "over the figure before it";
               }
           });
 }
