@@ -81,6 +81,7 @@ protected:
         const auto cities = PlayerUtil::getPlayerCities(current_player);
         return cities.empty() ? nullptr : cities.front();
     }
+    void checkWinRating(const std::string& name);
     void selectFirstArmy() {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         const auto armies = PlayerUtil::getPlayerArmies(*current_player);
@@ -269,6 +270,95 @@ TEST_P(PlayLayout, TheStandingAndFileBoards) {
     };
     for (const Case& c : cases)
         board(c.name, c.launch);
+}
+
+// The Win Rating with the second player dark, his mana line long ("1400 mana produced by Dark
+// Castle and 0 Dark Portals", in two rows): a frame an active player, inside the board, and in
+// each frame the lines one below the other a line of the drawn font apart, each inside the
+// frame and below its title, with room between their ink.
+void PlayLayout::checkWinRating(const std::string& name) {
+    std::size_t players = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        Player* dark = Player::list.at(2);
+        dark->setSide(Player::kDark);
+        dark->setMana(1400);
+        ASSERT_EQ(0, dark->getDarkPortalCount());
+        for (int id = 1; id < player_count; ++id)
+            players += PlayerUtil::getPlayerById(id) && PlayerUtil::getPlayerById(id)->isActive();
+    }
+    const alw::Font* font = get_font_sylfaen15();
+    ASSERT_TRUE(font);
+    play([] { launch_win_rating_dialog(); }, [&] {
+        const CapturedFrame shot = boardAfter(nullptr);
+        ASSERT_TRUE(shot.topIs<WinRatingDialog>());
+        check(name, shot);
+        std::vector<zul::Rect> frames;
+        for (const qvtest::CapturedWidget& widget : shot.widgets)
+            if (widget.dialog == shot.top && widget.kind == qvtest::WidgetKind::Frame)
+                frames.push_back(widget.box);
+        ASSERT_EQ(players, frames.size()) << "a frame a player";
+        const zul::Rect board = topBoard(shot);
+        for (const zul::Rect& frame : frames)
+            EXPECT_TRUE(qvtest::contains(qvtest::grown(board, -10), frame)) << qvtest::describe(frame) << " on the board "
+                                                                            << qvtest::describe(board) << "'s edge";
+        std::string all;
+        for (const zul::Rect& frame : frames) {
+            SCOPED_TRACE(qvtest::describe(frame));
+            // The frame's lines from the top, and its title (the text across its top edge).
+            std::vector<const qvtest::CapturedText*> lines;
+            const qvtest::CapturedText* title = nullptr;
+            for (const qvtest::CapturedText& text : shot.texts) {
+                if (text.covered || text.font != font || !qvtest::intersects(frame, text.ink))
+                    continue;
+                if (text.ink.y1 <= frame.y1)
+                    title = &text;
+                else
+                    lines.push_back(&text);
+            }
+            for (const qvtest::CapturedText& text : shot.texts)
+                if (!text.covered && text.widget >= 0 && shot.widgets[text.widget].dialog == shot.top &&
+                    text.font != font && text.ink.y1 < frame.y1 + 2 && text.ink.y2 > frame.y1 &&
+                    text.ink.x1 >= frame.x1 && text.ink.x2 <= frame.x2)
+                    title = &text;
+            ASSERT_TRUE(title) << "no title";
+            ASSERT_GE(lines.size(), 4u);
+            std::sort(lines.begin(), lines.end(), [](const qvtest::CapturedText* a, const qvtest::CapturedText* b) {
+                return a->box.y1 < b->box.y1;
+            });
+            EXPECT_LT(title->ink.y2, lines.front()->ink.y1) << lines.front()->text << " under the title";
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const qvtest::CapturedText& line = *lines[i];
+                all += " " + line.text;
+                // Inside the frame's edges, clear of them by a pixel.
+                EXPECT_TRUE(qvtest::contains(qvtest::grown(frame, -2), line.ink))
+                    << line.text << " at " << qvtest::describe(line.ink);
+                if (i == 0)
+                    continue;
+                const qvtest::CapturedText& above = *lines[i - 1];
+                EXPECT_EQ(font->getHeight(), line.box.y1 - above.box.y1) << above.text << " / " << line.text;
+                EXPECT_LT(above.ink.y2, line.ink.y1) << above.text << " / " << line.text << ": no room between";
+            }
+        }
+        EXPECT_NE(std::string::npos, all.find("1400 mana produced by Dark Castle and 0 Dark Portals")) << all;
+        closeTop(shot.top);
+    });
+}
+
+TEST_P(PlayLayout, TheWinRatingsLinesStandAFontsHeightApartInsideTheirFrames) {
+    checkWinRating("win rating: a dark player");
+}
+
+// Four players, one of them dark: the frames, the dark one higher for its rows, all on the
+// board, their rows as far apart.
+class FourPlayersLayout : public PlayLayout {
+protected:
+    std::string map() const override { return "maps/four_realms.map"; }
+    std::string slots() const override { return "hhhh"; }
+};
+
+TEST_P(FourPlayersLayout, TheWinRatingsLinesStandAFontsHeightApartInsideTheirFrames) {
+    checkWinRating("win rating: four players");
 }
 
 TEST_P(PlayLayout, TheMessagesAndQuestions) {
@@ -926,6 +1016,8 @@ TEST_P(PlayLayout, TheScoresValuesEndAtTheirColumnsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, FourPlayersLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 INSTANTIATE_TEST_SUITE_P(Sizes, ScoreLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
