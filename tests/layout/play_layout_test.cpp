@@ -216,8 +216,9 @@ TEST_P(PlayLayout, TheCastleBoardsSixTraineesStandInsideIt) {
                   EXPECT_LE(figures[i].x2, board.x2 - frame)
                       << qvtest::describe(figures[i]) << " on the board's frame " << frame << " wide at "
                       << board.x2;
-                  if (i > 0)
+                  if (i > 0) {
                       EXPECT_LE(figures[i - 1].x2, figures[i].x1) << "over the figure before it";
+                  }
               }
           });
 }
