@@ -61,6 +61,12 @@ constexpr int kLevelTop = 109;
 constexpr int kVillagersTile = 79;
 constexpr int kNoVillagersTile = 119;
 constexpr int kRowStep = 50;
+// The row of the batch's small figures under the unit picture: from x 350, 35 pixels apart,
+// closer where six would reach past this line, 16 pixels inside the board's right edge (clear
+// of its frame, 8 pixels wide).
+constexpr int kUnitIconsLeft = 350;
+constexpr int kUnitIconStep = 35;
+constexpr int kUnitIconsRight = kBoardWidth - 16;
 
 const char* const kNoMoney = "You don't have enough money!";
 
@@ -430,7 +436,7 @@ void CityEditDialog::addTrainingPage() {
     bonus_ = new alw::Label(console, "*** Production bonus! ***", alw::color_white, zul::Point(352, 240));
     addPageComponent(kTraining, bonus_);
     for (int k = 0; k < kUnitIcons; ++k) {
-        unitIcons_.push_back(new alw::BitmapProc("", nullptr, zul::Point(350 + 35 * k, 330)));
+        unitIcons_.push_back(new alw::BitmapProc("", nullptr, zul::Point(kUnitIconsLeft + kUnitIconStep * k, 330)));
         unitIcons_.back()->setAlpha(true);
         addPageComponent(kTraining, unitIcons_.back());
     }
@@ -514,6 +520,12 @@ void CityEditDialog::refreshTraining() {
         bonus_->updateToolTip(bonus);
         bonus_->setHidden(!shown || bonus.empty());
         const std::shared_ptr<alw::albitmap> small = unit.getBattlePicture(true, false);
+        // The same step whatever the batch, so that the figures keep their places.
+        const int width = small && small->get() ? small->getWidth() : 0;
+        const int step =
+            std::max(1, std::min(kUnitIconStep, (kUnitIconsRight - kUnitIconsLeft - width) / (kUnitIcons - 1)));
+        for (int k = 0; k < kUnitIcons; ++k)
+            unitIcons_[k]->setPosition(getX() + kUnitIconsLeft + step * k, unitIcons_[k]->y);
         for (int k = 0; k < std::min(amount, kUnitIcons); ++k)
             unitIcons_[k]->setBitmap(copy_of(small));
     } else {

@@ -29,6 +29,9 @@ namespace {
 
 bool grouped(int kind) { return kind == 4 || kind == 5; }
 
+// The kind of a heading row ("Skills:").
+constexpr int kHeading = 4;
+
 }  // namespace
 
 ObjectInfoPrinter::ObjectInfoPrinter(BITMAP* target, alw::Font* font, int labelX, int valueX, int top, int lineStep,
@@ -110,6 +113,53 @@ int ObjectInfoPrinter::rowsEnd(const InfoTable& table) const {
         end = std::max(end, bottom);
     }
     return end;
+}
+
+std::vector<InfoTable> ObjectInfoPrinter::pages(const InfoTable& table) const {
+    const std::vector<InfoRow>& rows = table.getRows();
+    const auto fitsAll = [&] {
+        const std::vector<int> tops = rowTops(rows, false);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (tops[i] + fontFor(rows[i].colour).second > bottom_)
+                return false;
+        return true;
+    };
+    if (bottom_ <= 0 || fitsAll())
+        return {table};
+    std::vector<InfoTable> pages;
+    std::size_t next = 0;
+    const InfoRow* heading = nullptr;
+    while (next < rows.size()) {
+        // The rest of the table laid out from the top, under its heading again; the page ends
+        // before the first row that would end below the bottom.
+        std::vector<InfoRow> page;
+        const bool repeated = heading && rows[next].colour != kHeading;
+        if (repeated)
+            page.push_back(*heading);
+        const std::size_t first = page.size();
+        page.insert(page.end(), rows.begin() + static_cast<std::ptrdiff_t>(next), rows.end());
+        const std::vector<int> tops = rowTops(page, false);
+        std::size_t end = first;
+        while (end < page.size() && tops[end] + fontFor(page[end].colour).second <= bottom_)
+            ++end;
+        // A heading stands with the rows under it, not alone at a page's foot.
+        if (end > first + 1 && end < page.size() && page[end - 1].colour == kHeading)
+            --end;
+        end = std::max(end, first + 1);
+        InfoTable part;
+        part.setSeparator(table.getSeparator());
+        part.setSuffix(table.getSuffix());
+        for (std::size_t i = 0; i < end; ++i) {
+            part.setRowStyle(page[i].style);
+            part.addRow(page[i].label, page[i].value, page[i].colour);
+            if (i >= first && page[i].colour == kHeading)
+                heading = &rows[next + i - first];
+        }
+        part.setRowStyle(table.getRowStyle());
+        pages.push_back(part);
+        next += end - first;
+    }
+    return pages;
 }
 
 void ObjectInfoPrinter::print(const InfoTable& table) const {

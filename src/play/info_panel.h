@@ -64,6 +64,11 @@ public:
     // Where the printed rows end: the bottom of the last row print shows (the top for a table
     // that shows none).
     int rowsEnd(const InfoTable& table) const;
+    // The table cut into pages that each print whole above the bottom, no row closed up or
+    // left out: the table itself when it fits (or without a bottom). A page after the first
+    // begins with the heading (a row of kind 4) its first rows stand under, unless it begins
+    // with a heading of its own; a row too tall for a page alone still takes one.
+    std::vector<InfoTable> pages(const InfoTable& table) const;
 
 private:
     // Each row's top; -1 for a row left out (an empty one of a compact table).

@@ -1,5 +1,7 @@
 #include "play/stack_area.h"
 
+#include <algorithm>
+
 #include "alw/colors.h"
 #include "alw/input_handler.h"
 #include "alw/mouse.h"
@@ -72,6 +74,7 @@ void StackAreaOwner::onLeave() {
     get_hover_popup()->clear();
     slot_ = -1;
     page_ = 0;
+    part_ = 0;
 }
 
 int StackAreaOwner::lastPage() const {
@@ -79,20 +82,36 @@ int StackAreaOwner::lastPage() const {
     return unit && unit->getSpellCaster() ? kLastCasterPage : kLastPage;
 }
 
+int StackAreaOwner::parts(int page) const {
+    const Unit* unit = slot_unit(slot_);
+    return unit ? unit_sheet_parts(*unit, page) : 1;
+}
+
 void StackAreaOwner::nextPage() {
     if (slot_ < 0 || !slot_unit(slot_))
         return;
-    page_ = page_ >= lastPage() ? 0 : page_ + 1;
+    // A page too long for the sheet shows its parts one after the other.
+    if (part_ + 1 < parts(page_)) {
+        ++part_;
+    } else {
+        page_ = page_ >= lastPage() ? 0 : page_ + 1;
+        part_ = 0;
+    }
     redraw_ = true;
 }
 
 void StackAreaOwner::previousPage() {
     if (slot_ < 0)
         return;
-    if (page_ > 0)
-        --page_;
-    else
-        page_ = slot_unit(slot_) ? lastPage() : 0;
+    if (part_ > 0) {
+        --part_;
+    } else {
+        if (page_ > 0)
+            --page_;
+        else
+            page_ = slot_unit(slot_) ? lastPage() : 0;
+        part_ = parts(page_) - 1;
+    }
     redraw_ = true;
 }
 
@@ -136,7 +155,9 @@ void StackAreaOwner::onHover() {
         return;
     redraw_ = false;
     popup->clear();
-    show_unit_sheet(sheet_, *unit, slot, page_);
+    // Another unit's page may have fewer parts.
+    part_ = std::min(part_, unit_sheet_parts(*unit, page_) - 1);
+    show_unit_sheet(sheet_, *unit, slot, page_, part_);
 }
 
 }  // namespace game

@@ -27,22 +27,28 @@ public:
     ~StackAreaOwner() override;
 
     void onEnter() override {}
-    // Clears the pop-up; no slot, page 0.
+    // Clears the pop-up; no slot, page 0 (its first part).
     void onLeave() override;
     void onHover() override;
 
     int getSlot() const { return slot_; }
     int getPage() const { return page_; }
-    // The wheel: pages forward or back through the sheet of the recorded slot's unit, from the
-    // last page to the first and back (nothing without a recorded slot, or over an empty one).
+    // The part shown of a page too long for the sheet (from 0).
+    int getPart() const { return part_; }
+    // The wheel: pages forward or back through the sheet of the recorded slot's unit, through
+    // each part of a page cut in parts, from the last page to the first and back (nothing
+    // without a recorded slot, or over an empty one).
     void nextPage();
     void previousPage();
 
 private:
     int lastPage() const;
+    // The parts of the page for the recorded slot's unit (1 without one).
+    int parts(int page) const;
 
     int slot_ = -1;
     int page_ = 0;
+    int part_ = 0;
     bool redraw_ = false;
     UnitSheet sheet_;
 };

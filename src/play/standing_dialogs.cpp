@@ -24,12 +24,16 @@
 namespace {
 
 constexpr int kButtonStyle = 1;
-constexpr int kBlockStep = 110;
-// A player's frame on the win rating, and how far its lines stand in from its left edge.
+// A player's frame on the win rating (as high as its rows), the room between two frames, how
+// far its lines stand in from its left edge and how far the last one ends above its foot; the
+// frames keep above this line, clear of the board's own frame (the last frame's wreath then
+// stays above Close).
+constexpr int kBlockGap = 10;
 constexpr int kBlockWidth = 400;
-constexpr int kBlockHeight = 100;
 constexpr int kLineIndent = 10;
-constexpr int kFirstRow = 5;
+constexpr int kLastRowGap = 4;
+constexpr int kBlocksTop = 30;
+constexpr int kBlocksBottom = 470;
 const char* const kWreathFile = "assets/images/wreath.bmp";
 
 // A line's height in the boards' font.
@@ -102,6 +106,20 @@ void ReputationDialog::drawBody() {
 
 // ---- Win rating
 
+namespace {
+
+// The first row's top below the frame's top edge: under the title, which stands across the
+// edge, half of its line below it.
+int first_row(const alw::Font* titleFont) {
+    const int height = titleFont ? titleFont->getHeight() : 0;
+    return height - height / 2 + 1;
+}
+
+// A frame's height for its rows the step apart.
+int block_height(int rows, int step, int firstRow) { return firstRow + rows * step + kLastRowGap; }
+
+}  // namespace
+
 WinRatingDialog::WinRatingDialog()
     : CustomBitmapsDialogBase("Win Rating Dialog", 0, 0, alw::DoubleBuffer::getBuffer()) {
     const zul::Point at = centre_on_screen(zul::Point(640, 480));
@@ -111,23 +129,57 @@ WinRatingDialog::WinRatingDialog()
                                                       kButtonStyle, zul::Point(540, 430), this, nullptr, "Close",
                                                       "Close", -1));
     const std::map<std::int32_t, std::int32_t> scores = PlayerUtil::computeScores();
-    zul::Point origin(50, 30);
+    alw::Font* font = get_font_sylfaen15();
+    struct Block {
+        const Player* player;
+        int score;
+        std::vector<std::string> rows;
+    };
+    std::vector<Block> blocks;
     for (int id = 1; id < player_count; ++id) {
         const Player* player = PlayerUtil::getPlayerById(id);
         if (player == nullptr || !player->isActive())
             continue;
         const auto score = scores.find(id);
-        addPlayerBlock(*player, origin, score == scores.end() ? 0 : score->second);
-        origin.y += kBlockStep;
+        // The lines in rows of the frame's width (a side without leaders keeps their row
+        // empty).
+        std::vector<std::string> rows;
+        for (const std::string& line : win_rating_lines(*player)) {
+            const std::vector<std::string> wrapped = frame_rows(font, line, kBlockWidth - 2 * kLineIndent);
+            rows.insert(rows.end(), wrapped.begin(), wrapped.end());
+        }
+        blocks.push_back({player, score == scores.end() ? 0 : score->second, rows});
+    }
+    // The rows a line of the font apart, so that no row touches the next; closer only where
+    // the frames would not all fit on the board (four players, one of them dark), never so
+    // close that the glyphs of two rows meet.
+    const int firstRow = first_row(get_font_philosopher14());
+    const int height = font ? font->getHeight() : 15;
+    const int ink = font ? font->getInkBox("Hlgjy(/)").getHeight() + 1 : height;
+    int step = height;
+    const auto fits = [&](int s) {
+        int y = kBlocksTop;
+        for (const Block& block : blocks)
+            y += block_height(static_cast<int>(block.rows.size()), s, firstRow) + kBlockGap;
+        return y - kBlockGap <= kBlocksBottom;
+    };
+    while (step > ink && !fits(step))
+        --step;
+    zul::Point origin(50, kBlocksTop);
+    for (const Block& block : blocks) {
+        const int blockHeight = block_height(static_cast<int>(block.rows.size()), step, firstRow);
+        addPlayerBlock(*block.player, origin, block.score, block.rows, step, blockHeight);
+        origin.y += blockHeight + kBlockGap;
     }
 }
 
-void WinRatingDialog::addPlayerBlock(const Player& player, const zul::Point& at, int score) {
+void WinRatingDialog::addPlayerBlock(const Player& player, const zul::Point& at, int score,
+                                     const std::vector<std::string>& rows, int step, int height) {
     alw::Font* font = get_font_sylfaen15();
+    alw::Font* titleFont = get_font_philosopher14();
     const int colour = player.getColour();
-    addComponent(new alw::BitmapProc(at + zul::Point(-6, 1), zul::Point(5, kBlockHeight), colour, colour, 255));
-    addComponent(new alw::StaticBoxProc(get_font_philosopher14(),
-                                        zul::Rect(at.x, at.y, at.x + kBlockWidth, at.y + kBlockHeight),
+    addComponent(new alw::BitmapProc(at + zul::Point(-6, 1), zul::Point(5, height), colour, colour, 255));
+    addComponent(new alw::StaticBoxProc(titleFont, zul::Rect(at.x, at.y, at.x + kBlockWidth, at.y + height),
                                         player.getName(), alw::color_gray, alw::color_black, nullptr));
     const zul::Point bannerAt = at + zul::Point(kBlockWidth + 8, 0);
     BITMAP* banner = picture_copy(player.getBanner());
@@ -148,20 +200,7 @@ void WinRatingDialog::addPlayerBlock(const Player& player, const zul::Point& at,
                                                      std::max(0, (wreathHeight - scoreSize.y) / 2));
     addComponent(new alw::Label(font, scoreText, alw::color_black, scoreAt));
 
-    // The lines in rows of the frame's width (a side without leaders keeps their row empty);
-    // the rows below a wrapped line move down.
-    std::vector<std::string> rows;
-    for (const std::string& line : win_rating_lines(player)) {
-        const std::vector<std::string> wrapped = frame_rows(font, line, kBlockWidth - 2 * kLineIndent);
-        rows.insert(rows.end(), wrapped.begin(), wrapped.end());
-    }
-    // The rows Allegro's text font's height and 2 apart (its font is as high as the rows'
-    // glyphs), closer where that would take the last one past the frame (the dark side's six).
-    int step = text_height(::font) + 2;
-    const int rowHeight = font ? font->getHeight() : step;
-    if (rows.size() > 1)
-        step = std::min(step, (kBlockHeight - 1 - kFirstRow - rowHeight) / static_cast<int>(rows.size() - 1));
-    int y = kFirstRow;
+    int y = first_row(titleFont);
     for (const std::string& row : rows) {
         if (!row.empty())
             addComponent(new alw::Label(font, row, alw::color_black, at + zul::Point(kLineIndent, y)));

@@ -7,6 +7,9 @@
 #ifndef QV_PLAY_STANDING_DIALOGS_H
 #define QV_PLAY_STANDING_DIALOGS_H
 
+#include <string>
+#include <vector>
+
 #include "play/board_dialogs.h"
 
 class Player;
@@ -23,11 +26,15 @@ public:
     void drawBody() override;
 };
 
-// 640 x 480 in the middle of the screen: a framed block of lines a player, 110 pixels apart.
+// 640 x 480 in the middle of the screen: a framed block of lines a player, 10 pixels apart.
 class WinRatingDialog : public CustomBitmapsDialogBase {
 public:
     WinRatingDialog();
-    void addPlayerBlock(const Player& player, const zul::Point& origin, int score);
+    // The player's frame at the origin, the height given, its rows (its lines
+    // in the frame's width) the step apart below its title, the bar in its colour beside it and
+    // the score on the wreath.
+    void addPlayerBlock(const Player& player, const zul::Point& origin, int score,
+                        const std::vector<std::string>& rows, int step, int height);
 };
 
 void launch_casualties_dialog();

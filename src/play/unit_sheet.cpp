@@ -3,6 +3,8 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "alw/colors.h"
 #include "alw/display_event.h"
@@ -30,6 +32,9 @@ constexpr int kPortraitMaximum = 225;
 constexpr int kFadeStep = 15;
 constexpr int kSlot = 40;
 constexpr int kTextTop = 60;
+// The rows end as far above the sheet's foot as the text column stands in from its right,
+// clear of the sheet's frame.
+constexpr int kTextBottomMargin = 20;
 constexpr int kMarkerFrames = 10;
 constexpr int kMarkerShownFrames = 5;
 constexpr int kMarkerOpacity = 128;
@@ -48,23 +53,18 @@ const char* const kPageNames[] = {"Main", "Experience", "Skills", "Effects", "Sp
 // (a - b) / 2 when a is the larger, else 0.
 int centring(int a, int b) { return a > b ? (a - b) / 2 : 0; }
 
-// The left edge of the description on the sheet, "info_size" wide and 20 pixels off its right.
-int text_x(const UnitSheet& sheet, const ResolutionConfig& layout) {
-    return sheet.sheet.getWidth() - 20 - layout.infoSize.x;
-}
+// The left edge of the description on a sheet of the width, "info_size" wide and 20 pixels off
+// its right.
+int text_x(int sheetWidth, const ResolutionConfig& layout) { return sheetWidth - 20 - layout.infoSize.x; }
 
-// The sheet's background the size of the map view and its printer.
-void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
+// The printer of a sheet the size of the map view, over the target (none: it only measures).
+std::shared_ptr<objinf::ObjectInfoPrinter> sheet_printer(BITMAP* target, const ResolutionConfig& layout) {
     const zul::Rect view = get_map_view_rect();
-    sheet.sheet.reset(alw::ResourceManager::getInstance()->getBitmapCopy("gui/dialogs", "dialog800x600"));
-    if (sheet.sheet.empty())
-        sheet.sheet.reset(alw::create_bitmap32(view.getWidth(), view.getHeight()));
-    else
-        sheet.sheet.resize(view.getWidth(), view.getHeight());
-    const zul::Point textSize = layout.infoSize;
-    const int textX = text_x(sheet, layout);
-    auto printer = std::make_shared<objinf::ObjectInfoPrinter>(sheet.sheet.get(), get_font_play_console(), textX,
-                                                               textX + textSize.x, kTextTop, layout.infoLineStep);
+    const int textX = text_x(view.getWidth(), layout);
+    auto printer = std::make_shared<objinf::ObjectInfoPrinter>(target, get_font_play_console(), textX,
+                                                               textX + layout.infoSize.x, kTextTop,
+                                                               layout.infoLineStep,
+                                                               view.getHeight() - kTextBottomMargin);
     // Dark enough to read 4.5:1 on the parchment with the map showing a little through it.
     printer->setColour(1, makecol(0, 80, 0));
     printer->setColour(2, makecol(139, 0, 0));
@@ -77,7 +77,25 @@ void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
     // A row too wide for the column (a long name, a heading) takes a smaller font, or is cut
     // short, rather than run past it to the sheet's frame.
     printer->setKeptInColumn(true);
-    sheet.printer = printer;
+    return printer;
+}
+
+// The sheet's background the size of the map view and its printer.
+void rebuild_unit_sheet(UnitSheet& sheet, const ResolutionConfig& layout) {
+    const zul::Rect view = get_map_view_rect();
+    sheet.sheet.reset(alw::ResourceManager::getInstance()->getBitmapCopy("gui/dialogs", "dialog800x600"));
+    if (sheet.sheet.empty())
+        sheet.sheet.reset(alw::create_bitmap32(view.getWidth(), view.getHeight()));
+    else
+        sheet.sheet.resize(view.getWidth(), view.getHeight());
+    sheet.printer = sheet_printer(sheet.sheet.get(), layout);
+}
+
+// The page of the unit's description in the parts that each fit the sheet, one a wheel step.
+std::vector<InfoTable> sheet_parts(const Unit& unit, int page, const objinf::ObjectInfoPrinter& printer) {
+    InfoTable table;
+    unit.describe(table, page);
+    return printer.pages(table);
 }
 
 BITMAP* picture_of(const std::shared_ptr<alw::albitmap>& picture) { return picture ? picture->get() : nullptr; }
@@ -160,7 +178,14 @@ bool UnitPicSprite::animate() {
     return true;
 }
 
-void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
+int unit_sheet_parts(const Unit& unit, int page) {
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    if (!layout)
+        return 1;
+    return static_cast<int>(sheet_parts(unit, page, *sheet_printer(nullptr, *layout)).size());
+}
+
+void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page, int part) {
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
     if (!layout)
         return;
@@ -178,10 +203,11 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
     if (const UnitTemplate* kind = unit.getTemplate())
         sheet.portrait.reset(alw::ResourceManager::getInstance()->getBitmapCopy("units_v2", kind->despicV2));
 
-    InfoTable table;
-    unit.describe(table, page);
-    if (page == 0)
-        draw_unit_equipment(unit, sheet.sheet.get(), text_x(sheet, *layout),
+    const std::vector<InfoTable> parts = sheet_parts(unit, page, *sheet.printer);
+    part = std::clamp(part, 0, static_cast<int>(parts.size()) - 1);
+    const InfoTable& table = parts[part];
+    if (page == 0 && part == 0)
+        draw_unit_equipment(unit, sheet.sheet.get(), text_x(sheet.sheet.getWidth(), *layout),
                             std::max(kTextTop + kEquipmentTop, sheet.printer->rowsEnd(table) + kEquipmentGap));
     sheet.printer->print(table);
 
@@ -202,7 +228,10 @@ void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page) {
     popup->attach(new alw::SpriteEvent(static_cast<float>(corner.x), static_cast<float>(corner.y),
                                        new StackAreaHelpSprite(corner), true),
                   sheet.markerId, false);
-    const std::string pageName = page >= 0 && page < 5 ? kPageNames[page] : "";
+    // A page in parts names the part shown: "Skills 2/3".
+    std::string pageName = page >= 0 && page < 5 ? kPageNames[page] : "";
+    if (parts.size() > 1)
+        pageName += " " + std::to_string(part + 1) + "/" + std::to_string(parts.size());
     auto* hint = new alw::TextEvent(static_cast<float>(layout->stackPos.x + c + 90), static_cast<float>(y + 10), -1,
                                     (zul::Format("Scroll Up/Down for UNIT INFO (%1%)") % pageName).str(),
                                     get_font_play_console(), alw::color_white, alw::color_blue, -1, 3, 0,

@@ -65,8 +65,13 @@ struct UnitSheet {
     std::shared_ptr<objinf::ObjectInfoPrinter> printer;
 };
 
-// The sheet of the unit in the stack slot (0 to 19) on the page (0 "Main" to 4 "Spells"), made
+// How many wheel steps the unit's page (0 "Main" to 4 "Spells") takes: a page too long for the
+// sheet (a hero's many skills at 800 x 600) is cut into parts that each fit above its foot; 1
+// for a page that fits.
+int unit_sheet_parts(const Unit& unit, int page);
+// The sheet of the unit in the stack slot (0 to 19) on the page (0 "Main" to 4 "Spells") and
+// the page's part (from 0, kept to the parts there are; its hint names it: "Skills 2/3"), made
 // anew and attached to the hover pop-up (render thread).
-void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page);
+void show_unit_sheet(UnitSheet& sheet, const Unit& unit, int slot, int page, int part = 0);
 
 #endif

@@ -1,5 +1,6 @@
 // Test helper: the layout fixture (layout_fixture.h) on the play screen of two_fords with both
-// slots human, the turn's first messages cleared, and the frames that show a text.
+// slots human (or another map a derived fixture names), the turn's first messages cleared, and
+// the frames that show a text.
 #ifndef QV_TESTS_LAYOUT_PLAY_LAYOUT_FIXTURE_H
 #define QV_TESTS_LAYOUT_PLAY_LAYOUT_FIXTURE_H
 
@@ -36,7 +37,7 @@ protected:
         if (HasFatalFailure())
             return;
         scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(beginning_);
-        ASSERT_TRUE(load_play_map("maps/two_fords.map", "hh"));
+        ASSERT_TRUE(load_play_map(map(), slots()));
         perform(game::kStateNewGame);
         perform(game::kStatePlayGame);
         ASSERT_TRUE(app_->current_play_state());
@@ -49,6 +50,9 @@ protected:
         if (messanger)
             messanger->clear();
     }
+    // The map played and its slots' controls.
+    virtual std::string map() const { return "maps/two_fords.map"; }
+    virtual std::string slots() const { return "hh"; }
     void TearDown() override {
         scopedScreen_.reset();
         selected_army = nullptr;

@@ -6,6 +6,9 @@
 // the player's thread, checked and closed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,7 +31,10 @@
 #include "app/shell_services.h"
 #include "app_states/play_world.h"
 #include "army/army.h"
+#include "army/info_table.h"
+#include "army/unit_lists.h"
 #include "army/unit.h"
+#include "army/unit_kinds.h"
 #include "play_layout_fixture.h"
 #include "play/army_dialogs.h"
 #include "play/army_menu.h"
@@ -48,6 +54,7 @@
 #include "play/report_dialogs.h"
 #include "play/score_dialogs.h"
 #include "play/small_dialogs.h"
+#include "play/stack_area.h"
 #include "play/standing_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "sites/city.h"
@@ -58,6 +65,10 @@
 #include "world/message_log.h"
 #include "world/player.h"
 #include "world/random_names.h"
+#include "rules/rule_tables.h"
+#include "rules/skill_enums.h"
+#include "rules/unit_template.h"
+#include "zul/random.h"
 
 namespace {
 
@@ -70,6 +81,7 @@ protected:
         const auto cities = PlayerUtil::getPlayerCities(current_player);
         return cities.empty() ? nullptr : cities.front();
     }
+    void checkWinRating(const std::string& name);
     void selectFirstArmy() {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         const auto armies = PlayerUtil::getPlayerArmies(*current_player);
@@ -150,6 +162,67 @@ TEST_P(PlayLayout, TheCastleBoardsFourPages) {
           });
 }
 
+// How far a board's dark frame reaches in from its right edge, measured on the frame along the
+// row given (a row no picture or text of the board crosses there).
+int right_frame(const CapturedFrame& shot, const zul::Rect& board, int y) {
+    int side = 0;
+    while (side < board.getWidth() / 2 &&
+           alw::relative_luminance(static_cast<int>(
+               shot.pixels[static_cast<std::size_t>(y) * shot.width + board.x2 - 1 - side])) < 0.15)
+        ++side;
+    return side;
+}
+
+// The Training page of a castle of the men training six swordsmen, the most it shows: each of
+// the six small figures wholly inside the board, clear of its frame, and apart from the next.
+TEST_P(PlayLayout, TheCastleBoardsSixTraineesStandInsideIt) {
+    City* castle = ownCastle();
+    ASSERT_TRUE(castle);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        ASSERT_TRUE(castle->isMen());
+        castle->productionEnabled = true;
+        castle->weaponId = unit_kinds::kSword;
+        castle->mounted = 0;
+        castle->cart = eNoCart;
+        castle->population = std::max<std::int32_t>(castle->population, 20);
+        // Four of a batch and two more with an infantry general in the castle.
+        if (castle->getProductionAmount() < 6) {
+            Army* garrison = castle->getArmyAtPosition();
+            ASSERT_TRUE(garrison && garrison->getUnit(0));
+            garrison->getUnit(0)->addSkill(eInfantryGeneralSkill, 1, true, "");
+        }
+        ASSERT_EQ(6, castle->getProductionAmount());
+        ASSERT_EQ("Swordsman", get_unit_template(castle->getProductionUnitType()).typeName);
+    }
+    board("castle: six trainees", [castle] { launch_city_edit_dialog(castle); },
+          [this](const alw::AllegroDialogBase* shown) {
+              const CapturedFrame shot = capture_.capture();
+              const zul::Rect board = topBoard(shot);
+              ASSERT_FALSE(qvtest::empty(board));
+              // The figures of the row, left to right.
+              std::vector<zul::Rect> figures;
+              for (const qvtest::CapturedPicture& picture : shot.pictures)
+                  if (picture.figure && picture.widget >= 0 && shot.widgets[picture.widget].dialog == shown &&
+                      picture.box.y1 == board.y1 + 330)
+                      figures.push_back(picture.shape);
+              std::sort(figures.begin(), figures.end(),
+                        [](const zul::Rect& a, const zul::Rect& b) { return a.x1 < b.x1; });
+              ASSERT_EQ(6u, figures.size()) << "six trainees shown";
+              const int frame = right_frame(shot, board, figures.front().y1 - 4);
+              ASSERT_GT(frame, 0) << "no frame found";
+              for (std::size_t i = 0; i < figures.size(); ++i) {
+                  SCOPED_TRACE(i + 1);
+                  EXPECT_LE(figures[i].x2, board.x2 - frame)
+                      << qvtest::describe(figures[i]) << " on the board's frame " << frame << " wide at "
+                      << board.x2;
+                  if (i > 0) {
+                      EXPECT_LE(figures[i - 1].x2, figures[i].x1) << "over the figure before it";
+                  }
+              }
+          });
+}
+
 // A tooltip never covers what it explains: each of the castle board's tabs pointed at, its
 // tooltip shows beside the tab, inside the screen and readable.
 TEST_P(PlayLayout, TheCastleTabsTooltipsLeaveTheirTabsFree) {
@@ -198,6 +271,95 @@ TEST_P(PlayLayout, TheStandingAndFileBoards) {
     };
     for (const Case& c : cases)
         board(c.name, c.launch);
+}
+
+// The Win Rating with the second player dark, his mana line long ("1400 mana produced by Dark
+// Castle and 0 Dark Portals", in two rows): a frame an active player, inside the board, and in
+// each frame the lines one below the other a line of the drawn font apart, each inside the
+// frame and below its title, with room between their ink.
+void PlayLayout::checkWinRating(const std::string& name) {
+    std::size_t players = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        Player* dark = Player::list.at(2);
+        dark->setSide(Player::kDark);
+        dark->setMana(1400);
+        ASSERT_EQ(0, dark->getDarkPortalCount());
+        for (int id = 1; id < player_count; ++id)
+            players += PlayerUtil::getPlayerById(id) && PlayerUtil::getPlayerById(id)->isActive();
+    }
+    const alw::Font* font = get_font_sylfaen15();
+    ASSERT_TRUE(font);
+    play([] { launch_win_rating_dialog(); }, [&] {
+        const CapturedFrame shot = boardAfter(nullptr);
+        ASSERT_TRUE(shot.topIs<WinRatingDialog>());
+        check(name, shot);
+        std::vector<zul::Rect> frames;
+        for (const qvtest::CapturedWidget& widget : shot.widgets)
+            if (widget.dialog == shot.top && widget.kind == qvtest::WidgetKind::Frame)
+                frames.push_back(widget.box);
+        ASSERT_EQ(players, frames.size()) << "a frame a player";
+        const zul::Rect board = topBoard(shot);
+        for (const zul::Rect& frame : frames)
+            EXPECT_TRUE(qvtest::contains(qvtest::grown(board, -10), frame)) << qvtest::describe(frame) << " on the board "
+                                                                            << qvtest::describe(board) << "'s edge";
+        std::string all;
+        for (const zul::Rect& frame : frames) {
+            SCOPED_TRACE(qvtest::describe(frame));
+            // The frame's lines from the top, and its title (the text across its top edge).
+            std::vector<const qvtest::CapturedText*> lines;
+            const qvtest::CapturedText* title = nullptr;
+            for (const qvtest::CapturedText& text : shot.texts) {
+                if (text.covered || text.font != font || !qvtest::intersects(frame, text.ink))
+                    continue;
+                if (text.ink.y1 <= frame.y1)
+                    title = &text;
+                else
+                    lines.push_back(&text);
+            }
+            for (const qvtest::CapturedText& text : shot.texts)
+                if (!text.covered && text.widget >= 0 && shot.widgets[text.widget].dialog == shot.top &&
+                    text.font != font && text.ink.y1 < frame.y1 + 2 && text.ink.y2 > frame.y1 &&
+                    text.ink.x1 >= frame.x1 && text.ink.x2 <= frame.x2)
+                    title = &text;
+            ASSERT_TRUE(title) << "no title";
+            ASSERT_GE(lines.size(), 4u);
+            std::sort(lines.begin(), lines.end(), [](const qvtest::CapturedText* a, const qvtest::CapturedText* b) {
+                return a->box.y1 < b->box.y1;
+            });
+            EXPECT_LT(title->ink.y2, lines.front()->ink.y1) << lines.front()->text << " under the title";
+            for (std::size_t i = 0; i < lines.size(); ++i) {
+                const qvtest::CapturedText& line = *lines[i];
+                all += " " + line.text;
+                // Inside the frame's edges, clear of them by a pixel.
+                EXPECT_TRUE(qvtest::contains(qvtest::grown(frame, -2), line.ink))
+                    << line.text << " at " << qvtest::describe(line.ink);
+                if (i == 0)
+                    continue;
+                const qvtest::CapturedText& above = *lines[i - 1];
+                EXPECT_EQ(font->getHeight(), line.box.y1 - above.box.y1) << above.text << " / " << line.text;
+                EXPECT_LT(above.ink.y2, line.ink.y1) << above.text << " / " << line.text << ": no room between";
+            }
+        }
+        EXPECT_NE(std::string::npos, all.find("1400 mana produced by Dark Castle and 0 Dark Portals")) << all;
+        closeTop(shot.top);
+    });
+}
+
+TEST_P(PlayLayout, TheWinRatingsLinesStandAFontsHeightApartInsideTheirFrames) {
+    checkWinRating("win rating: a dark player");
+}
+
+// Four players, one of them dark: the frames, the dark one higher for its rows, all on the
+// board, their rows as far apart.
+class FourPlayersLayout : public PlayLayout {
+protected:
+    std::string map() const override { return "maps/four_realms.map"; }
+    std::string slots() const override { return "hhhh"; }
+};
+
+TEST_P(FourPlayersLayout, TheWinRatingsLinesStandAFontsHeightApartInsideTheirFrames) {
+    checkWinRating("win rating: four players");
 }
 
 TEST_P(PlayLayout, TheMessagesAndQuestions) {
@@ -426,6 +588,131 @@ TEST_P(PlayLayout, TheUnitSheetShowsTheLongestNameWholeInItsColumn) {
     EXPECT_TRUE(qvtest::contains(qvtest::grown(column, 1), name->ink))
         << longest << " at " << qvtest::describe(name->ink) << " leaves the column " << qvtest::describe(column);
     EXPECT_EQ(shownText(usual, "(lvl ")->box, shownText(shot, "(lvl ")->box) << "the row under the name moved";
+}
+
+// The unit the game gives the most skills: every unit type made as the game makes one, each
+// with a hundred draws of its chances (some skills come by chance: a dwarf's berserk rage, a
+// bandit's poisoned blade), the one whose Skills page holds the most rows. Made on the first
+// draw that gives it, so that the caller can make it again.
+struct MostSkilled {
+    const UnitTemplate* kind = nullptr;
+    std::uint32_t seed = 0;
+    std::size_t rows = 0;
+};
+
+MostSkilled most_skilled_unit(Player* owner) {
+    MostSkilled most;
+    for (int i = 0; i < unit_templates_count; ++i) {
+        const UnitTemplate& kind = unit_templates_table[i];
+        if (kind.typeName.empty())
+            continue;
+        for (std::uint32_t seed = 1; seed <= 100; ++seed) {
+            zul::srand(seed);
+            Unit* unit = new_unit_from_template(kind, owner);
+            if (!unit)
+                continue;
+            InfoTable table;
+            unit->describe(table, 2);
+            if (table.getRows().size() > most.rows)
+                most = MostSkilled{&kind, seed, table.getRows().size()};
+            Unit::delItem(unit->id);
+        }
+    }
+    return most;
+}
+
+// How far the sheet's dark frame reaches into the sheet from its foot and from its right
+// edge, measured on the frame: the rows next to the edge darker than the parchment, along a
+// column and a row that no text or picture crosses (between the portrait and the text column,
+// above the first row).
+std::pair<int, int> sheet_frame(const CapturedFrame& shot, const zul::Rect& sheet) {
+    const auto dark = [&](int x, int y) {
+        return alw::relative_luminance(static_cast<int>(shot.pixels[static_cast<std::size_t>(y) * shot.width + x])) <
+               0.15;
+    };
+    const int column = (sheet.x1 + sheet.x2) / 2 + 4;
+    int foot = 0;
+    while (foot < sheet.getHeight() / 2 && dark(column, sheet.y2 - 1 - foot))
+        ++foot;
+    const int row = sheet.y1 + 40;
+    int side = 0;
+    while (side < sheet.getWidth() / 2 && dark(sheet.x2 - 1 - side, row))
+        ++side;
+    return {foot, side};
+}
+
+// The hero with the most skills the game gives, his sheet paged by the wheel from the first
+// page: the Skills page in as many parts as the sheet needs, each shown inside the sheet's
+// frame and checked, and every skill of the unit shown on one of them, before the wheel goes
+// on to the Effects page.
+TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
+    selectFirstArmy();
+    int slot = -1;
+    std::vector<std::string> skills;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const MostSkilled most = most_skilled_unit(current_player);
+        ASSERT_TRUE(most.kind);
+        zul::srand(most.seed);
+        Unit* hero = new_unit_from_template(*most.kind, current_player);
+        ASSERT_TRUE(hero);
+        ASSERT_TRUE(selected_army->addUnits({hero}));
+        const std::vector<Unit*> units = selected_army->getUnits();
+        slot = static_cast<int>(std::find(units.begin(), units.end(), hero) - units.begin());
+        InfoTable table;
+        hero->describe(table, 2);
+        // The rows under the heading, as the sheet writes their labels.
+        for (std::size_t i = 1; i < table.getRows().size(); ++i) {
+            std::string label = table.getRows()[i].label;
+            label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+            skills.push_back(label);
+        }
+        ASSERT_GE(skills.size(), 24u) << most.kind->typeName << ": fewer skills than a Paladin's";
+    }
+    const zul::Point stack = get_resolution_config()->stackPos;
+    position_mouse(stack.x + 40 * (slot % 10) + 20, stack.y + (slot >= 10 ? 40 : 0) + 20);
+    ASSERT_GT(frameShowing([](const CapturedFrame& f) { return shownText(f, "UNIT INFO (Main)"); }).width, 0)
+        << "no sheet came";
+
+    std::vector<std::string> shown;
+    int parts = 0;
+    play([] {}, [&] {
+        std::string page = "Main";
+        while (page != "Effects") {
+            ASSERT_LT(parts, 6) << "the wheel never reached the Effects page";
+            ASSERT_TRUE(capture_.inFrame([] { stack_area_owner->nextPage(); }));
+            // The first frame whose hint names another page.
+            const std::string before = page;
+            CapturedFrame shot;
+            for (int i = 0; i < 100 && page == before; ++i) {
+                shot = capture_.capture();
+                if (const qvtest::CapturedText* hint = shownText(shot, "UNIT INFO (")) {
+                    const std::size_t open = hint->text.find("UNIT INFO (") + 11;
+                    page = hint->text.substr(open, hint->text.find(')', open) - open);
+                }
+            }
+            ASSERT_NE(before, page) << "the wheel did not turn the page";
+            if (page.compare(0, 6, "Skills") != 0)
+                continue;
+            ++parts;
+            check("unit sheet: most skills " + std::to_string(parts), shot);
+            for (const qvtest::CapturedText& text : shot.texts) {
+                if (text.covered || std::find(skills.begin(), skills.end(), text.text) == skills.end())
+                    continue;
+                shown.push_back(text.text);
+                const std::pair<int, int> frame = sheet_frame(shot, text.canvas);
+                const zul::Rect inside(text.canvas.x1 + frame.second, text.canvas.y1 + frame.first,
+                                       text.canvas.x2 - frame.second, text.canvas.y2 - frame.first);
+                EXPECT_TRUE(qvtest::contains(inside, text.ink))
+                    << page << ": " << text.text << " at " << qvtest::describe(text.ink)
+                    << " leaves the sheet's middle " << qvtest::describe(inside);
+            }
+        }
+    });
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    std::sort(skills.begin(), skills.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(skills, shown) << "every skill once, on one of the " << parts << " parts";
 }
 
 // The pointer on the cell where the viewer's army stands in a castle of the other player (the
@@ -730,6 +1017,8 @@ TEST_P(PlayLayout, TheScoresValuesEndAtTheirColumnsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, FourPlayersLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 INSTANTIATE_TEST_SUITE_P(Sizes, ScoreLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);

@@ -44,6 +44,7 @@
 #include "alw/pointer_input.h"
 #include "app/game_states.h"
 #include "rules/rule_tables.h"
+#include "rules/skill.h"
 #include "rules/unit_template.h"
 #include "sites/city.h"
 #include "sites/towers.h"
@@ -313,6 +314,62 @@ TEST_F(Panels, AKeptInColumnPrinterFitsEachRowInTheLargestFontItFits) {
     }
 }
 
+// A table longer than the room above the printer's bottom, cut into pages that each print
+// whole: the heading its rows stand under atop each further page, never a heading alone at a
+// page's foot; a table that fits, or a printer without a bottom, keeps one page.
+TEST_F(Panels, ALongTableIsCutIntoPagesUnderTheirHeadings) {
+    alw::Font* font = get_font_play_console();
+    ASSERT_TRUE(font);
+    InfoTable table;
+    table.addLabelRow("Skills:", 4);
+    for (int i = 1; i <= 12; ++i)
+        table.addRow("r" + std::to_string(i), "lvl:1");
+    table.addLabelRow("Spells:", 4);
+    for (int i = 1; i <= 3; ++i)
+        table.addRow("s" + std::to_string(i), "ready");
+    using Labels = std::vector<std::vector<std::string>>;
+    const auto rows = [](const std::vector<std::string>& firsts, const char* prefix, int from, int to) {
+        std::vector<std::string> labels = firsts;
+        for (int i = from; i <= to; ++i)
+            labels.push_back(prefix + std::to_string(i));
+        return labels;
+    };
+    const auto with = [](std::vector<std::string> labels, const std::vector<std::string>& more) {
+        labels.insert(labels.end(), more.begin(), more.end());
+        return labels;
+    };
+    struct Case {
+        const char* name;
+        int bottom;
+        Labels pages;
+    };
+    // Rows 20 high from 0; a blank row before and after each heading's group.
+    const Case cases[] = {
+        {"the last row down to the bottom", 200,
+         {rows({"Skills:"}, "r", 1, 8), with(rows({"Skills:"}, "r", 9, 12), {"Spells:", "s1"}),
+          rows({"Spells:"}, "s", 2, 3)}},
+        {"a heading that would end a page goes to the next", 180,
+         {rows({"Skills:"}, "r", 1, 7), rows({"Skills:"}, "r", 8, 12), rows({"Spells:"}, "s", 1, 3)}},
+        {"a table that fits", 460, {with(rows({"Skills:"}, "r", 1, 12), rows({"Spells:"}, "s", 1, 3))}},
+        {"no bottom", 0, {with(rows({"Skills:"}, "r", 1, 12), rows({"Spells:"}, "s", 1, 3))}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const objinf::ObjectInfoPrinter printer(nullptr, font, 0, 300, 0, 20, c.bottom);
+        // Measured with no bottom, where nothing is closed up or left out.
+        const objinf::ObjectInfoPrinter unbounded(nullptr, font, 0, 300, 0, 20);
+        Labels pages;
+        for (const InfoTable& page : printer.pages(table)) {
+            pages.emplace_back();
+            for (const InfoRow& row : page.getRows())
+                pages.back().push_back(row.label);
+            if (c.bottom > 0)
+                EXPECT_LE(unbounded.rowsEnd(page), c.bottom) << pages.back().back();
+        }
+        EXPECT_EQ(c.pages, pages);
+    }
+}
+
 // A game set up anew in the same process frees the fonts and makes others: the panel's printer
 // writes with the fonts in force, never with a freed one of the game before.
 TEST_F(Panels, TheInfoPanelsPrinterWritesWithTheFontsInForce) {
@@ -506,7 +563,8 @@ TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
 }
 
 // The wheel over a unit of the stack: forward from "Main" through the pages and back to it, the
-// caster's "Spells" last; backward from "Main" to the last page.
+// caster's "Spells" last, through both parts of a Skills page too long for the sheet; backward
+// from "Main" to the last page, and onto a page in parts at its last part.
 TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
     loadMap("two_fords");
     const FreeInput input(scene());
@@ -515,11 +573,14 @@ TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
     struct Case {
         const char* name;
         bool caster;
+        bool twoParts;  // skills added until the Skills page is too long for the sheet
         std::vector<int> forward;
+        std::vector<int> parts;  // the part shown at each step
     };
     const Case cases[] = {
-        {"no spell caster", false, {1, 2, 3, 0}},
-        {"a spell caster", true, {1, 2, 3, 4, 0}},
+        {"no spell caster", false, false, {1, 2, 3, 0}, {0, 0, 0, 0}},
+        {"a spell caster", true, false, {1, 2, 3, 4, 0}, {0, 0, 0, 0, 0}},
+        {"a page in parts", false, true, {1, 2, 2, 3, 0}, {0, 0, 1, 0, 0}},
     };
     int column = 2;
     for (const Case& c : cases) {
@@ -528,6 +589,9 @@ TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
         ASSERT_TRUE(army);
         Unit* unit = new_unit_from_template(*unit_template_record(32), current_player);
         unit->spellCaster = c.caster ? qvx::SpellCaster::newItem(nullptr)->id : -1;
+        for (const qvx::Skill* skill : all_skills_by_name())
+            if (c.twoParts && skill->visible && unit_sheet_parts(*unit, 2) < 2)
+                unit->addSkill(skill->id, 1, true, "");
         army->addUnits({unit});
         selected_army = army;
         game::StackAreaOwner owner;
@@ -535,16 +599,25 @@ TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
         EXPECT_EQ(0, owner.getPage()) << "no slot recorded yet";
         owner.onHover();
         ASSERT_EQ(0, owner.getSlot());
+        ASSERT_EQ(c.twoParts ? 2 : 1, unit_sheet_parts(*unit, 2));
         std::vector<int> pages;
+        std::vector<int> parts;
         for (std::size_t i = 0; i < c.forward.size(); ++i) {
             owner.nextPage();
             pages.push_back(owner.getPage());
+            parts.push_back(owner.getPart());
             owner.onHover();
         }
         EXPECT_EQ(c.forward, pages);
+        EXPECT_EQ(c.parts, parts);
         owner.previousPage();
         EXPECT_EQ(c.forward[c.forward.size() - 2], owner.getPage()) << "back from Main to the last page";
+        // Back onto a page in parts: its last part.
+        while (owner.getPage() != 2)
+            owner.previousPage();
+        EXPECT_EQ(c.twoParts ? 1 : 0, owner.getPart());
         owner.onLeave();
+        EXPECT_EQ(0, owner.getPart());
         selected_army = nullptr;
     }
     current_player = nullptr;
