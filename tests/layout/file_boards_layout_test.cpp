@@ -1,7 +1,8 @@
-// A file of a long name (90 letters) on the play screen of two_fords, at both screen sizes: the
-// boards that list files (save and load a game, save and load a replay) with it listed and then
-// picked by the pointer: every row inside its list, the long one cut with "...", the whole name
-// in the save boards' name box and in the tooltip of the row under the pointer.
+// A file of a long name (90 letters) on the play screen of two_fords, at both screen sizes: its
+// save told over the map view and inside it, and the boards that list files (save and load a
+// game, save and load a replay) with it listed and then picked by the pointer: every row
+// inside its list, the long one cut with "...", the whole name in the save boards' name box
+// and in the tooltip of the row under the pointer.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -21,6 +22,8 @@
 #include "app/scene.h"
 #include "app_states/play_world.h"
 #include "play/file_dialogs.h"
+#include "play/game_menu_bar.h"
+#include "play/map_view.h"
 #include "play_layout_fixture.h"
 #include "world/saved_game.h"
 
@@ -63,6 +66,41 @@ protected:
         return read;
     }
 };
+
+// The save of a game under a long name is told in a line that keeps inside the map view, off the
+// side panel and the minimap, cut with "..." where it is too long for it.
+TEST_P(FileBoardsLayout, ALongFileNamesSaveIsToldInsideTheMapView) {
+    fs::create_directories("saves");
+    const std::string path = "saves/" + long_name() + ".sav";
+    const std::string told = "Game saved as < " + path + " >";
+    zul::Rect view;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        current_save_name = path;
+        menu_save();
+        view = get_map_view_rect();
+    }
+    ASSERT_TRUE(fs::is_regular_file(path));
+    const CapturedFrame shot =
+        frameShowing([](const CapturedFrame& s) { return shownText(s, "Game saved as") != nullptr; });
+    ASSERT_GT(shot.width, 0) << "the save was not told";
+    check("a long file's save told", shot);
+    const CapturedText* line = shownText(shot, "Game saved as");
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->text == told ||
+                (ends_with_dots(line->text) && told.compare(0, line->text.size() - 3, line->text, 0,
+                                                            line->text.size() - 3) == 0))
+        << "\"" << line->text << "\" is neither the message nor its start";
+    EXPECT_TRUE(qvtest::contains(view, line->ink))
+        << "\"" << line->text << "\" at " << qvtest::describe(line->ink) << " leaves the map view "
+        << qvtest::describe(view);
+    for (const auto& cover : shot.covers) {
+        if (qvtest::contains(cover.second, line->box)) {
+            EXPECT_TRUE(qvtest::contains(view, cover.second))
+                << "its box " << qvtest::describe(cover.second) << " leaves the map view " << qvtest::describe(view);
+        }
+    }
+}
 
 // Each board that lists files, with a short name and the long one listed, as it opens and with
 // the long name picked (the pointer put on its row, the list told a press and a release there,
