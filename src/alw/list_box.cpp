@@ -4,6 +4,7 @@
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
+#include "alw/display_event.h"
 #include "alw/draw_bitmap.h"
 #include "alw/font.h"
 #include "alw/gui_callbacks.h"
@@ -12,8 +13,10 @@ namespace alw {
 
 namespace {
 
-// Texts stand this far right of their row's left edge.
+// Texts stand this far right of their row's left edge and end at least this far left of its
+// right edge (where the selected row's outline runs).
 constexpr int kTextIndent = 4;
+constexpr int kTextEndGap = 2;
 // The hatch over a marked row: its opacity, the slant and spacing of its lines.
 constexpr int kHatchOpacity = 128;
 constexpr int kHatchSlant = 30;
@@ -26,6 +29,28 @@ albitmap make_hatch(int w, int h) {
     for (int x = -kHatchSlant; x < w + kHatchSlant; x += kHatchStep)
         line(hatch.get(), x, h, x + kHatchSlant, 0, color_dark_gray);
     return hatch;
+}
+
+// The text broken into lines no wider than the width, between any two characters (never inside
+// one of UTF-8): a file name has no spaces to break at.
+std::string broken_to_width(const Font& font, const std::string& text, int width) {
+    if (width <= 0 || font.getTextWidth(text) <= width)
+        return text;
+    std::string broken;
+    std::string line;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at + 1;
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+        const std::string piece = text.substr(at, end - at);
+        if (!line.empty() && font.getTextWidth(line + piece) > width) {
+            broken += line + "\n";
+            line.clear();
+        }
+        line += piece;
+        at = end;
+    }
+    return broken + line;
 }
 
 }  // namespace
@@ -60,10 +85,64 @@ void ListProc::setItems(const std::vector<std::string>& items, Selection selecti
     scroll_ = selection.second;
     marks_.assign(items_.size(), 0);
     rows_.rows = static_cast<int>(items_.size());
+    fittedWidth_ = -1;
+    if (tipRow_ >= 0)
+        tipRow_ = -2;
     if (items_.empty()) {
         selected_ = -1;
         scroll_ = 0;
     }
+}
+
+void ListProc::setToolTip(const std::string& text) {
+    ownToolTip_ = text;
+    if (tipRow_ == -1)
+        DialogComponent::setToolTip(text);
+    else
+        tipRow_ = -2;
+}
+
+const std::string& ListProc::getShownText(int index, int rowWidth) {
+    static const std::string none;
+    if (index < 0 || index >= static_cast<int>(items_.size()))
+        return none;
+    if (fittedWidth_ != rowWidth || shown_.size() != items_.size()) {
+        shown_.assign(items_.size(), std::string());
+        fitted_.assign(items_.size(), 0);
+        fittedWidth_ = rowWidth;
+    }
+    if (!fitted_[index]) {
+        shown_[index] = font_ ? cut_text(*font_, items_[index], rowWidth - kTextIndent - kTextEndGap) : items_[index];
+        fitted_[index] = 1;
+    }
+    return shown_[index];
+}
+
+void ListProc::followPointer(const zul::Rect& box) {
+    const bool pointed = !suspended_ && isUnderPointer();
+    int row = -1;
+    if (pointed) {
+        const int hovered = itemAt(box, zul::Point(gui_mouse_x(), gui_mouse_y()));
+        if (hovered >= 0 && getShownText(hovered, rows_.cellWidth) != items_[hovered])
+            row = hovered;
+    }
+    if (row == tipRow_)
+        return;
+    tipRow_ = row;
+    std::string text = ownToolTip_;
+    if (row >= 0) {
+        // Half the screen wide at most: it stands beside the list, on the screen.
+        const ToolTipStyle style = get_tooltip_style();
+        const int width = gfx_driver ? SCREEN_W / 2 : 0;
+        text = style.font ? broken_to_width(*style.font, items_[row], width) : items_[row];
+        if (!ownToolTip_.empty())
+            text += "\n" + ownToolTip_;
+    }
+    // Shown anew, so that it is placed for its new size.
+    hideToolTip();
+    DialogComponent::setToolTip(text);
+    if (pointed)
+        showToolTip();
 }
 
 void ListProc::setRect(const zul::Rect& rect) {
@@ -118,6 +197,7 @@ void ListProc::drawList(const zul::Rect& box) {
         if (hovered >= 0)
             selected_ = hovered;
     }
+    followPointer(box);
     const zul::Rect inner(box.x1 + 1, box.y1 + 1, box.x2 - 1, box.y2 - 1);
     fill_translucent(canvas, inner.x1, inner.y1, inner.x2, inner.y2, colors_.colors[WidgetColors::eBackground],
                      opacity_);
@@ -136,10 +216,11 @@ void ListProc::drawList(const zul::Rect& box) {
             draw_bitmap(hatch.get(), canvas, row.x1, row.y1, false, kHatchOpacity);
         }
         const int textColor = colors_.colors[WidgetColors::eText];
+        const std::string& text = getShownText(i, row.getWidth());
         if (opacity_ == -1)
-            font_->textout(items_[i], canvas, row.x1 + kTextIndent, row.y1, textColor, true);
+            font_->textout(text, canvas, row.x1 + kTextIndent, row.y1, textColor, true);
         else
-            font_->drawTextInRect(canvas, items_[i], zul::Rect(row.x1 + kTextIndent, row.y1, row.x2, row.y2),
+            font_->drawTextInRect(canvas, text, zul::Rect(row.x1 + kTextIndent, row.y1, row.x2, row.y2),
                                   textColor, opacity_, false);
         if (i == selected_) {
             selectedShown = true;
@@ -196,6 +277,11 @@ int ListProc::defaultProc(int msg, DIALOG* dialog, int c) {
     }
     case MSG_GOTMOUSE:
     case MSG_LOSTMOUSE:
+        // A cut row's tooltip went with the pointer; the own one comes with it next time.
+        if (msg == MSG_LOSTMOUSE && tipRow_ != -1) {
+            tipRow_ = -1;
+            DialogComponent::setToolTip(ownToolTip_);
+        }
         if (items_.empty())
             return D_O_K;
         if (msg == MSG_GOTMOUSE)

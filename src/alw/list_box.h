@@ -4,6 +4,10 @@
 // chosen callback); only rows wholly inside the box are drawn or can be clicked. It takes no
 // keys. The combo box is made of two of them.
 //
+// A row keeps inside its box: a text too wide for it is cut with "..." (measured with the
+// list's font), and while the pointer rests on such a row the list's tooltip is the whole text
+// (before the list's own tooltip, if it has one).
+//
 // Used on the render thread, under the dialog's mutex.
 #ifndef ALW_LIST_BOX_H
 #define ALW_LIST_BOX_H
@@ -47,6 +51,8 @@ public:
     // Moves and resizes the box; rows stay one font height tall.
     void setRect(const zul::Rect& rect);
     void setFocusHandler(FocusCallback onFocus) { onFocus_ = onFocus; }
+    // The list's own tooltip, shown where no cut row is under the pointer.
+    void setToolTip(const std::string& text) override;
 
     int getSelectedIndex() const { return selected_; }
     Selection getSelection() const { return Selection(selected_, scroll_); }
@@ -61,6 +67,9 @@ public:
     void setItemEnabled(int index, bool enabled);
     bool isSelectedItemEnabled() const;
     Font* getFont() const { return font_; }
+    // The text the item's row shows in a row of that width: the item, or its start cut with
+    // "..." when it is wider than the room the row leaves it. "" for an index past the end.
+    const std::string& getShownText(int index, int rowWidth);
 
     int defaultProc(int msg, DIALOG* d, int c) override;
     zul::Rect getTextBox() const override { return getRect(); }
@@ -71,11 +80,23 @@ public:
 private:
     int rowHeight() const;
     void drawList(const zul::Rect& box);
+    // The tooltip for the row under the pointer: the whole text of a cut row, else the own one.
+    void followPointer(const zul::Rect& box);
 
     int selected_ = -1;
     int scroll_ = 0;
     std::vector<std::string> items_;
     std::vector<int> marks_;
+    // The rows' texts as drawn, fitted when first drawn (a long list costs only what shows):
+    // shown_[i] is meaningful where fitted_[i] is set; all are fitted anew when the items or
+    // the row width change.
+    std::vector<std::string> shown_;
+    std::vector<char> fitted_;
+    int fittedWidth_ = -1;
+    std::string ownToolTip_;
+    // The cut row whose whole text is the tooltip now; -1 none (the own tooltip is), -2 to be
+    // looked at again (the items or the own tooltip changed).
+    int tipRow_ = -1;
     zul::Grid rows_;
     ChosenCallback onChosen_;
     MouseCallback onMouse_;

@@ -2,7 +2,10 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <list>
+#include <string>
+#include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
@@ -45,6 +48,7 @@
 #include "play/small_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "world/message_log.h"
+#include "zul/split.h"
 
 namespace game {
 
@@ -57,6 +61,8 @@ constexpr int kPopUpSeconds = 5;
 constexpr int kPopUpMargin = 8;
 constexpr int kPopUpFrame = 3;
 constexpr int kPopUpGap = 10;
+// Its box's opacity: what lies under it (the map's units and sites) keeps from the text.
+constexpr int kPopUpOpacity = 200;
 
 // The game's end, told when the turns have gone round without a human player: it waits for Ok
 // although the turn last handed on may be a computer's (whose questions answer themselves).
@@ -66,16 +72,42 @@ public:
     void closeAccepted() override {}
 };
 
-// A pop-up text under the screen's top, centred. Centred it would hide the menus' build text:
-// where that shows it stands right of it instead, its lines wrapped to the room left there. The
-// build text may come while the pop-up shows (a network game's save, told on the play screen,
-// is read over the main menu that follows it), so the place is looked at on every frame.
+bool play_state_current() {
+    if (!application)
+        return false;
+    const auto& state = application->getCurrentState();
+    return state && state->getName() == kStatePlayGame;
+}
+
+// Where a pop-up text may stand: the map view on the play screen (off the side panel and the
+// minimap), else the whole screen.
+zul::Rect pop_up_area() {
+    const zul::Point screen = screen_size();
+    const zul::Rect view = play_state_current() ? get_map_view_rect() : zul::Rect();
+    return view.getWidth() > 0 ? view : zul::Rect(0, 0, screen.x, screen.y);
+}
+
+// The lines joined again, each cut with "..." when wider than the width.
+std::string cut_lines(const alw::Font& font, const std::vector<std::string>& lines, int width) {
+    std::string joined;
+    for (const std::string& line : lines)
+        joined += (joined.empty() ? "" : "\n") + alw::cut_text(font, line, width);
+    return joined;
+}
+
+// A pop-up text under the screen's top, centred, kept inside its area (pop_up_area): a line too
+// long for it (a long file's name) is cut with "...". Centred it would hide the menus' build
+// text: where that shows it stands right of it instead, its lines wrapped to the room left
+// there. The build text may come while the pop-up shows (a network game's save, told on the
+// play screen, is read over the main menu that follows it), so the place is looked at on every
+// frame.
 class PopUpText : public alw::TextEvent {
 public:
     PopUpText(const std::string& text, alw::Font* font)
         : alw::TextEvent(0, kPopUpY, -1, text, font, alw::color_black, alw::color_parchment, kPopUpSeconds,
                          kPopUpMargin, kPopUpFrame, alw::color_dark_gray),
           whole_(text) {
+        setOpacity(kPopUpOpacity);
         place();
     }
     void doAction() override {
@@ -84,27 +116,36 @@ public:
     }
 
 private:
-    // Placed anew only when the build text came, went or moved.
+    // Placed anew only when the build text came, went or moved, or the area changed.
     void place() {
         const zul::Rect build = shown_build_text_box();
-        if (placed_ && build == besideBuild_)
+        const zul::Rect area = pop_up_area();
+        if (placed_ && build == besideBuild_ && area == area_)
             return;
         placed_ = true;
         besideBuild_ = build;
-        if (text_ != whole_)
-            setText(whole_, -1);
+        area_ = area;
+        // The box and its frame keep the gap from the area's sides.
+        const int edge = kPopUpGap + kPopUpFrame;
+        const auto fitted = [this](const std::vector<std::string>& lines, int room) {
+            return font_ ? cut_lines(*font_, lines, room - 2 * kPopUpMargin) : whole_;
+        };
+        std::vector<std::string> lines;
+        zul::split(whole_, '\n', lines);
+        setText(fitted(lines, area.getWidth() - 2 * edge), -1);
         int x = centre_offset(screen_size().x, getSize().x);
+        x = std::max(area.x1 + edge, std::min(x, area.x2 - edge - getSize().x));
         if (build.getWidth() > 0 && x - kPopUpFrame < build.x2 + kPopUpGap &&
             kPopUpY - kPopUpFrame < build.y2 + kPopUpGap) {
             x = build.x2 + kPopUpGap + kPopUpFrame;
-            const int room = screen_size().x - kPopUpGap - kPopUpFrame - x;
+            const int room = area.x2 - edge - x;
             if (font_ && getSize().x > room) {
-                alw::TextLines lines;
-                font_->wrapText(whole_, room - 2 * kPopUpMargin, lines, false);
-                std::string wrapped;
-                for (const auto& line : lines)
-                    wrapped += (wrapped.empty() ? "" : "\n") + line.text;
-                setText(wrapped, -1);
+                alw::TextLines wrapped;
+                font_->wrapText(whole_, room - 2 * kPopUpMargin, wrapped, false);
+                lines.clear();
+                for (const auto& line : wrapped)
+                    lines.push_back(line.text);
+                setText(fitted(lines, room), -1);
             }
         }
         setPosition(static_cast<float>(x), kPopUpY);
@@ -113,6 +154,7 @@ private:
     const std::string whole_;
     bool placed_ = false;
     zul::Rect besideBuild_;
+    zul::Rect area_;
 };
 
 }  // namespace
@@ -153,12 +195,7 @@ std::shared_ptr<alw::albitmap> ShellPictureService::scaledCopy(
     return std::make_shared<alw::albitmap>(picture->getScaledCopy(width, height));
 }
 
-bool ShellDisplayService::isPlayStateCurrent() {
-    if (!application)
-        return false;
-    const auto& state = application->getCurrentState();
-    return state && state->getName() == kStatePlayGame;
-}
+bool ShellDisplayService::isPlayStateCurrent() { return play_state_current(); }
 
 void ShellDisplayService::showPopupText(const std::string& text) {
     if (text.empty())

@@ -2,6 +2,7 @@
 // paged text, list box, combo box, text input, grid, radio buttons, boxes and pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "alw/button.h"
 #include "alw/colors.h"
 #include "alw/combo_box.h"
+#include "alw/display_event.h"
 #include "alw/list_box.h"
 #include "alw/text_input.h"
 #include "alw/widgets.h"
@@ -273,6 +275,56 @@ TEST_F(WidgetsTest, ListChoosesOnTheReleaseOverARow) {
     clickAt(list->x + 30, list->y + 4 * rh);
     EXPECT_EQ(list->getSelectedText(), "b") << "below the last item";
     EXPECT_EQ(g_chosen, 1);
+}
+
+// A row whose text is wider than the list is cut with "..." in both drawing modes and draws
+// nothing past the list; while the pointer rests on it the list's tooltip is the whole text,
+// in lines no wider than half the screen, before the list's own tooltip, which comes back on
+// a row that is whole and when the pointer leaves.
+TEST_F(WidgetsTest, ARowTooWideIsCutWithDotsAndShownWholeInItsTooltip) {
+    std::string wide;
+    for (int i = 0; i < 10; ++i)
+        wide += "Stonegate";
+    const std::string own = "Saved games";
+    const int rh = rowHeight();
+    for (const int opacity : {-1, 200}) {
+        SCOPED_TRACE(opacity == -1 ? "opaque" : "translucent");
+        auto* list = new alw::ListProc(font, zul::Rect(40, 40, 240, 40 + 4 * rh), {"short", wide},
+                                       alw::ListProc::Selection(0, 0), nullptr, nullptr, alw::WidgetColors(), false);
+        list->setOpacity(opacity);
+        list->setToolTip(own);
+        run({list});
+        const int rowWidth = list->w - 2;
+        EXPECT_EQ("short", list->getShownText(0, rowWidth));
+        const std::string shown = list->getShownText(1, rowWidth);
+        ASSERT_GT(shown.size(), 3u);
+        EXPECT_EQ("...", shown.substr(shown.size() - 3));
+        EXPECT_EQ(wide.substr(0, shown.size() - 3), shown.substr(0, shown.size() - 3));
+        EXPECT_LE(font->getTextWidth(shown), rowWidth - 6) << "4 pixels before the text, 2 after";
+        // Nothing of the row's text right of the list (the scene's background there).
+        const int right = list->x + list->w;
+        EXPECT_EQ(200, countOf(right + 1, list->y + rh, right + 200, list->y + rh, background));
+
+        const auto tip = [&] {
+            std::string read = list->getToolTip();
+            read.erase(std::remove(read.begin(), read.end(), '\n'), read.end());
+            return read;
+        };
+        hover(list->x + 50, list->y + rh + rh / 2);
+        ASSERT_TRUE(framesUntil([&] { return tip() == wide + own; })) << list->getToolTip();
+        ASSERT_NE(list->getToolTipId(), zul::Event::eInvalidId) << "the tooltip shows";
+        if (auto* event = dynamic_cast<alw::TextEvent*>(sprites->findEvent(list->getToolTipId()))) {
+            for (const alw::TextLine& line : event->getLines())
+                EXPECT_LE(line.width, kScreenW / 2) << line.text;
+        }
+        hover(list->x + 50, list->y + rh / 2);
+        ASSERT_TRUE(framesUntil([&] { return list->getToolTip() == own; })) << "a whole row: the own tooltip";
+        hover(list->x + 50, list->y + rh + rh / 2);
+        ASSERT_TRUE(framesUntil([&] { return tip() == wide + own; }));
+        hover(kScreenW - 20, kScreenH - 20);
+        ASSERT_TRUE(framesUntil([&] { return list->getToolTipId() == zul::Event::eInvalidId; }));
+        EXPECT_EQ(own, list->getToolTip()) << "the pointer gone";
+    }
 }
 
 // ---- Pictures and labels that act on a click

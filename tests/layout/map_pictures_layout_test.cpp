@@ -1,16 +1,20 @@
 // The pictures the play screen draws with Allegro's own calls, seen by the layout checks, at both
 // screen sizes on two_fords with both slots human: the map view's units and sites (drawn on the
 // view's own picture, then copied to the screen), its terrain as the ground under them, a text
-// laid across a unit found as a fault, an objective's caption beside an army, and a hut's board
-// with the wolf pack's picture.
+// laid across a unit found as a fault, a line printed past the edge of a small sheet found as a
+// fault, an objective's caption beside an army, and a hut's board with the wolf pack's picture.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "alw/bitmap.h"
 #include "alw/colors.h"
 #include "alw/display_event.h"
+#include "alw/double_buffer.h"
+#include "alw/draw_bitmap.h"
+#include "alw/font.h"
 #include "app/application.h"
 #include "app/game_fonts.h"
 #include "app/scene.h"
@@ -116,6 +120,54 @@ TEST_P(MapPicturesLayout, ATextAcrossAUnitOnTheMapIsFound) {
     for (const std::string& fault : qvtest::picture_faults(shot))
         found = found || (fault.find(across) != std::string::npos && fault.find("a figure") != std::string::npos);
     EXPECT_TRUE(found) << "the text across the unit was not found" << qvtest::joined(qvtest::picture_faults(shot));
+}
+
+// A small sheet composed off the screen with one line printed on it from its left, then drawn
+// to the screen each frame: a sheet whose line is longer than it is wide.
+class SheetWithALine : public alw::DisplayEvent {
+public:
+    SheetWithALine(int x, int y, int width, const std::string& line)
+        : alw::DisplayEvent(static_cast<float>(x), static_cast<float>(y), -1, 0), sheet_(width, 24), line_(line) {}
+    void doAction() override {
+        // Printed once, where the frames run (the fonts' glyph caches are theirs).
+        if (!printed_) {
+            sheet_.clear(alw::color_parchment);
+            get_font_sylfaen15()->textout(line_, sheet_.get(), 4, 2, alw::color_black, true);
+            printed_ = true;
+        }
+        alw::draw_bitmap(sheet_.get(), alw::DoubleBuffer::getBuffer(), static_cast<int>(x_), static_cast<int>(y_),
+                         false, -1);
+    }
+
+private:
+    alw::albitmap sheet_;
+    const std::string line_;
+    bool printed_ = false;
+};
+
+// A line printed past the right edge of a sheet 60 pixels wide is found by the check of texts
+// cut by their picture, told in that check's own words.
+TEST_P(MapPicturesLayout, ALineCutByItsPictureIsFound) {
+    const std::string line = "A line far longer than its sheet";
+    unsigned id = 0;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const zul::Rect view = get_map_view_rect();
+        id = post_map_sprite_event(new SheetWithALine(view.x1 + 40, view.y1 + 60, 60, line));
+    }
+    const CapturedFrame shot = frameWith(line);
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        remove_display_event(id);
+    }
+    ASSERT_GT(shot.width, 0) << "the sheet's line did not show";
+    keep("line cut by its sheet", shot);
+    const std::vector<std::string> faults = qvtest::layout_faults(shot);
+    bool found = false;
+    for (const std::string& fault : faults)
+        found = found || (fault.find(line) != std::string::npos &&
+                          fault.find("is cut by the edge of the picture it is printed on") != std::string::npos);
+    EXPECT_TRUE(found) << "the line cut by its sheet was not found" << qvtest::joined(faults);
 }
 
 // An objective's marker on the cell below the army: its caption stands above the marker, over
