@@ -219,8 +219,7 @@ bool load_game_from_menu() {
         return true;
     if (qvx::display().isPlayStateCurrent() && current_player != nullptr)
         qvx::play_screen().setSkinMode(current_player->getSide());
-    if (resume_loaded_game() && end_turn_dialog_open)
-        end_turn(true);
+    resume_loaded_game();
     return false;
 }
 

@@ -40,7 +40,7 @@ void draw_play_screen(QVPlayGameSkin& skin) {
     draw_minimap();
     draw_minimap_view();
     draw_selected_stack();
-    if (!end_turn_dialog_open && !is_in_minimap_area(alw::mouse::get_x(), alw::mouse::get_y()))
+    if (!play_screen_hidden() && !is_in_minimap_area(alw::mouse::get_x(), alw::mouse::get_y()))
         skin.drawCompass();
     draw_info_panel(skin.getBackground());
     draw_player_status();

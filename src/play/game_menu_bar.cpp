@@ -272,19 +272,20 @@ void GameMenuDialog::onEndTurn() {
 }
 
 void GameMenuDialog::doScreenUpdate() {
+    const bool hidden = play_screen_hidden();
     for (alw::ButtonBase* button : {armyCommands_, nextArmy_, previousArmy_, standby_}) {
-        if (!button || button->isHidden() == end_turn_dialog_open)
+        if (!button || button->isHidden() == hidden)
             continue;
-        if (end_turn_dialog_open)
+        if (hidden)
             button->hideToolTip();
-        button->setHidden(end_turn_dialog_open);
+        button->setHidden(hidden);
     }
     QuorvaneInGameDialog::doScreenUpdate();
 }
 
 // The play state's tick takes the request.
 void GameMenuDialog::onArmyCommands() {
-    if (end_turn_dialog_open)
+    if (play_screen_hidden())
         return;
     army_menu_requested = true;
     if (armyCommands_)
@@ -292,21 +293,21 @@ void GameMenuDialog::onArmyCommands() {
 }
 
 void GameMenuDialog::onNextArmy() {
-    if (end_turn_dialog_open)
+    if (play_screen_hidden())
         return;
     selected_stack_entry = -1;
     select_next_army();
 }
 
 void GameMenuDialog::onPreviousArmy() {
-    if (end_turn_dialog_open)
+    if (play_screen_hidden())
         return;
     selected_stack_entry = -1;
     select_previous_army();
 }
 
 void GameMenuDialog::onStandby() {
-    if (!end_turn_dialog_open)
+    if (!play_screen_hidden())
         skip_selected_army();
 }
 

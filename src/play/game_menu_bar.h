@@ -23,8 +23,8 @@ public:
 
     // The shortcuts (the key value: scancode << 8 | character); always 0.
     int onKey(int key) override;
-    // The army buttons are hidden, and ignore the pointer, while the end-of-turn board hides
-    // the map (end_turn_dialog_open); then the bar is drawn.
+    // The army buttons are hidden, and ignore the pointer, while the map is hidden (the
+    // end-of-turn board, a loaded turn's password: play_screen_hidden); then the bar is drawn.
     void doScreenUpdate() override;
 
     // The buttons' commands.

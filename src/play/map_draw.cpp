@@ -354,7 +354,7 @@ namespace {
 // The map view is drawn: a game is on show (it has a current player), the view's picture and
 // the back buffer exist and the screen has its layout.
 bool map_view_shown() {
-    return !end_turn_dialog_open && current_player != nullptr && map_view_buffer && !map_view_buffer->empty() &&
+    return !play_screen_hidden() && current_player != nullptr && map_view_buffer && !map_view_buffer->empty() &&
            get_resolution_config() && alw::DoubleBuffer::getBuffer() != nullptr;
 }
 
@@ -526,7 +526,7 @@ void release_play_screen_pictures() {
 }
 
 void draw_minimap_view() {
-    if (end_turn_dialog_open || minimap_bitmap == nullptr || map_width <= 0 || map_height <= 0)
+    if (play_screen_hidden() || minimap_bitmap == nullptr || map_width <= 0 || map_height <= 0)
         return;
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
     BITMAP* back = alw::DoubleBuffer::getBuffer();

@@ -190,7 +190,7 @@ bool MapPosSpriteEvent::isVisible() const {
     const int y = static_cast<int>(y_);
     if (!is_in_map_area(x, y) && !is_in_map_area(x + size.x, y + size.y))
         return false;
-    return QuorvaneSpriteEvent::isVisible() && !end_turn_dialog_open;
+    return QuorvaneSpriteEvent::isVisible() && !play_screen_hidden();
 }
 
 unsigned MapPosSpriteEvent::setText(const std::string& text, int width, int colour, int background) {
@@ -261,7 +261,7 @@ MinimapSpriteEvent::MinimapSpriteEvent(float x, float y, alw::SpriteBase* sprite
     setPriority(kMapSpriteLayer);
 }
 
-bool MinimapSpriteEvent::isVisible() const { return QuorvaneSpriteEvent::isVisible() && !end_turn_dialog_open; }
+bool MinimapSpriteEvent::isVisible() const { return QuorvaneSpriteEvent::isVisible() && !play_screen_hidden(); }
 
 PulsingBitmapSprite::PulsingBitmapSprite(const alw::albitmap& picture, int fadeFrames, int stillFrames, int mode)
     : picture_(picture),

@@ -9,7 +9,6 @@
 #include "alw/widgets.h"
 #include "app/game_fonts.h"
 #include "play/dialog_runner.h"
-#include "world/game_play_settings.h"
 #include "world/password.h"
 #include "world/player.h"
 #include "zul/log.h"
@@ -85,10 +84,14 @@ void SetupPasswordDialog::onAccept() {
 EnterPasswordDialog::EnterPasswordDialog(Player& player, BITMAP* canvas) : PasswordDialogBase(player, true, canvas) {}
 
 void EnterPasswordDialog::onAccept() {
-    if (qvx::password_admits(player_->getSecurity(), getTypedText()))
+    if (qvx::password_admits(player_->getSecurity(), getTypedText())) {
         close(1);
-    else
-        showMessage("Invalid password! Try again...");
+        return;
+    }
+    // The refused text goes: the password typed again is the whole of the next try.
+    passwordInput_->setText("");
+    passwordInput_->resetCaret();
+    showMessage("Invalid password! Try again...");
 }
 
 // ---- Launchers
@@ -102,7 +105,7 @@ void launch_setup_password_dialog(Player* player) {
 bool launch_enter_password_dialog(Player* player) {
     if (!player)
         return false;
-    if (!qvx::GamePlaySettings::instance.playerPassword || !player->getSecurity().isSet())
+    if (!qvx::turn_needs_password(*player))
         return true;
     return launch_question_dialog(new EnterPasswordDialog(*player, alw::DoubleBuffer::getBuffer()));
 }

@@ -64,11 +64,16 @@ public:
 };
 
 // The player types the password: right, the dialog closes with the positive answer; wrong,
-// "Invalid password! Try again..." and it stays open. Cancel answers no.
+// "Invalid password! Try again..." and it stays open with the field emptied. Cancel answers
+// no.
+// The question is the player's own: it waits for him even when a computer is current (a
+// game loaded in a computer's turn asks the next human's password before passing it on),
+// where other questions answer themselves.
 class EnterPasswordDialog : public PasswordDialogBase {
 public:
     EnterPasswordDialog(Player& player, BITMAP* canvas);
     void onAccept() override;
+    void closeAccepted() override {}
 };
 
 // The player sets a password (nothing for a null or computer player).

@@ -85,7 +85,7 @@ void draw_player_status() {
     BITMAP* target = get_panel_target_bitmap();
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
     const Player* player = current_player;
-    if (!target || !layout || !player || selected_army || player->isComputer() || end_turn_dialog_open)
+    if (!target || !layout || !player || selected_army || player->isComputer() || play_screen_hidden())
         return;
     StatusLine line(target, layout->playerInfoPos.x, layout->playerInfoPos.y);
     const bool dark = player->isDark();
@@ -104,7 +104,7 @@ void draw_player_status() {
 void draw_turn_number() {
     BITMAP* target = get_panel_target_bitmap();
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
-    if (!target || !layout || end_turn_dialog_open)
+    if (!target || !layout || play_screen_hidden())
         return;
     if (alw::Font* font = get_font_philosopher14())
         font->textout(std::to_string(turn_counter), target, layout->turnsPos.x, layout->turnsPos.y,
@@ -120,7 +120,7 @@ void draw_turn_number() {
 void draw_info_panel(BITMAP* ground) {
     const std::shared_ptr<objinf::ObjectInfoPrinter> printer = get_info_printer();
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
-    if (!printer || !layout || end_turn_dialog_open)
+    if (!printer || !layout || play_screen_hidden())
         return;
     const zul::Point& at = layout->infoPos;
     printer->setJoints(ground_joints(ground, zul::Rect(at.x, at.y, at.x + layout->infoSize.x, at.y + layout->infoSize.y)));

@@ -19,7 +19,8 @@ class Messanger;
 
 // The visible cells (and one spare column and row) painted into map_view_buffer, its window
 // copied to the back buffer at the layout's map position, then the message window and, with
-// the test data switched on, the frame rate. Nothing while the end-turn dialog is up. Cells off
+// the test data switched on, the frame rate. Nothing while the screen is hidden (the end-turn
+// board, a loaded turn waiting for its password: play_screen_hidden). Cells off
 // the loaded map are black; a code of the map without a picture is logged once (Error) and its
 // layer left empty (terrain: black).
 void draw_map_view();

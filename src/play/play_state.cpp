@@ -92,10 +92,11 @@ void StatePlayGame::setUp() {
         app.onResumeGame();
         break;
     }
-    // A loaded game that is over goes back to the menu, one saved in a computer's turn plays
-    // on to the next human's. A game left while its end-turn dialog was up shows it again.
-    const bool goesOn = mode_ != eLoadGame || resume_loaded_game();
-    if ((mode_ == eLoadGame || mode_ == eOther) && goesOn && end_turn_dialog_open)
+    // A loaded game goes on as every load does (resume_loaded_game). A game left while its
+    // end-turn dialog was up shows it again.
+    if (mode_ == eLoadGame)
+        resume_loaded_game();
+    else if (mode_ == eOther && end_turn_dialog_open)
         end_turn(true);
     scene_->addTicker(this);
     mapAreaOwner_ = std::make_shared<MapAreaOwner>();

@@ -26,7 +26,7 @@
 #include "campaign/campaign.h"
 #include "play/dialog_runner.h"
 #include "play/map_cursor.h"
-#include "world/game_play_settings.h"
+#include "world/password.h"
 #include "world/player.h"
 #include "zul/format.h"
 #include "zul/log.h"
@@ -170,8 +170,7 @@ void EndTurnStateDialog::onExit() {
 
 void EndTurnStateDialog::onBegin() {
     Player* next = PlayerUtil::getNextHumanPlayer();
-    if (qvx::GamePlaySettings::instance.playerPassword && next != nullptr && next->getSecurity().isSet() &&
-        !qvx::play_screen().enterPasswordDialog(*next))
+    if (next != nullptr && qvx::turn_needs_password(*next) && !qvx::play_screen().enterPasswordDialog(*next))
         return;
     close(1);
 }

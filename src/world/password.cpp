@@ -4,6 +4,7 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "world/game_play_settings.h"
 #include "world/player.h"
 
 namespace qvx {
@@ -70,6 +71,10 @@ bool configure_password(PlayerSecurity& security, const std::string& text) {
 
 bool password_admits(const PlayerSecurity& security, const std::string& text) {
     return verify_password(security.getBytes(), text);
+}
+
+bool turn_needs_password(Player& player) {
+    return GamePlaySettings::instance.playerPassword && player.getSecurity().isSet();
 }
 
 }  // namespace qvx

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class Player;
 class PlayerSecurity;
 
 namespace qvx {
@@ -33,6 +34,9 @@ std::string password_record_fault(const std::vector<std::uint8_t>& record);
 bool configure_password(PlayerSecurity& security, const std::string& text);
 // Whether text lets the player begin a turn.
 bool password_admits(const PlayerSecurity& security, const std::string& text);
+// Whether a turn of the player is shown or begun only after his password: the game is
+// protected and he has set his password up.
+bool turn_needs_password(Player& player);
 
 }  // namespace qvx
 

@@ -215,6 +215,7 @@ void read_game_archive(const char* text, std::size_t size, const std::string& na
     }
     ZUL_LOG_INFO(kLoadGame) << "end of serialization";
     running.discard();
+    guard_loaded_turn();
     // The loaded campaign's open objectives listen from now on (a failed load left the running
     // game's listening).
     game::current_game_logic().campaign.restoreListeners();

@@ -36,6 +36,7 @@
 #include "campaign/campaign.h"
 #include "campaign/mission_file.h"
 #include "rules/unit_template.h"
+#include "sites/city.h"
 #include "sites/static_map_obj.h"
 #include "support/fake_battle_screen.h"
 #include "support/fake_services.h"
@@ -43,14 +44,18 @@
 #include "support/saved_game_fixture.h"
 #include "support/stand_in_service.h"
 #include "support/temp_dir.h"
+#include "world/game_play_settings.h"
 #include "world/game_state.h"
 #include "world/map_file.h"
 #include "world/map_pos.h"
+#include "world/map_queries.h"
 #include "world/object_pools.h"
+#include "world/password.h"
 #include "world/player.h"
 #include "world/saved_game.h"
 #include "world/turn_cycle.h"
 #include "zul/log.h"
+#include "zul/random.h"
 #include "../zul/log_capture.h"
 
 namespace {
@@ -311,6 +316,145 @@ TEST_F(GameSaves, ALoadedGameGoesOnInAHumansTurnOrEndsWhenItIsOver) {
         }
     }
     qvx::game_campaign().clear();
+}
+
+// --- A game saved at the end-turn board after a defeat -------------------------------------
+
+// The end-turn boards as the player at them sees them, a line each: "Begin, names 1, Turn 3"
+// ("no Begin" when it cannot begin), the human named being the one whose turn Begin starts and
+// whose password it asks. Like the program's board it holds end_turn_dialog_open up while it
+// stands. The board numbered `saveAt` (from 1) is saved by its own Save (through the save
+// dialog) and left by Exit; a board that cannot begin (a network game's) uploads the game for
+// the next machine and ends, as the program's board does. Every other board is begun, with
+// the generator seeded alike, so that a turn handed on from a loaded board draws what the same
+// turn handed on at the board itself draws.
+class SavingBoards : public qvtest::FakePlayScreen {
+public:
+    SavingBoards(qvtest::TurnJournal& journal, const qvtest::FakePlayScreen& files) : FakePlayScreen(journal) {
+        loadAction = files.loadAction;
+        saveName = "saves/board.sav";
+        saveAction = [] { save_game("saves/board.sav"); };
+    }
+    bool endTurnDialog(bool canBegin) override {
+        const Player* next = PlayerUtil::getNextHumanPlayer();
+        boards.push_back(std::string(canBegin ? "Begin" : "no Begin") + ", names " +
+                         (next ? std::to_string(next->getId()) : std::string("nobody")) + ", Turn " +
+                         std::to_string(get_next_turn_number()));
+        FakePlayScreen::endTurnDialog(canBegin);
+        end_turn_dialog_open = true;
+        if (!canBegin || static_cast<int>(boards.size()) == saveAt) {
+            saved = canBegin ? save_game_as(true) : save_turn_to_server();
+            return false;
+        }
+        zul::srand(7);
+        end_turn_dialog_open = false;
+        return true;
+    }
+    std::vector<std::string> boards;
+    int saveAt = 0;
+    SaveResult saved;
+};
+
+// Every castle and portal of the loser goes to the winner, whose turn it is: the loser is
+// defeated when his turn comes.
+void storm(Player& loser, Player& winner) {
+    for (City* city : PlayerUtil::getPlayerCities(&loser))
+        city->setOwner(&winner);
+    for (StaticMapObj* portal : get_player_portals(&loser))
+        portal->setOwner(&winner);
+    current_player_index = winner.getId();
+    current_player = &winner;
+}
+
+// A protected hotseat game of two humans in which one is defeated as his turn comes, saved at
+// the board that follows the defeat (its own Save) and loaded again (the play screen's Load):
+// the load asks no password and passes nothing on; one board comes, for the next human, and
+// its Begin begins his turn once, with the turn that board showed and one income, as Begin at
+// the board itself would have; the defeated player has no upkeep. Once the higher-numbered
+// human is defeated (the hand-over from him passes the neutral player), once the lower.
+TEST_F(GameSaves, LoadAtTheBoardAfterADefeatShowsOneBoardAndBeginsTheNextHumansTurnOnce) {
+    Player* men = PlayerUtil::getPlayerById(1);
+    Player* dark = PlayerUtil::getPlayerById(2);
+    ASSERT_TRUE(men && dark);
+    dark->setControl(Player::kHuman);
+    qvx::GamePlaySettings::instance.playerPassword = true;
+    ASSERT_TRUE(qvx::configure_password(men->getSecurity(), "men"));
+    ASSERT_TRUE(qvx::configure_password(dark->getSecurity(), "dark"));
+    turn_counter = 4;
+    save_game("saves/base.sav");
+    const struct {
+        const char* name;
+        int loser;
+        int next;
+    } cases[] = {
+        {"the dark side defeated: Men next, past the neutral player", 2, 1},
+        {"Men defeated: the dark side next", 1, 2},
+    };
+    for (const auto& order : cases) {
+        SCOPED_TRACE(order.name);
+        // The players of the game in play (a load makes them anew).
+        struct {
+            Player* loser = nullptr;
+            Player* next = nullptr;
+        } c;
+        const auto loadBase = [&] {
+            load_game("saves/base.sav");
+            c.loser = PlayerUtil::getPlayerById(order.loser);
+            c.next = PlayerUtil::getPlayerById(order.next);
+        };
+        // Played on at the board after the defeat: what its Begin gives.
+        loadBase();
+        storm(*c.loser, *c.next);
+        SavingBoards onBoard(services_.journal, services_.screen);
+        {
+            const qvx::ScopedPlayScreenService scope(onBoard);
+            end_turn(true);
+        }
+        ASSERT_EQ(2u, onBoard.boards.size()) << "the board of the turn's end, the board after the defeat";
+        ASSERT_EQ(c.next, current_player);
+        ASSERT_FALSE(c.loser->isActive());
+        const std::string boardAfterDefeat = onBoard.boards[1];
+        const std::int32_t turn = turn_counter;
+        const float nextGold = c.next->getGold();
+        const float loserGold = c.loser->getGold();
+        EXPECT_EQ("Begin, names " + std::to_string(c.next->getId()) + ", Turn " + std::to_string(turn),
+                  boardAfterDefeat);
+
+        // Saved at that board by its Save, and left.
+        loadBase();
+        storm(*c.loser, *c.next);
+        SavingBoards saving(services_.journal, services_.screen);
+        saving.saveAt = 2;
+        {
+            const qvx::ScopedPlayScreenService scope(saving);
+            end_turn(true);
+        }
+        ASSERT_TRUE(saving.saved.ok) << saving.saved.message;
+        ASSERT_EQ(onBoard.boards, saving.boards);
+
+        // Loaded into another game in play.
+        load_game("saves/base.sav");
+        services_.journal.lines.clear();
+        SavingBoards loaded(services_.journal, services_.screen);
+        {
+            const qvx::ScopedPlayScreenService scope(loaded);
+            picked_ = "saves/board.sav";
+            EXPECT_FALSE(load_game_from_menu());
+        }
+        c.loser = PlayerUtil::getPlayerById(order.loser);
+        c.next = PlayerUtil::getPlayerById(order.next);
+        EXPECT_EQ(std::vector<std::string>{boardAfterDefeat}, loaded.boards);
+        for (const std::string& line : services_.journal.lines)
+            EXPECT_NE(0u, line.rfind("enter password", 0)) << "no password at the load: " << line;
+        EXPECT_EQ(c.next, current_player);
+        EXPECT_TRUE(c.next->isNewTurnActionDone());
+        EXPECT_EQ(turn, turn_counter) << "the turn the board showed";
+        EXPECT_FLOAT_EQ(nextGold, c.next->getGold()) << "one income";
+        EXPECT_FALSE(c.loser->isActive());
+        EXPECT_FLOAT_EQ(loserGold, c.loser->getGold()) << "no upkeep for the defeated player";
+        EXPECT_FALSE(end_turn_dialog_open);
+    }
+    qvx::GamePlaySettings::instance.playerPassword = false;
 }
 
 TEST_F(GameSaves, ABrokenFileLoadedFromThePlayScreenIsShownAndTheGameStays) {
@@ -716,6 +860,33 @@ TEST_F(NetworkSaves, ATurnsSecondSaveCountsAsSavedAndTheSaveLoadsBack) {
     EXPECT_EQ(services_.journal.count("load dialog: 0 *.sav"), 0);
     EXPECT_TRUE(write_game_archive() == saved);
     EXPECT_TRUE(savesLeft().empty()) << "the download's file is gone";
+}
+
+// The same in a network game. Bob's machine, at Begin of the board of the game it downloaded
+// after ria ended Men's turn, brings the dark side's turn, which opens with its defeat; the
+// board after it cannot begin and uploads the game for the next machine. Ria's machine loads
+// that upload as every next machine does: one board, with Begin, for Men, whose Begin begins
+// Men's turn once.
+TEST_F(NetworkSaves, LoadAtTheBoardAfterADefeatGivesTheNextMachineOneBoardWithBegin) {
+    PlayerUtil::getPlayerById(2)->setControl(Player::kHuman);
+    storm(*PlayerUtil::getPlayerById(2), *PlayerUtil::getPlayerById(1));
+    const std::string turn = std::to_string(turn_counter);
+    const std::string nextTurn = std::to_string(turn_counter + 1);
+    SavingBoards boards(services_.journal, services_.screen);
+    const qvx::ScopedPlayScreenService scope(boards);
+    end_turn(true);  // bob's machine
+    EXPECT_EQ((std::vector<std::string>{"Begin, names 2, Turn " + turn, "no Begin, names 1, Turn " + nextTurn}),
+              boards.boards);
+    EXPECT_TRUE(boards.saved.ok) << boards.saved.message;
+
+    boards.boards.clear();
+    EXPECT_FALSE(load_game_from_menu());  // ria's
+    EXPECT_EQ(std::vector<std::string>{"Begin, names 1, Turn " + nextTurn}, boards.boards);
+    const Player* men = PlayerUtil::getPlayerById(1);
+    EXPECT_EQ(men, current_player);
+    EXPECT_EQ(nextTurn, std::to_string(turn_counter));
+    EXPECT_TRUE(men->isNewTurnActionDone());
+    EXPECT_FALSE(PlayerUtil::getPlayerById(2)->isActive());
 }
 
 TEST_F(NetworkSaves, AFailedDownloadShowsItsErrorAndLoadsNothing) {

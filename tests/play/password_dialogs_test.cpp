@@ -198,10 +198,11 @@ TEST_F(PasswordDialogs, AWrongPasswordIsToldInRedUntilTheRightOneIsTyped) {
                        qvtest::screenshot("password_enter_wrong");
                    }
                    redAfterWrong = redLinePixels();
-                   key("BackSpace");
+                   // The refused text is gone: the password is typed whole again.
+                   key("z");
                    ASSERT_TRUE(waitFor([&] { return redLinePixels() == redBefore; }));
                    redAfterKey = redLinePixels();
-                   type("2");
+                   type("ebra42");
                    qvtest::sleep_ms(300);
                    key("Return");
                });

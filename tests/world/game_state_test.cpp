@@ -133,6 +133,7 @@ std::vector<StateCase> state_cases() {
         {"turn_counter", [] { turn_counter = 40; }, [] { return turn_counter == 1; }},
         {"end_turn_dialog_open", [] { end_turn_dialog_open = true; }, [] { return !end_turn_dialog_open; }},
         {"game_over", [] { game_over = true; }, [] { return !game_over; }},
+        {"turn_awaits_password", [] { turn_awaits_password = true; }, [] { return !turn_awaits_password; }},
         {"autosave_enabled", [] { autosave_enabled = false; }, [] { return autosave_enabled; }},
         {"show_grid", [] { show_grid = true; }, [] { return !show_grid; }},
         {"show_health_armour", [] { show_health_armour = false; }, [] { return show_health_armour; }},

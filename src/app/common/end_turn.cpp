@@ -18,6 +18,7 @@
 #include "world/map_pos.h"
 #include "world/map_queries.h"
 #include "world/player.h"
+#include "world/password.h"
 #include "world/player_holdings.h"
 #include "world/scenario_setup.h"
 #include "world/test_data_switch.h"
@@ -33,6 +34,7 @@ bool show_grid = false;
 bool show_health_armour = true;
 std::string current_save_name;
 bool game_over = false;
+bool turn_awaits_password = false;
 
 namespace {
 
@@ -52,6 +54,9 @@ const qvx::GameStateReset show_grid_reset(qvx::GameStage::kPlay, "show_grid", []
 const qvx::GameStateReset show_health_armour_reset(qvx::GameStage::kPlay, "show_health_armour",
                                                    [] { show_health_armour = true; },
                                                    qvx::keep_aside(show_health_armour));
+const qvx::GameStateReset turn_awaits_password_reset(qvx::GameStage::kPlay, "turn_awaits_password",
+                                                     [] { turn_awaits_password = false; },
+                                                     qvx::keep_aside(turn_awaits_password));
 const qvx::GameStateReset game_over_reset(qvx::GameStage::kPlay, "game_over", [] { game_over = false; },
                                           qvx::keep_aside(game_over));
 const qvx::GameStateReset current_save_name_reset(qvx::GameStage::kMap, "current_save_name",
@@ -208,6 +213,10 @@ void hand_over_at_board(bool canBegin) {
     pass_turn_on(canBegin);
 }
 
+bool is_active_human(const Player* player) {
+    return player != nullptr && player->isActive() && !player->isNeutral() && !player->isComputer();
+}
+
 // The outcome of a game that is over as its saved state tells it; empty for one that goes on.
 std::string finished_game_outcome() {
     for (const qvx::campaign::ObjectivePtr& objective : qvx::game_campaign().getObjectives())
@@ -215,9 +224,19 @@ std::string finished_game_outcome() {
             return objective->hasSucceeded() ? "This game is over: its mission was won."
                                              : "This game is over: its mission was lost.";
     for (const Player* player : Player::list)
-        if (player != nullptr && player->isActive() && !player->isNeutral() && !player->isComputer())
+        if (is_active_human(player))
             return std::string();
     return "This game is over: no human player is left.";
+}
+
+// The human whose turn a loaded game shows (its current player) or begins (the next one, when
+// it was saved in a computer's or the neutral player's turn), when his password guards it; null
+// for a game saved at the end-turn board, whose Begin asks the password of the one it names.
+Player* loaded_turn_guarded_by() {
+    if (end_turn_dialog_open)
+        return nullptr;
+    Player* owner = is_active_human(current_player) ? current_player : PlayerUtil::getNextHumanPlayer();
+    return owner != nullptr && qvx::turn_needs_password(*owner) ? owner : nullptr;
 }
 
 }  // namespace
@@ -241,6 +260,10 @@ int end_turn(bool canBegin) {
 
 bool turn_cycle_running() { return turn_cycle_depth > 0; }
 
+bool play_screen_hidden() { return end_turn_dialog_open || turn_awaits_password; }
+
+void guard_loaded_turn() { turn_awaits_password = loaded_turn_guarded_by() != nullptr; }
+
 bool resume_loaded_game() {
     const std::string outcome = finished_game_outcome();
     if (!outcome.empty()) {
@@ -250,8 +273,25 @@ bool resume_loaded_game() {
         go_to_game_menu(false);
         return false;
     }
-    if (current_player != nullptr && current_player->isActive() && !current_player->isNeutral() &&
-        !current_player->isComputer())
+    if (end_turn_dialog_open) {
+        // The board again, as it stood: its Begin hands the turn on once, to the human it names,
+        // whoever is current (the one who ended his turn, or one defeated as his turn came).
+        ZUL_LOG_INFO(kEndTurn) << "the loaded game was saved at the end-turn board: the board again";
+        turn_awaits_password = false;
+        end_turn(true);
+        return !game_over;
+    }
+    if (Player* guard = loaded_turn_guarded_by()) {
+        turn_awaits_password = true;
+        if (!qvx::play_screen().enterPasswordDialog(*guard)) {
+            ZUL_LOG_INFO(kEndTurn) << "the loaded game waits for the password of " << guard->getName()
+                                   << ": left unplayed";
+            go_to_game_menu(false);
+            return false;
+        }
+    }
+    turn_awaits_password = false;
+    if (is_active_human(current_player))
         return true;
     ZUL_LOG_INFO(kEndTurn) << "the loaded game was saved in a turn of "
                            << (current_player != nullptr ? current_player->getName() : std::string("nobody"))

@@ -37,11 +37,29 @@ int end_turn(bool canBegin);
 // so that no dialog inside the cycle takes the game away from under it.
 bool turn_cycle_running();
 
-// After a saved game was loaded into the play screen. A game that is already over (a winning
-// objective of its mission has ended, or no human player is active) is told with its outcome
-// and left for the menu: false. A game saved during a computer's or the neutral player's turn
-// (the autosave around their attacks) passes the turn on to the next human player, as that
-// turn's end would; then, as for any other game, true.
+// A loaded game waits for the password of the human whose turn it shows or begins: nothing of
+// the game is drawn until he has given it (false).
+extern bool turn_awaits_password;
+
+// Nothing of the game is drawn (the map, the minimap, the panels): the end-turn board is up, or
+// a loaded game's turn waits for its player's password.
+bool play_screen_hidden();
+
+// Run by every load of a saved game, once the game is in: a protected game hides itself until
+// resume_loaded_game has the password of the human whose turn it shows or begins.
+void guard_loaded_turn();
+
+// After a saved game was loaded into the play screen; every way of loading one comes here. A
+// game that is already over (a winning objective of its mission has ended, or no human player
+// is active) is told with its outcome and left for the menu: false. A game saved at the
+// end-turn board shows the board again at once (end_turn), whoever is current: its Begin hands
+// the turn on once, to the next human, after his password; the load itself passes nothing on.
+// Otherwise, in a protected game, the password of the human whose turn the game shows (the
+// current player) or begins (the next human, in a game saved during a computer's or the neutral
+// player's turn) is asked first, as the board's Begin asks it; Cancel leaves the game unplayed
+// for the menu, with no game to resume: false. Then a game saved in a computer's or the neutral
+// player's turn (the autosave around their attacks) passes the turn on to the next human
+// player, as that turn's end would. True while the game goes on.
 bool resume_loaded_game();
 
 // Out of the game (in a free game): no capital, and for the dark side no portal either.
