@@ -235,6 +235,11 @@ bool AllegroDialogBase::hasPointerWidgetAt(int x, int y, const DialogComponent* 
     return false;
 }
 
+void AllegroDialogBase::refocusAfterClick(const DialogComponent* field, const DialogComponent* clicked, int msg) {
+    if (clicked != field && (msg == MSG_CLICK || msg == MSG_LRELEASE))
+        focusComponent(field);
+}
+
 void hide_component(DialogComponent* component) { component->setHidden(true); }
 void show_component(DialogComponent* component) { component->setHidden(false); }
 void disable_component(DialogComponent* component) { component->setEnabled(false); }

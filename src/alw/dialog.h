@@ -141,6 +141,10 @@ public:
     DialogComponent* getFocusedComponent();
     // The running dialog's keys go to the widget (a text field); nothing before the dialog runs.
     void focusComponent(const DialogComponent* component);
+    // For a board whose text field holds the keys, called from onComponentMessage: a click on
+    // any other widget (buttons, lists and combo boxes take the focus when pressed) gives the
+    // keys back to the field once the widget has taken the click.
+    void refocusAfterClick(const DialogComponent* field, const DialogComponent* clicked, int msg);
     const std::vector<DialogComponent*>& getComponents() const { return components_; }
     // Whether a placed, shown widget other than `besides` that does more than show something
     // (DialogComponent::onlyShows) lies under the screen point.

@@ -178,10 +178,7 @@ ProfileDialog::ProfileDialog() {
 void ProfileDialog::onInitPlayer() { focusComponent(nameInput_); }
 
 void ProfileDialog::onComponentMessage(alw::DialogComponent* component, int msg, int, int) {
-    // A click gives the focus to the widget clicked when it takes one (buttons, radio buttons,
-    // lists do); the keys go back to the name.
-    if (component != nameInput_ && (msg == MSG_CLICK || msg == MSG_LRELEASE))
-        focusComponent(nameInput_);
+    refocusAfterClick(nameInput_, component, msg);
 }
 
 void ProfileDialog::nameKey(int code) {

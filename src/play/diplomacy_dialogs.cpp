@@ -158,6 +158,8 @@ void launch_diplomacy_dialog() { launch_dialog(new DiplomacyDialog()); }
 
 // ---- Letters and gifts
 
+const char* const SendDiplomaticMessageDialog::kNobody = "No other human player";
+
 SendDiplomaticMessageDialog::SendDiplomaticMessageDialog()
     : CustomBitmapsDialogBase("", centre_on_screen(zul::Point(320, 240)).x, centre_on_screen(zul::Point(320, 240)).y,
                               alw::DoubleBuffer::getBuffer()) {
@@ -166,8 +168,9 @@ SendDiplomaticMessageDialog::SendDiplomaticMessageDialog()
     std::vector<std::string> names;
     for (const Player* recipient : recipients_)
         names.push_back(recipient->getName());
+    // Letters and gifts go to human players only: with none but the sender, "To" says so.
     if (names.empty())
-        names.push_back("");
+        names.push_back(kNobody);
 
     alw::Font* font = get_font_sylfaen15();
     addComponent(new alw::BitmapProc("", dialogPicture("dialog320x240"), zul::Point(0, 0)));
@@ -209,7 +212,20 @@ void SendDiplomaticMessageDialog::refresh() {
     messageInput_->setHidden(!draft_.isLetter());
     giftCombo_->setVisible(!draft_.isLetter());
     if (alw::DialogComponent* send = findComponent("Send"))
-        send->setEnabled(current_player != nullptr && draft_.canSend(*current_player));
+        send->setEnabled(current_player != nullptr && receiver() != nullptr && draft_.canSend(*current_player));
+}
+
+Player* SendDiplomaticMessageDialog::receiver() const {
+    const int chosen = toCombo_ != nullptr ? toCombo_->getSelectedIndex() : -1;
+    return chosen >= 0 && chosen < static_cast<int>(recipients_.size()) ? recipients_[chosen] : nullptr;
+}
+
+void SendDiplomaticMessageDialog::onInitPlayer() { focusComponent(messageInput_); }
+
+void SendDiplomaticMessageDialog::onComponentMessage(alw::DialogComponent*, int msg, int, int) {
+    // Taken at the release: a combo box's list opens then, and a row chosen closes it.
+    if (msg == MSG_LRELEASE && draft_.isLetter() && !typeCombo_->isOpen() && !toCombo_->isOpen())
+        focusComponent(messageInput_);
 }
 
 void SendDiplomaticMessageDialog::onMessageTypeChanged(alw::AllegroDialogBase* dialog, alw::ComboBox* combo) {
@@ -240,8 +256,6 @@ void SendDiplomaticMessageDialog::onMessageTyped(alw::AllegroDialogBase* dialog,
 }
 
 void SendDiplomaticMessageDialog::onSend() {
-    const int chosen = toCombo_ != nullptr ? toCombo_->getSelectedIndex() : -1;
-    Player* receiver = chosen >= 0 && chosen < static_cast<int>(recipients_.size()) ? recipients_[chosen] : nullptr;
     if (current_player != nullptr)
-        draft_.send(*current_player, receiver);
+        draft_.send(*current_player, receiver());
 }

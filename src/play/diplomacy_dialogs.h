@@ -45,16 +45,28 @@ private:
 };
 
 // A letter or a gift to another active human player ("To"); "Send" is enabled only for what
-// can be sent.
+// can be sent, and never while there is nobody to send to (the "To" box says so). The letter's
+// box holds the keys while it is shown.
 class SendDiplomaticMessageDialog : public CustomBitmapsDialogBase {
 public:
+    // The "To" box's one entry when no other human player is in the game.
+    static const char* const kNobody;
+
     SendDiplomaticMessageDialog();
     ~SendDiplomaticMessageDialog() override;
 
     void onSend();
     const DiplomaticDraft& draft() const { return draft_; }
 
+    // The letter's box takes the keys when the board opens, and again after a click on another
+    // widget once no drop-down list is open (an open list's field keeps them: losing them closes
+    // the list).
+    void onInitPlayer() override;
+    void onComponentMessage(alw::DialogComponent* component, int msg, int c, int result) override;
+
 private:
+    // The recipient chosen in "To"; null when there is none.
+    Player* receiver() const;
     static void onMessageTypeChanged(alw::AllegroDialogBase* dialog, alw::ComboBox* combo);
     static void onGiftAmountChanged(alw::AllegroDialogBase* dialog, alw::ComboBox* combo);
     static void onMessageTyped(alw::AllegroDialogBase* dialog, alw::TextInputProc* input, int code, int character);

@@ -98,6 +98,10 @@ void LoginToBsDialog::onInitPlayer() {
     focusComponent(passwordInput_);
 }
 
+void LoginToBsDialog::onComponentMessage(alw::DialogComponent* component, int msg, int, int) {
+    refocusAfterClick(passwordInput_, component, msg);
+}
+
 void LoginToBsDialog::runQueuedCommands() {
     CustomBitmapsDialogBase::runQueuedCommands();
     if (view_.runClose(*this))

@@ -54,8 +54,10 @@ public:
 
     LoginToBsDialog(bserver::OnlineAccount& account, BITMAP* canvas);
 
-    // The dialog's start: a remembered token closes it; otherwise the field takes the keys.
+    // The dialog's start: a remembered token closes it; otherwise the field takes the keys,
+    // and gets them back after a click on Remember or any other widget.
     void onInitPlayer() override;
+    void onComponentMessage(alw::DialogComponent* component, int msg, int c, int result) override;
     // Every frame: a close asked for, Submit's and Remember's state.
     void runQueuedCommands() override;
     // Submit (its button, Enter): the field's text and the login on its worker.

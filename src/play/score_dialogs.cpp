@@ -276,6 +276,8 @@ SubmitScoreDialog::SubmitScoreDialog(int score, const std::string& userName)
     nameInput_ = new alw::TextInputProc(font, "Username", kMaxNameLength, zul::Rect(20, 78, 170, 100), userName,
                                         alw::TextInputProc::ePrintable);
     nameInput_->setKeyHandler(&SubmitScoreDialog::nameKeyHandler);
+    // Letters typed at once follow the profile's name.
+    nameInput_->moveCaretEnd();
     addComponent(nameInput_);
     add_line(*this, "If you have registered at https://" + get_battle_server_host() + ",", grey, kNoteX, 108)
         ->setMaxWidth(kRequestDialogSize.x - 2 * kNoteX);

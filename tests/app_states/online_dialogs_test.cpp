@@ -139,6 +139,36 @@ TEST_F(OnlineMenu, AWrongPasswordIsRefusedAndEscapeInTheFieldCancels) {
     EXPECT_TRUE(service_->logLines("/rest/bs/games").empty()) << "no games list without a login";
 }
 
+// The password box takes the keys as the board opens, and gets them back after a click on
+// Remember: the letters typed after it follow those typed before, and Enter logs in with the
+// whole password, which the profile keeps.
+TEST_F(OnlineMenu, ALetterTypedAtOnceAndAfterRememberIsInThePassword) {
+    ASSERT_TRUE(waitFor([this] { return stateName() == "Game Menu"; }));
+    const std::size_t before = dialogs_->count();
+    auto* login = network<LoginToBsDialog>();
+    ASSERT_TRUE(login);
+    const auto password = [&](const std::string& typed) {
+        return BuiltDialogs::holds<LoginToBsDialog>(login, [&](LoginToBsDialog& d) { return d.getPassword() == typed; }, 5);
+    };
+    ASSERT_TRUE(qvtest::type_into_window(window_, "wonder", ""));
+    EXPECT_TRUE(password("wonder")) << "typed at once";
+    ASSERT_TRUE(clickUntil(qvtest::kRememberX, qvtest::kRememberY, [&] {
+        return BuiltDialogs::holds<LoginToBsDialog>(
+            login, [&](LoginToBsDialog& d) { return d.getRememberButton()->getCaption() == "Forget"; }, 1);
+    }, false));
+    ASSERT_TRUE(qvtest::type_into_window(window_, " land", ""));
+    EXPECT_TRUE(password("wonder land")) << "typed after a click on Remember";
+    ASSERT_TRUE(qvtest::type_into_window(window_, "", "Return"));
+    ASSERT_TRUE(BuiltDialogs::gone(login));
+    // Logged in: the games list follows (it holds the scene while it runs), left by Cancel.
+    auto* list = dialogs_->wait<NetworkGamesListDialog>(before);
+    ASSERT_TRUE(list) << "logged in";
+    ASSERT_TRUE(clickUntil(qvtest::kSubmitX + 80, qvtest::kSubmitY, [list] { return !BuiltDialogs::alive(list); }, false));
+    EXPECT_FALSE(token().empty());
+    EXPECT_TRUE(display_.popups().empty());
+    EXPECT_NE(std::string::npos, folder_.read("profile/ria.qvp").find("<KeepToken>1</KeepToken>"));
+}
+
 // A profile that keeps its token: no login is asked. The games list shows a new game, a running
 // one of our version and one of another; selecting a row shows the button that fits it
 // (Continue disabled for the other version); Continue on ours loads that network game.

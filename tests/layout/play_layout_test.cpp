@@ -424,6 +424,17 @@ TEST_P(PlayLayout, TheTurnArmyAndCastleBoards) {
          [] { launch_dialog(new SmallYesNoDialog("Really want to quit?", alw::DoubleBuffer::getBuffer())); }},
         {"raze question", [] { show_large_yes_no_dialog("Raze Bridge?"); }},
         {"diplomatic message", [] { launch_dialog(new SendDiplomaticMessageDialog()); }},
+        // One human against the computers: "To" says there is nobody to write to.
+        {"diplomatic message to nobody",
+         [] {
+             const std::vector<Player*> humans = diplomatic_recipients(*current_player);
+             for (Player* human : humans)
+                 human->setControl(Player::kComputer);
+             auto* board = new SendDiplomaticMessageDialog();
+             for (Player* human : humans)
+                 human->setControl(Player::kHuman);
+             launch_dialog(board);
+         }},
         {"game score", [] { launch_game_score_dialog(false); }},
         {"password", [] { launch_setup_password_dialog(current_player); }},
         {"login",

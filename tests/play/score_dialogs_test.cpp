@@ -190,6 +190,40 @@ TEST_F(GameScoreScreen, SubmitStartsDisabledForANameWithASpaceOrAPictureThatCann
     }
 }
 
+// Submit on a mission's score: the name box holds the profile's name with the caret after it,
+// so letters typed at once follow the name.
+TEST_F(GameScoreScreen, ALetterTypedAtOnceFollowsTheProfilesName) {
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->getProfile().setName("Rowan");
+        game::current_game_logic().gameType.mode = game::GameType::kCampaignMission;
+    }
+    qvtest::BuiltDialogs dialogs;
+    std::string name;
+    withHands(
+        [&] {
+            auto* score = dialogs.wait<GameScoreDialog>(0, 10);
+            const alw::DialogComponent* submit = nullptr;
+            ASSERT_TRUE(qvtest::BuiltDialogs::holds<GameScoreDialog>(
+                score, [&](GameScoreDialog& d) { return (submit = d.getSubmitButton()) != nullptr; }, 5));
+            const std::size_t before = dialogs.count();
+            click(zul::Point(submit->x + 35, submit->y + 15));
+            auto* asking = dialogs.wait<SubmitScoreDialog>(before, 10);
+            ASSERT_TRUE(asking);
+            type("Rw");
+            qvtest::BuiltDialogs::holds<SubmitScoreDialog>(asking, [&](SubmitScoreDialog& d) {
+                name = d.getNameInput()->getText();
+                return name == "RowanRw";
+            }, 10);
+            shot("submit_score_typed_at_once");
+            key("Escape");
+            ASSERT_TRUE(qvtest::BuiltDialogs::gone(asking, 10));
+            key("Return");
+        },
+        90000, [] { launch_game_score_dialog(true); });
+    EXPECT_EQ("RowanRw", name);
+}
+
 // The addresses the score's boards give for the high scores and the registration are the web
 // service's, which speaks HTTPS only.
 TEST_F(GameScoreScreen, TheHighScoresAndTheRegistrationAreGivenAtTheServicesHttpsAddress) {

@@ -164,6 +164,34 @@ protected:
     bool choose(QuorvaneInGameDialog* dialog, alw::ComboBox* combo, int index);
     void loseTheSwordsman();
 
+    // The letter board's widgets: its three combo boxes (the kind, "To", the gift) and its box.
+    struct LetterBoard {
+        std::vector<alw::ComboBox*> combos;
+        alw::TextInputProc* input = nullptr;
+    };
+    static LetterBoard letterBoard(QuorvaneInGameDialog* board) {
+        LetterBoard widgets;
+        peek(board, [&] {
+            for (alw::DialogComponent* component : board->getComponents()) {
+                if (auto* combo = dynamic_cast<alw::ComboBox*>(component))
+                    widgets.combos.push_back(combo);
+                if (auto* field = dynamic_cast<alw::TextInputProc*>(component))
+                    widgets.input = field;
+            }
+            return true;
+        });
+        return widgets;
+    }
+    // Types the keys with no click in the box first; true once the box holds the whole text.
+    bool typedInto(QuorvaneInGameDialog* board, alw::TextInputProc* input, const std::string& keys,
+                   const std::string& whole) {
+        type(keys);
+        return qvtest::wait_until([&] { return peek(board, [&] { return input->getText() == whole; }); }, 5000);
+    }
+    static bool sendOn(QuorvaneInGameDialog* board) {
+        return peek(board, [&] { return board->findComponent("Send")->isEnabled(); });
+    }
+
     RecordingScreen screen_;
     qvx::BattleScreenService unseen_;
     std::unique_ptr<qvx::ScopedBattleScreenService> unseenFights_;
@@ -441,17 +469,9 @@ TEST_F(TurnBoards, AnAllianceOfferedAndAcceptedAndAGiftAndALetterSentFromTheBoar
                     board = dialogs_->wait<SendDiplomaticMessageDialog>(built);
                 }
                 ASSERT_TRUE(board);
-                std::vector<alw::ComboBox*> combos;
-                alw::TextInputProc* input = nullptr;
-                peek(board, [&] {
-                    for (alw::DialogComponent* component : board->getComponents()) {
-                        if (auto* combo = dynamic_cast<alw::ComboBox*>(component))
-                            combos.push_back(combo);
-                        if (auto* field = dynamic_cast<alw::TextInputProc*>(component))
-                            input = field;
-                    }
-                    return true;
-                });
+                const LetterBoard widgets = letterBoard(board);
+                const std::vector<alw::ComboBox*>& combos = widgets.combos;
+                alw::TextInputProc* const input = widgets.input;
                 ASSERT_EQ(combos.size(), 3u) << "the kind, the receiver, the gift";
                 ASSERT_TRUE(input);
                 for (const Step& step : c.steps) {
@@ -533,6 +553,117 @@ TEST_F(TurnBoards, AnAllianceOfferedAndAcceptedAndAGiftAndALetterSentFromTheBoar
     EXPECT_EQ(fromMen[1].title, "Message from " + men_->getName());
     EXPECT_EQ(fromMen[1].text, written) << "as written";
     EXPECT_FLOAT_EQ(fromMen[1].gold - fromMen[0].gold, 100.0f) << "the gift reached the dark side";
+}
+
+// Men's letter board takes the keys as it opens: a letter typed at once is in its box, and so
+// are the letters typed after a click on "To" (one receiver: no list opens) and after the kind
+// chosen again from its list. Send posts it; the dark side reads it at his next turn.
+TEST_F(TurnBoards, ALetterTypedAtOnceAndAfterClicksOnTheBoardIsSent) {
+    const std::string letter = "hello there!";
+    std::string typed;
+    const std::size_t built = dialogs_->count();
+    withHands(
+        [&] {
+            auto* diplomacy = dialogs_->wait<DiplomacyDialog>(built);
+            ASSERT_TRUE(diplomacy);
+            const std::size_t before = dialogs_->count();
+            ASSERT_TRUE(clickUntil(buttonAt(diplomacy, "Message"), [&] { return dialogs_->count() > before; }));
+            auto* board = dialogs_->wait<SendDiplomaticMessageDialog>(before);
+            ASSERT_TRUE(board);
+            const LetterBoard widgets = letterBoard(board);
+            ASSERT_EQ(widgets.combos.size(), 3u) << "the kind, the receiver, the gift";
+            ASSERT_TRUE(widgets.input);
+            const auto text = [&] {
+                std::string t;
+                peek(board, [&] { return !(t = widgets.input->getText()).empty(); });
+                return t;
+            };
+            EXPECT_TRUE(typedInto(board, widgets.input, "hello", "hello")) << "typed at once: \"" << text() << "\"";
+            zul::Point to;
+            peek(board, [&] {
+                const zul::Rect r = widgets.combos[1]->getField()->getRect();
+                to = zul::Point(r.x1 + 30, (r.y1 + r.y2) / 2);
+                return true;
+            });
+            click(to);
+            settle(2);
+            EXPECT_TRUE(typedInto(board, widgets.input, " there", "hello there"))
+                << "after a click on To: \"" << text() << "\"";
+            ASSERT_TRUE(choose(board, widgets.combos[0], 0)) << "Letter again";
+            EXPECT_TRUE(typedInto(board, widgets.input, "!", letter)) << "after the kind's list: \"" << text() << "\"";
+            shot("letter_typed_at_once");
+            typed = text();
+            EXPECT_TRUE(sendOn(board));
+            ASSERT_TRUE(closeBy(board, "Send"));
+            auto* shown = dialogs_->wait<DiplomacyDialog>(built, 5);
+            ASSERT_TRUE(shown);
+            ASSERT_TRUE(closeBy(shown, "Close"));
+        },
+        90000, &launch_diplomacy_dialog);
+    EXPECT_EQ(typed, letter);
+
+    screen_.messages.clear();
+    nextTurn(dark_);
+    std::vector<std::string> fromMen;
+    for (const RecordingScreen::Message& m : screen_.messages)
+        if (m.title == "Message from " + men_->getName())
+            fromMen.push_back(m.text);
+    EXPECT_EQ(fromMen, std::vector<std::string>{letter});
+}
+
+// One human against the computers: "To" says there is nobody to write to, and Send stays
+// disabled for a letter and for a gift he can pay, so nothing seems to go. With the dark side
+// human again, both can be sent.
+TEST_F(TurnBoards, NobodyToWriteToKeepsSendDisabled) {
+    struct Case {
+        const char* name;
+        bool darkHuman;
+    };
+    const Case cases[] = {{"one human", false}, {"two humans", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dark_->setControl(c.darkHuman ? Player::kHuman : Player::kComputer);
+        men_->setGold(1000.0f);
+        std::string to;
+        bool letterOn = !c.darkHuman;
+        bool giftOn = !c.darkHuman;
+        const std::size_t built = dialogs_->count();
+        withHands(
+            [&] {
+                auto* board = dialogs_->wait<SendDiplomaticMessageDialog>(built);
+                ASSERT_TRUE(board);
+                const LetterBoard widgets = letterBoard(board);
+                ASSERT_EQ(widgets.combos.size(), 3u);
+                ASSERT_TRUE(widgets.input);
+                peek(board, [&] {
+                    const std::string* item = widgets.combos[1]->getSelectedItem();
+                    to = item != nullptr ? *item : "(none)";
+                    return true;
+                });
+                zul::Point box;
+                peek(board, [&] {
+                    const zul::Rect r = widgets.input->getRect();
+                    box = zul::Point(r.x1 + 20, (r.y1 + r.y2) / 2);
+                    return true;
+                });
+                click(box);
+                ASSERT_TRUE(typedInto(board, widgets.input, "hi", "hi"));
+                settle(2);
+                letterOn = sendOn(board);
+                shot(std::string("letter_to_") + (c.darkHuman ? "dark" : "nobody"));
+                ASSERT_TRUE(choose(board, widgets.combos[0], 1)) << "Gift";
+                ASSERT_TRUE(choose(board, widgets.combos[2], 0)) << "100";
+                settle(2);
+                giftOn = sendOn(board);
+                ASSERT_TRUE(closeBy(board, "Cancel"));
+            },
+            90000, [] { launch_dialog(new SendDiplomaticMessageDialog()); });
+        EXPECT_EQ(to, c.darkHuman ? dark_->getName() : std::string(SendDiplomaticMessageDialog::kNobody));
+        EXPECT_EQ(letterOn, c.darkHuman) << "a letter";
+        EXPECT_EQ(giftOn, c.darkHuman) << "a gift of 100 with 1000 gold";
+        EXPECT_FLOAT_EQ(men_->getGold(), 1000.0f);
+    }
+    dark_->setControl(Player::kHuman);
 }
 
 }  // namespace turn_boards_test
