@@ -196,9 +196,13 @@ bool load() {
         const std::string gameId = get_online_game_id();
         run_behind_progress_bar(
             [&] { fetched = bserver::load_game_request(token, gameId, download.path); });
-        if (fetched.isSuccess())
+        if (fetched.isSuccess()) {
             loaded = qvx::play_screen().loadGameDialog(1, download.path);
-        else
+            // The load starts the world afresh, the game's id with it: the game is still the
+            // service's game, and its next upload goes there.
+            if (!loaded.empty())
+                game::current_game_logic().setGameId(gameId);
+        } else
             show_popup_text(bserver::load_error_message(fetched));
     }
     ZUL_LOG_INFO("load") << "load() - end";

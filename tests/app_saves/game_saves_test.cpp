@@ -862,6 +862,16 @@ TEST_F(NetworkSaves, ATurnsSecondSaveCountsAsSavedAndTheSaveLoadsBack) {
     EXPECT_TRUE(savesLeft().empty()) << "the download's file is gone";
 }
 
+// A downloaded game stays the service's game: the end of the turn played on it goes there.
+TEST_F(NetworkSaves, ADownloadedGameKeepsItsIdAndUploadsItsTurn) {
+    ASSERT_TRUE(save_game_command(false).ok);
+    EXPECT_FALSE(load());
+    EXPECT_EQ(game::current_game_logic().getGameId(), gameId_);
+    EXPECT_TRUE(qvx::game_logic().isNetworkGame());
+    const SaveResult result = save_turn_to_server();
+    EXPECT_TRUE(result.ok) << result.message;
+}
+
 // The same in a network game. Bob's machine, at Begin of the board of the game it downloaded
 // after ria ended Men's turn, brings the dark side's turn, which opens with its defeat; the
 // board after it cannot begin and uploads the game for the next machine. Ria's machine loads
