@@ -342,16 +342,20 @@ TEST_F(MapSitesTest, RuinsWebsAndSeaPortsOfEveryMap) {
 TEST_F(MapSitesTest, CastleNamesDistinctOnEveryMapWhateverTheSeed) {
     const std::vector<std::string> maps = shipped_files("maps", ".map");
     ASSERT_GE(maps.size(), 4u);
-    // The castles' lists as the game reads them, for this test only.
-    ASSERT_TRUE(men_city_names.empty() && dwarf_city_names.empty());
+    // The castles' lists as the game reads them, for this test only: the lists it found come
+    // back at its end.
+    struct Restore {
+        std::vector<std::string> men = std::move(men_city_names);
+        std::vector<std::string> dwarves = std::move(dwarf_city_names);
+        ~Restore() {
+            men_city_names = std::move(men);
+            dwarf_city_names = std::move(dwarves);
+        }
+    } restore;
+    men_city_names.clear();
+    dwarf_city_names.clear();
     load_name_list("assets/names/men/city.txt", men_city_names);
     load_name_list("assets/names/dwarves/city.txt", dwarf_city_names);
-    struct Forget {
-        ~Forget() {
-            men_city_names.clear();
-            dwarf_city_names.clear();
-        }
-    } forget;
     for (const std::string& map : maps) {
         int castles = 0;
         for (std::uint32_t seed = 1; seed <= 120; ++seed) {
