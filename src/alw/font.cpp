@@ -3,6 +3,7 @@
 #include <allegro.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
@@ -330,22 +331,80 @@ FittedText fit_lines(Font* font, const std::string& text, int width, int height,
     return fitted;
 }
 
+namespace {
+
+// The byte offsets at which the text's characters start, and its length after them: a cut never
+// falls inside a UTF-8 sequence.
+std::vector<std::size_t> character_starts(const std::string& text) {
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+            starts.push_back(i);
+    starts.push_back(text.size());
+    return starts;
+}
+
+// The largest count in [0, most] for which `fits` holds, `fits` holding for every count below
+// one it holds for (binary search: a cut measures a handful of candidates, not every length).
+template <typename Fits>
+std::size_t largest_fitting(std::size_t most, const Fits& fits) {
+    std::size_t low = 0, high = most;
+    while (low < high) {
+        const std::size_t middle = low + (high - low + 1) / 2;
+        if (fits(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+std::string trimmed_end(std::string text) {
+    while (!text.empty() && text.back() == ' ')
+        text.pop_back();
+    return text;
+}
+
+std::string trimmed_start(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+}  // namespace
+
 std::string cut_text(const Font& font, const std::string& text, int width) {
     if (font.getTextWidth(text) <= width)
         return text;
     const std::string dots = "...";
-    std::size_t length = text.size();
-    while (length > 0) {
-        --length;
-        // Never cut inside a UTF-8 sequence.
-        while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
-            --length;
-        std::string start = text.substr(0, length);
-        while (!start.empty() && start.back() == ' ')
-            start.pop_back();
-        if (font.getTextWidth(start + dots) <= width)
-            return start + dots;
-    }
+    const std::vector<std::size_t> starts = character_starts(text);
+    const std::size_t characters = starts.size() - 1;
+    const auto start_of = [&](std::size_t kept) { return trimmed_end(text.substr(0, starts[kept])) + dots; };
+    const std::size_t kept = largest_fitting(characters - 1, [&](std::size_t count) {
+        return count == 0 || font.getTextWidth(start_of(count)) <= width;
+    });
+    if (kept > 0)
+        return start_of(kept);
+    return font.getTextWidth(dots) <= width ? dots : std::string();
+}
+
+std::string cut_text_middle(const Font& font, const std::string& text, int width) {
+    if (font.getTextWidth(text) <= width)
+        return text;
+    const std::string dots = "...";
+    const std::vector<std::size_t> starts = character_starts(text);
+    const std::size_t characters = starts.size() - 1;
+    // `kept` characters in all: the larger half from the start, the rest from the end.
+    const auto cut_of = [&](std::size_t kept) {
+        const std::size_t head = (kept + 1) / 2;
+        const std::size_t tail = kept - head;
+        return trimmed_end(text.substr(0, starts[head])) + dots +
+               trimmed_start(text.substr(starts[characters - tail]));
+    };
+    const std::size_t kept = largest_fitting(characters - 1, [&](std::size_t count) {
+        return count == 0 || font.getTextWidth(cut_of(count)) <= width;
+    });
+    if (kept > 0)
+        return cut_of(kept);
     return font.getTextWidth(dots) <= width ? dots : std::string();
 }
 

@@ -125,6 +125,9 @@ FittedText fit_lines(Font* font, const std::string& text, int width, int height,
 // The longest start of the text that fits the width with "..." after it (the text itself when
 // it fits whole; "..." alone, or nothing, when not even that fits).
 std::string cut_text(const Font& font, const std::string& text, int width);
+// The same cut made in the text's middle: its start and its end kept about equally around
+// "..." ("two_fords_ho...turn_12.sav"), for names that differ near their end.
+std::string cut_text_middle(const Font& font, const std::string& text, int width);
 
 }  // namespace alw
 

@@ -351,4 +351,52 @@ TEST_F(TextRulesTest, FitLinesShrinksThenCutsTheLastLineShown) {
     }
 }
 
+TEST_F(TextRulesTest, CutsKeepTheStartOrBothEndsAndStayWithinTheWidth) {
+    const std::string twelve = "two_fords_hotseat_turn_12.sav";
+    const std::string thirteen = "two_fords_hotseat_turn_13.sav";
+    const int narrow = f->getTextWidth(twelve) * 2 / 3;
+    // Not even "..." fits: nothing; a text that fits: itself, whichever cut.
+    EXPECT_EQ("", alw::cut_text(*f, twelve, 2));
+    EXPECT_EQ("", alw::cut_text_middle(*f, twelve, 2));
+    EXPECT_EQ(twelve, alw::cut_text(*f, twelve, 1000));
+    EXPECT_EQ(twelve, alw::cut_text_middle(*f, twelve, 1000));
+
+    struct Case {
+        const char* name;
+        std::string (*cut)(const alw::Font&, const std::string&, int);
+        bool middle;
+    };
+    const Case cases[] = {{"end cut", &alw::cut_text, false}, {"middle cut", &alw::cut_text_middle, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string a = c.cut(*f, twelve, narrow);
+        const std::string b = c.cut(*f, thirteen, narrow);
+        for (const std::string& shown : {a, b}) {
+            EXPECT_LE(f->getTextWidth(shown), narrow) << shown;
+            ASSERT_NE(std::string::npos, shown.find("...")) << shown;
+            // About as many letters as the width holds, not a few.
+            EXPECT_GT(f->getTextWidth(shown), narrow - 2 * f->getTextWidth("W")) << shown;
+        }
+        EXPECT_EQ(0u, a.find("two_fords_")) << a;
+        if (c.middle) {
+            // Names that differ near their end are told apart, each keeping its own end.
+            EXPECT_NE(a, b);
+            EXPECT_EQ("12.sav", a.substr(a.size() - 6)) << a;
+            EXPECT_EQ("13.sav", b.substr(b.size() - 6)) << b;
+        } else {
+            EXPECT_EQ("...", a.substr(a.size() - 3));
+            EXPECT_EQ(a, b);
+        }
+    }
+    // A cut never splits a character of several bytes.
+    const std::string accented = "\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9\xc3\xa9";
+    for (int width = 10; width < f->getTextWidth(accented); width += 3) {
+        for (const std::string& shown : {alw::cut_text(*f, accented, width), alw::cut_text_middle(*f, accented, width)}) {
+            const std::string letters = shown.substr(0, shown.find("...")) +
+                                        (shown.find("...") == std::string::npos ? "" : shown.substr(shown.find("...") + 3));
+            EXPECT_EQ(0u, letters.size() % 2) << width;
+        }
+    }
+}
+
 }  // namespace
