@@ -28,6 +28,8 @@ static_assert(offsetof(DialogRecord, dp3) == offsetof(DIALOG, dp3), "dp3");
 namespace {
 
 constexpr int kToolTipOffset = 10;
+// A row's tooltip under or over its row stands this far from it.
+constexpr int kRowToolTipGap = 2;
 
 }  // namespace
 
@@ -95,6 +97,27 @@ int dialog_proc(int msg, DIALOG* d, int c) {
     return r == -1 ? D_O_K : r;
 }
 
+namespace {
+
+// The tooltip of that size at `at` lies over the rectangle.
+bool lies_over(const zul::Point& at, const zul::Point& size, const zul::Rect& r) {
+    return at.x < r.x2 && r.x1 < at.x + size.x && at.y < r.y2 && r.y1 < at.y + size.y;
+}
+
+bool some_on_screen(const zul::Point& at, const zul::Point& size, const zul::Point& screen) {
+    return at.x < screen.x && at.x + size.x > 0 && at.y < screen.y && at.y + size.y > 0;
+}
+
+bool whole_on_screen(const zul::Point& at, const zul::Point& size, const zul::Point& screen) {
+    return at.x >= 0 && at.y >= 0 && at.x + size.x <= screen.x && at.y + size.y <= screen.y;
+}
+
+bool over_any(const zul::Point& at, const zul::Point& size, const std::vector<zul::Rect>& rects) {
+    return std::any_of(rects.begin(), rects.end(), [&](const zul::Rect& r) { return lies_over(at, size, r); });
+}
+
+}  // namespace
+
 zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, const zul::Point& size,
                          const std::vector<zul::Rect>& keepClear) {
     const int x = widget.x1;
@@ -115,17 +138,10 @@ zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, cons
     };
     // Moved back inside the edges, a tooltip may come over its widget: it never covers what it
     // explains while another side leaves the widget free and shows some of it on the screen.
-    const auto over = [&](const zul::Point& at, const zul::Rect& r) {
-        return at.x < r.x2 && r.x1 < at.x + size.x && at.y < r.y2 && r.y1 < at.y + size.y;
-    };
-    const auto covers = [&](const zul::Point& at) { return over(at, widget); };
-    const auto shown = [&](const zul::Point& at) {
-        return at.x < screen.x && at.x + size.x > 0 && at.y < screen.y && at.y + size.y > 0;
-    };
+    const auto covers = [&](const zul::Point& at) { return lies_over(at, size, widget); };
     // The neighbours' texts read beside the tooltip where a side has room for it whole.
     const auto clear = [&](const zul::Point& at) {
-        return at.x >= 0 && at.y >= 0 && at.x + size.x <= screen.x && at.y + size.y <= screen.y && !covers(at) &&
-               std::none_of(keepClear.begin(), keepClear.end(), [&](const zul::Rect& r) { return over(at, r); });
+        return whole_on_screen(at, size, screen) && !covers(at) && !over_any(at, size, keepClear);
     };
     const std::pair<bool, bool> flips[] = {{false, false}, {false, true}, {true, false}, {true, true}};
     if (!keepClear.empty())
@@ -136,10 +152,47 @@ zul::Point place_tooltip(const zul::Point& screen, const zul::Rect& widget, cons
         }
     for (const auto& flip : flips) {
         const zul::Point at = place(flip.first, flip.second);
-        if (!covers(at) && shown(at))
+        if (!covers(at) && some_on_screen(at, size, screen))
             return at;
     }
     return place(false, false);
+}
+
+zul::Point place_row_tooltip(const zul::Point& screen, const zul::Rect& list, const zul::Rect& row,
+                             const zul::Point& size, const std::vector<zul::Rect>& keepClear) {
+    // Beside the list at the row's height (moved up or in from the bottom and right edges), then
+    // just under and just over the row at its left end.
+    const auto inside = [&](int tx, int ty) {
+        tx = std::min(tx, screen.x - kToolTipOffset - size.x);
+        ty = std::max(0, std::min(ty, screen.y - kToolTipOffset - size.y));
+        return zul::Point(tx, ty);
+    };
+    const zul::Point places[] = {
+        inside(list.x2 + kToolTipOffset, row.y1),
+        inside(list.x1 - kToolTipOffset - size.x, row.y1),
+        inside(row.x1, row.y2 + kRowToolTipGap),
+        inside(row.x1, row.y1 - kRowToolTipGap - size.y),
+    };
+    // First off the list and the other widgets' texts, wholly on the screen; then off the list
+    // alone; then off the row, wholly and then partly on the screen.
+    std::vector<zul::Rect> listAndTexts = keepClear;
+    listAndTexts.push_back(list);
+    const std::vector<zul::Rect> kept[] = {listAndTexts, {list}};
+    for (const std::vector<zul::Rect>& clear : kept)
+        for (const zul::Point& at : places)
+            if (whole_on_screen(at, size, screen) && !over_any(at, size, clear))
+                return at;
+    for (const bool whole : {true, false})
+        for (const zul::Point& at : places)
+            if (!lies_over(at, size, row) &&
+                (whole ? whole_on_screen(at, size, screen) : some_on_screen(at, size, screen)))
+                return at;
+    return places[0];
+}
+
+zul::Point DialogComponent::placeToolTip(const zul::Point& screenSize, const zul::Point& tooltipSize,
+                                         const std::vector<zul::Rect>& keepClear) const {
+    return place_tooltip(screenSize, zul::make_rect(x, y, w, h), tooltipSize, keepClear);
 }
 
 bool DialogComponent::takeClick() {
@@ -288,7 +341,7 @@ void DialogComponent::showToolTip() {
         if (other != this && !other->isHidden() && text.getWidth() > 0 && text.getHeight() > 0)
             texts.push_back(text);
     }
-    const zul::Point at = place_tooltip(screenSize, zul::make_rect(x, y, w, h), event->getSize(), texts);
+    const zul::Point at = placeToolTip(screenSize, event->getSize(), texts);
     event->setPosition(static_cast<float>(at.x), static_cast<float>(at.y));
     event->setPriority(kLayersOverDialogsMin);
     tooltipId_ = event->getId();

@@ -49,6 +49,14 @@ int dialog_proc(int msg, DIALOG* d, int c);
 // other widgets) is taken.
 zul::Point place_tooltip(const zul::Point& screenSize, const zul::Rect& widget,
                          const zul::Point& tooltipSize, const std::vector<zul::Rect>& keepClear = {});
+// Where the tooltip of one row of a list goes: beside the row, so that it reads by the row it
+// tells about and not by the list's corner. Right of the list at the row's height, else left of
+// it, else just under the row, else just over it (each moved back to end 10 pixels from the
+// right and bottom edges and kept below the top). The first of those that lies wholly on the
+// screen off the list and off `keepClear` is taken; else the first wholly on the screen off the
+// list; else the first off the row, wholly and then partly on the screen; else the first.
+zul::Point place_row_tooltip(const zul::Point& screenSize, const zul::Rect& list, const zul::Rect& row,
+                             const zul::Point& tooltipSize, const std::vector<zul::Rect>& keepClear = {});
 
 class DialogComponent : public DialogRecord {
 public:
@@ -75,6 +83,10 @@ public:
     // Where the widget writes text on the screen, which the tooltips of its dialog's other
     // widgets keep off where they can; empty for a widget without text.
     virtual zul::Rect getTextBox() const { return zul::Rect(); }
+    // Where the tooltip of that size goes on the screen, `keepClear` the texts of the dialog's
+    // other widgets: by the widget's box (place_tooltip).
+    virtual zul::Point placeToolTip(const zul::Point& screenSize, const zul::Point& tooltipSize,
+                                    const std::vector<zul::Rect>& keepClear) const;
     // Called once the dialog has built its array.
     virtual void afterConstruct() {}
     // True for a widget that only shows something (a text, a line, a frame, a picture) and

@@ -79,6 +79,18 @@ ListProc::ListProc(Font* font, const zul::Rect& rect, const std::vector<std::str
 
 int ListProc::rowHeight() const { return font_ ? font_->getHeight() : 0; }
 
+zul::Rect ListProc::rowBox(const zul::Rect& box, int index) const {
+    zul::Rect row = rows_.cellRect(index);
+    row.move(box.x1 + 1, box.y1 + 1 - scroll_ * rowHeight());
+    return row;
+}
+
+void ListProc::setCut(Cut cut) {
+    if (cut != cut_)
+        fittedWidth_ = -1;
+    cut_ = cut;
+}
+
 void ListProc::setItems(const std::vector<std::string>& items, Selection selection) {
     items_ = items;
     selected_ = selection.first;
@@ -112,7 +124,12 @@ const std::string& ListProc::getShownText(int index, int rowWidth) {
         fittedWidth_ = rowWidth;
     }
     if (!fitted_[index]) {
-        shown_[index] = font_ ? cut_text(*font_, items_[index], rowWidth - kTextIndent - kTextEndGap) : items_[index];
+        const int room = rowWidth - kTextIndent - kTextEndGap;
+        if (!font_)
+            shown_[index] = items_[index];
+        else
+            shown_[index] = cut_ == Cut::eMiddle ? cut_text_middle(*font_, items_[index], room)
+                                                 : cut_text(*font_, items_[index], room);
         fitted_[index] = 1;
     }
     return shown_[index];
@@ -143,6 +160,14 @@ void ListProc::followPointer(const zul::Rect& box) {
     DialogComponent::setToolTip(text);
     if (pointed)
         showToolTip();
+}
+
+zul::Point ListProc::placeToolTip(const zul::Point& screenSize, const zul::Point& tooltipSize,
+                                  const std::vector<zul::Rect>& keepClear) const {
+    if (tipRow_ < 0)
+        return DialogComponent::placeToolTip(screenSize, tooltipSize, keepClear);
+    const zul::Rect box = zul::make_rect(x, y, w, h);
+    return place_row_tooltip(screenSize, box, rowBox(box, tipRow_), tooltipSize, keepClear);
 }
 
 void ListProc::setRect(const zul::Rect& rect) {
@@ -204,8 +229,7 @@ void ListProc::drawList(const zul::Rect& box) {
     bool selectedShown = false;
     zul::Rect selectedRow;
     for (int i = scroll_; rh > 0 && i < static_cast<int>(items_.size()); ++i) {
-        zul::Rect row = rows_.cellRect(i);
-        row.move(inner.x1, inner.y1 - scroll_ * rh);
+        const zul::Rect row = rowBox(box, i);
         if (!inner.contains(row.topLeft()) || !inner.contains(row.bottomRight()))
             break;
         fill_translucent(canvas, row.x1, row.y1, row.x2, row.y2,

@@ -5,8 +5,9 @@
 // keys. The combo box is made of two of them.
 //
 // A row keeps inside its box: a text too wide for it is cut with "..." (measured with the
-// list's font), and while the pointer rests on such a row the list's tooltip is the whole text
-// (before the list's own tooltip, if it has one).
+// list's font) at its end, or in its middle for a list of names that differ near their end
+// (files: "two_fords_ho...turn_12.sav"). While the pointer rests on such a row the list's
+// tooltip is the whole text (before the list's own tooltip, if it has one), beside that row.
 //
 // Used on the render thread, under the dialog's mutex.
 #ifndef ALW_LIST_BOX_H
@@ -41,6 +42,8 @@ public:
     typedef int (*FocusCallback)(AllegroDialogBase* dialog, ListProc* list, bool got);
     // (selected index, scroll: the item in the top row)
     typedef std::pair<int, int> Selection;
+    // Where a row too wide for the list loses its letters.
+    enum class Cut { eEnd, eMiddle };
 
     // rect: relative to the dialog. hoverSelect: the selection follows the pointer.
     ListProc(Font* font, const zul::Rect& rect, const std::vector<std::string>& items, Selection selection,
@@ -51,6 +54,8 @@ public:
     // Moves and resizes the box; rows stay one font height tall.
     void setRect(const zul::Rect& rect);
     void setFocusHandler(FocusCallback onFocus) { onFocus_ = onFocus; }
+    // eEnd unless set.
+    void setCut(Cut cut);
     // The list's own tooltip, shown where no cut row is under the pointer.
     void setToolTip(const std::string& text) override;
 
@@ -67,18 +72,24 @@ public:
     void setItemEnabled(int index, bool enabled);
     bool isSelectedItemEnabled() const;
     Font* getFont() const { return font_; }
-    // The text the item's row shows in a row of that width: the item, or its start cut with
-    // "..." when it is wider than the room the row leaves it. "" for an index past the end.
+    // The text the item's row shows in a row of that width: the item, or the item cut with
+    // "..." (at its end or in its middle, as set) when it is wider than the room the row leaves
+    // it. "" for an index past the end.
     const std::string& getShownText(int index, int rowWidth);
 
     int defaultProc(int msg, DIALOG* d, int c) override;
     zul::Rect getTextBox() const override { return getRect(); }
+    // A cut row's tooltip beside its row (place_row_tooltip); the list's own by the list.
+    zul::Point placeToolTip(const zul::Point& screenSize, const zul::Point& tooltipSize,
+                            const std::vector<zul::Rect>& keepClear) const override;
 
     // The item whose row lies wholly inside the box under the point, -1 for none.
     int itemAt(const zul::Rect& box, const zul::Point& point) const;
 
 private:
     int rowHeight() const;
+    // The screen box of the item's row in a list whose box is `box`.
+    zul::Rect rowBox(const zul::Rect& box, int index) const;
     void drawList(const zul::Rect& box);
     // The tooltip for the row under the pointer: the whole text of a cut row, else the own one.
     void followPointer(const zul::Rect& box);
@@ -93,6 +104,7 @@ private:
     std::vector<std::string> shown_;
     std::vector<char> fitted_;
     int fittedWidth_ = -1;
+    Cut cut_ = Cut::eEnd;
     std::string ownToolTip_;
     // The cut row whose whole text is the tooltip now; -1 none (the own tooltip is), -2 to be
     // looked at again (the items or the own tooltip changed).

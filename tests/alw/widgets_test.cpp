@@ -327,6 +327,40 @@ TEST_F(WidgetsTest, ARowTooWideIsCutWithDotsAndShownWholeInItsTooltip) {
     }
 }
 
+// A list told to cut in the middle, with two names alike but for their last letters: each row
+// keeps its start and its own end around "...", and the whole name's tooltip stands beside the
+// row under the pointer (level with it, off the list), the lower row's lower than the upper's.
+TEST_F(WidgetsTest, AListCutInTheMiddleTellsNamesAlikeApartEachTooltipByItsRow) {
+    const std::string stem = "two_fords_hotseat_autumn_league_games_";
+    const std::vector<std::string> items = {stem + "12.sav", "a", "b", "c", "d", "e", stem + "13.sav"};
+    const int rh = rowHeight();
+    auto* list = new alw::ListProc(font, zul::Rect(40, 40, 240, 40 + 8 * rh), items, alw::ListProc::Selection(0, 0),
+                                   nullptr, nullptr, alw::WidgetColors(), false);
+    list->setCut(alw::ListProc::Cut::eMiddle);
+    run({list});
+    const int rowWidth = list->w - 2;
+    for (const int k : {0, 6}) {
+        SCOPED_TRACE(items[k]);
+        const std::string shown = list->getShownText(k, rowWidth);
+        const std::size_t dots = shown.find("...");
+        ASSERT_NE(std::string::npos, dots) << shown;
+        EXPECT_EQ(items[k].substr(0, dots), shown.substr(0, dots));
+        const std::string end = shown.substr(dots + 3);
+        EXPECT_GE(end.size(), 6u) << shown;
+        EXPECT_EQ(items[k].substr(items[k].size() - end.size()), end);
+        EXPECT_LE(font->getTextWidth(shown), rowWidth - 6);
+
+        const int top = list->y + 1 + k * rh;
+        hover(list->x + 50, top + rh / 2);
+        ASSERT_TRUE(framesUntil([&] { return list->getToolTip() == items[k]; })) << list->getToolTip();
+        auto* event = dynamic_cast<alw::TextEvent*>(sprites->findEvent(list->getToolTipId()));
+        ASSERT_TRUE(event) << "the tooltip shows";
+        EXPECT_GT(static_cast<int>(event->getX()), list->x + list->w) << "right of the list";
+        EXPECT_EQ(top, static_cast<int>(event->getY())) << "level with the row";
+    }
+    EXPECT_NE(list->getShownText(0, rowWidth), list->getShownText(6, rowWidth));
+}
+
 // ---- Pictures and labels that act on a click
 
 int g_pictureClicks = 0;

@@ -362,6 +362,39 @@ TEST(TooltipPlacement, KeepsOffTheDialogsOtherWidgetsWhereASideHasRoom) {
     }
 }
 
+// A list's row: its tooltip stands beside the list at the row's height, on the side with room,
+// else just under or over the row; it never covers the row while a place off it is on the screen.
+TEST(TooltipPlacement, ARowsTooltipStandsBesideItsRow) {
+    struct Case {
+        const char* name;
+        zul::Rect list;
+        int rowTop;
+        zul::Point size;
+        std::vector<zul::Rect> others;
+        zul::Point expected;
+    };
+    const zul::Point screen(640, 480);
+    const zul::Rect left = zul::make_rect(100, 50, 200, 300);
+    const zul::Rect right = zul::make_rect(400, 50, 200, 300);
+    const zul::Rect low = zul::make_rect(100, 300, 200, 170);
+    const Case cases[] = {
+        {"right of the list, level with the row", left, 71, {150, 20}, {}, {310, 71}},
+        {"no room right of it: left of it", right, 71, {150, 20}, {}, {240, 71}},
+        {"no room beside it: just under the row", left, 71, {400, 20}, {}, {101, 93}},
+        {"no room beside it nor under the row: just over it", low, 450, {400, 20}, {}, {101, 428}},
+        {"near the bottom: moved up, still level with the row", low, 440, {150, 40}, {}, {310, 430}},
+        {"a label right of the list: left of it", zul::make_rect(200, 50, 150, 300), 71, {150, 20},
+         {zul::make_rect(360, 65, 100, 20)}, {40, 71}},
+        {"labels on both sides: right of the list over the label", zul::make_rect(200, 50, 150, 300), 71,
+         {150, 20}, {zul::make_rect(360, 65, 100, 20), zul::make_rect(0, 65, 190, 20)}, {360, 71}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const zul::Rect row(c.list.x1 + 1, c.rowTop, c.list.x2 - 1, c.rowTop + 20);
+        EXPECT_EQ(alw::place_row_tooltip(screen, c.list, row, c.size, c.others), c.expected);
+    }
+}
+
 }  // namespace
 
 namespace {
