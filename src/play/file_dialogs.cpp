@@ -68,7 +68,8 @@ void add_heading(alw::AllegroDialogBase& dialog, const std::string& text) {
 }
 
 // The framed list of the folder's files, the first one selected; its box is 20 rows of the
-// program's font tall.
+// program's font tall. A name too long for a row is cut in its middle: saves of one game often
+// differ only in their last letters ("..._turn_12.sav", "..._turn_13.sav").
 alw::ListProc* add_file_list(alw::AllegroDialogBase& dialog, const std::vector<std::string>& names,
                              alw::ListProc::ChosenCallback onChosen, const std::string& name) {
     alw::Font* font = get_font_sylfaen15();
@@ -79,6 +80,7 @@ alw::ListProc* add_file_list(alw::AllegroDialogBase& dialog, const std::vector<s
                                    alw::ListProc::Selection(names.empty() ? -1 : 0, 0), onChosen, nullptr,
                                    alw::WidgetColors(), false);
     list->setName(name);
+    list->setCut(alw::ListProc::Cut::eMiddle);
     dialog.addComponent(list);
     return list;
 }

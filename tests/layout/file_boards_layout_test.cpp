@@ -1,8 +1,9 @@
 // A file of a long name (90 letters) on the play screen of two_fords, at both screen sizes: its
 // save told over the map view and inside it, and the boards that list files (save and load a
 // game, save and load a replay) with it listed and then picked by the pointer: every row
-// inside its list, the long one cut with "...", the whole name in the save boards' name box
-// and in the tooltip of the row under the pointer.
+// inside its list, the long one cut in its middle with "...", the whole name in the save
+// boards' name box and in the tooltip of the row under the pointer. Two long names that differ
+// only in their last letters read apart in every such board, each row's tooltip beside it.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -45,6 +46,36 @@ std::string long_name() {
 
 bool ends_with_dots(const std::string& text) { return text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0; }
 
+bool ends_with(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The name cut in its middle: its start, "...", its end.
+bool cut_in_middle(const std::string& shown, const std::string& name) {
+    const std::size_t dots = shown.find("...");
+    if (dots == std::string::npos || dots == 0 || shown.size() - dots - 3 == 0)
+        return false;
+    return name.compare(0, dots, shown, 0, dots) == 0 && ends_with(name, shown.substr(dots + 3));
+}
+
+// Every board that lists files: the play screen's Ctrl+S, Save As and the turn board's Save open
+// the save board, Ctrl+L and the main menu's Load the load board.
+struct FileBoard {
+    const char* name;
+    std::function<void()> launch;
+    const char* extension;
+    bool nameBox;
+};
+
+std::vector<FileBoard> file_boards() {
+    return {
+        {"save game", [] { launch_save_game_dialog(); }, ".sav", true},
+        {"load game", [] { launch_load_game_dialog(0, ""); }, ".sav", false},
+        {"save replay", [] { launch_save_replay_dialog(); }, ".rep", true},
+        {"load replay", [] { launch_load_replay_dialog(); }, ".rep", false},
+    };
+}
+
 class FileBoardsLayout : public qvtest::PlayScreenLayout {
 protected:
     void TearDown() override {
@@ -54,16 +85,55 @@ protected:
 
     // The lines of the tooltip shown in the frame, joined: the texts drawn outside every widget
     // in the box of a tooltip or floating text.
-    static std::string tooltipText(const CapturedFrame& shot) {
-        std::string read;
+    static std::string tooltipText(const CapturedFrame& shot) { return tooltip(shot).first; }
+    // The same with the box that holds them (the last one's; empty when none).
+    static std::pair<std::string, zul::Rect> tooltip(const CapturedFrame& shot) {
+        std::pair<std::string, zul::Rect> read;
         for (const CapturedText& text : shot.texts)
             if (text.widget < 0)
                 for (const auto& cover : shot.covers)
                     if (qvtest::contains(cover.second, text.box)) {
-                        read += text.text;
+                        read.first += text.text;
+                        read.second = cover.second;
                         break;
                     }
         return read;
+    }
+
+    // The board's file list and, for the file, the screen box of its row (empty when it is not
+    // listed).
+    struct ListedFile {
+        alw::ListProc* list = nullptr;
+        zul::Rect box;
+        zul::Rect row;
+    };
+    ListedFile listed(const alw::AllegroDialogBase* shown, const std::string& file) {
+        ListedFile found;
+        EXPECT_TRUE(capture_.inFrame([&] {
+            for (alw::DialogComponent* component : shown->getComponents())
+                if (auto* list = dynamic_cast<alw::ListProc*>(component))
+                    found.list = list;
+            if (!found.list)
+                return;
+            found.box = found.list->getRect();
+            const std::vector<std::string>& items = found.list->items();
+            const int h = found.list->getFont()->getHeight();
+            for (std::size_t i = 0; i < items.size(); ++i)
+                if (items[i] == file) {
+                    const int top = found.box.y1 + 1 + (static_cast<int>(i) - found.list->getScroll()) * h;
+                    found.row = zul::Rect(found.box.x1 + 1, top, found.box.x2 - 1, top + h);
+                }
+        }));
+        return found;
+    }
+
+    // The frame once the row's tooltip reads the file: the pointer put on the row's left part.
+    CapturedFrame pointedAt(const ListedFile& at, const std::string& file) {
+        position_mouse(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
+        CapturedFrame shot;
+        for (int i = 0; i < 100 && tooltipText(shot) != file; ++i)
+            shot = capture_.capture();
+        return shot;
     }
 };
 
@@ -116,65 +186,34 @@ TEST_P(FileBoardsLayout, TheFileBoardsWithALongFileNamePicked) {
     }
     for (const std::string& replay : {std::string("Short"), long_name()})
         std::ofstream("replay/" + replay + ".rep") << "a replay";
-    struct Case {
-        const char* name;
-        std::function<void()> launch;
-        const char* extension;
-        bool nameBox;
-    };
-    const Case cases[] = {
-        {"save game", [] { launch_save_game_dialog(); }, ".sav", true},
-        {"load game", [] { launch_load_game_dialog(0, ""); }, ".sav", false},
-        {"save replay", [] { launch_save_replay_dialog(); }, ".rep", true},
-        {"load replay", [] { launch_load_replay_dialog(); }, ".rep", false},
-    };
-    for (const Case& c : cases) {
+    for (const FileBoard& c : file_boards()) {
         SCOPED_TRACE(c.name);
         const std::string file = long_name() + c.extension;
         board(std::string(c.name) + ": a long name listed", c.launch, [&](const alw::AllegroDialogBase* shown) {
-            alw::ListProc* list = nullptr;
-            zul::Rect box;
-            zul::Point row;
-            ASSERT_TRUE(capture_.inFrame([&] {
-                for (alw::DialogComponent* component : shown->getComponents())
-                    if (auto* found = dynamic_cast<alw::ListProc*>(component))
-                        list = found;
-                if (!list)
-                    return;
-                box = list->getRect();
-                const std::vector<std::string>& items = list->items();
-                for (std::size_t i = 0; i < items.size(); ++i)
-                    if (items[i] == file) {
-                        const int h = list->getFont()->getHeight();
-                        row = zul::Point(box.x1 + 40,
-                                         box.y1 + 1 + (static_cast<int>(i) - list->getScroll()) * h + h / 2);
-                    }
-            }));
+            const ListedFile at = listed(shown, file);
+            alw::ListProc* list = at.list;
             ASSERT_TRUE(list) << "no list on the board";
-            ASSERT_GT(row.x, 0) << file << " is not listed";
+            ASSERT_GT(at.row.getHeight(), 0) << file << " is not listed";
             // Picked: the pointer on the row, a press and a release told to the list there.
-            position_mouse(row.x, row.y);
+            position_mouse(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
             ASSERT_TRUE(capture_.inFrame([&] {
                 DIALOG* record = alw::as_dialog(list->getDialogRecord());
                 alw::dialog_proc(MSG_CLICK, record, 0);
                 alw::dialog_proc(MSG_LRELEASE, record, 0);
             }));
-            CapturedFrame shot;
-            for (int i = 0; i < 100 && tooltipText(shot) != file; ++i)
-                shot = capture_.capture();
+            const CapturedFrame shot = pointedAt(at, file);
             EXPECT_EQ(file, tooltipText(shot)) << "the row's tooltip";
             check(std::string(c.name) + ": the long name picked", shot);
             bool cut = false;
             for (const CapturedText& text : shot.texts) {
                 if (text.widget < 0 || shot.widgets[text.widget].component != list)
                     continue;
-                EXPECT_TRUE(qvtest::contains(box, text.ink))
+                EXPECT_TRUE(qvtest::contains(at.box, text.ink))
                     << "\"" << text.text << "\" at " << qvtest::describe(text.ink) << " leaves the list "
-                    << qvtest::describe(box);
-                cut = cut || (ends_with_dots(text.text) && file.compare(0, text.text.size() - 3, text.text, 0,
-                                                                         text.text.size() - 3) == 0);
+                    << qvtest::describe(at.box);
+                cut = cut || cut_in_middle(text.text, file);
             }
-            EXPECT_TRUE(cut) << "the long name's row is not cut with \"...\"";
+            EXPECT_TRUE(cut) << "the long name's row is not cut in its middle with \"...\"";
             capture_.inFrame([&] {
                 EXPECT_EQ(file, list->getSelectedText());
                 if (c.nameBox) {
@@ -183,6 +222,62 @@ TEST_P(FileBoardsLayout, TheFileBoardsWithALongFileNamePicked) {
                     EXPECT_EQ(file, field->getText()) << "the name box";
                 }
             });
+            position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        });
+    }
+}
+
+// Saves of one game whose 40-letter names differ only in their last letters, as a hotseat's turns
+// are saved, in every board that lists files: each row, pointed at, reads apart from the other
+// inside the list and ends in its own last letters and the extension; its tooltip tells the
+// whole name beside the row, off it, level with it or within 10 pixels above or below it.
+TEST_P(FileBoardsLayout, SaveNamesToldApartInEveryFileBoard) {
+    const std::string stem = "two_fords_hotseat_autumn_league_games_";
+    const std::string names[] = {stem + "12", stem + "13"};
+    ASSERT_EQ(40u, names[0].size());
+    fs::create_directories("saves");
+    fs::create_directories("replay");
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        for (const std::string& name : names)
+            save_game("saves/" + name + ".sav");
+    }
+    for (const std::string& name : names)
+        std::ofstream("replay/" + name + ".rep") << "a replay";
+    for (const FileBoard& c : file_boards()) {
+        SCOPED_TRACE(c.name);
+        board(std::string(c.name) + ": two names alike", c.launch, [&](const alw::AllegroDialogBase* shown) {
+            std::string read[2];
+            for (int k = 0; k < 2; ++k) {
+                const std::string file = names[k] + c.extension;
+                SCOPED_TRACE(file);
+                const ListedFile at = listed(shown, file);
+                ASSERT_TRUE(at.list) << "no list on the board";
+                ASSERT_GT(at.row.getHeight(), 0) << file << " is not listed";
+                const CapturedFrame shot = pointedAt(at, file);
+                const std::pair<std::string, zul::Rect> tip = tooltip(shot);
+                ASSERT_EQ(file, tip.first) << "the row's tooltip";
+                check(std::string(c.name) + ": " + file + " pointed at", shot);
+                for (const CapturedText& text : shot.texts) {
+                    const int middle = (text.box.y1 + text.box.y2) / 2;
+                    if (text.widget >= 0 && shot.widgets[text.widget].component == at.list && at.row.y1 <= middle &&
+                        middle < at.row.y2) {
+                        read[k] = text.text;
+                        EXPECT_TRUE(qvtest::contains(at.box, text.ink))
+                            << "\"" << text.text << "\" at " << qvtest::describe(text.ink) << " leaves the list "
+                            << qvtest::describe(at.box);
+                    }
+                }
+                EXPECT_TRUE(ends_with(read[k], names[k].substr(names[k].size() - 2) + c.extension))
+                    << "the row reads \"" << read[k] << "\"";
+                const zul::Rect& box = tip.second;
+                EXPECT_FALSE(qvtest::intersects(box, at.row))
+                    << "the tooltip " << qvtest::describe(box) << " covers its row " << qvtest::describe(at.row);
+                EXPECT_TRUE(!qvtest::empty(box) && box.y1 <= at.row.y2 + 10 && at.row.y1 - 10 <= box.y2)
+                    << "the tooltip " << qvtest::describe(box) << " stands away from its row "
+                    << qvtest::describe(at.row);
+            }
+            EXPECT_NE(read[0], read[1]) << "the two rows read the same";
             position_mouse(SCREEN_W - 2, SCREEN_H - 2);
         });
     }
