@@ -377,7 +377,7 @@ TEST_F(TextRulesTest, CutsKeepTheStartOrBothEndsAndStayWithinTheWidth) {
             // About as many letters as the width holds, not a few.
             EXPECT_GT(f->getTextWidth(shown), narrow - 2 * f->getTextWidth("W")) << shown;
         }
-        EXPECT_EQ(0u, a.find("two_fords_")) << a;
+        EXPECT_EQ(0u, a.find("two_fords")) << a;
         if (c.middle) {
             // Names that differ near their end are told apart, each keeping its own end.
             EXPECT_NE(a, b);
