@@ -145,8 +145,13 @@ void set_mouse_cursor_by_name(const std::string& name) {
 
 void set_wait_cursor(bool on) {
     wait_cursor_on = on;
-    set_mouse_cursor_by_name(on ? kWaitCursor : kCursorNames[eCursorDefault]);
+    if (on)
+        set_mouse_cursor_by_name(kWaitCursor);
+    else
+        set_default_cursor();
 }
+
+void set_default_cursor() { set_mouse_cursor_by_name(kCursorNames[eCursorDefault]); }
 
 bool is_top_layer_busy() {
     alw::SceneManager* manager = scene();

@@ -80,6 +80,8 @@ void set_cursor_by_id(int id);
 void set_mouse_cursor_by_name(const std::string& name);
 // The wait cursor on or off (off: the default cursor).
 void set_wait_cursor(bool on);
+// The default cursor, whatever the map's last one was, for screens other than the map's.
+void set_default_cursor();
 // The top UI layer holds a blocking dialog.
 bool is_top_layer_busy();
 // No blocking dialog on the top UI layer, no open menu and no wait cursor.

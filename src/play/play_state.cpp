@@ -113,6 +113,9 @@ void StatePlayGame::setUp() {
 void StatePlayGame::tearDown() {
     ZUL_LOG_INFO("game::StatePlayGame::tearDown") << "StatePlayGame::tearDown()";
     hide_hover_popup();
+    // The map's pointer (over a castle, an army) does not follow into the menus, however the
+    // play screen is left (a load's password cancelled too, which no dialog over the map saw).
+    set_default_cursor();
     scene_->getAreaRegistry().clear();
     // The owners' pictures and wheel listeners go with their areas.
     stackAreaOwner_.reset();

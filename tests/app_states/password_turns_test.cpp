@@ -21,12 +21,14 @@
 #include <thread>
 
 #include "alw/pointer_input.h"
+#include "alw/resource_manager.h"
 #include "alw/text_input.h"
 #include "app/common/end_turn.h"
 #include "app/game_saves.h"
 #include "app/game_states.h"
 #include "app/load_states.h"
 #include "built_dialogs.h"
+#include "play/map_cursor.h"
 #include "play/outcome_dialogs.h"
 #include "play/password_dialogs.h"
 #include "play/play_screen_draw.h"
@@ -222,6 +224,8 @@ protected:
             if (!dialog)
                 abandon(question);
             asked = qvtest::under_dialog(*dialog, [&] {
+                if (!pointerAtQuestion_.empty())
+                    set_mouse_cursor_by_name(pointerAtQuestion_);
                 return Seen{current_player ? current_player->getId() : -1, mapFrames_.drawn.load(), turn_counter};
             });
             wrongThen(before, "the wrong password's Enter", emptied, right);
@@ -250,6 +254,8 @@ protected:
     }
 
     std::unique_ptr<BuiltDialogs> dialogs_;
+    // The pointer's picture set while a load's question is up (none: left as it is).
+    std::string pointerAtQuestion_;
     qvtest::UnattendedTurnsPlayScreen unattended_;
     DefeatShowingPlayScreen defeatShowing_;
     qvtest::FrameCounter frames_;
@@ -396,8 +402,8 @@ TEST_F(PasswordTurns, DefeatHandsOnToTheNextHumansBoardWhoseBeginAsksHisPassword
 
 // Protected hotseat games saved and loaded by the program's Load. (a) Saved by Ctrl+S's command
 // in the dark side's turn: its password is asked before any of its map is drawn; a wrong one
-// is refused with the field emptied; Cancel leaves for the menu with nothing shown and nothing
-// to resume; loaded again, the right one shows the dark side's turn. (b) Saved in the computer's
+// is refused with the field emptied; Cancel leaves for the menu with nothing shown, nothing to
+// resume and the menu's pointer (not the castle's the map left); loaded again, the right one shows the dark side's turn. (b) Saved in the computer's
 // turn (as the autosave around its attacks is): Men's password is asked before Men's turn
 // begins, and then it begins. (c) Saved at the end-turn board: no question at the load; the
 // board comes, and its Begin asks the dark side's password, once.
@@ -410,6 +416,8 @@ TEST_F(PasswordTurns, PasswordAskedOnLoad) {
         current_save_name = "saves/a.sav";
         ASSERT_TRUE(save_game_command(false).ok);
 
+        // The pointer is the map's castle one while the question is up.
+        pointerAtQuestion_ = "CURSOR_CITY0";
         std::atomic<bool> emptied{false};
         const Seen asked = askedAtLoad("saves/a.sav", "the dark side's password at the load", emptied, "");
         EXPECT_EQ(2, asked.current);
@@ -418,6 +426,9 @@ TEST_F(PasswordTurns, PasswordAskedOnLoad) {
         EXPECT_EQ("Game Menu", app_->getCurrentState()->getName()) << "Cancel leaves the game unplayed";
         EXPECT_FALSE(app_->isResumable());
         EXPECT_EQ(0, mapFrames_.drawn.load());
+        EXPECT_EQ(alw::ResourceManager::getInstance()->getObject("gfx", "CURSOR_DEF0"), static_cast<void*>(mouse_sprite))
+            << "the menu's pointer, not the map's castle";
+        pointerAtQuestion_.clear();
 
         askedAtLoad("saves/a.sav", "the dark side's password at the second load", emptied, "xyz");
         ASSERT_TRUE(play());

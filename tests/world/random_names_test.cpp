@@ -164,8 +164,9 @@ TEST_F(RandomNames, OurListsLoadAndSeededDrawsRepeat) {
     EXPECT_EQ(first[0], men_hero_names[draw % men_hero_names.size()]);
 }
 
-// The castles of one game draw their names from their side's list, the heroes from theirs, with
-// repeats: six of one side in one game share a name in fewer than one of twenty games.
+// Each name maker draws from its side's list with repeats, yet seldom: six draws share a name in
+// fewer than one of twenty games. (The castles of one game never share one: each is set up with
+// a name not yet taken, see MapSitesTest.CastleNamesDistinctOnEveryMapWhateverTheSeed.)
 TEST_F(RandomNames, SixCastlesOrHeroesOfOneGameSeldomShareAName) {
     init_names();
     const struct {

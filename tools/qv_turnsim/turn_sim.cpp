@@ -658,8 +658,6 @@ std::map<const StaticMapObj*, std::int32_t> site_owners() {
     return owners;
 }
 
-// What the computer players took, by blocks of ten rounds (keyed by the block's first round):
-// castles and other sites, and how many of each were the neutral side's.
 // The first round in which units stood above their maximum hit points (a berserk's rage
 // excepted), how many, and one of them: "Dark Knight 55/38".
 struct HitPointsAboveMaximum {
@@ -693,6 +691,8 @@ void print_hit_points_above_maximum(std::ostream& out, const HitPointsAboveMaxim
         out << seen.units << " unit(s) in round " << seen.round << " (" << seen.example << ")\n";
 }
 
+// What the computer players took, by blocks of ten rounds (keyed by the block's first round):
+// castles and other sites, and how many of each were the neutral side's.
 struct Conquests {
     struct Block {
         int sites = 0;
