@@ -87,32 +87,41 @@ int StackAreaOwner::parts(int page) const {
     return unit ? unit_sheet_parts(*unit, page) : 1;
 }
 
+int StackAreaOwner::pageAfter(Way way) const {
+    if (way == Way::Forward)
+        return page_ >= lastPage() ? 0 : page_ + 1;
+    if (page_ > 0)
+        return page_ - 1;
+    return slot_unit(slot_) ? lastPage() : 0;
+}
+
+void StackAreaOwner::turn(Way way) {
+    // A page too long for the sheet is read from its first part on, whichever way the wheel
+    // came onto it: a step the way it came shows the next part, a step against it the one
+    // before; past its last part, or back before its first, the next page that way.
+    const bool along = way == reading_;
+    if (along && part_ + 1 < parts(page_)) {
+        ++part_;
+    } else if (!along && part_ > 0) {
+        --part_;
+    } else {
+        page_ = pageAfter(way);
+        part_ = 0;
+        reading_ = way;
+    }
+    redraw_ = true;
+}
+
 void StackAreaOwner::nextPage() {
     if (slot_ < 0 || !slot_unit(slot_))
         return;
-    // A page too long for the sheet shows its parts one after the other.
-    if (part_ + 1 < parts(page_)) {
-        ++part_;
-    } else {
-        page_ = page_ >= lastPage() ? 0 : page_ + 1;
-        part_ = 0;
-    }
-    redraw_ = true;
+    turn(Way::Forward);
 }
 
 void StackAreaOwner::previousPage() {
     if (slot_ < 0)
         return;
-    if (part_ > 0) {
-        --part_;
-    } else {
-        if (page_ > 0)
-            --page_;
-        else
-            page_ = slot_unit(slot_) ? lastPage() : 0;
-        part_ = parts(page_) - 1;
-    }
-    redraw_ = true;
+    turn(Way::Back);
 }
 
 void StackAreaOwner::onHover() {
@@ -146,6 +155,8 @@ void StackAreaOwner::onHover() {
     slot_ = slot;
     const Unit* unit = slot_unit(slot);
     if (!unit) {
+        // No sheet, so no part of one: the wheel over the empty slot turns whole pages.
+        part_ = 0;
         popup->clear();
         return;
     }
@@ -155,8 +166,9 @@ void StackAreaOwner::onHover() {
         return;
     redraw_ = false;
     popup->clear();
-    // Another unit's page may have fewer parts.
-    part_ = std::min(part_, unit_sheet_parts(*unit, page_) - 1);
+    // Another unit's sheet opens at its page's first part; the same unit's page may have lost
+    // parts meanwhile.
+    part_ = slot != previous ? 0 : std::min(part_, unit_sheet_parts(*unit, page_) - 1);
     show_unit_sheet(sheet_, *unit, slot, page_, part_);
 }
 

@@ -33,15 +33,22 @@ public:
 
     int getSlot() const { return slot_; }
     int getPage() const { return page_; }
-    // The part shown of a page too long for the sheet (from 0).
+    // The part shown of a page too long for the sheet (from 0, its first part).
     int getPart() const { return part_; }
-    // The wheel: pages forward or back through the sheet of the recorded slot's unit, through
-    // each part of a page cut in parts, from the last page to the first and back (nothing
-    // without a recorded slot, or over an empty one).
+    // The wheel: pages forward or back through the sheet of the recorded slot's unit, from the
+    // last page to the first and back (nothing without a recorded slot; forward nothing over an
+    // empty one either). A page cut in parts shows its first part whichever way the wheel comes
+    // onto it; the next step that way shows its next part, a step the other way the part before.
     void nextPage();
     void previousPage();
 
 private:
+    enum class Way { Forward, Back };
+    // A wheel step the way: the next or previous part of the page (by the way the page is
+    // read), or the first part of the next page that way.
+    void turn(Way way);
+    // The page next to the one shown, that way.
+    int pageAfter(Way way) const;
     int lastPage() const;
     // The parts of the page for the recorded slot's unit (1 without one).
     int parts(int page) const;
@@ -49,6 +56,8 @@ private:
     int slot_ = -1;
     int page_ = 0;
     int part_ = 0;
+    // The way the wheel came onto the page shown: its parts are read that way.
+    Way reading_ = Way::Forward;
     bool redraw_ = false;
     UnitSheet sheet_;
 };

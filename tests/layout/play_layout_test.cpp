@@ -57,6 +57,7 @@
 #include "play/stack_area.h"
 #include "play/standing_dialogs.h"
 #include "play/turn_dialogs.h"
+#include "play/unit_sheet.h"
 #include "sites/city.h"
 #include "sites/towers.h"
 #include "world/action_report.h"
@@ -632,6 +633,34 @@ MostSkilled most_skilled_unit(Player* owner) {
     return most;
 }
 
+// The hero as most_skilled_unit made him, added to the army; his stack slot (-1 when the army
+// has no room).
+int add_most_skilled(Army& army, const MostSkilled& most, Player* owner) {
+    zul::srand(most.seed);
+    Unit* hero = new_unit_from_template(*most.kind, owner);
+    if (!hero || !army.addUnits({hero}))
+        return -1;
+    const std::vector<Unit*> units = army.getUnits();
+    return static_cast<int>(std::find(units.begin(), units.end(), hero) - units.begin());
+}
+
+// The middle of the stack slot on the screen.
+zul::Point stack_slot_middle(int slot) {
+    const zul::Point stack = get_resolution_config()->stackPos;
+    return zul::Point(stack.x + 40 * (slot % 10) + 20, stack.y + (slot >= 10 ? 40 : 0) + 20);
+}
+
+// The unit sheet's hint in the frame: what it names in its brackets ("Skills 2/3"), empty
+// without one.
+std::string sheet_hint(const CapturedFrame& shot) {
+    const std::string words = "UNIT INFO (";
+    const qvtest::CapturedText* hint = qvtest::shown_text(shot, words);
+    if (!hint)
+        return std::string();
+    const std::size_t open = hint->text.find(words) + words.size();
+    return hint->text.substr(open, hint->text.find(')', open) - open);
+}
+
 // How far the sheet's dark frame reaches into the sheet from its foot and from its right
 // edge, measured on the frame: the rows next to the edge darker than the parchment, along a
 // column and a row that no text or picture crosses (between the portrait and the text column,
@@ -664,14 +693,10 @@ TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         const MostSkilled most = most_skilled_unit(current_player);
         ASSERT_TRUE(most.kind);
-        zul::srand(most.seed);
-        Unit* hero = new_unit_from_template(*most.kind, current_player);
-        ASSERT_TRUE(hero);
-        ASSERT_TRUE(selected_army->addUnits({hero}));
-        const std::vector<Unit*> units = selected_army->getUnits();
-        slot = static_cast<int>(std::find(units.begin(), units.end(), hero) - units.begin());
+        slot = add_most_skilled(*selected_army, most, current_player);
+        ASSERT_GE(slot, 0);
         InfoTable table;
-        hero->describe(table, 2);
+        selected_army->getUnit(slot)->describe(table, 2);
         // The rows under the heading, as the sheet writes their labels.
         for (std::size_t i = 1; i < table.getRows().size(); ++i) {
             std::string label = table.getRows()[i].label;
@@ -680,8 +705,8 @@ TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
         }
         ASSERT_GE(skills.size(), 24u) << most.kind->typeName << ": fewer skills than a Paladin's";
     }
-    const zul::Point stack = get_resolution_config()->stackPos;
-    position_mouse(stack.x + 40 * (slot % 10) + 20, stack.y + (slot >= 10 ? 40 : 0) + 20);
+    const zul::Point middle = stack_slot_middle(slot);
+    position_mouse(middle.x, middle.y);
     ASSERT_GT(frameShowing([](const CapturedFrame& f) { return shownText(f, "UNIT INFO (Main)"); }).width, 0)
         << "no sheet came";
 
@@ -697,10 +722,9 @@ TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
             CapturedFrame shot;
             for (int i = 0; i < 100 && page == before; ++i) {
                 shot = capture_.capture();
-                if (const qvtest::CapturedText* hint = shownText(shot, "UNIT INFO (")) {
-                    const std::size_t open = hint->text.find("UNIT INFO (") + 11;
-                    page = hint->text.substr(open, hint->text.find(')', open) - open);
-                }
+                const std::string hint = sheet_hint(shot);
+                if (!hint.empty())
+                    page = hint;
             }
             ASSERT_NE(before, page) << "the wheel did not turn the page";
             if (page.compare(0, 6, "Skills") != 0)
@@ -724,6 +748,145 @@ TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
     std::sort(skills.begin(), skills.end());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(skills, shown) << "every skill once, on one of the " << parts << " parts";
+}
+
+// The hint the unit's sheet shows on the page (0 "Main" to 4 "Spells") at its part (from 0):
+// the page's name, and for a page cut in parts the part of how many ("Skills 2/3").
+std::string sheet_hint_of(const Unit& unit, int page, int part) {
+    static const char* const names[] = {"Main", "Experience", "Skills", "Effects", "Spells"};
+    const int parts = unit_sheet_parts(unit, page);
+    return parts > 1 ? std::string(names[page]) + " " + std::to_string(part + 1) + "/" + std::to_string(parts)
+                     : std::string(names[page]);
+}
+
+// The hero with the most skills the game gives, twice in the army, his sheet turned by the
+// player's wheel (xdotool's buttons 5, down: back, and 4, up: forward) round its pages from
+// "Main": down through the pages' cycle ("Main", "Spells" for a caster, "Effects", "Skills",
+// "Experience", "Main") and then up through it the other way round, every page in parts read
+// from its first part to its last either way, the hint naming the page and part the sheet
+// shows. Inside a page in parts a step the other way shows the part before, and the next one
+// the first part of the page beyond. The pointer moved from the first hero, at a page's second
+// part, to the second shows that page's first part. At 800 x 600 only: at 1024 x 768 each of
+// his pages fits the sheet.
+class CutPageLayout : public PlayLayout {};
+
+TEST_P(CutPageLayout, EachCutPageReadsInOrderWhicheverWayTheWheelTurns) {
+    selectFirstArmy();
+    int first = -1;
+    int second = -1;
+    std::vector<std::string> down;  // the hints wanted at each step down from "Main" round to it
+    std::vector<std::string> up;    // and up
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        const MostSkilled most = most_skilled_unit(current_player);
+        ASSERT_TRUE(most.kind);
+        first = add_most_skilled(*selected_army, most, current_player);
+        second = add_most_skilled(*selected_army, most, current_player);
+        ASSERT_GE(first, 0);
+        ASSERT_GE(second, 0);
+        const Unit& hero = *selected_army->getUnit(first);
+        std::vector<int> pages{3, 2, 1, 0};
+        if (hero.getSpellCaster())
+            pages.insert(pages.begin(), 4);
+        for (int page : pages)
+            for (int part = 0; part < unit_sheet_parts(hero, page); ++part)
+                down.push_back(sheet_hint_of(hero, page, part));
+        std::rotate(pages.begin(), pages.end() - 1, pages.end());
+        std::reverse(pages.begin(), pages.end());
+        for (int page : pages)
+            for (int part = 0; part < unit_sheet_parts(hero, page); ++part)
+                up.push_back(sheet_hint_of(hero, page, part));
+        ASSERT_GT(down.size(), pages.size()) << most.kind->typeName << ": no page cut in parts";
+    }
+    const std::string window = qvtest::program_window();
+    ASSERT_FALSE(window.empty());
+
+    play([] {}, [&] {
+        // The player's hand moves the pointer onto the slot.
+        const auto pointAt = [&](int slot) {
+            const zul::Point at = stack_slot_middle(slot);
+            EXPECT_TRUE(qvtest::xdo("mousemove --window " + window + " " + std::to_string(at.x) + " " +
+                                    std::to_string(at.y)));
+            EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
+                << "the pointer did not come to slot " << slot;
+        };
+        // The first hint that differs from the one before (that one when none comes within a
+        // hundred frames), checked against the page and part the stack area holds.
+        const auto hintAfter = [&](const std::string& before) {
+            std::string hint = before;
+            for (int i = 0; i < 100 && hint == before; ++i) {
+                const std::string shown = sheet_hint(capture_.capture());
+                if (!shown.empty())
+                    hint = shown;
+            }
+            std::string held;
+            capture_.inFrame([&] {
+                if (stack_area_owner && selected_army)
+                    if (const Unit* unit = selected_army->getUnit(stack_area_owner->getSlot()))
+                        held = sheet_hint_of(*unit, stack_area_owner->getPage(), stack_area_owner->getPart());
+            });
+            EXPECT_EQ(held, hint) << "the hint names another page or part than the sheet's";
+            return hint;
+        };
+        // A turn of the wheel (5 down, 4 up): the sheet's hint after it.
+        const auto wheel = [&](int button, const std::string& before) {
+            const int z = mouse_z;
+            EXPECT_TRUE(qvtest::xdo("click " + std::to_string(button)));
+            EXPECT_TRUE(qvtest::wait_until([&] { return mouse_z != z; }, 5000)) << "the wheel was not heard";
+            return hintAfter(before);
+        };
+        const auto walk = [&](int button, std::string& hint, std::size_t steps) {
+            std::vector<std::string> shown;
+            for (std::size_t i = 0; i < steps; ++i)
+                shown.push_back(hint = wheel(button, hint));
+            return shown;
+        };
+
+        pointAt(first);
+        std::string hint = hintAfter("");
+        ASSERT_EQ("Main", hint) << "no sheet came";
+        EXPECT_EQ(down, walk(5, hint, down.size())) << "down from \"Main\" round to it";
+        EXPECT_EQ(up, walk(4, hint, up.size())) << "up from \"Main\" round to it";
+
+        // From a page's second part a step the other way: its first part; the next step that
+        // way leaves the page for the first part of the one beyond.
+        struct Case {
+            const char* name;
+            int button;
+            int other;
+            const std::vector<std::string>& otherWay;  // the hints in the other way's order
+        };
+        const Case cases[] = {{"down, then up", 5, 4, up}, {"up, then down", 4, 5, down}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            for (std::size_t i = 0; i < down.size() && hint.find(" 2/") == std::string::npos; ++i)
+                hint = wheel(c.button, hint);
+            const std::size_t cut = hint.find(" 2/");
+            ASSERT_NE(std::string::npos, cut) << "no page's second part came";
+            const std::string page = hint.substr(0, cut);
+            const std::string parts = hint.substr(cut + 3);
+            hint = wheel(c.other, hint);
+            EXPECT_EQ(page + " 1/" + parts, hint) << "the part before";
+            const auto last = std::find(c.otherWay.begin(), c.otherWay.end(), page + " " + parts + "/" + parts);
+            ASSERT_NE(c.otherWay.end(), last);
+            const std::string beyond = last + 1 == c.otherWay.end() ? c.otherWay.front() : *(last + 1);
+            hint = wheel(c.other, hint);
+            EXPECT_EQ(beyond, hint) << "the page beyond, at its first part";
+        }
+
+        // At a page's second part the pointer goes to the other hero's slot.
+        for (std::size_t i = 0; i < down.size() && hint.find(" 2/") == std::string::npos; ++i)
+            hint = wheel(5, hint);
+        const std::size_t cut = hint.find(" 2/");
+        ASSERT_NE(std::string::npos, cut) << "no page's second part came";
+        pointAt(second);
+        const std::string opened = hintAfter(hint);
+        EXPECT_EQ(hint.substr(0, cut) + " 1/" + hint.substr(cut + 3), opened) << "the other hero's sheet";
+        int slot = -1;
+        capture_.inFrame([&] { slot = stack_area_owner ? stack_area_owner->getSlot() : -1; });
+        EXPECT_EQ(second, slot);
+    });
+    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
 }
 
 // The pointer on the cell where the viewer's army stands in a castle of the other player (the
@@ -1029,6 +1192,7 @@ TEST_P(PlayLayout, TheScoresValuesEndAtTheirColumnsEnd) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, PlayLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, CutPageLayout, ::testing::Values(ScreenSize{800, 600}), qvtest::size_name);
 INSTANTIATE_TEST_SUITE_P(Sizes, FourPlayersLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 INSTANTIATE_TEST_SUITE_P(Sizes, ScoreLayout, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),

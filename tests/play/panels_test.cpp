@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "alw/bitmap.h"
@@ -564,23 +565,31 @@ TEST_F(Panels, TheUnitSheetOverTheStackPanelAndItsPortraitFadingIn) {
 
 // The wheel over a unit of the stack: forward from "Main" through the pages and back to it, the
 // caster's "Spells" last, through both parts of a Skills page too long for the sheet; backward
-// from "Main" to the last page, and onto a page in parts at its last part.
+// from "Main" to the last page and round to "Main", onto a page in parts at its first part and
+// then its second; back onto that page and a step forward there: the part before, and the next
+// step forward the page after it.
 TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
     loadMap("two_fords");
     const FreeInput input(scene());
     current_player = Player::list.at(1);
     ASSERT_TRUE(restOnFirstSlot());
+    // (page, part) after each step: 'f' the wheel forward, 'b' back.
+    typedef std::vector<std::pair<int, int>> Shown;
     struct Case {
         const char* name;
         bool caster;
         bool twoParts;  // skills added until the Skills page is too long for the sheet
-        std::vector<int> forward;
-        std::vector<int> parts;  // the part shown at each step
+        Shown forward;  // "ffff..." from "Main" round to it
+        Shown back;     // "bbbb..." from "Main" round to it
+        Shown against;  // "bbbff" from "Main"
     };
     const Case cases[] = {
-        {"no spell caster", false, false, {1, 2, 3, 0}, {0, 0, 0, 0}},
-        {"a spell caster", true, false, {1, 2, 3, 4, 0}, {0, 0, 0, 0, 0}},
-        {"a page in parts", false, true, {1, 2, 2, 3, 0}, {0, 0, 1, 0, 0}},
+        {"no spell caster", false, false, {{1, 0}, {2, 0}, {3, 0}, {0, 0}}, {{3, 0}, {2, 0}, {1, 0}, {0, 0}},
+         {{3, 0}, {2, 0}, {1, 0}, {2, 0}, {3, 0}}},
+        {"a spell caster", true, false, {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {0, 0}},
+         {{4, 0}, {3, 0}, {2, 0}, {1, 0}, {0, 0}}, {{4, 0}, {3, 0}, {2, 0}, {3, 0}, {4, 0}}},
+        {"a page in parts", false, true, {{1, 0}, {2, 0}, {2, 1}, {3, 0}, {0, 0}},
+         {{3, 0}, {2, 0}, {2, 1}, {1, 0}, {0, 0}}, {{3, 0}, {2, 0}, {2, 1}, {2, 0}, {3, 0}}},
     };
     int column = 2;
     for (const Case& c : cases) {
@@ -600,22 +609,21 @@ TEST_F(Panels, TheWheelPagesTheUnitSheetAndWrapsAtItsLastPage) {
         owner.onHover();
         ASSERT_EQ(0, owner.getSlot());
         ASSERT_EQ(c.twoParts ? 2 : 1, unit_sheet_parts(*unit, 2));
-        std::vector<int> pages;
-        std::vector<int> parts;
-        for (std::size_t i = 0; i < c.forward.size(); ++i) {
-            owner.nextPage();
-            pages.push_back(owner.getPage());
-            parts.push_back(owner.getPart());
-            owner.onHover();
-        }
-        EXPECT_EQ(c.forward, pages);
-        EXPECT_EQ(c.parts, parts);
-        owner.previousPage();
-        EXPECT_EQ(c.forward[c.forward.size() - 2], owner.getPage()) << "back from Main to the last page";
-        // Back onto a page in parts: its last part.
-        while (owner.getPage() != 2)
-            owner.previousPage();
-        EXPECT_EQ(c.twoParts ? 1 : 0, owner.getPart());
+        const auto walk = [&](const std::string& steps) {
+            Shown shown;
+            for (char step : steps) {
+                if (step == 'f')
+                    owner.nextPage();
+                else
+                    owner.previousPage();
+                shown.emplace_back(owner.getPage(), owner.getPart());
+                owner.onHover();
+            }
+            return shown;
+        };
+        EXPECT_EQ(c.forward, walk(std::string(c.forward.size(), 'f')));
+        EXPECT_EQ(c.back, walk(std::string(c.back.size(), 'b')));
+        EXPECT_EQ(c.against, walk("bbbff"));
         owner.onLeave();
         EXPECT_EQ(0, owner.getPart());
         selected_army = nullptr;
