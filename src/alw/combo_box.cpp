@@ -116,6 +116,8 @@ ComboBox::ComboBox(Font* font, AllegroDialogBase* owner, const std::vector<std::
     if (dialog_) {
         dialog_->addComponent(field_);
         dialog_->addComponent(list_);
+        // Open, the list lies over the widgets below the field, whenever they were added.
+        dialog_->keepOnTop(list_);
     }
 }
 

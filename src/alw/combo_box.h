@@ -8,9 +8,12 @@
 // the field is chosen (a click released on it) and there are at least two items. Choosing a
 // row closes the list, shows the choice in the field and calls the change handler (also when
 // the same item is chosen again, and once when the dialog is built); the field losing the
-// focus with the pointer away from the list closes it too. The combo box's own record stays
-// hidden: only its two lists take part in the dialog. Append the combo box to the dialog after
-// constructing it (its lists are then in the dialog ahead of it).
+// focus with the pointer away from the list closes it too. The open list stands over every
+// other widget of the dialog (AllegroDialogBase::keepOnTop): drawn whole over its neighbours,
+// and a click on any of its rows is its own, also where a widget added after the combo box lies
+// under it. The combo box's own record stays hidden: only its two lists take part in the
+// dialog. Append the combo box to the dialog after constructing it (its lists are then in the
+// dialog ahead of it).
 #ifndef ALW_COMBO_BOX_H
 #define ALW_COMBO_BOX_H
 

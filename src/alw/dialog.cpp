@@ -9,6 +9,7 @@
 #include "alw/gui_callbacks.h"
 #include "alw/widgets.h"
 #include "zul/format.h"
+#include "zul/geometry.h"
 #include "zul/log.h"
 #include "zul/point.h"
 
@@ -170,9 +171,69 @@ void AllegroDialogBase::setComponentsSuspended(bool suspended) {
 void AllegroDialogBase::doScreenUpdate() {
     ZUL_LOG_DEBUG("alw::AllegroDialogBase::doScreenUpdate")
         << zul::Format("Doing screen update for dialog player %1%") % static_cast<const void*>(player_);
+    // Those kept on top pass their turn here (beforeDraw) and come last.
     for (DialogComponent* component : components_)
         if (!component->isHidden() && component->dp3)
             dialog_proc(MSG_DRAW, component->ownDialog(), 0);
+    drawOnTop();
+}
+
+int AllegroDialogBase::doUpdate(int& closingObject, bool shutdownWhenDone) {
+    std::lock_guard<std::recursive_mutex> lock(getMutex());
+    const int r = AllegroDialogInterfaceCommon::doUpdate(closingObject, shutdownWhenDone);
+    if (onTopDirty_ && player_)
+        drawOnTop();
+    return r;
+}
+
+void AllegroDialogBase::keepOnTop(DialogComponent* component, bool onTop) {
+    onTop_.erase(std::remove(onTop_.begin(), onTop_.end(), component), onTop_.end());
+    if (onTop && component)
+        onTop_.push_back(component);
+}
+
+bool AllegroDialogBase::isKeptOnTop(const DialogComponent* component) const {
+    return std::find(onTop_.begin(), onTop_.end(), component) != onTop_.end();
+}
+
+bool AllegroDialogBase::isUnderTopWidget(const DialogComponent* component, int x, int y) const {
+    if (onTop_.empty() || isKeptOnTop(component))
+        return false;
+    for (const DialogComponent* top : onTop_) {
+        const DialogRecord* live = top->getDialogRecord();
+        if (live && !(live->flags & D_HIDDEN) && x >= live->x && y >= live->y && x < live->x + live->w &&
+            y < live->y + live->h)
+            return true;
+    }
+    return false;
+}
+
+bool AllegroDialogBase::beforeDraw(const DialogComponent* component) {
+    if (onTop_.empty() || drawingOnTop_)
+        return true;
+    if (isKeptOnTop(component)) {
+        onTopDirty_ = true;
+        return false;
+    }
+    // The boxes as drawn: a list's frame lies on its record's right and bottom edges, which
+    // the inclusive rectangles hold.
+    const zul::Rect drawn = zul::make_rect(component->x, component->y, component->w, component->h);
+    for (const DialogComponent* top : onTop_) {
+        const zul::Rect over = zul::make_rect(top->x, top->y, top->w, top->h);
+        if (!top->isHidden() && drawn.x1 <= over.x2 && over.x1 <= drawn.x2 && drawn.y1 <= over.y2 &&
+            over.y1 <= drawn.y2)
+            onTopDirty_ = true;
+    }
+    return true;
+}
+
+void AllegroDialogBase::drawOnTop() {
+    drawingOnTop_ = true;
+    for (DialogComponent* component : onTop_)
+        if (!component->isHidden() && component->dp3)
+            dialog_proc(MSG_DRAW, component->ownDialog(), 0);
+    drawingOnTop_ = false;
+    onTopDirty_ = false;
 }
 
 void AllegroDialogBase::setComponentsOpacity(int opacity, bool force) {
@@ -194,6 +255,7 @@ DialogComponent* AllegroDialogBase::addLateComponent(DialogComponent* component)
 }
 
 void AllegroDialogBase::removeComponent(DialogComponent* component) {
+    keepOnTop(component, false);
     components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
     lateComponents_.erase(std::remove(lateComponents_.begin(), lateComponents_.end(), component),
                           lateComponents_.end());

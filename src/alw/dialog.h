@@ -13,6 +13,12 @@
 // moves on Tab, nothing closes on Esc or activates on Enter), then a yield record and the
 // terminator. The object index that the player reports is an index into this array.
 //
+// Widgets are drawn in that order, and the pointer goes to the last one under it, so a widget
+// added later lies over one added before. A widget kept on top (keepOnTop: a combo box's list,
+// which drops open over its neighbours) is the exception: while shown it is drawn after all the
+// others, and drawn again after the player's update when a widget under it drew itself anew,
+// and the pointer over it goes to it, whatever lies under it.
+//
 // Calling order: create the dialog and add its widgets; wrap it in a UIEvent (which builds
 // it); the event's first run starts the player; then one doUpdate per frame; the event
 // deletes the dialog.
@@ -109,6 +115,10 @@ public:
     // Shuts the player down, frees the array and deletes every widget in the order added.
     ~AllegroDialogBase() override;
 
+    // The update of the base; then, when a widget under a shown widget kept on top drew itself
+    // in it, the widgets on top drawn again over it.
+    int doUpdate(int& closingObject, bool shutdownWhenDone) override;
+
     DIALOG* getDialogArray() override { return as_dialog(dialogArray_); }
     bool isResultIndex(int object) const override { return object == okClose_; }
     std::string getName() const override { return name_; }
@@ -120,7 +130,7 @@ public:
     void close(char result) override;
     bool getResult(char& result) const override;
     void setComponentsSuspended(bool suspended) override;
-    // Draws every widget that is not hidden, in the order added.
+    // Draws every widget that is not hidden, in the order added, those kept on top last.
     void doScreenUpdate() override;
     // Sets the opacity of every widget (force), or of those still opaque (-1).
     virtual void setComponentsOpacity(int opacity, bool force);
@@ -150,6 +160,19 @@ public:
     // (DialogComponent::onlyShows) lies under the screen point.
     bool hasPointerWidgetAt(int x, int y, const DialogComponent* besides) const;
 
+    // The widget (one of this dialog's) stands over all the others while it is shown: drawn
+    // last and given the pointer wherever it lies (see the head of this file); false puts it
+    // back in its place among them.
+    void keepOnTop(DialogComponent* component, bool onTop = true);
+    // Whether a placed, shown widget kept on top lies under the screen point while `component`
+    // is not kept on top: `component` then leaves the pointer to it.
+    bool isUnderTopWidget(const DialogComponent* component, int x, int y) const;
+    // For the message router, before a widget draws: false for a widget kept on top asked to
+    // draw out of its turn (it is drawn over the others instead, at the end of the frame's
+    // drawing); a widget drawn over a shown one kept on top has that one drawn again after the
+    // player's update.
+    bool beforeDraw(const DialogComponent* component);
+
     BITMAP* getCanvas() const { return canvas_; }
     KeyDevourerProc* getKeyDevourer() const { return keyDevourer_; }
     int getResultIndex() const { return okClose_; }
@@ -170,6 +193,9 @@ public:
 
 private:
     void dumpInfo() const;
+    bool isKeptOnTop(const DialogComponent* component) const;
+    // Draws the shown widgets kept on top, in the order they were kept.
+    void drawOnTop();
 
     std::shared_ptr<SpriteManager> spriteManager_;
     std::string name_;
@@ -180,6 +206,10 @@ private:
     DialogRecord* dialogArray_ = nullptr;
     std::vector<DialogComponent*> components_;
     std::vector<DialogComponent*> lateComponents_;
+    // The widgets kept on top (a few at most: one per combo box).
+    std::vector<DialogComponent*> onTop_;
+    bool drawingOnTop_ = false;
+    bool onTopDirty_ = false;
     int okClose_ = -1;
     KeyDevourerProc* keyDevourer_ = nullptr;
     bool closed_ = false;

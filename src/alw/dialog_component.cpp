@@ -39,8 +39,12 @@ int dialog_proc(int msg, DIALOG* d, int c) {
         return D_O_K;
 
     component->noteMouseButtons(gui_mouse_b());
-    // Texts drawn now are this widget's (the text watcher asks).
     const bool drawing = msg == MSG_DRAW || msg == MSG_USER + 1;
+    AllegroDialogBase* owner = component->getOwner();
+    // A widget kept on top draws over the others, in its own turn.
+    if (drawing && owner && !owner->beforeDraw(component))
+        return D_O_K;
+    // Texts drawn now are this widget's (the text watcher asks).
     const ComponentDrawing scope(drawing ? component : drawing_component());
     if (drawing)
         tell_drawn_component(*component);
@@ -80,9 +84,11 @@ int dialog_proc(int msg, DIALOG* d, int c) {
         r = component->onIdle();
         break;
     case MSG_WANTMOUSE:
-        // Over a widget that takes the pointer, one that only shows something leaves it there.
-        if (component->onlyShows() && component->getOwner() &&
-            component->getOwner()->hasPointerWidgetAt(gui_mouse_x(), gui_mouse_y(), component))
+        // Where a widget kept on top lies, the pointer is its own (Allegro gives it to the last
+        // record under it, which may lie under the open list); over a widget that takes the
+        // pointer, one that only shows something leaves it there.
+        if (owner && (owner->isUnderTopWidget(component, gui_mouse_x(), gui_mouse_y()) ||
+                      (component->onlyShows() && owner->hasPointerWidgetAt(gui_mouse_x(), gui_mouse_y(), component))))
             r = D_DONTWANTMOUSE;
         break;
     default:
@@ -92,7 +98,7 @@ int dialog_proc(int msg, DIALOG* d, int c) {
         component->hideToolTip();
     if (r == -1)
         r = component->defaultProc(msg, d, c);
-    if (AllegroDialogBase* owner = component->getOwner())
+    if (owner)
         owner->onComponentMessage(component, msg, c, r);
     return r == -1 ? D_O_K : r;
 }

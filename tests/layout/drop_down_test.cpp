@@ -1,0 +1,420 @@
+// A drop-down list stands over its board, at both screen sizes, on the letter board (Diplomacy,
+// Message) by real clicks in the program's window: the "Send" list opened over "To" below it,
+// and with four humans the "To" list opened over the Message box. Each open list is read on
+// the frame pixel by pixel (its frame, its ground and every row, the row's text where the
+// font puts its glyphs and the row's ground everywhere else), so that any other widget's ink
+// over it shows; each row is then chosen by a click at its middle, and the widgets that lay
+// under the list are read again once it has closed.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "alw/combo_box.h"
+#include "alw/dialog.h"
+#include "alw/font.h"
+#include "alw/list_box.h"
+#include "alw/text_input.h"
+#include "play/diplomacy_dialogs.h"
+#include "play/dialog_runner.h"
+#include "play_layout_fixture.h"
+#include "world/diplomatic_draft.h"
+
+namespace {
+
+using qvtest::CapturedFrame;
+using qvtest::ScreenSize;
+
+// How far a pixel may stand from the colour its widget paints: the widgets of an in-game board
+// are drawn a little translucent, so the board under them shows through faintly. A glyph's
+// whole pixels are read as ink when no channel is lighter than the text's colour by more than
+// the margin (the font may lay them darker, never as light as a ground or a frame).
+constexpr int kGroundTolerance = 32;
+constexpr int kInkMargin = 40;
+
+int channel_distance(unsigned rgb, int colour) {
+    const int r = (colour >> 16) & 0xff;
+    const int g = (colour >> 8) & 0xff;
+    const int b = colour & 0xff;
+    return std::max({std::abs(static_cast<int>((rgb >> 16) & 0xff) - r),
+                     std::abs(static_cast<int>((rgb >> 8) & 0xff) - g), std::abs(static_cast<int>(rgb & 0xff) - b)});
+}
+
+// A list as it stood in a frame: where it lies, its rows and its colours (0xRRGGBB).
+struct ListState {
+    zul::Rect box;  // its record, as drawn: (x, y) to (x + w, y + h), the frame on both ends
+    int rowHeight = 0;
+    int scroll = 0;
+    int selected = -1;
+    std::vector<std::string> rows;
+    alw::Font* font = nullptr;
+    int ground = 0;
+    int rowGround = 0;
+    int selectedGround = 0;
+    int text = 0;
+    int frame = 0;
+};
+
+ListState state_of(const alw::ListProc& list) {
+    ListState s;
+    s.box = zul::make_rect(list.x, list.y, list.w, list.h);
+    s.font = list.getFont();
+    s.rowHeight = s.font->getHeight();
+    s.scroll = list.getScroll();
+    s.selected = list.getSelectedIndex();
+    for (int i = 0; i < static_cast<int>(list.items().size()); ++i)
+        s.rows.push_back(const_cast<alw::ListProc&>(list).getShownText(i, list.w - 2));
+    const alw::WidgetColors colours;
+    const auto rgb = [](int c) { return (getr(c) << 16) | (getg(c) << 8) | getb(c); };
+    s.ground = rgb(colours.colors[alw::WidgetColors::eBackground]);
+    s.rowGround = rgb(colours.colors[alw::WidgetColors::eRow]);
+    s.selectedGround = rgb(colours.colors[alw::WidgetColors::eSelectedRow]);
+    s.text = rgb(colours.colors[alw::WidgetColors::eText]);
+    s.frame = rgb(colours.colors[alw::WidgetColors::eFrame]);
+    return s;
+}
+
+// The row's rectangle on the screen (its last line is the next row's first).
+zul::Rect row_rect(const ListState& s, int index) {
+    const int top = s.box.y1 + 1 + (index - s.scroll) * s.rowHeight;
+    return zul::Rect(s.box.x1 + 1, top, s.box.x2 - 1, top + s.rowHeight);
+}
+
+// Where the list's pixels on the frame are not what the list paints: its frame line, its
+// ground below the rows, and in each row its ground and, where the font puts whole glyphs of
+// the row's text, the text's colour. Edges of glyphs and the rows' outlines are not read.
+// Empty when the whole list shows.
+std::vector<std::string> list_faults(const CapturedFrame& shot, const ListState& s) {
+    std::vector<std::string> faults;
+    const auto pixel = [&](int x, int y) { return shot.pixels[static_cast<std::size_t>(y) * shot.width + x]; };
+    const auto fault = [&](int x, int y, int colour, const std::string& what) {
+        std::ostringstream out;
+        out << what << " at " << x << "," << y << " reads " << std::hex << pixel(x, y) << " for " << colour;
+        faults.push_back(out.str());
+    };
+    const auto inside = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < shot.width && y < shot.height && faults.size() < 12;
+    };
+    const auto expect = [&](int x, int y, int colour, int tolerance, const std::string& what) {
+        if (inside(x, y) && channel_distance(pixel(x, y), colour) > tolerance)
+            fault(x, y, colour, what);
+    };
+    const auto expectInk = [&](int x, int y, int colour, const std::string& what) {
+        if (!inside(x, y))
+            return;
+        const unsigned p = pixel(x, y);
+        for (int shift : {16, 8, 0})
+            if (static_cast<int>((p >> shift) & 0xff) > ((colour >> shift) & 0xff) + kInkMargin) {
+                fault(x, y, colour, what);
+                return;
+            }
+    };
+    for (int x = s.box.x1 + 1; x < s.box.x2; ++x) {
+        expect(x, s.box.y1, s.frame, kGroundTolerance, "the frame's top");
+        expect(x, s.box.y2, s.frame, kGroundTolerance, "the frame's bottom");
+    }
+    for (int y = s.box.y1 + 1; y < s.box.y2; ++y) {
+        expect(s.box.x1, y, s.frame, kGroundTolerance, "the frame's left");
+        expect(s.box.x2, y, s.frame, kGroundTolerance, "the frame's right");
+    }
+    const int shown = static_cast<int>(s.rows.size()) - s.scroll;
+    const int rowsEnd = s.box.y1 + 1 + shown * s.rowHeight;
+    for (int y = rowsEnd + 1; y < s.box.y2; ++y)
+        for (int x = s.box.x1 + 1; x < s.box.x2; ++x)
+            expect(x, y, s.ground, kGroundTolerance, "the ground below the rows");
+    for (int i = s.scroll; i < static_cast<int>(s.rows.size()); ++i) {
+        const zul::Rect row = row_rect(s, i);
+        if (row.y2 >= s.box.y2)
+            break;
+        // The glyphs of the row's text, drawn again white on black where the list draws them.
+        BITMAP* mask = create_bitmap_ex(32, row.getWidth() + 1, row.getHeight() + 1);
+        clear_to_color(mask, makecol32(0, 0, 0));
+        s.font->textout(s.rows[i], mask, 4, 0, makecol32(255, 255, 255), true);
+        const std::string what = "row " + std::to_string(i) + " \"" + s.rows[i] + "\"";
+        const int ground = i == s.selected ? s.selectedGround : s.rowGround;
+        int inked = 0;
+        for (int y = row.y1 + 1; y < row.y2 - 1; ++y)
+            for (int x = row.x1 + 1; x < row.x2 - 1; ++x) {
+                const int coverage = getr32(getpixel(mask, x - row.x1, y - row.y1));
+                if (coverage == 0)
+                    expect(x, y, ground, kGroundTolerance, what + ": its ground");
+                else if (coverage >= 250) {
+                    expectInk(x, y, s.text, what + ": its text");
+                    ++inked;
+                }
+            }
+        destroy_bitmap(mask);
+        if (inked == 0)
+            faults.push_back(what + ": no glyph read");
+    }
+    return faults;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines)
+        all += "\n  " + line;
+    return all;
+}
+
+// The pixels of the rectangle (corners inclusive) on the frame.
+std::vector<unsigned> pixels_of(const CapturedFrame& shot, const zul::Rect& r) {
+    std::vector<unsigned> out;
+    for (int y = r.y1; y <= r.y2; ++y)
+        for (int x = r.x1; x <= r.x2; ++x)
+            out.push_back(shot.pixels[static_cast<std::size_t>(y) * shot.width + x]);
+    return out;
+}
+
+// The pixels of the two pictures that differ by more than the tolerance.
+int differing(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
+    if (a.size() != b.size())
+        return static_cast<int>(std::max(a.size(), b.size()));
+    int n = 0;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        n += channel_distance(a[i], static_cast<int>(b[i])) > 6;
+    return n;
+}
+
+class DropDownOverItsBoard : public qvtest::PlayScreenLayout {
+protected:
+    // The letter board's widgets and where they lie.
+    struct LetterBoard {
+        alw::ComboBox* send = nullptr;
+        alw::ComboBox* to = nullptr;
+        alw::ComboBox* gift = nullptr;
+        alw::TextInputProc* message = nullptr;
+        zul::Rect messageBox;
+        zul::Rect sendList;
+        zul::Rect toField;
+        zul::Rect toList;
+        // The Message box's pixels before any list opened.
+        std::vector<unsigned> messageBefore;
+    };
+    static zul::Rect drawnBox(const alw::DialogComponent& widget) {
+        return zul::make_rect(widget.x, widget.y, widget.w, widget.h);
+    }
+    // Read in a frame; the Message box on a frame with the pointer away.
+    LetterBoard letterBoard(const alw::AllegroDialogBase* board) {
+        LetterBoard widgets;
+        read([&] {
+            std::vector<alw::ComboBox*> combos;
+            for (alw::DialogComponent* component : board->getComponents())
+                if (auto* combo = dynamic_cast<alw::ComboBox*>(component))
+                    combos.push_back(combo);
+            widgets.message = dynamic_cast<alw::TextInputProc*>(board->findComponent("Message"));
+            if (combos.size() != 3 || !widgets.message)
+                return;
+            widgets.send = combos[0];
+            widgets.to = combos[1];
+            widgets.gift = combos[2];
+            widgets.messageBox = drawnBox(*widgets.message);
+            widgets.sendList = drawnBox(*widgets.send->getList());
+            widgets.toField = drawnBox(*widgets.to->getField());
+            widgets.toList = drawnBox(*widgets.to->getList());
+        });
+        pointAway();
+        widgets.messageBefore = pixels_of(capture_.capture(), widgets.messageBox);
+        return widgets;
+    }
+    void messageWhole(const CapturedFrame& shot, const LetterBoard& widgets) {
+        EXPECT_EQ(0, differing(widgets.messageBefore, pixels_of(shot, widgets.messageBox)))
+            << "the Message box differs from how it showed before the list opened";
+    }
+
+    // Each of the rows in turn: the list opened and read, the row chosen by a click at its
+    // middle, then `after` with a frame drawn since.
+    void chooseEach(alw::ComboBox* combo, const std::string& name, const std::vector<int>& rows,
+                    const std::function<void(const CapturedFrame&, int)>& after) {
+        for (const int row : rows) {
+            const std::string step = name + ", row " + std::to_string(row);
+            SCOPED_TRACE(step);
+            ASSERT_NO_FATAL_FAILURE(openAndRead(combo, step));
+            ASSERT_NO_FATAL_FAILURE(chooseRow(combo, row, step));
+            const CapturedFrame shot = capture_.capture();
+            keep(step + " chosen", shot);
+            fieldWhole(shot, combo, "\"" + name + "\"");
+            after(shot, row);
+        }
+    }
+
+    // Reads in a frame (on the frames' thread, where the widgets live).
+    template <class Work>
+    void read(Work work) {
+        const std::function<void()> run = work;
+        ASSERT_TRUE(capture_.inFrame(run));
+    }
+    // Frames until the condition, read in each, holds; false after two hundred.
+    bool waitFor(const std::function<bool()>& condition) {
+        for (int frame = 0; frame < 200; ++frame) {
+            bool holds = false;
+            if (capture_.inFrame([&] { holds = condition(); }) && holds)
+                return true;
+        }
+        return false;
+    }
+    void frames(int count) {
+        for (int i = 0; i < count; ++i)
+            capture_.capture();
+    }
+
+    // The pointer brought to the point, seen there, then the left button pressed and released,
+    // each seen by frames.
+    void pointTo(const zul::Point& at) {
+        ASSERT_TRUE(qvtest::xdo("mousemove --window " + window_ + " " + std::to_string(at.x) + " " + std::to_string(at.y)));
+        ASSERT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
+            << "the pointer at " << at.x << "," << at.y;
+        frames(2);
+    }
+    void clickAt(const zul::Point& at) {
+        ASSERT_NO_FATAL_FAILURE(pointTo(at));
+        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }, 5000));
+        frames(3);
+        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }, 5000));
+        frames(3);
+    }
+    // Off the board, on nothing that answers the pointer.
+    void pointAway() { pointTo(zul::Point(SCREEN_W - 2, SCREEN_H - 2)); }
+
+    // The combo box's list opened by a click on its field, then read whole on a frame with the
+    // pointer away from it.
+    void openAndRead(alw::ComboBox* combo, const std::string& name) {
+        zul::Point field;
+        read([&] {
+            const zul::Rect r = combo->getField()->getRect();
+            field = zul::Point((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2);
+        });
+        ASSERT_NO_FATAL_FAILURE(clickAt(field));
+        ASSERT_TRUE(waitFor([&] { return combo->isOpen(); })) << name << ": the list did not open";
+        ASSERT_NO_FATAL_FAILURE(pointAway());
+        frames(2);
+        const CapturedFrame shot = capture_.capture();
+        ASSERT_GT(shot.width, 0);
+        ListState list;
+        read([&] { list = state_of(*combo->getList()); });
+        keep(name + " open", shot);
+        const std::vector<std::string> faults = list_faults(shot, list);
+        EXPECT_TRUE(faults.empty()) << name << ": the open list is not drawn whole" << joined(faults);
+    }
+
+    // The row clicked at its middle: the list closes with that row chosen and shown in the
+    // field.
+    void chooseRow(alw::ComboBox* combo, int index, const std::string& name) {
+        zul::Point middle;
+        std::string item;
+        read([&] {
+            const ListState list = state_of(*combo->getList());
+            const zul::Rect row = row_rect(list, index);
+            middle = zul::Point((row.x1 + row.x2) / 2, (row.y1 + row.y2) / 2);
+            item = combo->getItems()[static_cast<std::size_t>(index)];
+        });
+        ASSERT_NO_FATAL_FAILURE(clickAt(middle));
+        EXPECT_TRUE(waitFor([&] { return !combo->isOpen(); })) << name << ": the list stays open";
+        int chosen = -1;
+        std::string shown;
+        read([&] {
+            chosen = combo->getSelectedIndex();
+            const std::string* text = combo->getSelectedItem();
+            shown = text ? *text : "";
+        });
+        EXPECT_EQ(index, chosen) << name << ": a click at the middle of \"" << item << "\"";
+        EXPECT_EQ(item, shown) << name;
+        ASSERT_NO_FATAL_FAILURE(pointAway());
+        frames(2);
+    }
+
+    // The field of the combo box drawn whole on the frame.
+    void fieldWhole(const CapturedFrame& shot, alw::ComboBox* combo, const std::string& name) {
+        ListState field;
+        bool shown = false;
+        read([&] {
+            shown = !combo->getField()->isHidden();
+            field = state_of(*combo->getField());
+        });
+        ASSERT_TRUE(shown) << name;
+        const std::vector<std::string> faults = list_faults(shot, field);
+        EXPECT_TRUE(faults.empty()) << name << " not drawn whole" << joined(faults);
+    }
+
+    // The letter board opened as "Message" opens it; the body runs with it on the player's
+    // thread, and the board is closed afterwards whatever the body found.
+    void onLetterBoard(const std::function<void(const alw::AllegroDialogBase*)>& body) {
+        play([] { launch_dialog(new SendDiplomaticMessageDialog()); }, [&] {
+            const CapturedFrame first = boardAfter(nullptr);
+            if (first.topIs<SendDiplomaticMessageDialog>())
+                body(first.top);
+            else
+                ADD_FAILURE() << "no letter board came";
+            if (first.top) {
+                pointAway();
+                closeTop(first.top);
+            }
+        });
+    }
+
+    void SetUp() override {
+        qvtest::PlayScreenLayout::SetUp();
+        if (HasFatalFailure())
+            return;
+        window_ = qvtest::program_window();
+        ASSERT_FALSE(window_.empty());
+    }
+
+    std::string window_;
+};
+
+// Four human players: "To" lists the other three.
+class DropDownOverItsBoardFourHumans : public DropDownOverItsBoard {
+protected:
+    std::string map() const override { return "maps/four_realms.map"; }
+    std::string slots() const override { return "hhhh"; }
+};
+
+// "Send" drops open over "To": each of its rows whole and chosen by a click at its middle
+// ("Estate Transfer" first, which changes nothing, then "Letter", then "Gift"); after each
+// choice "To" and the box under the list (the Message box, or the amounts after "Gift") show
+// whole again.
+TEST_P(DropDownOverItsBoard, TheSendListOverTo) {
+    onLetterBoard([&](const alw::AllegroDialogBase* board) {
+        const LetterBoard widgets = letterBoard(board);
+        ASSERT_TRUE(widgets.send) << "the kind, the receiver, the amount and the Message box";
+        ASSERT_EQ(widgets.send->getItems(), DiplomaticDraft::typeNames());
+        ASSERT_EQ(3u, widgets.send->getItems().size());
+        EXPECT_TRUE(qvtest::intersects(widgets.sendList, widgets.toField)) << "the open list lies over \"To\"";
+        chooseEach(widgets.send, "Send", {2, 0, 1}, [&](const CapturedFrame& shot, int row) {
+            fieldWhole(shot, widgets.to, "\"To\"");
+            if (row == 1)
+                fieldWhole(shot, widgets.gift, "the amount");
+            else
+                messageWhole(shot, widgets);
+        });
+    });
+}
+
+// "To" lists three names and drops open over the Message box: each of its rows whole and
+// chosen by a click at its middle; afterwards "To" and the Message box show whole again.
+TEST_P(DropDownOverItsBoardFourHumans, TheToListOverTheMessageBox) {
+    onLetterBoard([&](const alw::AllegroDialogBase* board) {
+        const LetterBoard widgets = letterBoard(board);
+        ASSERT_TRUE(widgets.to) << "the kind, the receiver, the amount and the Message box";
+        ASSERT_EQ(3u, widgets.to->getItems().size()) << "the three other humans";
+        EXPECT_TRUE(qvtest::intersects(widgets.toList, widgets.messageBox))
+            << "the open list lies over the Message box";
+        chooseEach(widgets.to, "To", {2, 1, 0}, [&](const CapturedFrame& shot, int) { messageWhole(shot, widgets); });
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DropDownOverItsBoard, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
+                         qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, DropDownOverItsBoardFourHumans,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}), qvtest::size_name);
+
+}  // namespace
