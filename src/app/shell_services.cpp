@@ -87,20 +87,37 @@ zul::Rect pop_up_area() {
     return view.getWidth() > 0 ? view : zul::Rect(0, 0, screen.x, screen.y);
 }
 
-// The lines joined again, each cut with "..." when wider than the width.
-std::string cut_lines(const alw::Font& font, const std::vector<std::string>& lines, int width) {
+// The text laid out in lines within the width: a line that fits stays as it is, a longer one is
+// broken at its spaces, and a single word wider than the whole width is cut in its middle, so
+// that both its start and its end show (a file's name and its ".sav").
+std::string lines_within(const alw::Font& font, const std::string& text, int width) {
+    std::vector<std::string> paragraphs;
+    zul::split(text, '\n', paragraphs);
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : paragraphs) {
+        if (font.getTextWidth(paragraph) <= width) {
+            lines.push_back(paragraph);
+            continue;
+        }
+        alw::TextLines wrapped;
+        font.wrapText(paragraph, width, wrapped, false);
+        for (const alw::TextLine& line : wrapped)
+            if (!line.text.empty())
+                lines.push_back(font.getTextWidth(line.text) > width ? alw::cut_text_middle(font, line.text, width)
+                                                                     : line.text);
+    }
     std::string joined;
-    for (const std::string& line : lines)
-        joined += (joined.empty() ? "" : "\n") + alw::cut_text(font, line, width);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        joined += (i > 0 ? "\n" : "") + lines[i];
     return joined;
 }
 
 // A pop-up text under the screen's top, centred, kept inside its area (pop_up_area): a line too
-// long for it (a long file's name) is cut with "...". Centred it would hide the menus' build
-// text: where that shows it stands right of it instead, its lines wrapped to the room left
-// there. The build text may come while the pop-up shows (a network game's save, told on the
-// play screen, is read over the main menu that follows it), so the place is looked at on every
-// frame.
+// long for it is broken at its spaces, every word kept (a word wider than the whole area, a long
+// file's name, is cut in its middle). Centred it would hide the menus' build text: where that
+// shows it stands right of it instead, its lines broken to the room left there. The build text
+// may come while the pop-up shows (a network game's save, told on the play screen, is read over
+// the main menu that follows it), so the place is looked at on every frame.
 class PopUpText : public alw::TextEvent {
 public:
     PopUpText(const std::string& text, alw::Font* font)
@@ -127,26 +144,18 @@ private:
         area_ = area;
         // The box and its frame keep the gap from the area's sides.
         const int edge = kPopUpGap + kPopUpFrame;
-        const auto fitted = [this](const std::vector<std::string>& lines, int room) {
-            return font_ ? cut_lines(*font_, lines, room - 2 * kPopUpMargin) : whole_;
+        const auto fitted = [this](int room) {
+            return font_ ? lines_within(*font_, whole_, room - 2 * kPopUpMargin) : whole_;
         };
-        std::vector<std::string> lines;
-        zul::split(whole_, '\n', lines);
-        setText(fitted(lines, area.getWidth() - 2 * edge), -1);
+        setText(fitted(area.getWidth() - 2 * edge), -1);
         int x = centre_offset(screen_size().x, getSize().x);
         x = std::max(area.x1 + edge, std::min(x, area.x2 - edge - getSize().x));
         if (build.getWidth() > 0 && x - kPopUpFrame < build.x2 + kPopUpGap &&
             kPopUpY - kPopUpFrame < build.y2 + kPopUpGap) {
             x = build.x2 + kPopUpGap + kPopUpFrame;
             const int room = area.x2 - edge - x;
-            if (font_ && getSize().x > room) {
-                alw::TextLines wrapped;
-                font_->wrapText(whole_, room - 2 * kPopUpMargin, wrapped, false);
-                lines.clear();
-                for (const auto& line : wrapped)
-                    lines.push_back(line.text);
-                setText(fitted(lines, room), -1);
-            }
+            if (getSize().x > room)
+                setText(fitted(room), -1);
         }
         setPosition(static_cast<float>(x), kPopUpY);
     }

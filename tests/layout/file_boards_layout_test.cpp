@@ -8,6 +8,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,11 +17,13 @@
 #include <string>
 #include <vector>
 
+#include "alw/button.h"
 #include "alw/dialog.h"
 #include "alw/dialog_component.h"
 #include "alw/list_box.h"
 #include "alw/text_input.h"
 #include "app/application.h"
+#include "app/game_saves.h"
 #include "app/scene.h"
 #include "app_states/play_world.h"
 #include "play/file_dialogs.h"
@@ -27,6 +31,7 @@
 #include "play/map_view.h"
 #include "play_layout_fixture.h"
 #include "world/saved_game.h"
+#include "zul/split.h"
 
 namespace {
 
@@ -43,6 +48,9 @@ std::string long_name() {
         name += "Stonegate";
     return name;
 }
+
+// Forty letters, no space to break at.
+std::string forty_letters() { return long_name().substr(0, 40); }
 
 bool ends_with_dots(const std::string& text) { return text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0; }
 
@@ -74,6 +82,15 @@ std::vector<FileBoard> file_boards() {
         {"save replay", [] { launch_save_replay_dialog(); }, ".rep", true},
         {"load replay", [] { launch_load_replay_dialog(); }, ".rep", false},
     };
+}
+
+std::vector<std::string> words_of(const std::string& text) {
+    std::vector<std::string> pieces, words;
+    zul::split(text, ' ', pieces);
+    for (const std::string& piece : pieces)
+        if (!piece.empty())
+            words.push_back(piece);
+    return words;
 }
 
 class FileBoardsLayout : public qvtest::PlayScreenLayout {
@@ -135,14 +152,88 @@ protected:
             shot = capture_.capture();
         return shot;
     }
+
+    // The lines of the pop-up whose first line begins with `first`, top to bottom, joined with
+    // spaces: the texts drawn outside every widget over the box it drew (kept in `box`), after it;
+    // empty when the frame shows no such pop-up.
+    static std::string popUpText(const CapturedFrame& shot, const std::string& first, zul::Rect& box,
+                                 std::vector<zul::Rect>& inks) {
+        int drawn = -1;
+        for (const CapturedText& text : shot.texts)
+            if (text.widget < 0 && text.text.compare(0, first.size(), first) == 0)
+                for (const auto& cover : shot.covers)
+                    if (cover.first < text.order && qvtest::contains(cover.second, text.box)) {
+                        box = cover.second;
+                        drawn = cover.first;
+                    }
+        if (drawn < 0)
+            return std::string();
+        std::vector<const CapturedText*> lines;
+        for (const CapturedText& text : shot.texts)
+            if (text.widget < 0 && text.order > drawn && qvtest::contains(box, text.box))
+                lines.push_back(&text);
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const CapturedText* a, const CapturedText* b) { return a->box.y1 < b->box.y1; });
+        std::string read;
+        for (const CapturedText* line : lines) {
+            read += (read.empty() ? "" : " ") + line->text;
+            inks.push_back(line->ink);
+        }
+        return read;
+    }
+
+    // The frame's pop-up tells `told` with every word (a word wider than the whole map view
+    // shows its start and its end around "..."), its box and its lines inside the map view and
+    // its box 10 px off the view's sides.
+    static void expectToldWhole(const CapturedFrame& shot, const std::string& told, const zul::Rect& view) {
+        const std::vector<std::string> words = words_of(told);
+        ASSERT_GE(words.size(), 3u);
+        zul::Rect box;
+        std::vector<zul::Rect> inks;
+        const std::string read = popUpText(shot, words[0] + " " + words[1] + " " + words[2], box, inks);
+        ASSERT_FALSE(read.empty()) << "\"" << told << "\" is not told";
+        const std::vector<std::string> shown = words_of(read);
+        EXPECT_EQ(words.size(), shown.size()) << "told \"" << read << "\" for \"" << told << "\"";
+        for (std::size_t i = 0; i < words.size() && i < shown.size(); ++i) {
+            if (shown[i] == words[i])
+                continue;
+            const std::size_t dots = shown[i].find("...");
+            const std::string head = dots == std::string::npos ? std::string() : shown[i].substr(0, dots);
+            const std::string tail = dots == std::string::npos ? std::string() : shown[i].substr(dots + 3);
+            EXPECT_TRUE(head.size() >= 8 && tail.size() >= 8 && words[i].compare(0, head.size(), head) == 0 &&
+                        ends_with(words[i], tail))
+                << "\"" << shown[i] << "\" is neither \"" << words[i] << "\" nor its start and end around \"...\"";
+        }
+        EXPECT_TRUE(qvtest::contains(qvtest::grown(view, -10), box))
+            << "the pop-up " << qvtest::describe(box) << " is not 10 px inside the map view " << qvtest::describe(view);
+        for (const zul::Rect& ink : inks)
+            EXPECT_TRUE(qvtest::contains(view, ink))
+                << "a line at " << qvtest::describe(ink) << " leaves the map view " << qvtest::describe(view);
+    }
+
+    // A click at the middle of the box in the program's window: the pointer brought there and
+    // two frames run (a button lights under it, and only a lit button takes a press), then
+    // pressed and released, waited for until Allegro has seen the button go up there.
+    void clickMiddle(const std::string& window, const zul::Rect& box) {
+        const int x = (box.x1 + box.x2) / 2;
+        const int y = (box.y1 + box.y2) / 2;
+        const std::string move = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                                 std::to_string(y) + " > /dev/null 2>&1";
+        EXPECT_EQ(0, std::system(move.c_str()));
+        EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == x && mouse_y == y; }, 5000));
+        capture_.capture();
+        capture_.capture();
+        qvtest::program_click(window, x, y);
+        EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == x && mouse_y == y && !(mouse_b & 1); }, 5000));
+    }
 };
 
 // The save of a game under a long name is told in a line that keeps inside the map view, off the
-// side panel and the minimap, cut with "..." where it is too long for it.
+// side panel and the minimap: the name, wider than the view at 800 x 600, shows its start and
+// its ".sav".
 TEST_P(FileBoardsLayout, ALongFileNamesSaveIsToldInsideTheMapView) {
     fs::create_directories("saves");
     const std::string path = "saves/" + long_name() + ".sav";
-    const std::string told = "Game saved as < " + path + " >";
     zul::Rect view;
     {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
@@ -155,21 +246,97 @@ TEST_P(FileBoardsLayout, ALongFileNamesSaveIsToldInsideTheMapView) {
         frameShowing([](const CapturedFrame& s) { return shownText(s, "Game saved as") != nullptr; });
     ASSERT_GT(shot.width, 0) << "the save was not told";
     check("a long file's save told", shot);
-    const CapturedText* line = shownText(shot, "Game saved as");
-    ASSERT_TRUE(line);
-    EXPECT_TRUE(line->text == told ||
-                (ends_with_dots(line->text) && told.compare(0, line->text.size() - 3, line->text, 0,
-                                                            line->text.size() - 3) == 0))
-        << "\"" << line->text << "\" is neither the message nor its start";
-    EXPECT_TRUE(qvtest::contains(view, line->ink))
-        << "\"" << line->text << "\" at " << qvtest::describe(line->ink) << " leaves the map view "
-        << qvtest::describe(view);
-    for (const auto& cover : shot.covers) {
-        if (qvtest::contains(cover.second, line->box)) {
-            EXPECT_TRUE(qvtest::contains(view, cover.second))
-                << "its box " << qvtest::describe(cover.second) << " leaves the map view " << qvtest::describe(view);
+    expectToldWhole(shot, "Game saved as < " + path + " >", view);
+}
+
+// A player's pop-ups keep their words: a load through the Load board (Ctrl+L) of a file of a
+// 40-letter name that holds the first half of a save (its version reads right, so Load is lit)
+// tells "Failed to load archive [...]: " and its cause whole, and a save through Save As under a
+// 90-letter name tells the name's start and its ".sav"; each inside the map view.
+TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
+    const std::string cut = "saves/" + forty_letters() + ".sav";
+    zul::Rect view;
+    std::string failure;
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        view = get_map_view_rect();
+        save_game("saves/Short.sav");
+        const std::string archive = write_game_archive();
+        write_game_file(cut, archive.substr(0, archive.size() / 2));
+        try {
+            load_game(cut);
+        } catch (const std::exception& error) {
+            failure = error.what();
         }
     }
+    ASSERT_EQ(0u, failure.rfind("Failed to load archive [" + cut + "]: ", 0)) << "the load said \"" << failure << "\"";
+    const std::string window = qvtest::program_window();
+    ASSERT_FALSE(window.empty());
+    // The board's file picked by a click on its row, then Load clicked: the pop-up that follows.
+    CapturedFrame told;
+    board("Load", [] { load_game_from_menu(); }, [&](const alw::AllegroDialogBase* shown) {
+        zul::Rect row, load;
+        ASSERT_TRUE(capture_.inFrame([&] {
+            if (auto* list = dynamic_cast<alw::ListProc*>(shown->findComponent("Saves"))) {
+                const std::vector<std::string>& items = list->items();
+                const auto at = std::find(items.begin(), items.end(), forty_letters() + ".sav");
+                const int h = list->getFont()->getHeight();
+                const zul::Rect box = list->getRect();
+                const int top = box.y1 + 1 + (static_cast<int>(at - items.begin()) - list->getScroll()) * h;
+                if (at != items.end())
+                    row = zul::Rect(box.x1 + 10, top, box.x1 + 50, top + h);
+            }
+            if (alw::DialogComponent* button = shown->findComponent("Load"))
+                load = button->getRect();
+        }));
+        ASSERT_GT(row.getWidth(), 0) << "the file is not listed";
+        ASSERT_GT(load.getWidth(), 0) << "no Load button";
+        bool lit = false;
+        for (int click = 0; click < 3 && !lit; ++click) {
+            clickMiddle(window, row);
+            for (int i = 0; i < 50 && !lit; ++i)
+                capture_.inFrame([&] {
+                    auto* list = dynamic_cast<alw::ListProc*>(shown->findComponent("Saves"));
+                    lit = list && list->getSelectedText() == forty_letters() + ".sav" &&
+                          shown->findComponent("Load")->isEnabled();
+                });
+        }
+        ASSERT_TRUE(lit) << "Load is not lit with the file picked";
+        clickMiddle(window, load);
+        for (int i = 0; i < 200 && !shownText(told, "Failed to load"); ++i)
+            told = capture_.capture();
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    });
+    ASSERT_TRUE(shownText(told, "Failed to load")) << "the failed load was not told";
+    check("a failed load told", told);
+    expectToldWhole(told, failure, view);
+
+    // Save As with the long name put in the board's name box, and Save clicked.
+    const std::string saved = "saves/" + long_name() + ".sav";
+    told = CapturedFrame();
+    board("Save As", [] { menu_save_as(); }, [&](const alw::AllegroDialogBase* shown) {
+        zul::Rect save;
+        ASSERT_TRUE(capture_.inFrame([&] {
+            if (auto* field = dynamic_cast<alw::TextInputProc*>(shown->findComponent("SaveName")))
+                field->setText(long_name());
+            if (alw::DialogComponent* button = shown->findComponent("Save"))
+                save = button->getRect();
+        }));
+        ASSERT_GT(save.getWidth(), 0) << "no Save button";
+        clickMiddle(window, save);
+        for (int i = 0; i < 200 && !shownText(told, "Game saved as"); ++i)
+            told = capture_.capture();
+        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    });
+    ASSERT_TRUE(fs::is_regular_file(saved));
+    ASSERT_TRUE(shownText(told, "Game saved as")) << "the save was not told";
+    check("a long save told", told);
+    expectToldWhole(told, "Game saved as < " + saved + " >", view);
+    zul::Rect box;
+    std::vector<zul::Rect> inks;
+    const std::string read = popUpText(told, "Game saved as", box, inks);
+    EXPECT_NE(std::string::npos, read.find("saves/Stonegate")) << "\"" << read << "\" lacks the name's start";
+    EXPECT_NE(std::string::npos, read.find("Stonegate.sav >")) << "\"" << read << "\" lacks the name's end";
 }
 
 // Each board that lists files, with a short name and the long one listed, as it opens and with
