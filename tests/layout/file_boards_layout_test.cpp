@@ -52,8 +52,6 @@ std::string long_name() {
 // Forty letters, no space to break at.
 std::string forty_letters() { return long_name().substr(0, 40); }
 
-bool ends_with_dots(const std::string& text) { return text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0; }
-
 bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
