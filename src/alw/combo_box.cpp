@@ -116,8 +116,10 @@ ComboBox::ComboBox(Font* font, AllegroDialogBase* owner, const std::vector<std::
     if (dialog_) {
         dialog_->addComponent(field_);
         dialog_->addComponent(list_);
-        // Open, the list lies over the widgets below the field, whenever they were added.
+        // Open, the list lies over the widgets below the field, whenever they were added, and
+        // hides them: a translucent board shows nothing of them through its rows.
         dialog_->keepOnTop(list_);
+        list_->setOpacity(255);
     }
 }
 

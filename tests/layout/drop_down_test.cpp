@@ -31,11 +31,12 @@ namespace {
 using qvtest::CapturedFrame;
 using qvtest::ScreenSize;
 
-// How far a pixel may stand from the colour its widget paints: the widgets of an in-game board
-// are drawn a little translucent, so the board under them shows through faintly. A glyph's
+// How far a pixel of an open list may stand from the colour the list paints: none of the board
+// under it shows through (the widgets of an in-game board are drawn a little translucent, the
+// open list is not). A glyph's
 // whole pixels are read as ink when no channel is lighter than the text's colour by more than
 // the margin (the font may lay them darker, never as light as a ground or a frame).
-constexpr int kGroundTolerance = 32;
+constexpr int kGroundTolerance = 2;
 constexpr int kInkMargin = 40;
 
 int channel_distance(unsigned rgb, int colour) {
