@@ -91,15 +91,15 @@ inline void sleep_ms(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-// Allegro's position_mouse at (x, y) of the window, waited for until the X server has the
-// pointer there too: Allegro moves the X pointer a little later, on its own thread, and until
-// then a real move is taken as a step from where the X pointer still stands, which puts
-// Allegro's pointer elsewhere (at a screen edge, where the map view scrolls).
-inline bool place_pointer(int x, int y) {
+// Allegro's position_mouse at (x, y) of the window (by default the test's own), waited for
+// until the X server has the pointer there too: Allegro moves the X pointer a little later, on
+// its own thread, and until then a real move is taken as a step from where the X pointer still
+// stands, which puts Allegro's pointer elsewhere (at a screen edge, where the map view scrolls).
+inline bool place_pointer(int x, int y, const std::string& window = window_id()) {
     position_mouse(x, y);
     // xdotool's window-relative reading: "X=..." and "Y=..." lines, the window's own.
     const std::string where = "xdotool getmouselocation --shell 2>/dev/null | tr '\\n' ' '";
-    const std::string origin = "xdotool getwindowgeometry --shell " + window_id() + " 2>/dev/null | tr '\\n' ' '";
+    const std::string origin = "xdotool getwindowgeometry --shell " + window + " 2>/dev/null | tr '\\n' ' '";
     int left = 0;
     int top = 0;
     if (std::sscanf(first_line_of(origin).c_str(), "WINDOW=%*d X=%d Y=%d", &left, &top) != 2)

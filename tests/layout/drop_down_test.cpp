@@ -90,7 +90,7 @@ zul::Rect row_rect(const ListState& s, int index) {
 // Where the list's pixels on the frame are not what the list paints: its frame line, its
 // ground below the rows, and in each row its ground and, where the font puts whole glyphs of
 // the row's text, the text's colour. Edges of glyphs and the rows' outlines are not read.
-// Empty when the whole list shows.
+// Empty when the whole list shows. Run it on the frames' thread: it draws with the list's font.
 std::vector<std::string> list_faults(const CapturedFrame& shot, const ListState& s) {
     std::vector<std::string> faults;
     const auto pixel = [&](int x, int y) { return shot.pixels[static_cast<std::size_t>(y) * shot.width + x]; };
@@ -183,50 +183,38 @@ int differing(const std::vector<unsigned>& a, const std::vector<unsigned>& b) {
     return n;
 }
 
-class DropDownOverItsBoard : public qvtest::PlayScreenLayout {
+// The drop-down lists of a board driven by real clicks and read on the frames, on any screen
+// of the layout fixture (Layout): the frames run on the test's thread (a board's own run, or
+// `play`), the helpers on the player's thread.
+template <class Layout>
+class DropDownChecks : public Layout {
 protected:
-    // The letter board's widgets and where they lie.
-    struct LetterBoard {
-        alw::ComboBox* send = nullptr;
-        alw::ComboBox* to = nullptr;
-        alw::ComboBox* gift = nullptr;
-        alw::TextInputProc* message = nullptr;
-        zul::Rect messageBox;
-        zul::Rect sendList;
-        zul::Rect toField;
-        zul::Rect toList;
-        // The Message box's pixels before any list opened.
-        std::vector<unsigned> messageBefore;
-    };
+    using Layout::capture_;
+    using Layout::keep;
+
     static zul::Rect drawnBox(const alw::DialogComponent& widget) {
         return zul::make_rect(widget.x, widget.y, widget.w, widget.h);
     }
-    // Read in a frame; the Message box on a frame with the pointer away.
-    LetterBoard letterBoard(const alw::AllegroDialogBase* board) {
-        LetterBoard widgets;
+    // What the open list lies over: its box below its field (the field shows the choice, which
+    // changes).
+    zul::Rect underList(alw::ComboBox* combo) {
+        zul::Rect under;
         read([&] {
-            std::vector<alw::ComboBox*> combos;
-            for (alw::DialogComponent* component : board->getComponents())
-                if (auto* combo = dynamic_cast<alw::ComboBox*>(component))
-                    combos.push_back(combo);
-            widgets.message = dynamic_cast<alw::TextInputProc*>(board->findComponent("Message"));
-            if (combos.size() != 3 || !widgets.message)
-                return;
-            widgets.send = combos[0];
-            widgets.to = combos[1];
-            widgets.gift = combos[2];
-            widgets.messageBox = drawnBox(*widgets.message);
-            widgets.sendList = drawnBox(*widgets.send->getList());
-            widgets.toField = drawnBox(*widgets.to->getField());
-            widgets.toList = drawnBox(*widgets.to->getList());
+            const zul::Rect list = drawnBox(*combo->getList());
+            const zul::Rect field = drawnBox(*combo->getField());
+            under = zul::Rect(list.x1, field.y2 + 1, list.x2, list.y2);
         });
-        pointAway();
-        widgets.messageBefore = pixels_of(capture_.capture(), widgets.messageBox);
-        return widgets;
+        return under;
     }
-    void messageWhole(const CapturedFrame& shot, const LetterBoard& widgets) {
-        EXPECT_EQ(0, differing(widgets.messageBefore, pixels_of(shot, widgets.messageBox)))
-            << "the Message box differs from how it showed before the list opened";
+    // The pixels of the rectangle on a frame with the pointer away.
+    std::vector<unsigned> pixelsAway(const zul::Rect& r) {
+        pointAway();
+        return pixels_of(capture_.capture(), r);
+    }
+    void sameAsBefore(const CapturedFrame& shot, const zul::Rect& r, const std::vector<unsigned>& before,
+                      const std::string& name) {
+        EXPECT_EQ(0, differing(before, pixels_of(shot, r)))
+            << name << " differs from how it showed before the list opened";
     }
 
     // Each of the rows in turn: the list opened and read, the row chosen by a click at its
@@ -284,6 +272,15 @@ protected:
     }
     // Off the board, on nothing that answers the pointer.
     void pointAway() { pointTo(zul::Point(SCREEN_W - 2, SCREEN_H - 2)); }
+    // A click at the middle of the list's row.
+    void clickRow(const alw::ListProc* list, int index) {
+        zul::Point middle;
+        read([&] {
+            const zul::Rect row = row_rect(state_of(*list), index);
+            middle = zul::Point((row.x1 + row.x2) / 2, (row.y1 + row.y2) / 2);
+        });
+        ASSERT_NO_FATAL_FAILURE(clickAt(middle));
+    }
 
     // The combo box's list opened by a click on its field, then read whole on a frame with the
     // pointer away from it.
@@ -299,25 +296,19 @@ protected:
         frames(2);
         const CapturedFrame shot = capture_.capture();
         ASSERT_GT(shot.width, 0);
-        ListState list;
-        read([&] { list = state_of(*combo->getList()); });
         keep(name + " open", shot);
-        const std::vector<std::string> faults = list_faults(shot, list);
+        // The glyphs drawn again on the frames' thread, where the fonts are used.
+        std::vector<std::string> faults;
+        read([&] { faults = list_faults(shot, state_of(*combo->getList())); });
         EXPECT_TRUE(faults.empty()) << name << ": the open list is not drawn whole" << joined(faults);
     }
 
     // The row clicked at its middle: the list closes with that row chosen and shown in the
     // field.
     void chooseRow(alw::ComboBox* combo, int index, const std::string& name) {
-        zul::Point middle;
         std::string item;
-        read([&] {
-            const ListState list = state_of(*combo->getList());
-            const zul::Rect row = row_rect(list, index);
-            middle = zul::Point((row.x1 + row.x2) / 2, (row.y1 + row.y2) / 2);
-            item = combo->getItems()[static_cast<std::size_t>(index)];
-        });
-        ASSERT_NO_FATAL_FAILURE(clickAt(middle));
+        read([&] { item = combo->getItems()[static_cast<std::size_t>(index)]; });
+        ASSERT_NO_FATAL_FAILURE(clickRow(combo->getList(), index));
         EXPECT_TRUE(waitFor([&] { return !combo->isOpen(); })) << name << ": the list stays open";
         int chosen = -1;
         std::string shown;
@@ -332,17 +323,86 @@ protected:
         frames(2);
     }
 
-    // The field of the combo box drawn whole on the frame.
+    // The field of the combo box drawn whole on the frame. A translucent field (a menu page's)
+    // mixes its colours with the board's picture under it: it shows its choice, a text of its
+    // own that nothing covers.
     void fieldWhole(const CapturedFrame& shot, alw::ComboBox* combo, const std::string& name) {
         ListState field;
         bool shown = false;
+        bool translucent = false;
+        std::vector<std::string> faults;
         read([&] {
             shown = !combo->getField()->isHidden();
             field = state_of(*combo->getField());
+            translucent = combo->getField()->getOpacity() >= 0 && combo->getField()->getOpacity() < 255;
+            if (!translucent)
+                faults = list_faults(shot, field);
         });
         ASSERT_TRUE(shown) << name;
-        const std::vector<std::string> faults = list_faults(shot, field);
+        if (translucent) {
+            const auto own = [&](const qvtest::CapturedText& text) {
+                return !text.covered && text.widget >= 0 && shot.widgets[text.widget].component == combo->getField() &&
+                       !field.rows.empty() && text.text == field.rows.front();
+            };
+            EXPECT_TRUE(std::any_of(shot.texts.begin(), shot.texts.end(), own))
+                << name << " does not show \"" << (field.rows.empty() ? "" : field.rows.front()) << "\"";
+            return;
+        }
         EXPECT_TRUE(faults.empty()) << name << " not drawn whole" << joined(faults);
+    }
+
+    void SetUp() override {
+        Layout::SetUp();
+        if (::testing::Test::HasFatalFailure())
+            return;
+        window_ = qvtest::program_window();
+        ASSERT_FALSE(window_.empty());
+        // Allegro's pointer where the X pointer is, so that the moves land where they are sent.
+        ASSERT_TRUE(qvtest::place_pointer(SCREEN_W - 2, SCREEN_H - 2, window_));
+    }
+
+    std::string window_;
+};
+
+class DropDownOverItsBoard : public DropDownChecks<qvtest::PlayScreenLayout> {
+protected:
+    // The letter board's widgets and where they lie.
+    struct LetterBoard {
+        alw::ComboBox* send = nullptr;
+        alw::ComboBox* to = nullptr;
+        alw::ComboBox* gift = nullptr;
+        alw::TextInputProc* message = nullptr;
+        zul::Rect messageBox;
+        zul::Rect sendList;
+        zul::Rect toField;
+        zul::Rect toList;
+        // The Message box's pixels before any list opened.
+        std::vector<unsigned> messageBefore;
+    };
+    // Read in a frame; the Message box on a frame with the pointer away.
+    LetterBoard letterBoard(const alw::AllegroDialogBase* board) {
+        LetterBoard widgets;
+        read([&] {
+            std::vector<alw::ComboBox*> combos;
+            for (alw::DialogComponent* component : board->getComponents())
+                if (auto* combo = dynamic_cast<alw::ComboBox*>(component))
+                    combos.push_back(combo);
+            widgets.message = dynamic_cast<alw::TextInputProc*>(board->findComponent("Message"));
+            if (combos.size() != 3 || !widgets.message)
+                return;
+            widgets.send = combos[0];
+            widgets.to = combos[1];
+            widgets.gift = combos[2];
+            widgets.messageBox = drawnBox(*widgets.message);
+            widgets.sendList = drawnBox(*widgets.send->getList());
+            widgets.toField = drawnBox(*widgets.to->getField());
+            widgets.toList = drawnBox(*widgets.to->getList());
+        });
+        widgets.messageBefore = pixelsAway(widgets.messageBox);
+        return widgets;
+    }
+    void messageWhole(const CapturedFrame& shot, const LetterBoard& widgets) {
+        sameAsBefore(shot, widgets.messageBox, widgets.messageBefore, "the Message box");
     }
 
     // The letter board opened as "Message" opens it; the body runs with it on the player's
@@ -360,16 +420,6 @@ protected:
             }
         });
     }
-
-    void SetUp() override {
-        qvtest::PlayScreenLayout::SetUp();
-        if (HasFatalFailure())
-            return;
-        window_ = qvtest::program_window();
-        ASSERT_FALSE(window_.empty());
-    }
-
-    std::string window_;
 };
 
 // Four human players: "To" lists the other three.
