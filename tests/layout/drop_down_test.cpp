@@ -1,10 +1,12 @@
-// A drop-down list stands over its board, at both screen sizes, on the letter board (Diplomacy,
-// Message) by real clicks in the program's window: the "Send" list opened over "To" below it,
-// and with four humans the "To" list opened over the Message box. Each open list is read on
-// the frame pixel by pixel (its frame, its ground and every row, the row's text where the
-// font puts its glyphs and the row's ground everywhere else), so that any other widget's ink
-// over it shows; each row is then chosen by a click at its middle, and the widgets that lay
-// under the list are read again once it has closed.
+// A drop-down list stands over its board, at both screen sizes, by real clicks in the
+// program's window: on the letter board (Diplomacy, Message) the "Send" list opened over "To"
+// below it, and with four humans the "To" list opened over the Message box; on the new game's
+// map page an upper slot's list opened over the slot below it; on the main menu the profile
+// chooser opened over the avatar. Each open list is read on the frame pixel by pixel (its
+// frame, its ground and every row, the row's text where the font puts its glyphs and the row's
+// ground everywhere else), so that any other widget's ink over it shows; each row is then
+// chosen by a click at its middle, and the widgets that lay under the list are read again once
+// it has closed.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -21,6 +23,9 @@
 #include "alw/font.h"
 #include "alw/list_box.h"
 #include "alw/text_input.h"
+#include "app/game_menu.h"
+#include "app/new_game_state.h"
+#include "app_shell/online_profile.h"
 #include "play/diplomacy_dialogs.h"
 #include "play/dialog_runner.h"
 #include "play_layout_fixture.h"
@@ -463,9 +468,153 @@ TEST_P(DropDownOverItsBoardFourHumans, TheToListOverTheMessageBox) {
     });
 }
 
+// The new game's map page on four_realms: an upper slot's list drops open over the slot below
+// it. Each of its rows is drawn whole and chosen by a click at its middle, which the page and
+// the new game's record keep as the slot's choice; afterwards the lower slot's field and all
+// that lay under the list show as before.
+class DropDownOverItsBoardNewGame : public DropDownChecks<qvtest::LayoutFixture> {
+protected:
+    // The map of the page's list chosen by a click at its row's middle, once the page shows it.
+    void chooseMap(game::NewGameDialog* page, const std::string& file) {
+        const alw::ListProc* maps = nullptr;
+        int index = -1;
+        read([&] {
+            maps = dynamic_cast<const alw::ListProc*>(page->findComponent("MapList"));
+            if (!maps)
+                return;
+            const auto& items = maps->items();
+            const auto found = std::find(items.begin(), items.end(), file);
+            if (found != items.end())
+                index = static_cast<int>(found - items.begin());
+        });
+        ASSERT_GE(index, 0) << file << " in the maps' list";
+        ASSERT_NO_FATAL_FAILURE(clickRow(maps, index));
+        ASSERT_TRUE(waitFor([&] { return page->getSelectedMapPath() == "maps/" + file; })) << file;
+    }
+    // The slot's choice as the page and the new game's record keep it.
+    std::pair<int, int> slotChoice(game::NewGameDialog* page, int slot) {
+        std::pair<int, int> choice(-1, -1);
+        read([&] {
+            choice.first = page->getPageHeader().selections[slot];
+            if (auto* state = dynamic_cast<game::StateNewGame*>(app_->getCurrentState().get()))
+                choice.second = state->getRecord().mapHeader.selections[slot];
+        });
+        return choice;
+    }
+};
+
+TEST_P(DropDownOverItsBoardNewGame, AnUpperSlotsListOverTheSlotBelow) {
+    enter(app_->createNewGameState());
+    play([] {}, [&] {
+        game::NewGameDialog* page = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (page = ui_->last<game::NewGameDialog>()) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(chooseMap(page, "four_realms.map"));
+        struct Case {
+            int slot;   // 0: "Player 1"
+            int below;  // the slot whose field lies under its open list
+        };
+        for (const Case c : {Case{0, 2}, Case{1, 3}}) {
+            const std::string name = "Player " + std::to_string(c.slot + 1);
+            const std::string belowName = "Player " + std::to_string(c.below + 1);
+            SCOPED_TRACE(name);
+            alw::ComboBox* combo = nullptr;
+            alw::ComboBox* below = nullptr;
+            int count = 0;
+            zul::Rect belowField;
+            read([&] {
+                combo = dynamic_cast<alw::ComboBox*>(page->findComponent(name));
+                below = dynamic_cast<alw::ComboBox*>(page->findComponent(belowName));
+                if (combo && below) {
+                    count = static_cast<int>(combo->getItems().size());
+                    belowField = drawnBox(*below->getField());
+                }
+            });
+            ASSERT_TRUE(combo && below);
+            ASSERT_GE(count, 3) << "the slot's choices";
+            const zul::Rect under = underList(combo);
+            EXPECT_TRUE(qvtest::intersects(under, belowField)) << "the open list lies over " << belowName;
+            const std::vector<unsigned> before = pixelsAway(under);
+            std::vector<int> rows;
+            for (int row = count - 1; row >= 0; --row)
+                rows.push_back(row);
+            chooseEach(combo, name, rows, [&](const CapturedFrame& shot, int row) {
+                fieldWhole(shot, below, belowName);
+                sameAsBefore(shot, under, before, "what lies under the list");
+                EXPECT_EQ(std::make_pair(row, row), slotChoice(page, c.slot)) << "the page's and the record's choice";
+            });
+        }
+    });
+}
+
+// The main menu with three profiles of one avatar (Ann the current, Bea, Cid): the profile
+// chooser drops open over the avatar below it. Each row is drawn whole; a profile's row chosen
+// by a click at its middle makes it the current profile, greeted; afterwards the avatar and all
+// that lay under the list show as before. "<Create new...>", the last row, leads to the profile
+// screen.
+class DropDownOverItsBoardProfiles : public DropDownChecks<qvtest::LayoutFixture> {
+protected:
+    void prepare() override {
+        LayoutFixture::prepare();
+        // The last one written is the options' profile.
+        for (const char* name : {"Cid", "Bea", "Ann"})
+            qvtest::write_online_profile(folder_, name);
+    }
+};
+
+TEST_P(DropDownOverItsBoardProfiles, TheProfileChooserOverTheAvatar) {
+    play([] {}, [&] {
+        alw::ComboBox* chooser = nullptr;
+        ASSERT_TRUE(waitFor([&] {
+            const auto* menu = ui_->last<game::GameMenuDialog>();
+            return (chooser = menu ? menu->getProfileChooser() : nullptr) != nullptr;
+        }));
+        std::vector<std::string> items;
+        zul::Rect avatar;
+        read([&] {
+            items = chooser->getItems();
+            for (const alw::DialogComponent* c : ui_->last<game::GameMenuDialog>()->getComponents())
+                if (c->getToolTip() == "Click to edit your profile.")
+                    avatar = drawnBox(*c);
+        });
+        ASSERT_GE(items.size(), 4u);
+        ASSERT_EQ((std::vector<std::string>{"Ann", "Bea", "Cid"}), std::vector<std::string>(items.begin(), items.begin() + 3));
+        ASSERT_EQ("<Create new...>", items.back());
+        const zul::Rect under = underList(chooser);
+        ASSERT_TRUE(qvtest::intersects(under, avatar)) << "the open list lies over the avatar";
+        const std::vector<unsigned> avatarBefore = pixelsAway(avatar);
+        const std::vector<unsigned> before = pixelsAway(under);
+        chooseEach(chooser, "Profile", {2, 1, 0}, [&](const CapturedFrame& shot, int row) {
+            sameAsBefore(shot, avatar, avatarBefore, "the avatar");
+            sameAsBefore(shot, under, before, "what lies under the list");
+            std::string current;
+            std::string greeting;
+            read([&] {
+                current = app_->getProfile().getName();
+                greeting = ui_->last<game::GameMenuDialog>()->getGreeting()->getText();
+            });
+            EXPECT_EQ(items[static_cast<std::size_t>(row)], current);
+            EXPECT_EQ(game::greeting_text(current), greeting);
+        });
+        const int last = static_cast<int>(items.size()) - 1;
+        ASSERT_NO_FATAL_FAILURE(openAndRead(chooser, "Profile, row " + std::to_string(last)));
+        ASSERT_NO_FATAL_FAILURE(clickRow(chooser->getList(), last));
+        EXPECT_TRUE(waitFor([&] { return !chooser->isOpen(); })) << "the list stays open";
+    });
+    // The program's loop goes to the screen the menu asked for between its frames.
+    {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->dispatchPendingEvent();
+    }
+    EXPECT_EQ(game::kStateProfile, stateName()) << "\"<Create new...>\" leads to the profile screen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, DropDownOverItsBoard, ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}),
                          qvtest::size_name);
 INSTANTIATE_TEST_SUITE_P(Sizes, DropDownOverItsBoardFourHumans,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}), qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, DropDownOverItsBoardNewGame,
+                         ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}), qvtest::size_name);
+INSTANTIATE_TEST_SUITE_P(Sizes, DropDownOverItsBoardProfiles,
                          ::testing::Values(ScreenSize{1024, 768}, ScreenSize{800, 600}), qvtest::size_name);
 
 }  // namespace
