@@ -370,42 +370,40 @@ std::string trimmed_start(const std::string& text) {
     return first == std::string::npos ? std::string() : text.substr(first);
 }
 
-}  // namespace
-
-std::string cut_text(const Font& font, const std::string& text, int width) {
+// The text itself when it fits the width; else the cut `cut_of(starts, kept)` that keeps the
+// most characters (`kept` of them around "...", `starts` the text's character_starts) and fits;
+// "..." alone, or nothing, when none does.
+template <typename CutOf>
+std::string longest_cut(const Font& font, const std::string& text, int width, const CutOf& cut_of) {
     if (font.getTextWidth(text) <= width)
         return text;
-    const std::string dots = "...";
     const std::vector<std::size_t> starts = character_starts(text);
     const std::size_t characters = starts.size() - 1;
-    const auto start_of = [&](std::size_t kept) { return trimmed_end(text.substr(0, starts[kept])) + dots; };
-    const std::size_t kept = largest_fitting(characters - 1, [&](std::size_t count) {
-        return count == 0 || font.getTextWidth(start_of(count)) <= width;
+    const std::size_t kept = characters == 0 ? 0 : largest_fitting(characters - 1, [&](std::size_t count) {
+        return count == 0 || font.getTextWidth(cut_of(starts, count)) <= width;
     });
     if (kept > 0)
-        return start_of(kept);
+        return cut_of(starts, kept);
+    const std::string dots = "...";
     return font.getTextWidth(dots) <= width ? dots : std::string();
 }
 
+}  // namespace
+
+std::string cut_text(const Font& font, const std::string& text, int width) {
+    return longest_cut(font, text, width, [&](const std::vector<std::size_t>& starts, std::size_t kept) {
+        return trimmed_end(text.substr(0, starts[kept])) + "...";
+    });
+}
+
 std::string cut_text_middle(const Font& font, const std::string& text, int width) {
-    if (font.getTextWidth(text) <= width)
-        return text;
-    const std::string dots = "...";
-    const std::vector<std::size_t> starts = character_starts(text);
-    const std::size_t characters = starts.size() - 1;
     // `kept` characters in all: the larger half from the start, the rest from the end.
-    const auto cut_of = [&](std::size_t kept) {
+    return longest_cut(font, text, width, [&](const std::vector<std::size_t>& starts, std::size_t kept) {
         const std::size_t head = (kept + 1) / 2;
         const std::size_t tail = kept - head;
-        return trimmed_end(text.substr(0, starts[head])) + dots +
-               trimmed_start(text.substr(starts[characters - tail]));
-    };
-    const std::size_t kept = largest_fitting(characters - 1, [&](std::size_t count) {
-        return count == 0 || font.getTextWidth(cut_of(count)) <= width;
+        return trimmed_end(text.substr(0, starts[head])) + "..." +
+               trimmed_start(text.substr(starts[starts.size() - 1 - tail]));
     });
-    if (kept > 0)
-        return cut_of(kept);
-    return font.getTextWidth(dots) <= width ? dots : std::string();
 }
 
 }  // namespace alw

@@ -358,6 +358,9 @@ TEST_F(TextRulesTest, CutsKeepTheStartOrBothEndsAndStayWithinTheWidth) {
     // Not even "..." fits: nothing; a text that fits: itself, whichever cut.
     EXPECT_EQ("", alw::cut_text(*f, twelve, 2));
     EXPECT_EQ("", alw::cut_text_middle(*f, twelve, 2));
+    // No room at all, nothing to cut.
+    EXPECT_EQ("", alw::cut_text(*f, "", -1));
+    EXPECT_EQ("", alw::cut_text_middle(*f, "", -1));
     EXPECT_EQ(twelve, alw::cut_text(*f, twelve, 1000));
     EXPECT_EQ(twelve, alw::cut_text_middle(*f, twelve, 1000));
 
