@@ -258,23 +258,8 @@ protected:
             capture_.capture();
     }
 
-    // The pointer brought to the point, seen there, then the left button pressed and released,
-    // each seen by frames.
-    void pointTo(const zul::Point& at) {
-        ASSERT_TRUE(qvtest::xdo("mousemove --window " + window_ + " " + std::to_string(at.x) + " " + std::to_string(at.y)));
-        ASSERT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
-            << "the pointer at " << at.x << "," << at.y;
-        frames(2);
-    }
-    void clickAt(const zul::Point& at) {
-        ASSERT_NO_FATAL_FAILURE(pointTo(at));
-        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
-        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }, 5000));
-        frames(3);
-        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
-        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }, 5000));
-        frames(3);
-    }
+    void pointTo(const zul::Point& at) { ASSERT_NO_FATAL_FAILURE(this->pointInWindow(window_, at)); }
+    void clickAt(const zul::Point& at) { ASSERT_NO_FATAL_FAILURE(this->clickInWindow(window_, at)); }
     // Off the board, on nothing that answers the pointer.
     void pointAway() { pointTo(zul::Point(SCREEN_W - 2, SCREEN_H - 2)); }
     // A click at the middle of the list's row.

@@ -209,20 +209,9 @@ protected:
                 << "a line at " << qvtest::describe(ink) << " leaves the map view " << qvtest::describe(view);
     }
 
-    // A click at the middle of the box in the program's window: the pointer brought there and
-    // two frames run (a button lights under it, and only a lit button takes a press), then
-    // pressed and released, waited for until Allegro has seen the button go up there.
+    // A click at the middle of the box in the program's window.
     void clickMiddle(const std::string& window, const zul::Rect& box) {
-        const int x = (box.x1 + box.x2) / 2;
-        const int y = (box.y1 + box.y2) / 2;
-        const std::string move = "xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
-                                 std::to_string(y) + " > /dev/null 2>&1";
-        EXPECT_EQ(0, std::system(move.c_str()));
-        EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == x && mouse_y == y; }, 5000));
-        capture_.capture();
-        capture_.capture();
-        qvtest::program_click(window, x, y);
-        EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == x && mouse_y == y && !(mouse_b & 1); }, 5000));
+        clickInWindow(window, zul::Point((box.x1 + box.x2) / 2, (box.y1 + box.y2) / 2));
     }
 };
 

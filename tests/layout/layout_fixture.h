@@ -120,6 +120,30 @@ protected:
                          .string());
     }
 
+    // The pointer brought to the point of the program's window (X's id `window`) and seen there
+    // by Allegro, then two frames run: a button lights under it, and only a lit button takes a
+    // press.
+    void pointInWindow(const std::string& window, const zul::Point& at) {
+        ASSERT_TRUE(qvtest::xdo("mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y)));
+        ASSERT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
+            << "the pointer at " << at.x << "," << at.y;
+        for (int i = 0; i < 2; ++i)
+            capture_.capture();
+    }
+    // A click there as a player makes it: pointed, the button pressed and seen down, frames run
+    // (the dialogs see the press, as they run only in frames), released and seen up, frames run.
+    void clickInWindow(const std::string& window, const zul::Point& at) {
+        ASSERT_NO_FATAL_FAILURE(pointInWindow(window, at));
+        ASSERT_TRUE(qvtest::xdo("mousedown 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) != 0; }, 5000)) << "the press was not seen";
+        for (int i = 0; i < 3; ++i)
+            capture_.capture();
+        ASSERT_TRUE(qvtest::xdo("mouseup 1"));
+        ASSERT_TRUE(qvtest::wait_until([] { return (mouse_b & 1) == 0; }, 5000)) << "the release was not seen";
+        for (int i = 0; i < 3; ++i)
+            capture_.capture();
+    }
+
     // The first frame whose top dialog is not `before` (a board came); an empty frame when
     // none comes within the seconds.
     CapturedFrame boardAfter(const alw::AllegroDialogBase* before, int seconds = 20) {
