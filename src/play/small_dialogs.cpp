@@ -61,13 +61,14 @@ ReplaceFileDialog::ReplaceFileDialog(const std::string& fileName, BITMAP* canvas
     const std::string lead = "Replace ";
     const std::string tail = "?";
     const std::string question = lead + fileName + tail;
-    // On one line inside the box: a smaller size, else the name cut, its lead and its '?' kept.
+    // On one line inside the box: a smaller size, else the name cut in its middle, its lead and
+    // its '?' kept. Its start and its end (the extension with it) stay, which tell apart the
+    // names of one game's saves that differ only in their last letters.
     alw::FittedText fitted = alw::fit_text(getTextFont(), question, kTextWidth, kSmallestText);
-    if (fitted.cut)
-        fitted.text = lead +
-                      alw::cut_text(*fitted.font, fileName,
-                                    kTextWidth - fitted.font->getTextWidth(lead) - fitted.font->getTextWidth(tail)) +
-                      tail;
+    if (fitted.cut) {
+        const int room = kTextWidth - fitted.font->getTextWidth(lead) - fitted.font->getTextWidth(tail);
+        fitted.text = lead + alw::cut_text_middle(*fitted.font, fileName, room) + tail;
+    }
     const int width = fitted.font->getTextWidth(fitted.text);
     const int x = (kBoxWidth - width) / 2;
     auto* text = new alw::Label(fitted.font, fitted.text, alw::color_dark_gray, zul::Point(x, kQuestionTop));

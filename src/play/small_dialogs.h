@@ -22,7 +22,8 @@ public:
 // game's own, underlined and centred. No is the answer unless Yes is clicked: "Yes" has no key,
 // "No" answers ENTER as well as ESC (an Enter pressed by habit keeps the file), and a dialog
 // accepted unseen (a computer's turn) answers No. A long name takes a smaller size, then is cut
-// with "..." (the question stays inside the box and the whole of it is the tooltip).
+// in its middle with "...", its start and its end kept (the question stays inside the box and
+// the whole of it is the tooltip).
 class ReplaceFileDialog : public CustomBitmapsDialogBase {
 public:
     ReplaceFileDialog(const std::string& fileName, BITMAP* canvas);
