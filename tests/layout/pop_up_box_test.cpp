@@ -257,7 +257,7 @@ TEST_P(PopUpBoxLayout, PopUpHoldsItsLettersOverDarkAndLightGround) {
                 tell(c.text);
             const CapturedFrame shot = frameWith(c.first);
             ASSERT_GT(shot.width, 0) << c.name << ": not told";
-            keep(std::string(c.name) + " " + ground.name, shot);
+            check(std::string(c.name) + " " + ground.name, shot);
             const double luminance = groundAbove(shot);
             if (ground.dark)
                 EXPECT_LT(luminance, 0.1) << "the ground is not dark";
@@ -305,7 +305,7 @@ TEST_P(PopUpBoxLayout, PopUpHoldsItsLettersBesideAnotherToldJustBefore) {
         ASSERT_GT(shot.width, 0) << "the second is not told";
         ASSERT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4))
             << "too slow for the first to be still shown";
-        keep(c.name, shot);
+        check(c.name, shot);
         const zul::Rect later = expectHoldsItsLetters(shot, second);
         EXPECT_TRUE(qvtest::contains(view_, later))
             << "the second " << qvtest::describe(later) << " leaves the map view " << qvtest::describe(view_);
@@ -335,7 +335,7 @@ TEST_P(PopUpBoxLayout, PopUpsToldMoreThanTheViewHoldsStandApart) {
     const Told last{"the last one", "Game saved as", text};
     const CapturedFrame shot = frameWith(last.first);
     ASSERT_GT(shot.width, 0) << "the last save is not told";
-    keep("eight pop-ups", shot);
+    check("eight pop-ups", shot);
     expectHoldsItsLetters(shot, last);
     std::vector<zul::Rect> boxes;
     for (const auto& cover : shot.covers) {
