@@ -2,6 +2,8 @@
 
 #include <allegro.h>
 
+#include <algorithm>
+
 #include "alw/clock.h"
 #include "alw/colors.h"
 #include "alw/double_buffer.h"
@@ -14,6 +16,8 @@ namespace alw {
 
 namespace {
 std::uint32_t g_display_event_ids = 0;
+// Pixels between a text event's lines.
+constexpr int kLineSpacing = 2;
 ToolTipStyle g_tooltip_style;
 }  // namespace
 
@@ -43,11 +47,15 @@ void TextEvent::setText(const std::string& text, int width) {
     lines_.clear();
     width_ = width;
     text_ = text;
+    textOffset_ = zul::Point(margin_, 0);
     if (font_) {
-        if (width_ == -1)
+        // A width given is the box's: the lines are wrapped to what its margins leave.
+        const bool automatic = width_ == -1;
+        if (automatic)
             width_ = font_->getTextBlockWidth(text_) + 2 * margin_;
-        font_->wrapText(text_, width_, lines_, false);
-        height_ = font_->getTextBlockHeight(static_cast<int>(lines_.size()), 2);
+        font_->wrapText(text_, automatic ? width_ : std::max(1, width_ - 2 * margin_), lines_, false);
+        height_ = font_->getTextBlockHeight(static_cast<int>(lines_.size()), kLineSpacing);
+        fitToInk();
     } else {
         // No font: an empty box (nothing to measure or draw the text with).
         if (width_ == -1)
@@ -55,6 +63,36 @@ void TextEvent::setText(const std::string& text, int width) {
         height_ = 0;
     }
     setBackground(backgroundColor_);
+}
+
+void TextEvent::fitToInk() {
+    // Where the lines put ink, from the first line's top-left corner, lines kLineSpacing apart.
+    zul::Rect ink;
+    bool inked = false;
+    const int step = font_->getHeight() + kLineSpacing;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const zul::Rect glyphs = font_->getInkBox(lines_[i].text);
+        if (glyphs.getWidth() <= 0 || glyphs.getHeight() <= 0)
+            continue;
+        const int top = static_cast<int>(i) * step;
+        const zul::Rect line(glyphs.x1, top + glyphs.y1, glyphs.x2, top + glyphs.y2);
+        ink = inked ? zul::Rect(std::min(ink.x1, line.x1), std::min(ink.y1, line.y1), std::max(ink.x2, line.x2),
+                                std::max(ink.y2, line.y2))
+                    : line;
+        inked = true;
+    }
+    if (!inked)
+        return;
+    // The room kept between the ink and the box's edges: a pixel of the box, and a pixel clear of
+    // the frame line, which runs along the box's first row and column when it stands on the box
+    // (offset 0) and just past its last ones. The box grows where the ink needs it (a word wider
+    // than a width given, a face whose descenders reach below its line).
+    const int before = std::max(1, 2 - frameOffset_);
+    const int after = std::max(1, 1 - frameOffset_);
+    textOffset_.x = std::max(margin_, before - ink.x1);
+    textOffset_.y = std::max(0, before - ink.y1);
+    width_ = std::max(width_ + textOffset_.x - margin_, textOffset_.x + ink.x2 + after);
+    height_ = std::max(textOffset_.y + height_, textOffset_.y + ink.y2 + after);
 }
 
 void TextEvent::setBackground(int color) {
@@ -81,7 +119,8 @@ void TextEvent::doAction() {
         tell_drawn_cover(zul::Rect(x, y, x + background_.getWidth(), y + background_.getHeight()));
     }
     if (font_)
-        font_->drawTextLines(buffer, lines_, x + margin_, y, 0, 0, textColor_, 2, true);
+        font_->drawTextLines(buffer, lines_, x + textOffset_.x, y + textOffset_.y, 0, 0, textColor_, kLineSpacing,
+                             true);
     if (height_ > 0)
         rect(buffer, x - frameOffset_, y - frameOffset_, x + width_ + frameOffset_,
              y + height_ + frameOffset_, frameColor_);

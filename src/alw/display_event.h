@@ -59,22 +59,28 @@ protected:
     int opacity_ = 0;
 };
 
-// A box of wrapped text with an optional background and a one-pixel frame.
+// A box of wrapped text with an optional background and a one-pixel frame. The box holds its
+// letters: the lines' ink (ascenders, descenders, underscores, whatever the face draws) lies
+// on the box with a pixel of the box around it, and a pixel clear of the frame, so a letter
+// never touches the box's edge or runs into its frame, whatever the face and its size.
 class TextEvent : public DisplayEvent {
 public:
-    // A width of -1 makes the box as wide as the widest line plus twice the margin. A
-    // background colour of -1 means none. The frame stands `frameOffset` pixels outside the box.
+    // A width of -1 makes the box as wide as the widest line plus twice the margin; a width
+    // given wraps the lines to what the margins leave of it. Either grows where the lines' ink
+    // needs it. A background colour of -1 means none. The frame stands `frameOffset` pixels
+    // outside the box.
     TextEvent(float x, float y, int width, const std::string& text, Font* font, int textColor,
               int backgroundColor, std::int64_t lifetime, int margin, int frameOffset,
               int frameColor);
 
     std::string getName() const override { return "TextEvent"; }
     // Ends itself once more than its lifetime has passed; otherwise draws the background at
-    // the event's opacity, the lines from (x + margin, y) and the frame.
+    // the event's opacity, the lines (from the margin across, or further where their ink needs
+    // the room) and the frame.
     void doAction() override;
 
-    // Wraps the text to the width (-1: automatic, as in the constructor), computes the height
-    // and renews the background picture.
+    // Wraps the text to the width (-1: automatic, as in the constructor), measures the box
+    // around the lines' ink and renews the background picture.
     void setText(const std::string& text, int width);
     // A colour of 0 or more: a new background picture of the box's size in that colour. A
     // negative one leaves the picture as it is.
@@ -98,6 +104,12 @@ protected:
     int margin_;
     int frameOffset_;
     int frameColor_;
+    // Where the first line's top-left corner stands in the box.
+    zul::Point textOffset_;
+
+private:
+    // The box's size and the lines' place in it, from the wrapped lines' ink.
+    void fitToInk();
 };
 
 // A text event in the tooltip look: margin 5, the frame on the box, a brown frame colour and

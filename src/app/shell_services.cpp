@@ -112,12 +112,20 @@ std::string lines_within(const alw::Font& font, const std::string& text, int wid
     return joined;
 }
 
+// The pop-up texts shown, oldest first (their display event ids). Render thread only.
+std::vector<unsigned>& shown_pop_ups() {
+    static std::vector<unsigned>& ids = *new std::vector<unsigned>;
+    return ids;
+}
+
 // A pop-up text under the screen's top, centred, kept inside its area (pop_up_area): a line too
 // long for it is broken at its spaces, every word kept (a word wider than the whole area, a long
 // file's name, is cut in its middle). Centred it would hide the menus' build text: where that
 // shows it stands right of it instead, its lines broken to the room left there. The build text
 // may come while the pop-up shows (a network game's save, told on the play screen, is read over
-// the main menu that follows it), so the place is looked at on every frame.
+// the main menu that follows it), so the place is looked at on every frame. A pop-up told while
+// others show stands below them (a failed load, then a save), their frames apart; where the area
+// has no room left below, it takes their place and they go.
 class PopUpText : public alw::TextEvent {
 public:
     PopUpText(const std::string& text, alw::Font* font)
@@ -125,7 +133,12 @@ public:
                          kPopUpMargin, kPopUpFrame, alw::color_dark_gray),
           whole_(text) {
         setOpacity(kPopUpOpacity);
+        shown_pop_ups().push_back(getId());
         place();
+    }
+    ~PopUpText() override {
+        std::vector<unsigned>& shown = shown_pop_ups();
+        shown.erase(std::remove(shown.begin(), shown.end(), getId()), shown.end());
     }
     void doAction() override {
         place();
@@ -133,12 +146,33 @@ public:
     }
 
 private:
-    // Placed anew only when the build text came, went or moved, or the area changed.
+    // The lines are laid out anew only when the build text came, went or moved, or the area
+    // changed; the top follows the pop-ups above on every frame.
     void place() {
         const zul::Rect build = shown_build_text_box();
         const zul::Rect area = pop_up_area();
-        if (placed_ && build == besideBuild_ && area == area_)
-            return;
+        if (!placed_ || !(build == besideBuild_) || !(area == area_))
+            layOut(build, area);
+        int top = kPopUpY;
+        std::vector<PopUpText*> above;
+        for (unsigned id : shown_pop_ups()) {
+            if (id == getId())
+                break;
+            if (auto* earlier = dynamic_cast<PopUpText*>(find_display_event(id))) {
+                top = std::max(top, static_cast<int>(earlier->getY()) + earlier->getSize().y + 2 * kPopUpFrame +
+                                        kPopUpGap);
+                above.push_back(earlier);
+            }
+        }
+        if (!above.empty() && top + getSize().y + kPopUpFrame > area.y2 - kPopUpGap) {
+            // Ended at once (a pass that has not drawn them yet leaves them out); the manager removes them.
+            for (PopUpText* earlier : above)
+                earlier->setState(zul::Event::eProcessed);
+            top = kPopUpY;
+        }
+        setPosition(getX(), static_cast<float>(top));
+    }
+    void layOut(const zul::Rect& build, const zul::Rect& area) {
         placed_ = true;
         besideBuild_ = build;
         area_ = area;
@@ -157,7 +191,7 @@ private:
             if (getSize().x > room)
                 setText(fitted(room), -1);
         }
-        setPosition(static_cast<float>(x), kPopUpY);
+        setPosition(static_cast<float>(x), getY());
     }
 
     const std::string whole_;

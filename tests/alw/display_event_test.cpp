@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "alw/bitmap.h"
 #include "alw/clock.h"
+#include "alw/colors.h"
 #include "alw/display_event.h"
 #include "alw/double_buffer.h"
 #include "alw/font.h"
@@ -226,8 +229,8 @@ TEST_F(DisplayEventTest, TextBoxSizeMarginAndFrame) {
     EXPECT_EQ(automatic.getSize().x, font->getTextBlockWidth(line) + 10);
     EXPECT_EQ(automatic.getSize().y, font->getHeight());
 
-    // An explicit width wraps at word boundaries to that width, although the text starts 5
-    // pixels in.
+    // An explicit width wraps at word boundaries to that width less the margins (the text
+    // starts 5 pixels in and ends 5 before the box's edge).
     const std::string two = "word word";
     const int width = font->getTextWidth("word word") - 1;
     alw::TextEvent wrapped(0, 0, width, two, font, 0, -1, -1, 5, 0, 0);
@@ -248,6 +251,82 @@ TEST_F(DisplayEventTest, TextBoxSizeMarginAndFrame) {
     const int inside = getpixel(screen, 60, 65);
     EXPECT_NEAR(getg32(inside), 20 + (90 - 20) * 128 / 256, 2);
     EXPECT_NE(manager.findEvent(empty->getId()), nullptr) << "no lifetime: it stays";
+}
+
+// Boxes of every kind hold their letters, descenders and underscores with them, in the game's
+// faces: every pixel of ink lies on the box's background with a pixel of it all round, and a
+// pixel clear of the frame line (on the box's first row and column at offset 0, past its last
+// ones, or further out).
+TEST_F(DisplayEventTest, TextBoxHoldsItsLettersClearOfItsEdgesAndFrame) {
+    alw::init_colors();
+    struct Face {
+        const char* name;
+        int size;
+    };
+    const Face faces[] = {{"Sylfaen", 15}, {"Play-Regular", 14}, {"QuattrocentoSans-Regular", 12}};
+    const int magenta = makecol(255, 0, 255);
+    const int brown = makecol(109, 95, 77);  // a tooltip's frame
+    struct Case {
+        const char* name;
+        int frameOffset;
+        int frameColor;
+        std::function<alw::TextEvent*(alw::Font*)> make;
+    };
+    const Case cases[] = {
+        {"a tooltip (its frame on the box)", 0, brown,
+         [](alw::Font* f) {
+             return new alw::ToolTipEvent(100, 100, -1, "tf_t1_gjpqy.sav", f, alw::color_black, alw::color_parchment,
+                                          -1);
+         }},
+        {"a pop-up of three lines (its frame 3 px out)", 3, magenta,
+         [&](alw::Font* f) {
+             return new alw::TextEvent(100, 100, -1, "Game saved as\n< saves/tf_t1_gjpqy.sav >\njump_quay", f,
+                                       alw::color_black, alw::color_parchment, -1, 8, 3, magenta);
+         }},
+        {"no margin, its frame on the box", 0, magenta,
+         [&](alw::Font* f) {
+             return new alw::TextEvent(100, 100, -1, "Jumpy_gqy", f, alw::color_black, alw::color_parchment, -1, 0, 0,
+                                       magenta);
+         }},
+        {"a width given as wide as its line (its frame 1 px out)", 1, magenta,
+         [&](alw::Font* f) {
+             return new alw::TextEvent(100, 100, f->getTextWidth("tf_t1_gjpqy quay_jpg"), "tf_t1_gjpqy quay_jpg", f,
+                                       alw::color_black, alw::color_parchment, -1, 5, 1, magenta);
+         }},
+    };
+    for (const Face& face : faces) {
+        alw::Font* f = alw::FontLibrary::getInstance()->getFont(face.name, face.size, 0);
+        ASSERT_NE(f, nullptr) << face.name;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(face.name) + " " + std::to_string(face.size) + ": " + c.name);
+            manager.deleteAllEvents();
+            alw::TextEvent* text = c.make(f);
+            text->setOpacity(255);
+            const zul::Point size = text->getSize();
+            const int offset = c.frameOffset;
+            manager.postEvent(text);
+            frame();
+            // The background where no letter reaches: the box's last pixel.
+            const int boxColor = rgb(getpixel(screen, 100 + size.x - 1, 100 + size.y - 1));
+            int ink = 0;
+            std::string fault;
+            for (int y = 100 - offset - 4; y <= 100 + size.y + offset + 4; ++y)
+                for (int x = 100 - offset - 4; x <= 100 + size.x + offset + 4; ++x) {
+                    const int p = rgb(getpixel(screen, x, y));
+                    if (p == rgb(background) || p == boxColor || p == rgb(c.frameColor))
+                        continue;
+                    ++ink;
+                    const bool onBox = x >= 101 && y >= 101 && x <= 100 + size.x - 2 && y <= 100 + size.y - 2;
+                    const bool clear = x >= 100 - offset + 2 && y >= 100 - offset + 2 &&
+                                       x <= 100 + size.x + offset - 2 && y <= 100 + size.y + offset - 2;
+                    if ((!onBox || !clear) && fault.empty())
+                        fault = "ink at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                }
+            EXPECT_GT(ink, 0) << "no letter drawn";
+            EXPECT_TRUE(fault.empty()) << fault << " of the box (100, 100) " << size.x << " x " << size.y
+                                       << " is not a pixel inside it, clear of its frame " << offset << " px out";
+        }
+    }
 }
 
 }  // namespace

@@ -31,7 +31,6 @@
 #include "play/map_view.h"
 #include "play_layout_fixture.h"
 #include "world/saved_game.h"
-#include "zul/split.h"
 
 namespace {
 
@@ -80,15 +79,6 @@ std::vector<FileBoard> file_boards() {
         {"save replay", [] { launch_save_replay_dialog(); }, ".rep", true},
         {"load replay", [] { launch_load_replay_dialog(); }, ".rep", false},
     };
-}
-
-std::vector<std::string> words_of(const std::string& text) {
-    std::vector<std::string> pieces, words;
-    zul::split(text, ' ', pieces);
-    for (const std::string& piece : pieces)
-        if (!piece.empty())
-            words.push_back(piece);
-    return words;
 }
 
 class FileBoardsLayout : public qvtest::PlayScreenLayout {
@@ -151,46 +141,17 @@ protected:
         return shot;
     }
 
-    // The lines of the pop-up whose first line begins with `first`, top to bottom, joined with
-    // spaces: the texts drawn outside every widget over the box it drew (kept in `box`), after it;
-    // empty when the frame shows no such pop-up.
-    static std::string popUpText(const CapturedFrame& shot, const std::string& first, zul::Rect& box,
-                                 std::vector<zul::Rect>& inks) {
-        int drawn = -1;
-        for (const CapturedText& text : shot.texts)
-            if (text.widget < 0 && text.text.compare(0, first.size(), first) == 0)
-                for (const auto& cover : shot.covers)
-                    if (cover.first < text.order && qvtest::contains(cover.second, text.box)) {
-                        box = cover.second;
-                        drawn = cover.first;
-                    }
-        if (drawn < 0)
-            return std::string();
-        std::vector<const CapturedText*> lines;
-        for (const CapturedText& text : shot.texts)
-            if (text.widget < 0 && text.order > drawn && qvtest::contains(box, text.box))
-                lines.push_back(&text);
-        std::stable_sort(lines.begin(), lines.end(),
-                         [](const CapturedText* a, const CapturedText* b) { return a->box.y1 < b->box.y1; });
-        std::string read;
-        for (const CapturedText* line : lines) {
-            read += (read.empty() ? "" : " ") + line->text;
-            inks.push_back(line->ink);
-        }
-        return read;
-    }
-
     // The frame's pop-up tells `told` with every word (a word wider than the whole map view
     // shows its start and its end around "..."), its box and its lines inside the map view and
     // its box 10 px off the view's sides.
     static void expectToldWhole(const CapturedFrame& shot, const std::string& told, const zul::Rect& view) {
-        const std::vector<std::string> words = words_of(told);
+        const std::vector<std::string> words = qvtest::words_of(told);
         ASSERT_GE(words.size(), 3u);
         zul::Rect box;
         std::vector<zul::Rect> inks;
-        const std::string read = popUpText(shot, words[0] + " " + words[1] + " " + words[2], box, inks);
+        const std::string read = qvtest::pop_up_text(shot, words[0] + " " + words[1] + " " + words[2], box, inks);
         ASSERT_FALSE(read.empty()) << "\"" << told << "\" is not told";
-        const std::vector<std::string> shown = words_of(read);
+        const std::vector<std::string> shown = qvtest::words_of(read);
         EXPECT_EQ(words.size(), shown.size()) << "told \"" << read << "\" for \"" << told << "\"";
         for (std::size_t i = 0; i < words.size() && i < shown.size(); ++i) {
             if (shown[i] == words[i])
@@ -248,13 +209,7 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
         view = get_map_view_rect();
         save_game("saves/Short.sav");
-        const std::string archive = write_game_archive();
-        write_game_file(cut, archive.substr(0, archive.size() / 2));
-        try {
-            load_game(cut);
-        } catch (const std::exception& error) {
-            failure = error.what();
-        }
+        failure = qvtest::failed_load_of_half_a_save(cut);
     }
     ASSERT_EQ(0u, failure.rfind("Failed to load archive [" + cut + "]: ", 0)) << "the load said \"" << failure << "\"";
     const std::string window = qvtest::program_window();
@@ -321,7 +276,7 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
     expectToldWhole(told, "Game saved as < " + saved + " >", view);
     zul::Rect box;
     std::vector<zul::Rect> inks;
-    const std::string read = popUpText(told, "Game saved as", box, inks);
+    const std::string read = qvtest::pop_up_text(told, "Game saved as", box, inks);
     EXPECT_NE(std::string::npos, read.find("saves/Stonegate")) << "\"" << read << "\" lacks the name's start";
     EXPECT_NE(std::string::npos, read.find("Stonegate.sav >")) << "\"" << read << "\" lacks the name's end";
 }
