@@ -257,8 +257,6 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
         }
     }
     ASSERT_EQ(0u, failure.rfind("Failed to load archive [" + cut + "]: ", 0)) << "the load said \"" << failure << "\"";
-    const std::string window = qvtest::program_window();
-    ASSERT_FALSE(window.empty());
     // The board's file picked by a click on its row, then Load clicked: the pop-up that follows.
     CapturedFrame told;
     board("Load", [] { load_game_from_menu(); }, [&](const alw::AllegroDialogBase* shown) {
@@ -280,7 +278,7 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
         ASSERT_GT(load.getWidth(), 0) << "no Load button";
         bool lit = false;
         for (int click = 0; click < 3 && !lit; ++click) {
-            clickMiddle(window, row);
+            clickMiddle(window_, row);
             for (int i = 0; i < 50 && !lit; ++i)
                 capture_.inFrame([&] {
                     auto* list = dynamic_cast<alw::ListProc*>(shown->findComponent("Saves"));
@@ -289,10 +287,10 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
                 });
         }
         ASSERT_TRUE(lit) << "Load is not lit with the file picked";
-        clickMiddle(window, load);
+        clickMiddle(window_, load);
         for (int i = 0; i < 200 && !shownText(told, "Failed to load"); ++i)
             told = capture_.capture();
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
     });
     ASSERT_TRUE(shownText(told, "Failed to load")) << "the failed load was not told";
     check("a failed load told", told);
@@ -310,10 +308,10 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
                 save = button->getRect();
         }));
         ASSERT_GT(save.getWidth(), 0) << "no Save button";
-        clickMiddle(window, save);
+        clickMiddle(window_, save);
         for (int i = 0; i < 200 && !shownText(told, "Game saved as"); ++i)
             told = capture_.capture();
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
     });
     ASSERT_TRUE(fs::is_regular_file(saved));
     ASSERT_TRUE(shownText(told, "Game saved as")) << "the save was not told";

@@ -21,6 +21,7 @@
 
 #include "app/application.h"
 #include "app/scene.h"
+#include "alw/pointer_input.h"
 #include "app_states/application_fixture.h"
 #include "frame_capture.h"
 #include "layout_checks.h"
@@ -55,8 +56,9 @@ protected:
         scene().pushUIManager(ui_);
         app_->respondToEvent(app_->createGameMenuState().get());
         capture_.install(scene());
-        // The pointer rests in the screen's bottom-right corner, off every widget.
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        window_ = qvtest::program_window();
+        ASSERT_FALSE(window_.empty()) << "no program window";
+        ASSERT_NO_FATAL_FAILURE(restPointer());
     }
     void TearDown() override {
         {
@@ -120,13 +122,17 @@ protected:
                          .string());
     }
 
-    // The pointer brought to the point of the program's window (X's id `window`) and seen there
-    // by Allegro, then two frames run: a button lights under it, and only a lit button takes a
-    // press.
+    // The pointer rests in the screen's bottom-right corner, off every widget. It is put there,
+    // as everywhere in a test that moves it through X too, by a real move (move_pointer says why
+    // never by position_mouse).
+    void restPointer() {
+        ASSERT_TRUE(qvtest::move_pointer(SCREEN_W - 2, SCREEN_H - 2, window_)) << "the pointer did not come to rest";
+    }
+    // The pointer brought to the point of the program's window (X's id `window`) by a real move
+    // and seen there by Allegro, then two frames run: a button lights under it, and only a lit
+    // button takes a press.
     void pointInWindow(const std::string& window, const zul::Point& at) {
-        ASSERT_TRUE(qvtest::xdo("mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y)));
-        ASSERT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
-            << "the pointer at " << at.x << "," << at.y;
+        ASSERT_TRUE(qvtest::move_pointer(at.x, at.y, window)) << "the pointer at " << at.x << "," << at.y;
         for (int i = 0; i < 2; ++i)
             capture_.capture();
     }
@@ -215,6 +221,8 @@ protected:
 
     std::shared_ptr<RecordingUIManager> ui_;
     FrameCapture capture_;
+    // The program's window (X's id).
+    std::string window_;
 };
 
 }  // namespace qvtest

@@ -798,17 +798,11 @@ TEST_P(CutPageLayout, EachCutPageReadsInOrderWhicheverWayTheWheelTurns) {
                 up.push_back(sheet_hint_of(hero, page, part));
         ASSERT_GT(down.size(), pages.size()) << most.kind->typeName << ": no page cut in parts";
     }
-    const std::string window = qvtest::program_window();
-    ASSERT_FALSE(window.empty());
-
     play([] {}, [&] {
         // The player's hand moves the pointer onto the slot.
         const auto pointAt = [&](int slot) {
             const zul::Point at = stack_slot_middle(slot);
-            EXPECT_TRUE(qvtest::xdo("mousemove --window " + window + " " + std::to_string(at.x) + " " +
-                                    std::to_string(at.y)));
-            EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
-                << "the pointer did not come to slot " << slot;
+            EXPECT_TRUE(qvtest::move_pointer(at.x, at.y, window_)) << "the pointer did not come to slot " << slot;
         };
         // The first hint that differs from the one before (that one when none comes within a
         // hundred frames), checked against the page and part the stack area holds.
@@ -886,7 +880,7 @@ TEST_P(CutPageLayout, EachCutPageReadsInOrderWhicheverWayTheWheelTurns) {
         capture_.inFrame([&] { slot = stack_area_owner ? stack_area_owner->getSlot() : -1; });
         EXPECT_EQ(second, slot);
     });
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
 }
 
 // The pointer on the cell where the viewer's army stands in a castle of the other player (the
