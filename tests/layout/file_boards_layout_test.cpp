@@ -144,7 +144,7 @@ protected:
 
     // The frame once the row's tooltip reads the file: the pointer put on the row's left part.
     CapturedFrame pointedAt(const ListedFile& at, const std::string& file) {
-        position_mouse(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
+        pointerTo(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
         CapturedFrame shot;
         for (int i = 0; i < 100 && tooltipText(shot) != file; ++i)
             shot = capture_.capture();
@@ -347,7 +347,7 @@ TEST_P(FileBoardsLayout, TheFileBoardsWithALongFileNamePicked) {
             ASSERT_TRUE(list) << "no list on the board";
             ASSERT_GT(at.row.getHeight(), 0) << file << " is not listed";
             // Picked: the pointer on the row, a press and a release told to the list there.
-            position_mouse(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
+            pointerTo(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
             ASSERT_TRUE(capture_.inFrame([&] {
                 DIALOG* record = alw::as_dialog(list->getDialogRecord());
                 alw::dialog_proc(MSG_CLICK, record, 0);
@@ -374,7 +374,7 @@ TEST_P(FileBoardsLayout, TheFileBoardsWithALongFileNamePicked) {
                     EXPECT_EQ(file, field->getText()) << "the name box";
                 }
             });
-            position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+            restPointer();
         });
     }
 }
@@ -430,7 +430,7 @@ TEST_P(FileBoardsLayout, SaveNamesToldApartInEveryFileBoard) {
                     << qvtest::describe(at.row);
             }
             EXPECT_NE(read[0], read[1]) << "the two rows read the same";
-            position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+            restPointer();
         });
     }
 }

@@ -52,10 +52,12 @@ protected:
         ASSERT_EQ(GetParam().width, SCREEN_W);
         ASSERT_EQ(GetParam().height, SCREEN_H);
         ui_ = std::make_shared<RecordingUIManager>();
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        scene().pushUIManager(ui_);
-        app_->respondToEvent(app_->createGameMenuState().get());
-        capture_.install(scene());
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            scene().pushUIManager(ui_);
+            app_->respondToEvent(app_->createGameMenuState().get());
+            capture_.install(scene());
+        }
         window_ = qvtest::program_window();
         ASSERT_FALSE(window_.empty()) << "no program window";
         ASSERT_NO_FATAL_FAILURE(restPointer());
@@ -122,12 +124,15 @@ protected:
                          .string());
     }
 
-    // The pointer rests in the screen's bottom-right corner, off every widget. It is put there,
-    // as everywhere in a test that moves it through X too, by a real move (move_pointer says why
-    // never by position_mouse).
-    void restPointer() {
-        ASSERT_TRUE(qvtest::move_pointer(SCREEN_W - 2, SCREEN_H - 2, window_)) << "the pointer did not come to rest";
+    // The pointer brought to the point of the program's window by a real move and seen there by
+    // Allegro and the X server. The layout tests move it only so, never by position_mouse, which
+    // would make Allegro take the real moves after it for a while as steps from elsewhere (see
+    // move_pointer).
+    void pointerTo(int x, int y) {
+        ASSERT_TRUE(qvtest::move_pointer(x, y, window_)) << "the pointer did not come to " << x << "," << y;
     }
+    // The pointer at rest in the screen's bottom-right corner, off every widget.
+    void restPointer() { pointerTo(SCREEN_W - 2, SCREEN_H - 2); }
     // The pointer brought to the point of the program's window (X's id `window`) by a real move
     // and seen there by Allegro, then two frames run: a button lights under it, and only a lit
     // button takes a press.
