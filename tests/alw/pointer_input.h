@@ -74,14 +74,37 @@ bool wait_until(Condition condition, int milliseconds = 3000) {
     }
 }
 
-// Moves the X pointer to (x, y) of the window and waits until Allegro has it there. The move
-// is repeated while waiting: a window that has just opened may miss the first one.
-inline bool move_pointer(int x, int y) {
-    const std::string arguments = "mousemove --window " + window_id() + " " + std::to_string(x) + " " + std::to_string(y);
-    for (int attempt = 0; attempt < 15; ++attempt) {
-        if (!xdo(arguments))
+// The pointer brought to (x, y) of the window (X's id; by default the test's own) by a real move,
+// as a player's hand brings it, and waited for until Allegro and the X server both have it there.
+// Window tests that move the pointer through X move it only so, never by Allegro's position_mouse:
+// after a position_mouse, Allegro's X driver takes the X pointer's moves, for 26 passes of its
+// input thread (a quarter of a second or more), as steps from where it last saw the X pointer,
+// and at the end of that while puts the X pointer where its own one stands. A move in that while
+// puts Allegro's pointer elsewhere (often at a screen edge, where the map view scrolls) or is
+// undone. Allegro's start places the pointer so too, and a window that has just opened may miss
+// a move: the move is repeated until both agree.
+inline bool move_pointer(int x, int y, const std::string& window = window_id()) {
+    // xdotool's reading of the window's origin: "WINDOW=...", "X=..." and "Y=..." lines.
+    const std::string origin = "xdotool getwindowgeometry --shell " + window + " 2>/dev/null | tr '\\n' ' '";
+    int left = 0;
+    int top = 0;
+    if (window.empty() || std::sscanf(first_line_of(origin).c_str(), "WINDOW=%*d X=%d Y=%d", &left, &top) != 2)
+        return false;
+    const std::string move = "mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y);
+    const std::string where = "xdotool getmouselocation --shell 2>/dev/null | tr '\\n' ' '";
+    const auto there = [&] {
+        if (mouse_x != x || mouse_y != y || !mouse_on_screen())
             return false;
-        if (wait_until([&] { return mouse_x == x && mouse_y == y && mouse_on_screen(); }, 200))
+        // The X server's reading, of the screen: "X=..." and "Y=..." lines.
+        int px = -1;
+        int py = -1;
+        return std::sscanf(first_line_of(where).c_str(), "X=%d Y=%d", &px, &py) == 2 && px == left + x &&
+               py == top + y;
+    };
+    for (int attempt = 0; attempt < 25; ++attempt) {
+        if (!xdo(move))
+            return false;
+        if (wait_until(there, 200))
             return true;
     }
     return false;
@@ -89,30 +112,6 @@ inline bool move_pointer(int x, int y) {
 
 inline void sleep_ms(int milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
-}
-
-// Allegro's position_mouse at (x, y) of the window (by default the test's own), waited for
-// until the X server has the pointer there too: Allegro moves the X pointer a little later, on
-// its own thread, and until then a real move is taken as a step from where the X pointer still
-// stands, which puts Allegro's pointer elsewhere (at a screen edge, where the map view scrolls).
-inline bool place_pointer(int x, int y, const std::string& window = window_id()) {
-    position_mouse(x, y);
-    // xdotool's window-relative reading: "X=..." and "Y=..." lines, the window's own.
-    const std::string where = "xdotool getmouselocation --shell 2>/dev/null | tr '\\n' ' '";
-    const std::string origin = "xdotool getwindowgeometry --shell " + window + " 2>/dev/null | tr '\\n' ' '";
-    int left = 0;
-    int top = 0;
-    if (std::sscanf(first_line_of(origin).c_str(), "WINDOW=%*d X=%d Y=%d", &left, &top) != 2)
-        return false;
-    return wait_until(
-        [&] {
-            int px = -1;
-            int py = -1;
-            const bool read = std::sscanf(first_line_of(where).c_str(), "X=%d Y=%d", &px, &py) == 2;
-            sleep_ms(20);
-            return read && px == left + x && py == top + y && mouse_x == x && mouse_y == y;
-        },
-        5000);
 }
 
 }  // namespace qvtest

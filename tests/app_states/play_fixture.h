@@ -44,9 +44,9 @@ protected:
         set_window_title(window_title().c_str());
         buffer_ = alw::DoubleBuffer::getBuffer();
         ASSERT_TRUE(buffer_);
-        // Over the desktop, away from the map view, the minimap and the screen's edges; for X
-        // too, so that the hands' first move starts from there.
-        ASSERT_TRUE(place_pointer(900, 700));
+        // Over the desktop, away from the map view, the minimap and the screen's edges, by a real
+        // move as the hands' moves after it (move_pointer says why not by position_mouse).
+        ASSERT_TRUE(move_pointer(900, 700));
         ASSERT_TRUE(wait_until([] { return alw::mouse::get_x() == 900 && alw::mouse::get_y() == 700; }));
         scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(beginning_);
     }

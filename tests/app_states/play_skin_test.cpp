@@ -44,7 +44,10 @@ protected:
         ASSERT_EQ(768, SCREEN_H);
         buffer_ = alw::DoubleBuffer::getBuffer();
         ASSERT_TRUE(buffer_);
-        position_mouse(10, 700);
+        // By a real move, as the tests that move it through X after it (move_pointer says why not
+        // by position_mouse).
+        set_window_title(qvtest::window_title().c_str());
+        ASSERT_TRUE(qvtest::move_pointer(10, 700));
         ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 10 && alw::mouse::get_y() == 700; }));
     }
     void TearDown() override {
@@ -194,7 +197,6 @@ TEST_F(PlaySkin, TheDarkSideHasSkullsAroundTheMapViewRedEyedForAType29Unit) {
 }
 
 TEST_F(PlaySkin, TheLeftShiftAndCtrlKeysAreFollowedWhileHeld) {
-    set_window_title(qvtest::window_title().c_str());
     ASSERT_TRUE(qvtest::move_pointer(300, 300));
     auto frame = [this] {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());

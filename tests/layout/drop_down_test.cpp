@@ -258,8 +258,8 @@ protected:
             capture_.capture();
     }
 
-    void pointTo(const zul::Point& at) { ASSERT_NO_FATAL_FAILURE(this->pointInWindow(window_, at)); }
-    void clickAt(const zul::Point& at) { ASSERT_NO_FATAL_FAILURE(this->clickInWindow(window_, at)); }
+    void pointTo(const zul::Point& at) { ASSERT_NO_FATAL_FAILURE(this->pointInWindow(this->window_, at)); }
+    void clickAt(const zul::Point& at) { ASSERT_NO_FATAL_FAILURE(this->clickInWindow(this->window_, at)); }
     // Off the board, on nothing that answers the pointer.
     void pointAway() { pointTo(zul::Point(SCREEN_W - 2, SCREEN_H - 2)); }
     // A click at the middle of the list's row.
@@ -340,18 +340,6 @@ protected:
         }
         EXPECT_TRUE(faults.empty()) << name << " not drawn whole" << joined(faults);
     }
-
-    void SetUp() override {
-        Layout::SetUp();
-        if (::testing::Test::HasFatalFailure())
-            return;
-        window_ = qvtest::program_window();
-        ASSERT_FALSE(window_.empty());
-        // Allegro's pointer where the X pointer is, so that the moves land where they are sent.
-        ASSERT_TRUE(qvtest::place_pointer(SCREEN_W - 2, SCREEN_H - 2, window_));
-    }
-
-    std::string window_;
 };
 
 class DropDownOverItsBoard : public DropDownChecks<qvtest::PlayScreenLayout> {

@@ -134,7 +134,7 @@ protected:
 
     // The frame once the row's tooltip reads the file: the pointer put on the row's left part.
     CapturedFrame pointedAt(const ListedFile& at, const std::string& file) {
-        position_mouse(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
+        pointerTo(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
         CapturedFrame shot;
         for (int i = 0; i < 100 && tooltipText(shot) != file; ++i)
             shot = capture_.capture();
@@ -212,8 +212,6 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
         failure = qvtest::failed_load_of_half_a_save(cut);
     }
     ASSERT_EQ(0u, failure.rfind("Failed to load archive [" + cut + "]: ", 0)) << "the load said \"" << failure << "\"";
-    const std::string window = qvtest::program_window();
-    ASSERT_FALSE(window.empty());
     // The board's file picked by a click on its row, then Load clicked: the pop-up that follows.
     CapturedFrame told;
     board("Load", [] { load_game_from_menu(); }, [&](const alw::AllegroDialogBase* shown) {
@@ -235,7 +233,7 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
         ASSERT_GT(load.getWidth(), 0) << "no Load button";
         bool lit = false;
         for (int click = 0; click < 3 && !lit; ++click) {
-            clickMiddle(window, row);
+            clickMiddle(window_, row);
             for (int i = 0; i < 50 && !lit; ++i)
                 capture_.inFrame([&] {
                     auto* list = dynamic_cast<alw::ListProc*>(shown->findComponent("Saves"));
@@ -244,10 +242,10 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
                 });
         }
         ASSERT_TRUE(lit) << "Load is not lit with the file picked";
-        clickMiddle(window, load);
+        clickMiddle(window_, load);
         for (int i = 0; i < 200 && !shownText(told, "Failed to load"); ++i)
             told = capture_.capture();
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
     });
     ASSERT_TRUE(shownText(told, "Failed to load")) << "the failed load was not told";
     check("a failed load told", told);
@@ -265,10 +263,10 @@ TEST_P(FileBoardsLayout, PopUpKeepsItsWordsAtAFailedLoadAndALongSave) {
                 save = button->getRect();
         }));
         ASSERT_GT(save.getWidth(), 0) << "no Save button";
-        clickMiddle(window, save);
+        clickMiddle(window_, save);
         for (int i = 0; i < 200 && !shownText(told, "Game saved as"); ++i)
             told = capture_.capture();
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
     });
     ASSERT_TRUE(fs::is_regular_file(saved));
     ASSERT_TRUE(shownText(told, "Game saved as")) << "the save was not told";
@@ -304,7 +302,7 @@ TEST_P(FileBoardsLayout, TheFileBoardsWithALongFileNamePicked) {
             ASSERT_TRUE(list) << "no list on the board";
             ASSERT_GT(at.row.getHeight(), 0) << file << " is not listed";
             // Picked: the pointer on the row, a press and a release told to the list there.
-            position_mouse(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
+            pointerTo(at.row.x1 + 39, (at.row.y1 + at.row.y2) / 2);
             ASSERT_TRUE(capture_.inFrame([&] {
                 DIALOG* record = alw::as_dialog(list->getDialogRecord());
                 alw::dialog_proc(MSG_CLICK, record, 0);
@@ -331,7 +329,7 @@ TEST_P(FileBoardsLayout, TheFileBoardsWithALongFileNamePicked) {
                     EXPECT_EQ(file, field->getText()) << "the name box";
                 }
             });
-            position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+            restPointer();
         });
     }
 }
@@ -387,7 +385,7 @@ TEST_P(FileBoardsLayout, SaveNamesToldApartInEveryFileBoard) {
                     << qvtest::describe(at.row);
             }
             EXPECT_NE(read[0], read[1]) << "the two rows read the same";
-            position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+            restPointer();
         });
     }
 }

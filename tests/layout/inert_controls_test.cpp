@@ -229,8 +229,6 @@ TEST_P(InertControlsLayout, TheArmyButtonsHideBesideTheTurnBoard) {
     settle();
     const std::vector<zul::Rect> buttons = armyButtonsDrawn(shoot());
     ASSERT_EQ(4u, buttons.size()) << "the four army buttons on the screen";
-    const std::string window = qvtest::program_window();
-    ASSERT_FALSE(window.empty());
     play([] { run_end_turn_dialog(true); }, [&] {
         const CapturedFrame shot = boardAfter(nullptr);
         ASSERT_TRUE(shot.topIs<EndTurnStateDialog>()) << "no turn board came";
@@ -242,7 +240,7 @@ TEST_P(InertControlsLayout, TheArmyButtonsHideBesideTheTurnBoard) {
             const zul::Rect& at = buttons[i];
             const int x = (at.x1 + at.x2) / 2;
             const int y = (at.y1 + at.y2) / 2;
-            qvtest::program_click(window, x, y);
+            qvtest::program_click(window_, x, y);
             EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == x && mouse_y == y && !(mouse_b & 1); }, 5000));
             // Frames enough for the press and release to be taken.
             for (int frame = 0; frame < 5; ++frame)
@@ -257,7 +255,7 @@ TEST_P(InertControlsLayout, TheArmyButtonsHideBesideTheTurnBoard) {
         EXPECT_FALSE(requested) << "\"Army commands\" answered the click";
         EXPECT_EQ(army, selected) << "\"Next army\" answered the click";
         EXPECT_TRUE(capture_.capture().topIs<EndTurnStateDialog>());
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
         closeTop(shot.top);
     });
 }

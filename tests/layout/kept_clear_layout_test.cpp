@@ -160,9 +160,9 @@ TEST_P(KeptClearPlay, TheHoverBoxOnASiteByTheViewsEdges) {
             ASSERT_GE(at.y + 40, view.y2 - 1) << "the site in the view's last row";
         }
         // Off the map and back, so that the cell is described anew.
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
         settle();
-        position_mouse(at.x + 20, at.y + 20);
+        pointerTo(at.x + 20, at.y + 20);
         const CapturedFrame shot =
             frameShowing([](const CapturedFrame& f) { return shownText(f, "by Thane Owner)") != nullptr; });
         if (shot.width == 0) {
@@ -194,7 +194,7 @@ TEST_P(KeptClearPlay, TheHoverBoxOnASiteByTheViewsEdges) {
                                             picture.box.getWidth() == portrait->getWidth());
         EXPECT_TRUE(besideTheBox) << "the portrait stands 5 pixels left of the box at its top";
     }
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
 }
 
 // The menus with the web service out of reach: its host a port this process holds bound and
@@ -229,7 +229,7 @@ TEST_P(KeptClearMenu, TheProfilesFailedCheckWithThePointerOnCheck) {
         button = found->getRect();
     }
     const std::string tip = "Check name availability on Vediru Zevovu.";
-    position_mouse((button.x1 + button.x2) / 2, (button.y1 + button.y2) / 2);
+    pointerTo((button.x1 + button.x2) / 2, (button.y1 + button.y2) / 2);
     const std::string status = "Failed to check status on Vediru Zevovu... Try later.";
     play([] {}, [&] {
         ASSERT_GT(frame_showing(capture_, tip).width, 0) << "no tooltip came";
@@ -263,7 +263,7 @@ TEST_P(KeptClearMenu, TheProfilesFailedCheckWithThePointerOnCheck) {
                 << "\"" << line->text << "\" " << qvtest::describe(line->box) << " under the tooltip "
                 << qvtest::describe(tipBox);
     });
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
 }
 
 // The server's answer to a network game's save is told on the screen the turn ended on, and

@@ -21,6 +21,7 @@
 
 #include "app/application.h"
 #include "app/scene.h"
+#include "alw/pointer_input.h"
 #include "app_states/application_fixture.h"
 #include "frame_capture.h"
 #include "layout_checks.h"
@@ -51,12 +52,15 @@ protected:
         ASSERT_EQ(GetParam().width, SCREEN_W);
         ASSERT_EQ(GetParam().height, SCREEN_H);
         ui_ = std::make_shared<RecordingUIManager>();
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        scene().pushUIManager(ui_);
-        app_->respondToEvent(app_->createGameMenuState().get());
-        capture_.install(scene());
-        // The pointer rests in the screen's bottom-right corner, off every widget.
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            scene().pushUIManager(ui_);
+            app_->respondToEvent(app_->createGameMenuState().get());
+            capture_.install(scene());
+        }
+        window_ = qvtest::program_window();
+        ASSERT_FALSE(window_.empty()) << "no program window";
+        ASSERT_NO_FATAL_FAILURE(restPointer());
     }
     void TearDown() override {
         {
@@ -120,13 +124,20 @@ protected:
                          .string());
     }
 
-    // The pointer brought to the point of the program's window (X's id `window`) and seen there
-    // by Allegro, then two frames run: a button lights under it, and only a lit button takes a
-    // press.
+    // The pointer brought to the point of the program's window by a real move and seen there by
+    // Allegro and the X server. The layout tests move it only so, never by position_mouse, which
+    // would make Allegro take the real moves after it for a while as steps from elsewhere (see
+    // move_pointer).
+    void pointerTo(int x, int y) {
+        ASSERT_TRUE(qvtest::move_pointer(x, y, window_)) << "the pointer did not come to " << x << "," << y;
+    }
+    // The pointer at rest in the screen's bottom-right corner, off every widget.
+    void restPointer() { pointerTo(SCREEN_W - 2, SCREEN_H - 2); }
+    // The pointer brought to the point of the program's window (X's id `window`) by a real move
+    // and seen there by Allegro, then two frames run: a button lights under it, and only a lit
+    // button takes a press.
     void pointInWindow(const std::string& window, const zul::Point& at) {
-        ASSERT_TRUE(qvtest::xdo("mousemove --window " + window + " " + std::to_string(at.x) + " " + std::to_string(at.y)));
-        ASSERT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
-            << "the pointer at " << at.x << "," << at.y;
+        ASSERT_TRUE(qvtest::move_pointer(at.x, at.y, window)) << "the pointer at " << at.x << "," << at.y;
         for (int i = 0; i < 2; ++i)
             capture_.capture();
     }
@@ -215,6 +226,8 @@ protected:
 
     std::shared_ptr<RecordingUIManager> ui_;
     FrameCapture capture_;
+    // The program's window (X's id).
+    std::string window_;
 };
 
 }  // namespace qvtest

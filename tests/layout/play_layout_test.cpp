@@ -237,7 +237,7 @@ TEST_P(PlayLayout, TheCastleTabsTooltipsLeaveTheirTabsFree) {
             SCOPED_TRACE(tips[page - 1]);
             zul::Rect tab;
             capture_.inFrame([&] { tab = dialog->tab(page)->getRect(); });
-            position_mouse((tab.x1 + tab.x2) / 2, (tab.y1 + tab.y2) / 2);
+            pointerTo((tab.x1 + tab.x2) / 2, (tab.y1 + tab.y2) / 2);
             const qvtest::CapturedText* tip = nullptr;
             CapturedFrame shot;
             for (int i = 0; i < 100 && !tip; ++i) {
@@ -250,7 +250,7 @@ TEST_P(PlayLayout, TheCastleTabsTooltipsLeaveTheirTabsFree) {
             EXPECT_FALSE(qvtest::intersects(tip->ink, tab)) << qvtest::describe(tip->ink) << " over the tab";
             check(std::string("castle tooltip ") + tips[page - 1], shot);
         }
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
     });
 }
 
@@ -500,7 +500,7 @@ TEST_P(PlayLayout, TheUnitSheetsFirstPage) {
         SCOPED_TRACE(slot);
         const int x = stack.x + 40 * (slot % 10);
         const int y = stack.y + (slot >= 10 ? 40 : 0);
-        position_mouse(x + 20, y + 20);
+        pointerTo(x + 20, y + 20);
         // The hint names the page and stands beside its slot.
         const CapturedFrame shot = frameShowing([x](const CapturedFrame& f) {
             const qvtest::CapturedText* hint = shownText(f, "UNIT INFO (Main)");
@@ -509,7 +509,7 @@ TEST_P(PlayLayout, TheUnitSheetsFirstPage) {
         ASSERT_GT(shot.width, 0) << "no sheet came";
         check("unit sheet " + std::to_string(slot + 1), shot);
     }
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
 }
 
 // The widest name a unit can be given, measured in the font: every name of the lists drawn
@@ -577,9 +577,9 @@ TEST_P(PlayLayout, TheUnitSheetShowsTheLongestNameWholeInItsColumn) {
             selected_army->getUnit(0)->name = name;
         }
         // Off the stack and back onto the first slot: the sheet is made anew.
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
         frameShowing([](const CapturedFrame& f) { return !shownText(f, "UNIT INFO"); });
-        position_mouse(stack.x + 20, stack.y + 20);
+        pointerTo(stack.x + 20, stack.y + 20);
         return frameShowing([](const CapturedFrame& f) {
             return shownText(f, "UNIT INFO (Main)") && shownText(f, "(lvl ");
         });
@@ -589,7 +589,7 @@ TEST_P(PlayLayout, TheUnitSheetShowsTheLongestNameWholeInItsColumn) {
     const CapturedFrame shot = sheetNamed(longest);
     ASSERT_GT(shot.width, 0) << "no sheet came";
     check("unit sheet: longest name", shot);
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
 
     const qvtest::CapturedText* name = nullptr;
     for (const qvtest::CapturedText& text : shot.texts)
@@ -706,7 +706,7 @@ TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
         ASSERT_GE(skills.size(), 24u) << most.kind->typeName << ": fewer skills than a Paladin's";
     }
     const zul::Point middle = stack_slot_middle(slot);
-    position_mouse(middle.x, middle.y);
+    pointerTo(middle.x, middle.y);
     ASSERT_GT(frameShowing([](const CapturedFrame& f) { return shownText(f, "UNIT INFO (Main)"); }).width, 0)
         << "no sheet came";
 
@@ -744,7 +744,7 @@ TEST_P(PlayLayout, TheUnitSheetShowsEveryOneOfTheMostSkillsInsideTheSheet) {
             }
         }
     });
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
     std::sort(skills.begin(), skills.end());
     std::sort(shown.begin(), shown.end());
     EXPECT_EQ(skills, shown) << "every skill once, on one of the " << parts << " parts";
@@ -798,17 +798,11 @@ TEST_P(CutPageLayout, EachCutPageReadsInOrderWhicheverWayTheWheelTurns) {
                 up.push_back(sheet_hint_of(hero, page, part));
         ASSERT_GT(down.size(), pages.size()) << most.kind->typeName << ": no page cut in parts";
     }
-    const std::string window = qvtest::program_window();
-    ASSERT_FALSE(window.empty());
-
     play([] {}, [&] {
         // The player's hand moves the pointer onto the slot.
         const auto pointAt = [&](int slot) {
             const zul::Point at = stack_slot_middle(slot);
-            EXPECT_TRUE(qvtest::xdo("mousemove --window " + window + " " + std::to_string(at.x) + " " +
-                                    std::to_string(at.y)));
-            EXPECT_TRUE(qvtest::wait_until([&] { return mouse_x == at.x && mouse_y == at.y; }, 5000))
-                << "the pointer did not come to slot " << slot;
+            EXPECT_TRUE(qvtest::move_pointer(at.x, at.y, window_)) << "the pointer did not come to slot " << slot;
         };
         // The first hint that differs from the one before (that one when none comes within a
         // hundred frames), checked against the page and part the stack area holds.
@@ -886,7 +880,7 @@ TEST_P(CutPageLayout, EachCutPageReadsInOrderWhicheverWayTheWheelTurns) {
         capture_.inFrame([&] { slot = stack_area_owner ? stack_area_owner->getSlot() : -1; });
         EXPECT_EQ(second, slot);
     });
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
 }
 
 // The pointer on the cell where the viewer's army stands in a castle of the other player (the
@@ -920,9 +914,9 @@ TEST_P(PlayLayout, TheHoverTextOnAnEnemysCastle) {
             cell = zul::Point(map_col_to_screen_x(castle->getPosition().x), map_row_to_screen_y(castle->getPosition().y));
         }
         // Off the map and back, so that the cell is described anew with the names.
-        position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+        restPointer();
         settle();
-        position_mouse(cell.x + 20, cell.y + 20);
+        pointerTo(cell.x + 20, cell.y + 20);
         const CapturedFrame shot = frameShowing([&](const CapturedFrame& f) { return shownText(f, owner) != nullptr; });
         ASSERT_GT(shot.width, 0) << "no hover text came";
         check(std::string("hover on an enemy castle: ") + c.name, shot);
@@ -971,7 +965,7 @@ TEST_P(PlayLayout, TheHoverTextOnAnEnemysCastle) {
             }
         EXPECT_EQ(0, differ) << "the portrait beside the text is not the enemy's";
     }
-    position_mouse(SCREEN_W - 2, SCREEN_H - 2);
+    restPointer();
 }
 
 // An objective's marker with a caption of two lines (its name and the turns left) on a cell in
