@@ -34,6 +34,7 @@
 #include "ai/disposition.h"
 #include "alw/delayed_command.h"
 #include "alw/text_input.h"
+#include "app/common/battle_screen.h"
 #include "app/common/end_turn.h"
 #include "app/common/turn_services.h"
 #include "app/game_saves.h"
@@ -45,6 +46,7 @@
 #include "play/file_dialogs.h"
 #include "play/outcome_dialogs.h"
 #include "play/password_dialogs.h"
+#include "play/report_dialogs.h"
 #include "play/play_screen_draw.h"
 #include "play/turn_dialogs.h"
 #include "play_fixture.h"
@@ -132,6 +134,13 @@ public:
     int overlay = -1;
 };
 
+// The fights shown on the battle screen, counted; nothing drawn and no key waited for.
+class CountedBattles : public qvx::BattleScreenService {
+public:
+    void endBattle() override { ++shown; }
+    int shown = 0;
+};
+
 // A command run by the frames that run the dialog, as its own buttons' are.
 class DialogCommand : public alw::DelayedCommand {
 public:
@@ -145,7 +154,7 @@ private:
 // The players' hand at the program's boards, from a thread of its own: each board is answered
 // once the frames run it, by its own handlers on the render thread: the end-of-turn board
 // begun, a password (set or asked) given (every human's is the same), the defeat's picture
-// closed, and the load board's file `loading` chosen and loaded (then `loaded` runs).
+// and the battle reports closed, and the load board's file `loading` chosen and loaded (then `loaded` runs).
 class Hand {
 public:
     static constexpr const char* kPassword = "secret";
@@ -195,6 +204,7 @@ private:
                     }) ||
                     answer<EnterPasswordDialog>(board, [](EnterPasswordDialog& d) { give(d, kPassword); }) ||
                     answer<DefeatDialog>(board, [](DefeatDialog& d) { d.close(1); }) ||
+                    answer<BattleReportsDialog>(board, [](BattleReportsDialog& d) { d.close(1); }) ||
                     answer<LoadGameDialog>(board, [this](LoadGameDialog& b) { load(b); });
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -218,8 +228,8 @@ private:
 
 // The computers' agents: patterns that scan the player's surroundings (its own sight on the
 // cells), then one order that walks its task force towards the nearest army of a human, and a
-// few passes more. A neutral band walks two steps in the neutral turn. A game is saved at the
-// first order of the turn named (`saveInTurnOf`).
+// few passes more (or, for `attackBy`, onto it). A neutral band walks two steps in the neutral
+// turn. A game is saved at the first order of the turn named (`saveInTurnOf`).
 class WalkingAgents : public qvx::ComputerPlayerService {
 public:
     void executeCommandsForPlayer(Player& player) override {
@@ -255,8 +265,25 @@ public:
         for (Army* army : Army::list)
             if (army != nullptr && army->isInUse() && army->owner == humanArmyOwner)
                 target = army;
-        if (target != nullptr && ai::orders::move_armies("walkers", target->getPosition()))
+        if (target == nullptr)
+            return;
+        if (current_player->getId() == attackBy) {
+            attack(target->getPosition());
+            return;
+        }
+        if (ai::orders::move_armies("walkers", target->getPosition()))
             ++walks;
+    }
+    // The task force walks onto the human army's cell: the battle.
+    void attack(const zul::Point& at) {
+        std::vector<Unit*> units;
+        PlayerUtil::getUnitsInTaskForces(*current_player, {"walkers"}, units);
+        if (units.empty() || units.front()->army == nullptr)
+            return;
+        Army* walker = units.front()->army;
+        walker->selectAll();
+        ai::moveArmy(at, walker, -1);
+        attackBy = -1;
     }
 
     zul::Point bandAt{-1, -1};  // where the neutral band stands
@@ -266,6 +293,7 @@ public:
     int bandWalks = 0;
     std::string saveAs;
     int saveInTurnOf = -1;
+    int attackBy = -1;  // the computer whose task force attacks in its next turn
     zul::Point bandAtSave{-1, -1};
 };
 
@@ -510,18 +538,24 @@ TEST_F(HandOverShowsOnlyItsOwnSight, TwoHumansSeeNothingOfTheHandOver) {
     }
 }
 
-// (b) One human: three rounds, then a game saved in a computer's turn and loaded: every frame
-// of the computers' and the neutral turns draws the map under Men's sight alone.
+// (b) One human: three rounds, the last with a computer's fight against Men (shown), then a
+// game saved in a computer's turn and loaded: every frame of the computers' and the neutral
+// turns, before and after their scans, orders, walks and the fight, draws the map under Men's
+// sight alone.
 TEST_F(HandOverShowsOnlyItsOwnSight, OneHumanSeesOnlyHisOwnSightInTheComputersTurns) {
     setUpGame("hccc", false);
+    CountedBattles battles;
+    const qvx::ScopedBattleScreenService battleScreen(battles);
     enterPlay(game::kStateNewGame);
     ASSERT_TRUE(play());
     owedSight_ = 1;
     frames_.on = true;
     for (int round = 0; round < 3; ++round) {
+        agents_.attackBy = round == 2 ? 3 : -1;  // the Dwarves, beside Men's army by then
         end_turn(true);
         nextFrame();
     }
+    EXPECT_EQ(1, battles.shown) << "the Dwarves' fight against Men, shown";
     agents_.saveAs = save_folder + "one_human.sav";
     agents_.saveInTurnOf = 3;
     end_turn(true);
