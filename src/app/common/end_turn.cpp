@@ -36,12 +36,9 @@ bool show_health_armour = true;
 std::string current_save_name;
 bool game_over = false;
 bool turn_awaits_password = false;
+bool hand_over_hidden = false;
 
 namespace {
-
-// From the Begin of a hand-over between two or more humans until the incoming one's turn shows:
-// nothing of the map is drawn, so that the one now at the screen sees nothing of the others.
-bool hand_over_hidden = false;
 
 // The play screen's switches and counters go back with reset_play_globals; the save name
 // goes with the map (reset_map_globals).

@@ -41,6 +41,10 @@ bool turn_cycle_running();
 // the game is drawn until he has given it (false).
 extern bool turn_awaits_password;
 
+// A turn is handed over between two or more humans: nothing of the map is drawn, so that the
+// one now at the screen sees nothing of the others' (false).
+extern bool hand_over_hidden;
+
 // Nothing of the game is drawn (the map, the minimap, the panels, the map's hover box): the
 // end-turn board is up, a loaded game's turn waits for its player's password, or a turn is
 // handed over between two or more humans: from the board's Begin (or the load of a game saved
