@@ -220,8 +220,7 @@ bool walkArmy(Army* army, int maxSteps) {
             computer_turn_frame();
         else if (onScreen && pace.due()) {
             screen.setWaitCursor(true);
-            update_fog_of_war(viewer);
-            screen.doFrame();
+            draw_turn_frame();
             screen.setWaitCursor(false);
         }
         if (!display.hasBlockingDialog() && now_ms() - lastStep >= stepDelay) {

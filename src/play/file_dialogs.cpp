@@ -389,7 +389,8 @@ void LoadGameDialog::onLoad() {
         show_popup_text(error.what());
         return;
     }
-    update_fog_of_war(current_player);
+    // A game saved in a computer's turn shows its human's sight (two or more: none of the map).
+    update_fog_of_war(screen_viewer() != nullptr ? screen_viewer() : current_player);
     selected_stack_entry = -1;
     clear_selection();
     sync_option_checkmarks();

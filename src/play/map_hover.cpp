@@ -14,6 +14,7 @@
 #include "alw/mouse.h"
 #include "alw/sprite.h"
 #include "app/application.h"
+#include "app/common/end_turn.h"
 #include "app/game_fonts.h"
 #include "app/game_states.h"
 #include "app/scene.h"
@@ -217,7 +218,8 @@ void MapAreaOwner::onLeave() {
 void MapAreaOwner::onHover() {
     const zul::Point at = get_map_cell_under_mouse();
     MapPos* cell = get_loaded_map_pos(at.x, at.y);
-    if (cell == nullptr || !is_map_input_allowed()) {
+    // Nothing of the map is told while it is hidden (the board, a hand-over between humans).
+    if (cell == nullptr || !is_map_input_allowed() || play_screen_hidden()) {
         onLeave();
         return;
     }

@@ -102,8 +102,19 @@ FramePace& computer_turn_pace() {
 
 void computer_turn_frame() {
     if (computer_turn_pace().due())
-        qvx::play_screen().doFrame();
+        draw_turn_frame();
 }
+
+namespace {
+
+// The neutral player's turn handed on in the turn cycle keeps the screen going between its
+// steps as a computer's does (a game's first neutral turn, before its first board, draws none).
+void neutral_turn_frame() {
+    if (turn_cycle_running())
+        computer_turn_frame();
+}
+
+}  // namespace
 
 void Player::onEndOfTurn() {
     ZUL_LOG_INFO("Player::onEndOfTurn") << "Player::onEndOfTurn()";
@@ -171,6 +182,10 @@ void Player::onNewTurn() {
         if (City* capital = getCapital()) {
             const zul::Point centre = capital->getPosition();
             qvx::play_screen().centerCameraOn(centre.x, centre.y);
+            // His fog was set before his new turn: a human's turn shows from here, the boards
+            // that follow over his own map.
+            if (!isComputer() && this == current_player)
+                show_incoming_turn();
         }
         if (qvx::world_turn().hasBattleReports(*this))
             qvx::play_screen().battleReportsDialog();
@@ -237,16 +252,20 @@ void Player::neutralTurn() {
     ZUL_LOG_INFO("Player::neutralTurn")
         << zul::Format("NEUTRAL TURN -> %1%, player id %2%") % turn_counter %
                (current_player ? current_player->getId() : id_);
+    computer_turn_pace().resume();
     qvx::world_turn().sitesEvolveTurn();
     qvx::world_turn().deploySitesPerTurn();
     onNewTurn();
     if (qvx::display().isPlayStateCurrent())
         qvx::play_screen().tickPlayState();
+    neutral_turn_frame();
     qvx::computer_players().executeCommandsForPlayer(*this);
+    neutral_turn_frame();
     // Taken as a list first: a site's action may build or raze others.
     for (auto* behaviour : get_static_objs_of_player<HasNeutralPlayerActiveBehavior>(*this)) {
         const auto* site = dynamic_cast<const StaticMapObj*>(behaviour);
         if (site->isInUse() && site->owner == id_)
             behaviour->performActiveBehavior();
     }
+    neutral_turn_frame();
 }

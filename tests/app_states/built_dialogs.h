@@ -69,6 +69,11 @@ public:
         }
         return nullptr;
     }
+    // The dialog built after `index` others while it lives; null once it is gone.
+    static QuorvaneInGameDialog* at(std::size_t index) {
+        std::lock_guard<std::mutex> lock(mutex());
+        return index < built().size() && *built()[index].second ? built()[index].first : nullptr;
+    }
     // How many dialogs have been built so far.
     static std::size_t count() {
         std::lock_guard<std::mutex> lock(mutex());

@@ -174,20 +174,11 @@ protected:
         scopedScreen_.reset();
         scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(unattended_);
     }
-    // The saved game loaded as the main menu's Load loads it: the "Load Game" state reads the
-    // file, then "Play Game" goes on with the loaded game. Returns once the play state's set-up
-    // and the state change it asks for are done. The map's frames are counted from here.
+    // The saved game loaded as the main menu's Load loads it; the map's frames are counted from
+    // here.
     void loadThroughTheMenu(const std::string& path) {
         mapFrames_.drawn = 0;
-        game::StateLoadGame::setLoader([path] {
-            load_game(path);
-            return false;
-        });
-        zul::fsm::FSMEvent load(std::make_shared<game::StateLoadGame>(app_, &scene(), ""));
-        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        app_->respondToEvent(&load);
-        for (int step = 0; step < 3; ++step)
-            app_->dispatchPendingEvent();
+        qvtest::PlayScreen::loadThroughTheMenu(path);
     }
     // The refused password: its red line, and the field empty again.
     static bool refused(EnterPasswordDialog* dialog) {

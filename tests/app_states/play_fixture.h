@@ -21,6 +21,7 @@
 #include "app/common/end_turn.h"
 #include "app/common/quorvane_config.h"
 #include "app/common/selection.h"
+#include "app/load_states.h"
 #include "app/scene.h"
 #include "application_fixture.h"
 #include "play_world.h"
@@ -28,6 +29,7 @@
 #include "play/play_state.h"
 #include "world/map_pos.h"
 #include "world/player.h"
+#include "world/saved_game.h"
 
 namespace qvtest {
 
@@ -51,6 +53,7 @@ protected:
         scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(beginning_);
     }
     void TearDown() override {
+        game::StateLoadGame::setLoader(nullptr);
         scopedScreen_.reset();
         selected_army = nullptr;
         move_mode = false;
@@ -87,6 +90,21 @@ protected:
             perform(from);
         perform(game::kStatePlayGame);
     }
+    // The saved game loaded as the main menu's Load loads it: the "Load Game" state reads the
+    // file, then "Play Game" goes on with the loaded game. Returns once the play state's set-up
+    // and the state change it asks for are done.
+    void loadThroughTheMenu(const std::string& path) {
+        game::StateLoadGame::setLoader([path] {
+            load_game(path);
+            return false;
+        });
+        zul::fsm::FSMEvent load(std::make_shared<game::StateLoadGame>(app_, &scene(), ""));
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->respondToEvent(&load);
+        for (int step = 0; step < 3; ++step)
+            app_->dispatchPendingEvent();
+    }
+
     // A new game on two_fords, both slots human: Men's first turn.
     void startTwoFords() {
         ASSERT_TRUE(loadMap("maps/two_fords.map"));

@@ -134,6 +134,7 @@ std::vector<StateCase> state_cases() {
         {"end_turn_dialog_open", [] { end_turn_dialog_open = true; }, [] { return !end_turn_dialog_open; }},
         {"game_over", [] { game_over = true; }, [] { return !game_over; }},
         {"turn_awaits_password", [] { turn_awaits_password = true; }, [] { return !turn_awaits_password; }},
+        {"hand_over_hidden", [] { hand_over_hidden = true; }, [] { return !hand_over_hidden; }},
         {"autosave_enabled", [] { autosave_enabled = false; }, [] { return autosave_enabled; }},
         {"show_grid", [] { show_grid = true; }, [] { return !show_grid; }},
         {"show_health_armour", [] { show_health_armour = false; }, [] { return show_health_armour; }},

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <stdexcept>
+#include <vector>
 
 #include "app/common/selection.h"
 #include "app/common/turn_services.h"
@@ -35,6 +36,7 @@ bool show_health_armour = true;
 std::string current_save_name;
 bool game_over = false;
 bool turn_awaits_password = false;
+bool hand_over_hidden = false;
 
 namespace {
 
@@ -57,6 +59,9 @@ const qvx::GameStateReset show_health_armour_reset(qvx::GameStage::kPlay, "show_
 const qvx::GameStateReset turn_awaits_password_reset(qvx::GameStage::kPlay, "turn_awaits_password",
                                                      [] { turn_awaits_password = false; },
                                                      qvx::keep_aside(turn_awaits_password));
+const qvx::GameStateReset hand_over_hidden_reset(qvx::GameStage::kPlay, "hand_over_hidden",
+                                                 [] { hand_over_hidden = false; },
+                                                 qvx::keep_aside(hand_over_hidden));
 const qvx::GameStateReset game_over_reset(qvx::GameStage::kPlay, "game_over", [] { game_over = false; },
                                           qvx::keep_aside(game_over));
 const qvx::GameStateReset current_save_name_reset(qvx::GameStage::kMap, "current_save_name",
@@ -153,12 +158,19 @@ void begin_new_turn(Player& player) {
             qvx::world_turn().updateArmyForNewTurn(*army);
     update_fog_of_war(&player);
     CenteringInfo.apply(current_player);
+    show_incoming_turn();
     clear_selection();
     qvx::world_turn().postNewTurnHooks(turn_counter);
     set_new_turn_action_done(player, true);
 }
 
 void hand_over_at_board(bool canBegin);
+
+// A hand-over begun between two or more humans stays hidden until the incoming human's turn
+// shows, whoever is defeated on the way.
+void hide_hand_over_between_humans() {
+    hand_over_hidden = hand_over_hidden || PlayerUtil::countActiveHumanPlayers() >= 2;
+}
 
 // The turn passed on from the current player to the next active human player, whose new turn
 // begins; the end of the game where the cycle finds it.
@@ -210,6 +222,7 @@ void hand_over_at_board(bool canBegin) {
         go_to_game_menu(canBegin);
         return;
     }
+    hide_hand_over_between_humans();
     pass_turn_on(canBegin);
 }
 
@@ -260,9 +273,70 @@ int end_turn(bool canBegin) {
 
 bool turn_cycle_running() { return turn_cycle_depth > 0; }
 
-bool play_screen_hidden() { return end_turn_dialog_open || turn_awaits_password; }
+bool play_screen_hidden() { return end_turn_dialog_open || turn_awaits_password || hand_over_hidden; }
 
-void guard_loaded_turn() { turn_awaits_password = loaded_turn_guarded_by() != nullptr; }
+void show_incoming_turn() { hand_over_hidden = false; }
+
+Player* screen_viewer() {
+    if (is_active_human(current_player))
+        return current_player;
+    return PlayerUtil::countActiveHumanPlayers() == 1 ? PlayerUtil::getPreviousHumanPlayer() : nullptr;
+}
+
+namespace {
+
+// The cells' fog kept aside while one frame shows the viewer's sight, given back afterwards:
+// the turn's reckoning (what its player sees, stealth against it) goes on as if no frame had
+// been drawn. Two copies of the grid's levels per frame; the buffer is kept between frames.
+class ViewerSightForTheFrame {
+public:
+    explicit ViewerSightForTheFrame(Player* viewer) : viewer_(depth_ == 0 ? viewer : nullptr) {
+        ++depth_;
+        if (viewer_ == nullptr)
+            return;
+        const MapPos* cells = map_cells();
+        kept_.resize(kGridCells);
+        for (int i = 0; i < kGridCells; ++i)
+            kept_[static_cast<std::size_t>(i)] = cells[i].visibility;
+        update_fog_of_war(viewer_);
+    }
+    ~ViewerSightForTheFrame() {
+        --depth_;
+        if (viewer_ == nullptr)
+            return;
+        MapPos* cells = map_cells();
+        for (int i = 0; i < kGridCells; ++i)
+            cells[i].visibility = kept_[static_cast<std::size_t>(i)];
+    }
+    ViewerSightForTheFrame(const ViewerSightForTheFrame&) = delete;
+    ViewerSightForTheFrame& operator=(const ViewerSightForTheFrame&) = delete;
+
+private:
+    static constexpr int kGridCells = map_cell_count;
+    static inline std::vector<std::int32_t> kept_;
+    // A frame drawn inside another (a dialog's own loop) keeps the outer one's sight.
+    static inline int depth_ = 0;
+    Player* viewer_;
+};
+
+}  // namespace
+
+void draw_turn_frame() {
+    // Nothing of the map is drawn while the screen is hidden; the viewer's own turn has his fog.
+    Player* viewer = play_screen_hidden() ? nullptr : screen_viewer();
+    const ViewerSightForTheFrame sight(viewer == current_player ? nullptr : viewer);
+    qvx::play_screen().doFrame();
+}
+
+void guard_loaded_turn() {
+    turn_awaits_password = loaded_turn_guarded_by() != nullptr;
+    // Saved in a computer's or the neutral player's turn, the game shows nothing of the map until
+    // the next human's turn (two or more humans), or only the one human's sight.
+    const bool handingOver = !end_turn_dialog_open && !is_active_human(current_player);
+    hand_over_hidden = handingOver && PlayerUtil::countActiveHumanPlayers() >= 2;
+    if (handingOver)
+        update_fog_of_war(screen_viewer());
+}
 
 bool resume_loaded_game() {
     const std::string outcome = finished_game_outcome();
@@ -293,6 +367,7 @@ bool resume_loaded_game() {
     turn_awaits_password = false;
     if (is_active_human(current_player))
         return true;
+    hide_hand_over_between_humans();
     ZUL_LOG_INFO(kEndTurn) << "the loaded game was saved in a turn of "
                            << (current_player != nullptr ? current_player->getName() : std::string("nobody"))
                            << ": the turn passes on";
@@ -360,6 +435,8 @@ std::int32_t get_next_turn_number() {
 }
 
 int go_to_game_menu(bool resumable) {
+    // Left at a board of the hand-over: Resume shows that board again over the bare planks.
+    show_incoming_turn();
     qvx::game_logic().goToGameMenu(resumable);
     return 0;
 }

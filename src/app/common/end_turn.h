@@ -41,9 +41,31 @@ bool turn_cycle_running();
 // the game is drawn until he has given it (false).
 extern bool turn_awaits_password;
 
-// Nothing of the game is drawn (the map, the minimap, the panels): the end-turn board is up, or
-// a loaded game's turn waits for its player's password.
+// A turn is handed over between two or more humans: nothing of the map is drawn, so that the
+// one now at the screen sees nothing of the others' (false).
+extern bool hand_over_hidden;
+
+// Nothing of the game is drawn (the map, the minimap, the panels, the map's hover box): the
+// end-turn board is up, a loaded game's turn waits for its player's password, or a turn is
+// handed over between two or more humans: from the board's Begin (or the load of a game saved
+// in a computer's or the neutral player's turn) until the incoming human's turn shows
+// (show_incoming_turn), through the computers' and the neutral player's turns, a defeat and the
+// boards after it, his first turn's password set-up and the game's end.
 bool play_screen_hidden();
+
+// The incoming human's turn shows: his fog of war is set and his view centred where his turn
+// begins; whatever the hand-over hid is drawn again.
+void show_incoming_turn();
+
+// The player whose sight the screen shows: the current player in a human's turn; in a
+// computer's or the neutral player's turn, the one active human of a game that has one; null
+// otherwise (no human, or two or more, between whom the hand-over shows nothing).
+Player* screen_viewer();
+
+// One frame of a computer's or the neutral player's turn: drawn under the sight of the
+// screen's viewer (screen_viewer) alone, whatever fog the turn has set for its own reckoning;
+// that fog is the cells' again afterwards.
+void draw_turn_frame();
 
 // Run by every load of a saved game, once the game is in: a protected game hides itself until
 // resume_loaded_game has the password of the human whose turn it shows or begins.

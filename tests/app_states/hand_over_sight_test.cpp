@@ -1,0 +1,583 @@
+// What the screen shows while the turn is handed on, read frame by frame on great_expanse with
+// the program's own frames and boards (answered by a hand on a thread of its own): computers
+// whose agents scan their surroundings (which sets the cells' fog to their own sight) and walk
+// an army towards a human army, a neutral band that walks in the neutral turn, and "FPS" high
+// enough that every pass of a turn draws a frame. (a) Two humans and two computers, passwords
+// on and set at each human's first turn: from the board's Begin until the incoming human's
+// view is centred where his turn begins, no frame draws the map view, the minimap, the side
+// panel or the map's hover box (the pointer rests over the map view); each computer's "... is
+// moving" line is up; the first frame after the centring shows his own sight. The same for the
+// rest of a hand-over loaded from a game saved in a computer's turn, and for one through a
+// defeat. (b) One human and three computers: every frame of the computers' and the neutral
+// player's turns draws the map view under the human's sight alone, as it is reckoned apart for
+// that frame, whatever fog the computers set for their own reckoning.
+#include <gtest/gtest.h>
+
+#include <allegro.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ai/army_moves.h"
+#include "ai/bridge/agent_orders.h"
+#include "ai/disposition.h"
+#include "alw/delayed_command.h"
+#include "alw/text_input.h"
+#include "app/common/battle_screen.h"
+#include "app/common/end_turn.h"
+#include "app/common/turn_services.h"
+#include "app/game_saves.h"
+#include "app/game_states.h"
+#include "army/army.h"
+#include "army/path_planning.h"
+#include "army/unit.h"
+#include "built_dialogs.h"
+#include "play/file_dialogs.h"
+#include "play/outcome_dialogs.h"
+#include "play/password_dialogs.h"
+#include "play/report_dialogs.h"
+#include "play/play_screen_draw.h"
+#include "play/turn_dialogs.h"
+#include "play_fixture.h"
+#include "rules/skill_enums.h"
+#include "sites/city.h"
+#include "world/game_play_settings.h"
+#include "world/map_pos.h"
+#include "world/password.h"
+#include "world/player.h"
+#include "world/saved_game.h"
+#include "zul/ticker.h"
+
+namespace hand_over_sight_test {
+
+// The cells' levels of sight over the whole grid.
+std::vector<std::int32_t> fog_copy() {
+    const MapPos* cells = map_cells();
+    std::vector<std::int32_t> fog(map_cell_count);
+    for (int i = 0; i < map_cell_count; ++i)
+        fog[static_cast<std::size_t>(i)] = cells[i].visibility;
+    return fog;
+}
+
+void put_fog(const std::vector<std::int32_t>& fog) {
+    MapPos* cells = map_cells();
+    for (int i = 0; i < map_cell_count; ++i)
+        cells[i].visibility = fog[static_cast<std::size_t>(i)];
+}
+
+// The player's sight reckoned apart: on the cells, which are then put back as they were.
+std::vector<std::int32_t> sight_of(Player* player) {
+    const std::vector<std::int32_t> kept = fog_copy();
+    update_fog_of_war(player);
+    std::vector<std::int32_t> sight = fog_copy();
+    put_fog(kept);
+    return sight;
+}
+
+// A free plains cell (no army, no site) nearest to the point at a distance of `from` to `to`.
+zul::Point free_plains_near(const zul::Point& at, int from, int to) {
+    for (int d = from; d <= to; ++d)
+        for (int dy = -d; dy <= d; ++dy)
+            for (int dx = -d; dx <= d; ++dx) {
+                if (std::max(std::abs(dx), std::abs(dy)) != d)
+                    continue;
+                const MapPos* cell = get_map_pos(at.x + dx, at.y + dy);
+                if (cell != nullptr && cell->isPlains() && !cell->hasStaticObject() && cell->getArmy() == nullptr)
+                    return zul::Point(at.x + dx, at.y + dy);
+            }
+    return zul::Point(-1, -1);
+}
+
+// The program's doors and boards; the end of a hand-over (a board's Begin to a human's
+// centring), every centring of a human's view and the "is moving" line are noted. The defeat's
+// picture is the program's own; the other boards a turn may begin with are closed at once.
+class HandOverDoors : public qvtest::UnattendedTurnsPlayScreen {
+public:
+    bool endTurnDialog(bool canBegin) override {
+        const bool begun = UnattendedTurnsPlayScreen::endTurnDialog(canBegin);
+        handingOver = handingOver || begun;
+        return begun;
+    }
+    void defeatDialog(Player& player) override { game::ShellPlayScreenService::defeatDialog(player); }
+    void centerCameraOn(int x, int y) override {
+        UnattendedTurnsPlayScreen::centerCameraOn(x, y);
+        if (current_player != nullptr && current_player->isActive() && !current_player->isNeutral() &&
+            !current_player->isComputer()) {
+            handingOver = false;
+            centred = zul::Point(map_view_x, map_view_y);
+        }
+    }
+    int postOverlayText(const std::string& text, int x, int y, int colour) override {
+        moving = text;
+        return overlay = UnattendedTurnsPlayScreen::postOverlayText(text, x, y, colour);
+    }
+    void deleteOverlay(int id) override {
+        if (id == overlay)
+            moving.clear();
+        UnattendedTurnsPlayScreen::deleteOverlay(id);
+    }
+
+    bool handingOver = false;  // from a board's Begin until the incoming human's centring
+    zul::Point centred{-1, -1};  // the last centring of a human's view
+    std::string moving;
+    int overlay = -1;
+};
+
+// The fights shown on the battle screen, counted; nothing drawn and no key waited for.
+class CountedBattles : public qvx::BattleScreenService {
+public:
+    void endBattle() override { ++shown; }
+    int shown = 0;
+};
+
+// A command run by the frames that run the dialog, as its own buttons' are.
+class DialogCommand : public alw::DelayedCommand {
+public:
+    explicit DialogCommand(std::function<void()> act) : act_(std::move(act)) {}
+    void execute(alw::AllegroDialogInterfaceCommon*) override { act_(); }
+
+private:
+    std::function<void()> act_;
+};
+
+// The players' hand at the program's boards, from a thread of its own: each board is answered
+// once the frames run it, by its own handlers on the render thread: the end-of-turn board
+// begun, a password (set or asked) given (every human's is the same), the defeat's picture
+// and the battle reports closed, and the load board's file `loading` chosen and loaded (then `loaded` runs).
+class Hand {
+public:
+    static constexpr const char* kPassword = "secret";
+
+    Hand() : thread_([this] { run(); }) {}
+    ~Hand() {
+        stop_ = true;
+        thread_.join();
+    }
+    Hand(const Hand&) = delete;
+    Hand& operator=(const Hand&) = delete;
+
+    std::atomic<int> passwordsSet{0};
+    std::string loading;  // set before the load board comes
+    std::function<void()> loaded;  // run once it has loaded, on the frames' thread
+
+private:
+    // The board, once the frames run it, answered by `act` of its kind (true: it was of it).
+    template <class T>
+    static bool answer(QuorvaneInGameDialog* board, const std::function<void(T&)>& act) {
+        T* dialog = dynamic_cast<T*>(board);
+        if (dialog == nullptr)
+            return false;
+        dialog->queueCommand(std::make_shared<DialogCommand>([dialog, act] { act(*dialog); }));
+        return true;
+    }
+    static void give(PasswordDialogBase& dialog, const std::string& text) {
+        if (auto* field = dynamic_cast<alw::TextInputProc*>(dialog.findComponent("Password")))
+            field->setText(text);
+        dialog.onAccept();
+    }
+    void run() {
+        const std::size_t first = qvtest::BuiltDialogs::count();
+        while (!stop_) {
+            for (std::size_t i = first; i < qvtest::BuiltDialogs::count(); ++i) {
+                QuorvaneInGameDialog* board = answered_.count(i) == 0 ? qvtest::BuiltDialogs::at(i) : nullptr;
+                if (board == nullptr)
+                    continue;
+                std::lock_guard<std::recursive_mutex> lock(board->getMutex());
+                if (board->getPlayer() == nullptr)
+                    continue;
+                answered_.insert(i);
+                answer<EndTurnStateDialog>(board, [](EndTurnStateDialog& b) { b.onBegin(); }) ||
+                    answer<SetupPasswordDialog>(board, [this](SetupPasswordDialog& d) {
+                        give(d, kPassword);
+                        ++passwordsSet;
+                    }) ||
+                    answer<EnterPasswordDialog>(board, [](EnterPasswordDialog& d) { give(d, kPassword); }) ||
+                    answer<DefeatDialog>(board, [](DefeatDialog& d) { d.close(1); }) ||
+                    answer<BattleReportsDialog>(board, [](BattleReportsDialog& d) { d.close(1); }) ||
+                    answer<LoadGameDialog>(board, [this](LoadGameDialog& b) { load(b); });
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void load(LoadGameDialog& board) {
+        const std::vector<std::string>& names = board.getFileNames();
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == loading)
+                board.selectFile(static_cast<int>(i));
+        board.onLoad();
+        if (loaded)
+            loaded();
+        board.close(1);
+    }
+
+    std::set<std::size_t> answered_;  // by the order in which the boards were built
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The computers' agents: patterns that scan the player's surroundings (its own sight on the
+// cells), then one order that walks its task force towards the nearest army of a human, and a
+// few passes more (or, for `attackBy`, onto it). A neutral band walks two steps in the neutral
+// turn. A game is saved at the first order of the turn named (`saveInTurnOf`).
+class WalkingAgents : public qvx::ComputerPlayerService {
+public:
+    void executeCommandsForPlayer(Player& player) override {
+        const MapPos* cell = get_map_pos(bandAt);
+        Army* band = player.isNeutral() && cell != nullptr ? cell->getArmy() : nullptr;
+        if (band == nullptr || band->owner != player.getId())
+            return;
+        const zul::Point to = free_plains_near(band->getPosition(), 2, 3);
+        band->selectAll();
+        if (to.x >= 0 && ai::moveArmy(to, band, 2))
+            ++bandWalks;
+        if (band->isInUse())
+            bandAt = band->getPosition();
+    }
+    void runPatternsAndCommands(Player& player) override {
+        const std::vector<Army*> armies = PlayerUtil::getPlayerArmies(player);
+        if (armies.empty())
+            return;
+        ai::Disposition around(armies.front(), 12);
+        around.scan();
+    }
+    void startAgentThread(int) override { passes = 0; }
+    bool isAiTurnRunning() override { return passes < 4; }
+    void runNextAiOrder() override {
+        if (passes++ != 0 || current_player == nullptr)
+            return;
+        if (!saveAs.empty() && current_player->getId() == saveInTurnOf) {
+            save_game(saveAs);
+            saveAs.clear();
+            bandAtSave = bandAt;
+        }
+        const Army* target = nullptr;
+        for (Army* army : Army::list)
+            if (army != nullptr && army->isInUse() && army->owner == humanArmyOwner)
+                target = army;
+        if (target == nullptr)
+            return;
+        if (current_player->getId() == attackBy) {
+            attack(target->getPosition());
+            return;
+        }
+        if (ai::orders::move_armies("walkers", target->getPosition()))
+            ++walks;
+    }
+    // The task force walks onto the human army's cell: the battle.
+    void attack(const zul::Point& at) {
+        std::vector<Unit*> units;
+        PlayerUtil::getUnitsInTaskForces(*current_player, {"walkers"}, units);
+        if (units.empty() || units.front()->army == nullptr)
+            return;
+        Army* walker = units.front()->army;
+        walker->selectAll();
+        ai::moveArmy(at, walker, -1);
+        attackBy = -1;
+    }
+
+    zul::Point bandAt{-1, -1};  // where the neutral band stands
+    int humanArmyOwner = -1;
+    int passes = 0;
+    int walks = 0;
+    int bandWalks = 0;
+    std::string saveAs;
+    int saveInTurnOf = -1;
+    int attackBy = -1;  // the computer whose task force attacks in its next turn
+    zul::Point bandAtSave{-1, -1};
+};
+
+// What one frame drew: whose turn, whether a hand-over was on, the map view, the minimap, the
+// side panel and the hover box, the "is moving" line, the view, and whether its fog was the
+// sight of the player it had to show (reckoned apart for that frame).
+struct Frame {
+    int current = -1;
+    bool handingOver = false;
+    bool map = false;
+    bool minimap = false;
+    bool panels = false;
+    bool hover = false;
+    std::string moving;
+    zul::Point view;
+    zul::Point centred;
+    int sightOf = -1;
+    bool fogIsSight = false;
+};
+
+class FrameLog : public zul::Ticker {
+public:
+    FrameLog(const HandOverDoors& doors, std::function<Player*()> owedSight)
+        : doors_(doors), owedSight_(std::move(owedSight)) {}
+    void tick() override {
+        if (!on)
+            return;
+        Frame f;
+        f.current = current_player != nullptr ? current_player->getId() : -1;
+        f.handingOver = doors_.handingOver;
+        f.map = map_view_area() != zul::Rect();
+        f.minimap = !play_screen_hidden() && minimap_bitmap != nullptr;
+        f.panels = !play_screen_hidden();
+        f.hover = game::get_hover_popup()->textBox() != zul::Rect();
+        f.moving = doors_.moving;
+        f.view = zul::Point(map_view_x, map_view_y);
+        f.centred = doors_.centred;
+        if (Player* owed = owedSight_()) {
+            f.sightOf = owed->getId();
+            f.fogIsSight = fog_copy() == sight_of(owed);
+        }
+        log.push_back(f);
+    }
+    bool on = false;
+    std::vector<Frame> log;
+
+private:
+    const HandOverDoors& doors_;
+    std::function<Player*()> owedSight_;
+};
+
+class HandOverShowsOnlyItsOwnSight : public qvtest::PlayScreen {
+protected:
+    HandOverShowsOnlyItsOwnSight() { config_ = "FPS = 1000\nGAME_LOOP_SLEEP = 1\nARMY_SPEED = 0.001\n"; }
+    void SetUp() override {
+        qvtest::PlayScreen::SetUp();
+        agentsInstalled_ = std::make_unique<qvx::ScopedComputerPlayerService>(agents_);
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        scene().addTicker(&frames_);
+        dialogs_ = std::make_unique<qvtest::BuiltDialogs>();
+        hand_ = std::make_unique<Hand>();
+    }
+    void TearDown() override {
+        hand_.reset();
+        {
+            std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+            scene().removeTicker(&frames_);
+            dialogs_.reset();
+        }
+        agentsInstalled_.reset();
+        qvx::GamePlaySettings::instance.playerPassword = false;
+        qvtest::PlayScreen::TearDown();
+    }
+
+    // great_expanse with each slot human or computer; the pointer resting over the map view.
+    // Each computer's first army a task force near a human army (Men's, beside their capital),
+    // a neutral band near the dark side's. The program's doors and boards from here on.
+    void setUpGame(const std::string& controls, bool passwords) {
+        ASSERT_TRUE(loadMap("maps/great_expanse.map", controls));
+        qvx::GamePlaySettings::instance.playerPassword = passwords;
+        Player* men = PlayerUtil::getPlayerById(1);
+        ASSERT_TRUE(men && men->getCapital());
+        const zul::Point home = men->getCapital()->getPosition();
+        const zul::Point guard = free_plains_near(home, 2, 4);
+        ASSERT_GE(guard.x, 0);
+        makeArmy(guard.x, guard.y, men, 2);
+        agents_.humanArmyOwner = 1;
+        for (int id = 2; id <= 4; ++id) {
+            Player* player = PlayerUtil::getPlayerById(id);
+            if (player == nullptr || !player->isComputer())
+                continue;
+            const zul::Point at = free_plains_near(guard, 4 + id, 8 + id);
+            ASSERT_GE(at.x, 0);
+            Army* walker = makeArmy(at.x, at.y, player, 1);
+            for (Unit* unit : walker->getUnits())
+                unit->addSkill(eTaskforceSkill, 1, false, "walkers");
+        }
+        Player* dark = PlayerUtil::getPlayerById(2);
+        ASSERT_TRUE(dark && dark->getCapital());
+        const zul::Point bandAt = free_plains_near(dark->getCapital()->getPosition(), 3, 6);
+        ASSERT_GE(bandAt.x, 0);
+        makeArmy(bandAt.x, bandAt.y, PlayerUtil::getNeutralPlayer(), 1);
+        agents_.bandAt = bandAt;
+        scopedScreen_.reset();
+        scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(doors_);
+        ASSERT_TRUE(qvtest::place_pointer(300, 300));
+        ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 300 && alw::mouse::get_y() == 300; }));
+    }
+    // The game's first frame after a turn's steps, as the main loop draws it.
+    void nextFrame() { doors_.doFrame(); }
+    // The band, for a load, where the game was saved.
+    void findBand() { agents_.bandAt = agents_.bandAtSave; }
+    // Two or more humans: the frames of each hand-over (from its Begin to the incoming human's
+    // centring) draw nothing of the map, and there is one of each computer's and of the neutral
+    // turn; each computer's "is moving" line is up in its turn; the first frame after the
+    // centring shows the incoming human's sight from where his turn begins.
+    void expectNothingShownInHandOvers(const std::string& what, const std::vector<int>& computers) {
+        SCOPED_TRACE(what);
+        std::map<int, int> turnFrames;
+        std::set<std::string> lines;
+        bool afterCentring = false;
+        int handOvers = 0;
+        for (std::size_t i = 0; i < frames_.log.size(); ++i) {
+            const Frame& f = frames_.log[i];
+            if (f.handingOver) {
+                EXPECT_FALSE(f.map || f.minimap || f.panels || f.hover)
+                    << "frame " << i << " in " << f.current << "'s turn drew map " << f.map << ", minimap "
+                    << f.minimap << ", panel " << f.panels << ", hover box " << f.hover;
+                ++turnFrames[f.current];
+                if (!f.moving.empty())
+                    lines.insert(f.moving);
+                afterCentring = true;
+                continue;
+            }
+            if (afterCentring) {
+                afterCentring = false;
+                ++handOvers;
+                EXPECT_TRUE(f.map) << "frame " << i << ": the incoming human's turn shows";
+                EXPECT_TRUE(f.fogIsSight) << "frame " << i << ": the fog is " << f.current << "'s sight";
+                EXPECT_EQ(f.sightOf, f.current);
+                EXPECT_EQ(f.centred, f.view) << "frame " << i << ": the view where his turn begins";
+            }
+        }
+        EXPECT_GE(handOvers, 1);
+        EXPECT_GT(turnFrames[0], 0) << "the neutral turn drew no frame";
+        for (int id : computers)
+            EXPECT_GT(turnFrames[id], 0) << "the turn of player " << id << " drew no frame";
+        for (int id : computers)
+            EXPECT_EQ(1u, lines.count(PlayerUtil::getPlayerById(id)->getName() + " is moving..."))
+                << "player " << id << "'s line";
+    }
+
+    // The frames run every board long enough for a hand from another thread to answer it.
+    std::unique_ptr<qvtest::BuiltDialogs> dialogs_;
+    std::unique_ptr<Hand> hand_;
+    HandOverDoors doors_;
+    WalkingAgents agents_;
+    std::unique_ptr<qvx::ScopedComputerPlayerService> agentsInstalled_;
+    // The sight a frame must show: the current human's, once his turn shows; in the one-human
+    // game, that player's (by id: a load makes the players anew) in every turn.
+    int owedSight_ = -1;
+    FrameLog frames_{doors_, [this]() -> Player* {
+                         if (owedSight_ >= 0)
+                             return PlayerUtil::getPlayerById(owedSight_);
+                         return current_player != nullptr && !current_player->isComputer() &&
+                                        !current_player->isNeutral() && !doors_.handingOver
+                                    ? current_player
+                                    : nullptr;
+                     }};
+};
+
+// A game saved in the Dwarves' turn of the next round (as the autosave around a computer's
+// attack is saved), with the frames of that round left out.
+void save_in_the_dwarves_turn(WalkingAgents& agents, FrameLog& frames, const std::string& path) {
+    agents.saveAs = path;
+    agents.saveInTurnOf = 3;
+    frames.on = false;
+    while (!agents.saveAs.empty() && !game_over)
+        end_turn(true);
+    frames.on = true;
+}
+
+// (a) Started by the new game's "Start!" (the play state's first turn) with passwords on and
+// none set: two rounds of End Turn, Begin and password. Then a game saved in the Dwarves' turn,
+// loaded by the main menu's Load and by Ctrl+L: the rest of that hand-over (the second
+// computer, the neutral turn, the password asked at the load) shows nothing either. Then a
+// hand-over through Men's defeat, its picture and the board after it, to the dark side.
+TEST_F(HandOverShowsOnlyItsOwnSight, TwoHumansSeeNothingOfTheHandOver) {
+    setUpGame("hhcc", true);
+    frames_.on = true;
+    enterPlay(game::kStateNewGame);
+    ASSERT_TRUE(play());
+    nextFrame();
+    for (int turn = 0; turn < 4; ++turn) {
+        end_turn(true);
+        nextFrame();
+    }
+    EXPECT_EQ(2, hand_->passwordsSet.load()) << "each human's first turn set his password";
+    EXPECT_GT(agents_.walks, 0);
+    EXPECT_GT(agents_.bandWalks, 0);
+    ASSERT_EQ(1, current_player->getId());
+    expectNothingShownInHandOvers("two rounds begun by Start!", {3, 4});
+
+    const std::string saved = "in_computer_turn.sav";
+    save_in_the_dwarves_turn(agents_, frames_, save_folder + saved);
+    ASSERT_TRUE(agents_.saveAs.empty()) << "saved in the Dwarves' turn";
+    ASSERT_EQ(1, current_player->getId());
+    nextFrame();
+    {
+        frames_.log.clear();
+        doors_.handingOver = true;  // the load goes on with the hand-over
+        findBand();
+        loadThroughTheMenu(save_folder + saved);
+        ASSERT_TRUE(play());
+        nextFrame();
+        EXPECT_EQ(1, current_player->getId());
+        expectNothingShownInHandOvers("loaded by the main menu's Load", {4});
+    }
+    {
+        frames_.log.clear();
+        findBand();
+        hand_->loading = saved;
+        hand_->loaded = [this] { doors_.handingOver = true; };  // over Men's map until then
+        load_game_from_menu();  // Ctrl+L
+        nextFrame();
+        ASSERT_TRUE(play());
+        EXPECT_EQ(1, current_player->getId());
+        expectNothingShownInHandOvers("loaded by Ctrl+L", {4});
+    }
+    {
+        frames_.log.clear();
+        end_turn(true);  // to the dark side
+        ASSERT_EQ(2, current_player->getId());
+        Player* men = PlayerUtil::getPlayerById(1);
+        for (City* city : PlayerUtil::getPlayerCities(men))
+            city->setOwner(PlayerUtil::getPlayerById(2));
+        end_turn(true);  // the computers, Men's defeat, the board after it, then the dark side
+        nextFrame();
+        EXPECT_FALSE(men->isActive());
+        EXPECT_EQ(2, current_player->getId());
+        expectNothingShownInHandOvers("through Men's defeat", {3, 4});
+    }
+}
+
+// (b) One human: three rounds, the last with a computer's fight against Men (shown), then a
+// game saved in a computer's turn and loaded: every frame of the computers' and the neutral
+// turns, before and after their scans, orders, walks and the fight, draws the map under Men's
+// sight alone.
+TEST_F(HandOverShowsOnlyItsOwnSight, OneHumanSeesOnlyHisOwnSightInTheComputersTurns) {
+    setUpGame("hccc", false);
+    CountedBattles battles;
+    const qvx::ScopedBattleScreenService battleScreen(battles);
+    enterPlay(game::kStateNewGame);
+    ASSERT_TRUE(play());
+    owedSight_ = 1;
+    frames_.on = true;
+    for (int round = 0; round < 3; ++round) {
+        agents_.attackBy = round == 2 ? 3 : -1;  // the Dwarves, beside Men's army by then
+        end_turn(true);
+        nextFrame();
+    }
+    EXPECT_EQ(1, battles.shown) << "the Dwarves' fight against Men, shown";
+    agents_.saveAs = save_folder + "one_human.sav";
+    agents_.saveInTurnOf = 3;
+    end_turn(true);
+    ASSERT_TRUE(agents_.saveAs.empty());
+    findBand();
+    loadThroughTheMenu(save_folder + "one_human.sav");
+    ASSERT_TRUE(play());
+    end_turn(true);
+    EXPECT_GT(agents_.walks, 0);
+    EXPECT_GT(agents_.bandWalks, 0);
+
+    std::map<int, int> turnFrames;
+    for (std::size_t i = 0; i < frames_.log.size(); ++i) {
+        const Frame& f = frames_.log[i];
+        if (f.current == 1)
+            continue;
+        ++turnFrames[f.current];
+        EXPECT_TRUE(f.map) << "frame " << i << " in " << f.current << "'s turn";
+        EXPECT_TRUE(f.fogIsSight) << "frame " << i << " in " << f.current << "'s turn shows another sight";
+    }
+    for (int id : {0, 2, 3, 4})
+        EXPECT_GT(turnFrames[id], 0) << "the turn of player " << id << " drew no frame";
+}
+
+}  // namespace hand_over_sight_test
