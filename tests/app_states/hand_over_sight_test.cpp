@@ -399,8 +399,7 @@ protected:
         agents_.bandAt = bandAt;
         scopedScreen_.reset();
         scopedScreen_ = std::make_unique<qvx::ScopedPlayScreenService>(doors_);
-        ASSERT_TRUE(qvtest::place_pointer(300, 300));
-        ASSERT_TRUE(qvtest::wait_until([] { return alw::mouse::get_x() == 300 && alw::mouse::get_y() == 300; }));
+        ASSERT_TRUE(qvtest::move_pointer(300, 300));
     }
     // The game's first frame after a turn's steps, as the main loop draws it.
     void nextFrame() { doors_.doFrame(); }
