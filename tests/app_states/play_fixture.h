@@ -9,6 +9,7 @@
 
 #include <allegro.h>
 
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -22,6 +23,7 @@
 #include "app/common/quorvane_config.h"
 #include "app/common/selection.h"
 #include "app/load_states.h"
+#include "app/new_game_state.h"
 #include "app/scene.h"
 #include "application_fixture.h"
 #include "play_world.h"
@@ -103,6 +105,24 @@ protected:
         app_->respondToEvent(&load);
         for (int step = 0; step < 3; ++step)
             app_->dispatchPendingEvent();
+    }
+
+    // "New Game" entered, its record holding the map with each slot human ('h') or computer
+    // ('c'; the map's own choice where none is given), as its screens leave it for "Start!";
+    // null when that state did not come.
+    game::NewGameSharedData* newGameRecord(const std::string& map, const std::string& controls = "") {
+        perform(game::kStateNewGame);
+        auto* state = dynamic_cast<game::StateNewGame*>(app_->getCurrentState().get());
+        if (state == nullptr)
+            return nullptr;
+        game::NewGameSharedData& record = state->getRecord();
+        record.mapFile = map;
+        std::ifstream in(record.mapFile, std::ios::binary);
+        MapHeaderValues values;
+        load_map_header(in, values);
+        record.mapHeader = MapHeader(values);
+        choose_controls(record.mapHeader, controls);
+        return &record;
     }
 
     // A new game on two_fords, both slots human: Men's first turn.

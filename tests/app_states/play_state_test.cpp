@@ -300,18 +300,11 @@ TEST_F(PlayStateTest, ASuspendedGameHidesItsSpritesAndAStoppedOneTakesThemAlong)
 
 // "Start!" of the new-game screens begins the game on the play screen.
 TEST_F(PlayStateTest, StartOfTheNewGameScreensEntersThePlayScreen) {
-    perform(game::kStateNewGame);
-    auto* state = dynamic_cast<game::StateNewGame*>(app_->getCurrentState().get());
-    ASSERT_TRUE(state);
-    game::NewGameSharedData& record = state->getRecord();
-    record.mapFile = "maps/two_fords.map";
-    std::ifstream in(record.mapFile, std::ios::binary);
-    MapHeaderValues values;
-    load_map_header(in, values);
-    record.mapHeader = MapHeader(values);
+    game::NewGameSharedData* record = newGameRecord("maps/two_fords.map");
+    ASSERT_TRUE(record);
     {
         std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
-        game::NewGameSettingsDialog_2 page(&record);
+        game::NewGameSettingsDialog_2 page(record);
         ASSERT_TRUE(page.findComponent("Start!")->isEnabled());
         page.onNext();
         app_->dispatchPendingEvent();

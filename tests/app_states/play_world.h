@@ -55,14 +55,9 @@ public:
     bool endTurnDialog(bool) override { return true; }
 };
 
-// Each slot human ('h') or computer ('c'); false when the map cannot be read or is refused.
-inline bool load_play_map(const std::string& map, const std::string& controls) {
-    std::ifstream in(map, std::ios::binary);
-    if (!in)
-        return false;
-    MapHeaderValues values;
-    load_map_header(in, values);
-    MapHeader header(values);
+// The header's choice for each slot: human ('h') or computer ('c'), as the new-game screens
+// choose it.
+inline void choose_controls(MapHeader& header, const std::string& controls) {
     const auto alternatives = header.splitPlayerValues();
     for (std::size_t slot = 0; slot < controls.size() && slot < alternatives.size(); ++slot) {
         const bool computer = controls[slot] == 'c';
@@ -72,6 +67,17 @@ inline bool load_play_map(const std::string& map, const std::string& controls) {
                 break;
             }
     }
+}
+
+// Each slot human ('h') or computer ('c'); false when the map cannot be read or is refused.
+inline bool load_play_map(const std::string& map, const std::string& controls) {
+    std::ifstream in(map, std::ios::binary);
+    if (!in)
+        return false;
+    MapHeaderValues values;
+    load_map_header(in, values);
+    MapHeader header(values);
+    choose_controls(header, controls);
     init_all_obj_lists();
     if (!load_map(map, header))
         return false;
