@@ -10,7 +10,9 @@
 // rest of a hand-over loaded from a game saved in a computer's turn, and for one through a
 // defeat. (b) One human and three computers: every frame of the computers' and the neutral
 // player's turns draws the map view under the human's sight alone, as it is reckoned apart for
-// that frame, whatever fog the computers set for their own reckoning.
+// that frame, whatever fog the computers set for their own reckoning. A hand-over left at one
+// of its hidden boards (Exit, the game's end) leaves nothing hidden for Resume or the next game.
+// The minimap read back from the screen bitmap backs its flag: a hidden frame leaves none of it.
 #include <gtest/gtest.h>
 
 #include <allegro.h>
@@ -24,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -39,6 +42,8 @@
 #include "app/common/turn_services.h"
 #include "app/game_saves.h"
 #include "app/game_states.h"
+#include "app/new_game_state.h"
+#include "app/resolution_config.h"
 #include "army/army.h"
 #include "army/path_planning.h"
 #include "army/unit.h"
@@ -48,6 +53,7 @@
 #include "play/password_dialogs.h"
 #include "play/report_dialogs.h"
 #include "play/play_screen_draw.h"
+#include "play/small_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "play_fixture.h"
 #include "rules/skill_enums.h"
@@ -153,8 +159,10 @@ private:
 
 // The players' hand at the program's boards, from a thread of its own: each board is answered
 // once the frames run it, by its own handlers on the render thread: the end-of-turn board
-// begun, a password (set or asked) given (every human's is the same), the defeat's picture
-// and the battle reports closed, and the load board's file `loading` chosen and loaded (then `loaded` runs).
+// begun (or, after `boardsBeforeExit` more boards, left by its Exit, "Exit without saving?"
+// answered Yes), a password (set or asked) given (every human's is the same), the defeat's
+// picture, the battle reports and the game's end closed, and the load board's file `loading`
+// chosen and loaded (then `loaded` runs).
 class Hand {
 public:
     static constexpr const char* kPassword = "secret";
@@ -168,6 +176,7 @@ public:
     Hand& operator=(const Hand&) = delete;
 
     std::atomic<int> passwordsSet{0};
+    std::atomic<int> boardsBeforeExit{-1};  // -1: every board begun
     std::string loading;  // set before the load board comes
     std::function<void()> loaded;  // run once it has loaded, on the frames' thread
 
@@ -197,7 +206,7 @@ private:
                 if (board->getPlayer() == nullptr)
                     continue;
                 answered_.insert(i);
-                answer<EndTurnStateDialog>(board, [](EndTurnStateDialog& b) { b.onBegin(); }) ||
+                answer<EndTurnStateDialog>(board, [this](EndTurnStateDialog& b) { atBoard(b); }) ||
                     answer<SetupPasswordDialog>(board, [this](SetupPasswordDialog& d) {
                         give(d, kPassword);
                         ++passwordsSet;
@@ -205,9 +214,22 @@ private:
                     answer<EnterPasswordDialog>(board, [](EnterPasswordDialog& d) { give(d, kPassword); }) ||
                     answer<DefeatDialog>(board, [](DefeatDialog& d) { d.close(1); }) ||
                     answer<BattleReportsDialog>(board, [](BattleReportsDialog& d) { d.close(1); }) ||
-                    answer<LoadGameDialog>(board, [this](LoadGameDialog& b) { load(b); });
+                    answer<LoadGameDialog>(board, [this](LoadGameDialog& b) { load(b); }) ||
+                    answer<SmallYesNoDialog>(board, [](SmallYesNoDialog& d) { d.close(1); }) ||
+                    answer<SmallOkDialog>(board, [](SmallOkDialog& d) { d.close(1); });
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    void atBoard(EndTurnStateDialog& board) {
+        const int before = boardsBeforeExit;
+        if (before > 0)
+            --boardsBeforeExit;
+        if (before != 0)
+            board.onBegin();
+        else {
+            boardsBeforeExit = -1;
+            board.onExit();
         }
     }
     void load(LoadGameDialog& board) {
@@ -303,6 +325,7 @@ public:
 struct Frame {
     int current = -1;
     bool handingOver = false;
+    bool board = false;  // the end-turn board or a password question up
     bool map = false;
     bool minimap = false;
     bool panels = false;
@@ -312,18 +335,46 @@ struct Frame {
     zul::Point centred;
     int sightOf = -1;
     bool fogIsSight = false;
+    // Of the minimap's rectangle on the screen as this frame left it, the per cent of pixels
+    // that are the minimap picture's (read at the next frame's tick); -1 unread.
+    int minimapInk = -1;
 };
+
+// A minimap drawn leaves nearly all of its picture on the screen (less where its picture was
+// made anew after it was drawn, or something stands over it); a hidden one none.
+constexpr int kMinimapShown = 20;
+
+// The per cent of the minimap's rectangle on the screen bitmap that holds the minimap's
+// picture, pixel for pixel; -1 without a minimap picture.
+int minimap_ink() {
+    const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
+    BITMAP* screenBitmap = alw::DoubleBuffer::getBuffer();
+    if (!layout || screenBitmap == nullptr || minimap_bitmap == nullptr || minimap_bitmap->w <= 0 ||
+        minimap_bitmap->h <= 0)
+        return -1;
+    const zul::Point& at = layout->minimapPos;
+    int same = 0;
+    for (int y = 0; y < minimap_bitmap->h; ++y)
+        for (int x = 0; x < minimap_bitmap->w; ++x)
+            same += getpixel(screenBitmap, at.x + x, at.y + y) == getpixel(minimap_bitmap, x, y);
+    return same * 100 / (minimap_bitmap->w * minimap_bitmap->h);
+}
 
 class FrameLog : public zul::Ticker {
 public:
     FrameLog(const HandOverDoors& doors, std::function<Player*()> owedSight)
         : doors_(doors), owedSight_(std::move(owedSight)) {}
     void tick() override {
+        // The screen bitmap holds what the frame before drew: its minimap read from it.
+        if (lastLogged_ && !log.empty())
+            log.back().minimapInk = minimap_ink();
+        lastLogged_ = on;
         if (!on)
             return;
         Frame f;
         f.current = current_player != nullptr ? current_player->getId() : -1;
         f.handingOver = doors_.handingOver;
+        f.board = end_turn_dialog_open || turn_awaits_password;
         f.map = map_view_area() != zul::Rect();
         f.minimap = !play_screen_hidden() && minimap_bitmap != nullptr;
         f.panels = !play_screen_hidden();
@@ -343,6 +394,7 @@ public:
 private:
     const HandOverDoors& doors_;
     std::function<Player*()> owedSight_;
+    bool lastLogged_ = false;
 };
 
 class HandOverShowsOnlyItsOwnSight : public qvtest::PlayScreen {
@@ -405,6 +457,20 @@ protected:
     void nextFrame() { doors_.doFrame(); }
     // The band, for a load, where the game was saved.
     void findBand() { agents_.bandAt = agents_.bandAtSave; }
+    static void expectNothingDrawn(const Frame& f, std::size_t i) {
+        EXPECT_FALSE(f.map || f.minimap || f.panels || f.hover)
+            << "frame " << i << " in " << f.current << "'s turn drew map " << f.map << ", minimap " << f.minimap
+            << ", panel " << f.panels << ", hover box " << f.hover;
+        EXPECT_LT(f.minimapInk, kMinimapShown)
+            << "frame " << i << " in " << f.current << "'s turn left the minimap's picture on the screen";
+    }
+    // The first frame after a human's turn shows: his sight, from where his turn begins.
+    static void expectHisTurnShown(const Frame& f, std::size_t i) {
+        EXPECT_TRUE(f.map) << "frame " << i << ": the incoming human's turn shows";
+        EXPECT_TRUE(f.fogIsSight) << "frame " << i << ": the fog is " << f.current << "'s sight";
+        EXPECT_EQ(f.sightOf, f.current);
+        EXPECT_EQ(f.centred, f.view) << "frame " << i << ": the view where his turn begins";
+    }
     // Two or more humans: the frames of each hand-over (from its Begin to the incoming human's
     // centring) draw nothing of the map, and there is one of each computer's and of the neutral
     // turn; each computer's "is moving" line is up in its turn; the first frame after the
@@ -418,9 +484,7 @@ protected:
         for (std::size_t i = 0; i < frames_.log.size(); ++i) {
             const Frame& f = frames_.log[i];
             if (f.handingOver) {
-                EXPECT_FALSE(f.map || f.minimap || f.panels || f.hover)
-                    << "frame " << i << " in " << f.current << "'s turn drew map " << f.map << ", minimap "
-                    << f.minimap << ", panel " << f.panels << ", hover box " << f.hover;
+                expectNothingDrawn(f, i);
                 ++turnFrames[f.current];
                 if (!f.moving.empty())
                     lines.insert(f.moving);
@@ -430,10 +494,7 @@ protected:
             if (afterCentring) {
                 afterCentring = false;
                 ++handOvers;
-                EXPECT_TRUE(f.map) << "frame " << i << ": the incoming human's turn shows";
-                EXPECT_TRUE(f.fogIsSight) << "frame " << i << ": the fog is " << f.current << "'s sight";
-                EXPECT_EQ(f.sightOf, f.current);
-                EXPECT_EQ(f.centred, f.view) << "frame " << i << ": the view where his turn begins";
+                expectHisTurnShown(f, i);
             }
         }
         EXPECT_GE(handOvers, 1);
@@ -578,5 +639,152 @@ TEST_F(HandOverShowsOnlyItsOwnSight, OneHumanSeesOnlyHisOwnSightInTheComputersTu
     for (int id : {0, 2, 3, 4})
         EXPECT_GT(turnFrames[id], 0) << "the turn of player " << id << " drew no frame";
 }
+
+// A hand-over between two humans left at one of its hidden boards: by the Exit of the board
+// after the dark side's defeat (Men's Begin accepted before it), or by the game's end when both
+// humans fall on the way.
+struct Leaving {
+    const char* name;
+    bool menFall;  // with the dark side: no human is left
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out) { *out << leaving.name; }
+
+class LeavingAtAHiddenBoard : public HandOverShowsOnlyItsOwnSight, public ::testing::WithParamInterface<Leaving> {
+protected:
+    // The pending change of state (the game menu) made.
+    void settle() {
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        app_->dispatchPendingEvent();
+    }
+    // A next game by the new-game screens' "Start!": two_fords, Men human, the dark side computer.
+    void startNextGame() {
+        game::NewGameSharedData* record = newGameRecord("maps/two_fords.map", "hc");
+        ASSERT_TRUE(record);
+        std::lock_guard<std::recursive_mutex> guard(game::get_scene_mutex());
+        game::NewGameSettingsDialog_2 page(record);
+        page.onNext();
+        app_->dispatchPendingEvent();
+    }
+};
+
+// great_expanse, two humans and two computers, passwords on, begun by Start!. The dark side
+// loses its castles and portals (to Men; to the Dwarves, with Men's, for the game's end), then
+// Men end their turn: nothing of the map is drawn from the Begin to the game menu, and the game
+// menu finds nothing hidden. Resume (offered after Exit) shows the board again over the bare
+// planks; its Begin hands the turn on in a game of one human: the computers' and the neutral
+// turns draw the map under Men's sight, then Men's turn shows from his capital. A next game
+// begun by "Start!" (one human) draws its map view, minimap and side panel in every frame
+// without a board up, its first frame of play with them.
+TEST_P(LeavingAtAHiddenBoard, LeavesNothingHiddenForResumeOrTheNextGame) {
+    const Leaving& leaving = GetParam();
+    setUpGame("hhcc", true);
+    enterPlay(game::kStateNewGame);
+    ASSERT_TRUE(play());
+    nextFrame();
+    Player* men = PlayerUtil::getPlayerById(1);
+    Player* dark = PlayerUtil::getPlayerById(2);
+    ASSERT_EQ(men, current_player);
+    Player* taker = leaving.menFall ? PlayerUtil::getPlayerById(3) : men;
+    for (City* city : PlayerUtil::getPlayerCities(dark))
+        city->setOwner(taker);
+    for (StaticMapObj* portal : get_player_portals(dark))
+        portal->setOwner(taker);
+    if (leaving.menFall) {
+        for (City* city : PlayerUtil::getPlayerCities(men))
+            city->setOwner(taker);
+    } else {
+        hand_->boardsBeforeExit = 1;  // the board naming the dark side begun, the next one left
+    }
+    frames_.on = true;
+    end_turn(true);
+    EXPECT_FALSE(dark->isActive());
+    EXPECT_EQ(leaving.menFall, !men->isActive());
+    EXPECT_EQ(leaving.menFall, game_over);
+    settle();
+    frames_.on = false;
+    int hidden = 0;
+    for (std::size_t i = 0; i < frames_.log.size(); ++i)
+        if (frames_.log[i].handingOver) {
+            ++hidden;
+            expectNothingDrawn(frames_.log[i], i);
+        }
+    EXPECT_GT(hidden, 0) << "the hidden span drew frames";
+    ASSERT_FALSE(play()) << "left for the game menu";
+    EXPECT_EQ("Game Menu", app_->getCurrentState()->getName());
+    EXPECT_FALSE(hand_over_hidden) << "the game menu finds the hand-over hidden";
+    EXPECT_EQ(!leaving.menFall, app_->isResumable());
+
+    if (app_->isResumable()) {
+        SCOPED_TRACE("Resume");
+        EXPECT_TRUE(end_turn_dialog_open) << "left at the board";
+        frames_.log.clear();
+        owedSight_ = 1;
+        frames_.on = true;
+        perform(game::kStatePlayGame);
+        ASSERT_TRUE(play());
+        nextFrame();
+        frames_.on = false;
+        owedSight_ = -1;
+        EXPECT_EQ(men, current_player);
+        std::map<int, int> turnFrames;
+        int boardFrames = 0;
+        int minimapSeen = 0;  // frames whose minimap was read back from the screen
+        bool shown = false;
+        for (std::size_t i = 0; i < frames_.log.size() && !shown; ++i) {
+            const Frame& f = frames_.log[i];
+            if (f.board) {
+                ++boardFrames;
+                expectNothingDrawn(f, i);
+            } else if (f.handingOver) {
+                ++turnFrames[f.current];
+                EXPECT_TRUE(f.map) << "frame " << i << " in " << f.current << "'s turn: Men's map";
+                EXPECT_TRUE(f.fogIsSight) << "frame " << i << " in " << f.current << "'s turn: Men's sight";
+                minimapSeen += f.minimapInk >= kMinimapShown;
+            } else {
+                shown = true;
+                expectHisTurnShown(f, i);
+            }
+        }
+        EXPECT_GT(boardFrames, 0) << "the board again";
+        EXPECT_TRUE(shown) << "Men's turn shows";
+        EXPECT_GT(minimapSeen, 0) << "the minimap's picture read back from the screen";
+        for (int id : {0, 3, 4})
+            EXPECT_GT(turnFrames[id], 0) << "the turn of player " << id << " drew no frame";
+        perform(game::kStateGameMenu);
+    }
+    {
+        SCOPED_TRACE("the next game");
+        doors_.handingOver = false;
+        agents_.bandAt = zul::Point(-1, -1);
+        frames_.log.clear();
+        frames_.on = true;
+        startNextGame();
+        ASSERT_TRUE(play());
+        nextFrame();
+        nextFrame();  // (which reads the first frame of play back)
+        frames_.on = false;
+        EXPECT_FALSE(play_screen_hidden());
+        int drawn = 0;
+        int minimapSeen = 0;
+        for (std::size_t i = 0; i < frames_.log.size(); ++i) {
+            const Frame& f = frames_.log[i];
+            if (f.board)
+                continue;
+            ++drawn;
+            EXPECT_TRUE(f.map && f.minimap && f.panels)
+                << "frame " << i << " drew map " << f.map << ", minimap " << f.minimap << ", panel " << f.panels;
+            minimapSeen += f.minimapInk >= kMinimapShown;
+        }
+        EXPECT_GT(drawn, 0);
+        EXPECT_GT(minimapSeen, 0) << "the minimap's picture read back from the screen";
+        ASSERT_FALSE(frames_.log.empty());
+        EXPECT_FALSE(frames_.log.back().board) << "the first frame of play";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(HandOverShowsOnlyItsOwnSight, LeavingAtAHiddenBoard,
+                         ::testing::Values(Leaving{"ExitAfterADefeat", false}, Leaving{"GameEndsWithNoHumanLeft", true}),
+                         [](const ::testing::TestParamInfo<Leaving>& info) { return std::string(info.param.name); });
 
 }  // namespace hand_over_sight_test
