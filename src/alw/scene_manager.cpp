@@ -206,7 +206,7 @@ void SceneManager::removeTicker(zul::Ticker* ticker) {
     ZUL_LOG_INFO("alw::SceneManager::removeTicker") << zul::Format(text) % tickers_.size();
 }
 
-void SceneManager::doUpdate() {
+void SceneManager::doUpdate(bool shown) {
     // 1.
     ZUL_LOG_DEBUG("alw::SceneManager::doUpdate")
         << zul::Format("doupdate (SceneManager=%1%)") % static_cast<const void*>(this);
@@ -258,7 +258,8 @@ void SceneManager::doUpdate() {
     // 10. The pointer for the named screen areas, 11. the pointer's picture, 12. the flip.
     areas_.update(zul::Point(mouse::get_x(), mouse::get_y()));
     mouseSpriteManager_->processEvents(zul::EventHandler(zul::EventHandler::eProcessRunning));
-    DoubleBuffer::flip();
+    if (shown)
+        DoubleBuffer::flip();
 }
 
 }  // namespace alw

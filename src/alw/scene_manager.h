@@ -100,8 +100,9 @@ public:
 
     zul::AreaRegistry& getAreaRegistry() { return areas_; }
 
-    // One frame (see the top of this file).
-    void doUpdate();
+    // One frame (see the top of this file). Not `shown`, the back buffer is not flipped: the
+    // screen keeps the frame before (a dialog closed before it showed is run unseen).
+    void doUpdate(bool shown = true);
 
 private:
     std::vector<std::shared_ptr<UIManager>> uiManagers_;

@@ -10,6 +10,7 @@
 #include "alw/resource_manager.h"
 #include "app/common/end_turn.h"
 #include "app/common/game_mutex.h"
+#include "app/common/screen_sight.h"
 #include "app/resolution_config.h"
 #include "app/screen_utils.h"
 #include "army/army.h"
@@ -36,6 +37,7 @@ BITMAP* resource_copy(const char* datafile, const std::string& name) {
 
 void draw_play_screen(QVPlayGameSkin& skin) {
     std::lock_guard<std::recursive_mutex> lock(get_game_mutex());
+    const qvx::SightForTheFrame sight;
     draw_map_view();
     draw_minimap();
     draw_minimap_view();

@@ -57,9 +57,10 @@ public:
     void setPosition(const zul::Point& position) override;
     // Concealment on the army's own cell (getStealthAt).
     int getStealth() const override;
-    // As for every map object (the cell's level above the army's stealth), with the units read
-    // only where they can decide it.
-    bool isVisibleIn(const MapPos* cell) const override;
+    int getStealthAgainst(const Player* viewer) const override;
+    // As for every map object (the level above the army's stealth), with the units read only
+    // where they can decide it.
+    bool isSeenBy(const Player* viewer, int level) const override;
     bool hasArmy() const override { return true; }
     bool isEnterableAt(const MapPos*) const override { return true; }
     bool isGateCell(const MapPos*) const override { return false; }
@@ -92,6 +93,8 @@ public:
     // units, unless an ambush or the site there decides (0 for an army that is no ordinary
     // army).
     int getStealthAt(const MapPos* cell) const;
+    // The same against the viewer (a site's stealth depends on who discovered it).
+    int getStealthAt(const MapPos* cell, const Player* viewer) const;
 
     // --- Units -----------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "sites/basic_sites.h"
 #include "sites/static_map_obj.h"
 #include "world/map_pos.h"
+#include "world/player.h"
 #include "world/terrain.h"
 #include "world/visibility.h"
 
@@ -179,26 +180,28 @@ void Army::updateVisibility() { mark_army_seen(*this); }
 
 int Army::getStealth() const { return getStealthAt(getMapPos()); }
 
-bool Army::isVisibleIn(const MapPos* cell) const {
-    if (cell == nullptr)
-        return false;
+int Army::getStealthAgainst(const Player* viewer) const { return getStealthAt(getMapPos(), viewer); }
+
+bool Army::isSeenBy(const Player* viewer, int level) const {
     // Without a site on the army's cell (an ambush is one too) its stealth is the terrain's, 0
     // or 1: a level of 2 or more shows it and a cell never seen hides it, whatever its units.
     // The minimap asks this of every army each frame.
     const MapPos* own = getMapPos();
-    if ((own == nullptr || own->getStaticObject() == nullptr) && (cell->visibility >= 2 || cell->visibility <= 0))
-        return cell->visibility > 0;
-    return MapObj::isVisibleIn(cell);
+    if ((own == nullptr || own->getStaticObject() == nullptr) && (level >= 2 || level <= 0))
+        return level > 0;
+    return MapObj::isSeenBy(viewer, level);
 }
 
-int Army::getStealthAt(const MapPos* cell) const {
+int Army::getStealthAt(const MapPos* cell) const { return getStealthAt(cell, current_player); }
+
+int Army::getStealthAt(const MapPos* cell, const Player* viewer) const {
     if (kind != kOrdinary || cell == nullptr)
         return 0;
     // An ambush decides alone: the units are not read then. It is made only on a cell without
     // a site and links itself there, so the cell names it: no walk of the ambush pool, which
     // the map would pay for each army it draws.
     if (const auto* ambush = dynamic_cast<const Ambush*>(cell->getStaticObject()))
-        return ambush->getStealth();
+        return ambush->getStealthAgainst(viewer);
     // The lowest concealment of the units (0 or 1): the first unit the terrain leaves in
     // sight settles it. The slots are read in place, as the map draws this for many armies a
     // frame.
@@ -213,7 +216,7 @@ int Army::getStealthAt(const MapPos* cell) const {
             }
     }
     if (const StaticMapObj* site = get_static_obj_on(cell)) {
-        const int s = site->getStealth();
+        const int s = site->getStealthAgainst(viewer);
         if (s < level && site->coversArmies)
             return s;
         const Army* own = site->getArmy();

@@ -114,9 +114,10 @@ private:
 };
 
 // Frames until the event is done, or until the program is to end (the dialog is then closed
-// with the negative answer). The caller's frame may already hold the scene mutex.
+// with the negative answer). The caller's frame may already hold the scene mutex. Not `shown`,
+// the frames leave the screen as it was.
 DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, game::QuorVane& application,
-                       int fpsCount, int sleepCount) {
+                       int fpsCount, int sleepCount, bool shown) {
     ZUL_LOG_INFO("UIManager::handleNow")
         << zul::Format("UIManager::handleNow(dialog=%1%, fpsCount=%2%, sleepCount=%3%)") %
                event->getDialog()->getName() % fpsCount % sleepCount;
@@ -153,7 +154,7 @@ DialogResult handleNow(alw::UIEvent* event, game::QuorvaneSceneManager& scene, g
                 if (!turn_cycle_running())
                     application.dispatchPendingEvent();
                 keysFromBefore.beforeFrame();
-                scene.doUpdate();
+                scene.doUpdate(shown);
             }
         }
         zul::system::sleep(static_cast<std::uint32_t>(sleepCount));
@@ -177,14 +178,19 @@ DialogResult launch_dialog(alw::AllegroDialogBase* dialog) {
         delete dialog;
         return DialogResult(false, nullptr);
     }
+    // A board of a computer's turn is the computer's business: accepted at once, it is run by
+    // the frames below (it ends on the first) with nothing of it put on the screen.
+    bool shown = true;
     if (auto* inGame = dynamic_cast<QuorvaneInGameDialog*>(dialog)) {
         inGame->leaveMoveMode();
-        if (QuorvaneInGameDialog::isComputerTurn())
+        if (QuorvaneInGameDialog::isComputerTurn()) {
             inGame->closeAccepted();
+            shown = false;
+        }
     }
     auto* event = new alw::UIEvent(dialog, true);
     return handleNow(event, application->getSceneManager(), *application, get_config_fps(),
-                     get_config_game_loop_sleep());
+                     get_config_game_loop_sleep(), shown);
 }
 
 bool launch_question_dialog(alw::AllegroDialogBase* dialog) { return launch_dialog(dialog).answer; }

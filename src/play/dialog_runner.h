@@ -33,7 +33,8 @@ struct DialogResult {
 };
 
 // Runs the dialog (taken over) modally; render thread only. Without an application the dialog
-// is deleted and the answer is false.
+// is deleted and the answer is false. A play screen's dialog in a computer's turn is accepted
+// at once and run without a frame of it reaching the screen.
 DialogResult launch_dialog(alw::AllegroDialogBase* dialog);
 // launch_dialog, and only the answer: the dialog is gone when it returns.
 bool launch_question_dialog(alw::AllegroDialogBase* dialog);

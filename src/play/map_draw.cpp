@@ -24,6 +24,7 @@
 #include "alw/resource_manager.h"
 #include "app/common/army_move.h"
 #include "app/common/end_turn.h"
+#include "app/common/screen_sight.h"
 #include "app/game_fonts.h"
 #include "app/resolution_config.h"
 #include "app/video.h"
@@ -183,11 +184,11 @@ const char* army_mark(const Army& army) {
     return "ARMY_MP_PART";
 }
 
-void draw_army(BITMAP* target, const MapPos& cell, int px, int py) {
+void draw_army(BITMAP* target, const qvx::Sight& sight, const MapPos& cell, int px, int py) {
     Army* army = army_on_cell(&cell);
     if (army == nullptr)
         return;
-    if (army->isVisible()) {
+    if (sight.shows(*army)) {
         if (BITMAP* picture = pictures().army(cell.army_picture))
             alw::draw_bitmap(picture, target, px - 1, py - 1, true, -1);
         const Player* owner = PlayerUtil::getPlayerById(army->owner);
@@ -195,7 +196,7 @@ void draw_army(BITMAP* target, const MapPos& cell, int px, int py) {
             if (const std::shared_ptr<alw::albitmap> banner = owner->getBanner())
                 if (!banner->empty())
                     alw::draw_bitmap(banner->get(), target, px - 10, py - 10, false, -1);
-        if (current_player != nullptr && army->owner == current_player->getId())
+        if (sight.viewer() != nullptr && army->owner == sight.viewer()->getId())
             if (BITMAP* mark = pictures().mark(army_mark(*army)))
                 alw::draw_bitmap(mark, target, px + 30, py, false, -1);
     }
@@ -319,19 +320,19 @@ void draw_fps(BITMAP* target) {
 
 }  // namespace
 
-void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y) {
+void draw_map_object(StaticMapObj* site, const qvx::Sight& sight, const MapPos& cell, int x, int y) {
     BITMAP* target = map_view_buffer ? map_view_buffer->get() : nullptr;
     if (target == nullptr)
         return;
     const int code = cell.overlay_code;
     bool named = false;
     BITMAP* picture = pictures().overlay(code, named);
-    if (site != nullptr && site->getStealth() != 0 && !site->isVisibleIn(&cell))
+    if (site != nullptr && site->getStealthAgainst(sight.viewer()) != 0 && !sight.shows(*site, cell))
         return;
     if (named && picture != nullptr) {
         const int d = (picture->h - kMapCellPixels) / 2;
         alw::draw_bitmap(picture, target, x - d, y - d, true, -1);
-        if (site != nullptr && site->isVisibleIn(&cell))
+        if (site != nullptr && sight.shows(*site, cell))
             draw_site_signs(target, *site, x, y);
         return;
     }
@@ -385,7 +386,8 @@ void draw_map_view() {
     // Painted whole anew, every cell and the spare ones: nothing of the frame before stays.
     alw::tell_renewed_picture(target);
     const zul::Point cells = visible_cells();
-    const bool dark = current_player != nullptr && current_player->getSide() == kDarkSide;
+    const qvx::Sight sight = qvx::drawn_sight(qvx::SightReader::kMapView);
+    const bool dark = sight.viewer() != nullptr && sight.viewer()->getSide() == kDarkSide;
     BITMAP* darkLand = fallback_tile(kDarkLandTile);
     const int lastColumn = map_view_x + cells.x;
     const int lastRow = map_view_y + cells.y;
@@ -410,9 +412,9 @@ void draw_map_view() {
             if (dark && cell->third_code != 0 && darkLand != nullptr)
                 alw::draw_ground(darkLand, target, px, py);
             if (cell->overlay_code != 0)
-                draw_map_object(cell->getStaticObject(), *cell, px, py);
+                draw_map_object(cell->getStaticObject(), sight, *cell, px, py);
             if (!cell->army_picture.empty())
-                draw_army(target, *cell, px, py);
+                draw_army(target, sight, *cell, px, py);
         }
     }
     // Fog: black blended over every unexplored cell.
@@ -420,7 +422,7 @@ void draw_map_view() {
     for (int row = map_view_y; row <= lastRow; ++row)
         for (int column = map_view_x; column <= lastColumn; ++column) {
             const MapPos* cell = get_loaded_map_pos(column, row);
-            if (cell == nullptr || cell->visibility != 0)
+            if (cell == nullptr || sight.level(*cell) != 0)
                 continue;
             const int px = (column - map_view_x) * kMapCellPixels;
             const int py = (row - map_view_y) * kMapCellPixels;

@@ -15,6 +15,7 @@
 #include "alw/sprite.h"
 #include "app/application.h"
 #include "app/common/end_turn.h"
+#include "app/common/screen_sight.h"
 #include "app/game_fonts.h"
 #include "app/game_states.h"
 #include "app/scene.h"
@@ -58,25 +59,28 @@ std::string lower(std::string text) {
 }  // namespace
 
 MapHoverText map_hover_text(const MapPos& cell) {
+    // What the screen's viewer sees there, whoever's turn it is.
+    const qvx::Sight sight = qvx::drawn_sight(qvx::SightReader::kHoverBox);
+    const Player* viewer = sight.viewer();
     MapHoverText hover;
     Army* army = army_on_cell(&cell);
     StaticMapObj* site = cell.getStaticObject();
     std::string armyLine;
     std::string siteLine;
-    if (army != nullptr && army->isVisible()) {
+    if (army != nullptr && sight.shows(*army)) {
         const Player* owner = PlayerUtil::getPlayerById(army->owner);
         hover.owner = owner;
         armyLine = "Army of " + owner_name(owner) + "\n";
-        hover.hostile = current_player != nullptr && !current_player->isAlliedOwnerOf(army) && !is_neutral(owner);
+        hover.hostile = viewer != nullptr && !viewer->isAlliedOwnerOf(army) && !is_neutral(owner);
     }
     // The site's owner when the site alone makes the text hostile (the viewer's army in an
     // enemy's castle): the one pictured beside the text.
     const Player* hostileSite = nullptr;
-    if (site != nullptr && site->isVisible()) {
+    if (site != nullptr && sight.shows(*site)) {
         const Player* player = PlayerUtil::getPlayerById(site->owner);
         if (hover.owner == nullptr)
             hover.owner = player;
-        if (current_player != nullptr && player != nullptr && !current_player->isAlliedWith(*player) &&
+        if (viewer != nullptr && player != nullptr && !viewer->isAlliedWith(*player) &&
             !player->isNeutral()) {
             if (!hover.hostile)
                 hostileSite = player;

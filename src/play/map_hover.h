@@ -35,7 +35,8 @@ struct MapHoverText {
 // capital first letter; a capturable site "(owned by ...)" or "(enslaved by ...)", a friendly
 // site's training), then "Terrain: <name>"; with the test data switched on the position and the
 // ids follow. The army is the cell's (of two, the lower pool id), the site the cell's; an owner
-// id naming no player reads "Neutral".
+// id naming no player reads "Neutral". What is seen and what is hostile are the screen's
+// viewer's (qvx::drawn_sight), whoever's turn it is.
 MapHoverText map_hover_text(const MapPos& cell);
 
 // The join preview's count: "<units> + " and "<selected units>", the second part fitting (the

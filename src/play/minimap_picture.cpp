@@ -8,6 +8,8 @@
 
 #include "alw/bitmap.h"
 #include "alw/colors.h"
+#include "app/common/end_turn.h"
+#include "app/common/screen_sight.h"
 #include "app/resolution_config.h"
 #include "army/army.h"
 #include "play/play_screen_draw.h"
@@ -55,13 +57,13 @@ zul::Point minimap_cell_offset(int column, int row, const zul::Point& minimapSiz
     return zul::Point(static_cast<int>(std::ceil(column * sx)), static_cast<int>(std::ceil(row * sy)));
 }
 
-int minimap_cell_colour(int column, int row) {
+int minimap_cell_colour(const qvx::Sight& sight, int column, int row) {
     const MapPos* cell = get_map_pos(column, row);
     const Terrain* terrain = cell ? cell->getTerrain() : nullptr;
     if (!terrain)
         return makecol(0, 0, 0);
     TerrainColour c = terrain->getMinimapColour();
-    if (cell->visibility == 0) {
+    if (sight.level(*cell) == 0) {
         c.red = c.red * kUnseenPercent / 100;
         c.green = c.green * kUnseenPercent / 100;
         c.blue = c.blue * kUnseenPercent / 100;
@@ -73,9 +75,9 @@ namespace {
 
 // What a cell's minimap colour is made of (minimap_cell_colour): its terrain code, whether a
 // road crosses it and whether it is unexplored.
-std::int64_t ground_key(const MapPos& cell) {
+std::int64_t ground_key(const qvx::Sight& sight, const MapPos& cell) {
     return (static_cast<std::int64_t>(cell.terrain_code) << 2) | (cell.hasRoad() ? 2 : 0) |
-           (cell.visibility == 0 ? 1 : 0);
+           (sight.level(cell) == 0 ? 1 : 0);
 }
 
 // The minimap's ground: every cell's colour stretched to the minimap's size, kept between
@@ -85,9 +87,9 @@ std::int64_t ground_key(const MapPos& cell) {
 // a picture. Let go with the minimap's picture (release_minimap_bitmap).
 class MinimapGround {
 public:
-    BITMAP* get(const zul::Point& size) {
-        if (!current(size))
-            make(size);
+    BITMAP* get(const qvx::Sight& sight, const zul::Point& size) {
+        if (!current(sight, size))
+            make(sight, size);
         return picture_;
     }
     void release() {
@@ -98,7 +100,7 @@ public:
     }
 
 private:
-    bool current(const zul::Point& size) const {
+    bool current(const qvx::Sight& sight, const zul::Point& size) const {
         if (picture_ == nullptr || picture_->w != size.x || picture_->h != size.y ||
             bitmap_color_depth(picture_) != get_color_depth() || mapWidth_ != map_width || mapHeight_ != map_height)
             return false;
@@ -106,12 +108,12 @@ private:
         for (int row = 0; row < map_height; ++row)
             for (int column = 0; column < map_width; ++column) {
                 const MapPos* cell = get_map_pos(column, row);
-                if (keys_[i++] != (cell ? ground_key(*cell) : -1))
+                if (keys_[i++] != (cell ? ground_key(sight, *cell) : -1))
                     return false;
             }
         return true;
     }
-    void make(const zul::Point& size) {
+    void make(const qvx::Sight& sight, const zul::Point& size) {
         release();
         alw::albitmap cells(create_bitmap(map_width, map_height));
         if (cells.empty())
@@ -123,8 +125,8 @@ private:
         for (int row = 0; row < map_height; ++row)
             for (int column = 0; column < map_width; ++column) {
                 const MapPos* cell = get_map_pos(column, row);
-                keys_.push_back(cell ? ground_key(*cell) : -1);
-                putpixel(cells.get(), column, row, minimap_cell_colour(column, row));
+                keys_.push_back(cell ? ground_key(sight, *cell) : -1);
+                putpixel(cells.get(), column, row, minimap_cell_colour(sight, column, row));
             }
         stretch_blit(cells.get(), picture_, 0, 0, map_width, map_height, 0, 0, size.x, size.y);
         mapWidth_ = map_width;
@@ -145,12 +147,14 @@ void release_minimap_ground() { g_ground.release(); }
 
 void draw_minimap() {
     const std::shared_ptr<ResolutionConfig> layout = get_resolution_config();
-    if (!layout || map_width < 1 || map_height < 1 || layout->minimapSize.x < 1 || layout->minimapSize.y < 1)
+    if (!layout || map_width < 1 || map_height < 1 || layout->minimapSize.x < 1 || layout->minimapSize.y < 1 ||
+        play_screen_hidden())
         return;
+    const qvx::Sight sight = qvx::drawn_sight(qvx::SightReader::kMinimap);
     const zul::Point size = layout->minimapSize;
     if (minimap_bitmap && (minimap_bitmap->w != size.x || minimap_bitmap->h != size.y))
         release_minimap_bitmap();
-    BITMAP* ground = g_ground.get(size);
+    BITMAP* ground = g_ground.get(sight, size);
     if (!minimap_bitmap)
         minimap_bitmap = create_bitmap(size.x, size.y);
     BITMAP* picture = minimap_bitmap;
@@ -175,7 +179,7 @@ void draw_minimap() {
     mark_sites<Hut>(picture, size, 1);
     mark_sites<Village>(picture, size, 1);
     for (const Army* army : Army::list) {
-        if (!army || !army->isInUse() || !army->isVisible())
+        if (!army || !army->isInUse() || !sight.shows(*army))
             continue;
         int colour = 0;
         if (!owner_colour(army->getOwner(), colour, nullptr))

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "alw/double_buffer.h"
+#include "app/common/turn_services.h"
 #include "play/dialog_runner.h"
-#include "play/map_view.h"
 #include "play/unit_offer_dialogs.h"
 #include "rules/rule_tables.h"
 #include "rules/unit_template.h"
@@ -61,7 +61,7 @@ bool launch_hire_units_dialog(StaticMapObj* site, UnitProduceBaseEvent& event, c
     if (!event.isProducible() || !event.canPayInFull())
         return false;
     if (site)
-        center_camera_on(site);
+        qvx::centre_view_for_board(site->x, site->y);
     if (!launch_question_dialog(new HireUnitsDialog(title, event, grouped, back_buffer())))
         return false;
     event.execute(false);
@@ -115,7 +115,7 @@ void offer_elder(City& city) {
 bool offer_halflings_for_hire(HalflingHome& home, UnitProduceBaseEvent& event) {
     if (!event.isProducible() || !event.canPayInFull())
         return false;
-    center_camera_on(&home);
+    qvx::centre_view_for_board(home.x, home.y);
     return launch_question_dialog(new HireUnitsDialog("Halflings!", event, false, back_buffer()));
 }
 
@@ -139,7 +139,7 @@ void offer_resurrected_dark_lord(City* capital) {
     if (!current_player)
         return;
     if (capital)
-        center_camera_on(capital);
+        qvx::centre_view_for_board(capital->x, capital->y);
     DarkLordRessurectEvent event(current_player);
     auto* dialog = new HireUnitsDialog("Grim Steward has been resurrected!", event, false, back_buffer());
     dialog->makeAnnouncement();

@@ -15,6 +15,7 @@ class MapPos;
 class StaticMapObj;
 namespace qvx {
 class Messanger;
+class Sight;
 }
 
 // The visible cells (and one spare column and row) painted into map_view_buffer, its window
@@ -27,12 +28,14 @@ void draw_map_view();
 // The area of the back buffer that draw_map_view, drawn now, covers whole with the copy of the
 // view (from its top-left corner, getWidth() x getHeight() pixels); empty when it draws nothing.
 zul::Rect map_view_area();
-// The overlay picture of one cell and its site's signs into map_view_buffer at (x, y).
-void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y);
+// The overlay picture of one cell and its site's signs into map_view_buffer at (x, y), as the
+// sight shows them.
+void draw_map_object(StaticMapObj* site, const qvx::Sight& sight, const MapPos& cell, int x, int y);
 // The message lines shown, newest on top, from the point down; the "[New] " marker left of it.
 void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target);
-// The minimap picture made for the frame: its ground (the cells' colours) kept from the frame
-// before while the cells are as they were, the marks drawn anew (play/minimap_picture.cpp).
+// The minimap picture made for the frame under the screen's sight (qvx::drawn_sight): its ground
+// (the cells' colours) kept from the frame before while the cells and that sight are as they
+// were, the marks drawn anew (play/minimap_picture.cpp); nothing while the play screen is hidden.
 void draw_minimap();
 // The minimap picture at the layout's minimap position and the white frame of the visible
 // area, one scale per axis (nothing without the picture or with the end-turn dialog up).

@@ -253,7 +253,7 @@ void BanditLair::interactOnNewTurn(Player* player) {
         if (castle != nullptr && keeper != nullptr && !keeper->isDark()) {
             if (keeper != player)
                 return;
-            qvx::play_screen().centerCameraOn(castle->x, castle->y);
+            qvx::centre_view_for_board(castle->x, castle->y);
             bandits_message("Local population is worried about rumors of bandit activity noticed nearby...");
         }
         rumourShown = true;
@@ -282,7 +282,7 @@ void BanditLair::interactOnNewTurn(Player* player) {
         offerBand(player, price);
         return;
     }
-    qvx::play_screen().centerCameraOn(x, y);
+    qvx::centre_view_for_board(x, y);
     bandits_message("Another squad of bandits from the lair you already hired from wanted to join you. However you "
                     "did not have enough money. Beware! Now the peace treaty is broken...");
     breakPeaceTreaty(player);
@@ -291,7 +291,7 @@ void BanditLair::interactOnNewTurn(Player* player) {
 void BanditLair::offerBand(Player* player, int price) {
     const UnitList units = getArmy()->getUnits();
     const int upkeep = upkeep_of(units) * (player->isDark() ? 2 : 1);
-    qvx::play_screen().centerCameraOn(x, y);
+    qvx::centre_view_for_board(x, y);
     if (qvx::play_screen().banditsJoinDialog(*this, price, upkeep)) {
         if (hireBandits(player) && player->isDark())
             for (Unit* unit : units)

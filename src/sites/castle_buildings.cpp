@@ -53,7 +53,7 @@ bool Gnest::onCapture(const UnitList& units) {
 }
 
 void Gnest::onMaintenanceUnpaid() {
-    qvx::play_screen().centerCameraOn(x, y);
+    qvx::centre_view_for_board(x, y);
     std::string text = getTypeName() + " has been abandoned by Griffons due to lack of timely care and support.";
     text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
     launch_picture_message(text, "Maintenance cost not paid!");

@@ -109,10 +109,12 @@ void StaticMapObj::setPosition(const zul::Point& position) {
     y = position.y;
 }
 
-int StaticMapObj::getStealth() const {
-    if (current_player != nullptr)
+int StaticMapObj::getStealth() const { return getStealthAgainst(current_player); }
+
+int StaticMapObj::getStealthAgainst(const Player* viewer) const {
+    if (viewer != nullptr)
         for (int i = 0; i < static_cast<int>(discoveredBy.size()); ++i)
-            if (discoveredBy[i] && current_player->isAlliedWithId(i))
+            if (discoveredBy[i] && viewer->isAlliedWithId(i))
                 return 0;
     return stealth;
 }

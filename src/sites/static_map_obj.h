@@ -76,6 +76,8 @@ public:
     // 0 once the current player or a player mutually allied with it has discovered the site,
     // else the site's invisibility.
     int getStealth() const override;
+    // 0 once the viewer or a player mutually allied with him has discovered it.
+    int getStealthAgainst(const Player* viewer) const override;
     // An army id is set and names an army pool entry.
     bool hasArmy() const override;
     bool isEnterableAt(const MapPos*) const override { return true; }

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "world/map_pos.h"
+#include "world/player.h"
 
 ListObj::ListObj() { resetListObj(); }
 
@@ -44,8 +45,10 @@ void MapObj::resetMapObj() {
     stealth = 0;
 }
 
+bool MapObj::isSeenBy(const Player* viewer, int level) const { return level > getStealthAgainst(viewer); }
+
 bool MapObj::isVisibleIn(const MapPos* cell) const {
-    return cell != nullptr && cell->visibility > getStealth();
+    return cell != nullptr && isSeenBy(current_player, cell->visibility);
 }
 
 bool MapObj::isVisible() const { return isVisibleIn(getMapPos()); }

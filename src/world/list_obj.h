@@ -69,8 +69,14 @@ public:
     virtual void updateVisibility() = 0;
     virtual void setPosition(const zul::Point& position) = 0;
     virtual int getStealth() const = 0;
+    // The stealth as reckoned against the viewer (getStealth: against the current player).
+    virtual int getStealthAgainst(const Player* viewer) const { return getStealth(); }
     virtual bool hasArmy() const = 0;
-    // The object is seen in the cell when the cell's visibility level is above its stealth.
+    // The viewer sees the object where his seen level of its cell is above its stealth
+    // against him.
+    virtual bool isSeenBy(const Player* viewer, int level) const;
+    // The object is seen in the cell when the cell's visibility level is above its stealth
+    // (isSeenBy the current player at the cell's level).
     virtual bool isVisibleIn(const MapPos* cell) const;
     virtual bool isVisible() const;
     virtual bool isEnterableAt(const MapPos* cell) const = 0;

@@ -110,7 +110,9 @@ void Player::showWelcome() {
         return;
     qvx::PlayerWelcome welcome;
     if (qvx::world_turn().findWelcome(current_player->getId(), welcome)) {
-        CenteringInfo.apply(current_player);
+        // A computer's welcome is its own business: the view stays where its turn put it.
+        if (!current_player->isComputer())
+            CenteringInfo.apply(current_player);
         qvx::play_screen().pictureMessage(welcome.title, welcome.text, welcome.picture,
                                           welcome.large ? 1 : 0);
     }

@@ -8,8 +8,11 @@
 
 namespace {
 
+thread_local std::int32_t* g_levels_apart = nullptr;
+
 void raise_disc(int cx, int cy, int radius, int level) {
     const int limit = radius * radius + radius;
+    std::int32_t* apart = g_levels_apart;
     MapPos* cells = map_cells();
     const int x0 = std::max(cx - radius, 0);
     const int x1 = std::min(cx + radius, map_grid_width - 1);
@@ -21,14 +24,24 @@ void raise_disc(int cx, int cy, int radius, int level) {
             const int dx = x - cx;
             if (dx * dx + dy * dy >= limit && (dx != 0 || dy != 0))
                 continue;
-            MapPos& cell = cells[y * map_grid_width + x];
-            if (cell.visibility < level)
-                cell.visibility = level;
+            const int index = y * map_grid_width + x;
+            std::int32_t& seen = apart != nullptr ? apart[index] : cells[index].visibility;
+            if (seen < level)
+                seen = level;
         }
     }
 }
 
 }  // namespace
+
+SightApart::SightApart(std::int32_t* levels) : outer_(g_levels_apart) { g_levels_apart = levels; }
+
+SightApart::~SightApart() { g_levels_apart = outer_; }
+
+std::int32_t& marked_level(int x, int y) {
+    const int index = y * map_grid_width + x;
+    return g_levels_apart != nullptr ? g_levels_apart[index] : map_cells()[index].visibility;
+}
 
 void mark_seen(const MapObj& object, int radius, int level) {
     if (radius < 0)
@@ -53,8 +66,8 @@ void mark_seen_cells(const MapObj& object, int vision, int detection, bool close
         if (closeSight)
             mark_seen(object, 1, 4);
     }
-    if (MapPos* own = get_map_pos(object.x, object.y))
-        own->visibility = 4;
+    if (get_map_pos(object.x, object.y) != nullptr)
+        marked_level(object.x, object.y) = 4;
 }
 
 void mark_army_seen(const Army& army) {

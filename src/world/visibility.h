@@ -5,11 +5,34 @@
 // middle of each side of the object's footprint (for a one-cell object all four coincide on
 // its cell). A disc of radius r holds the cells (dx, dy) from its centre with
 // dx * dx + dy * dy < r * r + r, and its centre. Walks the grid directly: no allocation.
+//
+// A side's sight may be reckoned apart from the cells (the screen shows one side's while the
+// turn reckons with another's): while a SightApart stands, the marks made on its thread go to
+// its own levels instead.
 #ifndef QV_WORLD_VISIBILITY_H
 #define QV_WORLD_VISIBILITY_H
 
+#include <cstdint>
+
 class Army;
 class MapObj;
+
+// The marks of this thread go to `levels` (one per cell of the grid, row by row, as
+// map_cells()) for the object's lifetime; the cells' own fog is left as it is.
+class SightApart {
+public:
+    explicit SightApart(std::int32_t* levels);
+    ~SightApart();
+    SightApart(const SightApart&) = delete;
+    SightApart& operator=(const SightApart&) = delete;
+
+private:
+    std::int32_t* outer_;
+};
+
+// The seen level the marks raise at the cell (x, y) of the grid: the cell's own, or the
+// standing SightApart's.
+std::int32_t& marked_level(int x, int y);
 
 // Raises the cells within radius of the object's footprint to level (cells off the grid are
 // skipped, higher levels kept).

@@ -112,6 +112,7 @@ TEST_F(ArmyMoveStepTest, ALostInterceptionStopsTheAttack) {
 }
 
 TEST_F(ArmyMoveStepTest, WithShiftTheAdvisorJudgesAndNothingMoves) {
+    control(kMen, Player::kHuman);
     armyAt(4, 4, weak(1, kDwarves), kDwarves);
     Army* army = armyAt(3, 4, walkers(5, kMen), kMen);
     const int moves = army->getUnits()[0]->moves;
@@ -122,6 +123,25 @@ TEST_F(ArmyMoveStepTest, WithShiftTheAdvisorJudgesAndNothingMoves) {
     EXPECT_EQ(playScreen.messages.back().text, "You will definitely win!");
     EXPECT_EQ(army->getPosition(), zul::Point(3, 4));
     EXPECT_EQ(army->getUnits()[0]->moves, moves);
+}
+
+// A key the human holds changes nothing of a computer's move: with Shift down its attack on an
+// army, and on a cart another army would intercept, is fought as without it.
+TEST_F(ArmyMoveStepTest, ShiftHeldChangesNothingOfAComputersAttack) {
+    for (const bool cart : {false, true}) {
+        SCOPED_TRACE(cart ? "a cart" : "an army");
+        const int row = cart ? 8 : 4;
+        Army* target = armyAt(4, row, weak(1, kDwarves), kDwarves);
+        if (cart)
+            target->kind = Army::kCart;
+        Army* army = armyAt(3, row, walkers(5, kMen), kMen);
+        shift_held = true;
+        move_army(army, 4, row);
+        EXPECT_FALSE(target->isInUse()) << "the attack was fought";
+        EXPECT_FALSE(journal.contains("ok: Another army will intercept your attack!"));
+        for (const auto& message : playScreen.messages)
+            EXPECT_NE(message.title, "Military Adviser");
+    }
 }
 
 TEST(MilitaryAdviceTest, TheFiveRowsByBalance) {
@@ -160,6 +180,7 @@ TEST_F(ArmyMoveStepTest, EnteringAForeignVillagePostsEnterSquareThenCaptureObjec
 
 TEST_F(ArmyMoveStepTest, AWholeGarrisonStoppedAfterLeavingIsItsCastlesArmyAgain) {
     constexpr int kFlagCode = 156;  // a level-1 castle's garrison flag
+    control(kMen, Player::kHuman);  // Shift is a human's key
     struct Case {
         const char* name;
         std::function<void()> place;  // what stands at (7, 5), beside the castle's corner

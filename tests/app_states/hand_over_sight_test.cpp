@@ -9,8 +9,9 @@
 // moving" line is up; the first frame after the centring shows his own sight. The same for the
 // rest of a hand-over loaded from a game saved in a computer's turn, and for one through a
 // defeat. (b) One human and three computers: every frame of the computers' and the neutral
-// player's turns draws the map view under the human's sight alone, as it is reckoned apart for
-// that frame, whatever fog the computers set for their own reckoning. A hand-over left at one
+// player's turns draws the map view under the human's sight alone (the sight the map's drawings
+// read, against his as reckoned on the cells), whatever fog the computers set for their own
+// reckoning. A hand-over left at one
 // of its hidden boards (Exit, the game's end) leaves nothing hidden for Resume or the next game.
 // The minimap read back from the screen bitmap backs its flag: a hidden frame leaves none of it.
 #include <gtest/gtest.h>
@@ -56,6 +57,7 @@
 #include "play/small_dialogs.h"
 #include "play/turn_dialogs.h"
 #include "play_fixture.h"
+#include "turn_hands.h"
 #include "rules/skill_enums.h"
 #include "sites/city.h"
 #include "world/game_play_settings.h"
@@ -67,43 +69,8 @@
 
 namespace hand_over_sight_test {
 
-// The cells' levels of sight over the whole grid.
-std::vector<std::int32_t> fog_copy() {
-    const MapPos* cells = map_cells();
-    std::vector<std::int32_t> fog(map_cell_count);
-    for (int i = 0; i < map_cell_count; ++i)
-        fog[static_cast<std::size_t>(i)] = cells[i].visibility;
-    return fog;
-}
-
-void put_fog(const std::vector<std::int32_t>& fog) {
-    MapPos* cells = map_cells();
-    for (int i = 0; i < map_cell_count; ++i)
-        cells[i].visibility = fog[static_cast<std::size_t>(i)];
-}
-
-// The player's sight reckoned apart: on the cells, which are then put back as they were.
-std::vector<std::int32_t> sight_of(Player* player) {
-    const std::vector<std::int32_t> kept = fog_copy();
-    update_fog_of_war(player);
-    std::vector<std::int32_t> sight = fog_copy();
-    put_fog(kept);
-    return sight;
-}
-
-// A free plains cell (no army, no site) nearest to the point at a distance of `from` to `to`.
-zul::Point free_plains_near(const zul::Point& at, int from, int to) {
-    for (int d = from; d <= to; ++d)
-        for (int dy = -d; dy <= d; ++dy)
-            for (int dx = -d; dx <= d; ++dx) {
-                if (std::max(std::abs(dx), std::abs(dy)) != d)
-                    continue;
-                const MapPos* cell = get_map_pos(at.x + dx, at.y + dy);
-                if (cell != nullptr && cell->isPlains() && !cell->hasStaticObject() && cell->getArmy() == nullptr)
-                    return zul::Point(at.x + dx, at.y + dy);
-            }
-    return zul::Point(-1, -1);
-}
+using qvtest::free_plains_near;
+using qvtest::Hand;
 
 // The program's doors and boards; the end of a hand-over (a board's Begin to a human's
 // centring), every centring of a human's view and the "is moving" line are noted. The defeat's
@@ -145,107 +112,6 @@ class CountedBattles : public qvx::BattleScreenService {
 public:
     void endBattle() override { ++shown; }
     int shown = 0;
-};
-
-// A command run by the frames that run the dialog, as its own buttons' are.
-class DialogCommand : public alw::DelayedCommand {
-public:
-    explicit DialogCommand(std::function<void()> act) : act_(std::move(act)) {}
-    void execute(alw::AllegroDialogInterfaceCommon*) override { act_(); }
-
-private:
-    std::function<void()> act_;
-};
-
-// The players' hand at the program's boards, from a thread of its own: each board is answered
-// once the frames run it, by its own handlers on the render thread: the end-of-turn board
-// begun (or, after `boardsBeforeExit` more boards, left by its Exit, "Exit without saving?"
-// answered Yes), a password (set or asked) given (every human's is the same), the defeat's
-// picture, the battle reports and the game's end closed, and the load board's file `loading`
-// chosen and loaded (then `loaded` runs).
-class Hand {
-public:
-    static constexpr const char* kPassword = "secret";
-
-    Hand() : thread_([this] { run(); }) {}
-    ~Hand() {
-        stop_ = true;
-        thread_.join();
-    }
-    Hand(const Hand&) = delete;
-    Hand& operator=(const Hand&) = delete;
-
-    std::atomic<int> passwordsSet{0};
-    std::atomic<int> boardsBeforeExit{-1};  // -1: every board begun
-    std::string loading;  // set before the load board comes
-    std::function<void()> loaded;  // run once it has loaded, on the frames' thread
-
-private:
-    // The board, once the frames run it, answered by `act` of its kind (true: it was of it).
-    template <class T>
-    static bool answer(QuorvaneInGameDialog* board, const std::function<void(T&)>& act) {
-        T* dialog = dynamic_cast<T*>(board);
-        if (dialog == nullptr)
-            return false;
-        dialog->queueCommand(std::make_shared<DialogCommand>([dialog, act] { act(*dialog); }));
-        return true;
-    }
-    static void give(PasswordDialogBase& dialog, const std::string& text) {
-        if (auto* field = dynamic_cast<alw::TextInputProc*>(dialog.findComponent("Password")))
-            field->setText(text);
-        dialog.onAccept();
-    }
-    void run() {
-        const std::size_t first = qvtest::BuiltDialogs::count();
-        while (!stop_) {
-            for (std::size_t i = first; i < qvtest::BuiltDialogs::count(); ++i) {
-                QuorvaneInGameDialog* board = answered_.count(i) == 0 ? qvtest::BuiltDialogs::at(i) : nullptr;
-                if (board == nullptr)
-                    continue;
-                std::lock_guard<std::recursive_mutex> lock(board->getMutex());
-                if (board->getPlayer() == nullptr)
-                    continue;
-                answered_.insert(i);
-                answer<EndTurnStateDialog>(board, [this](EndTurnStateDialog& b) { atBoard(b); }) ||
-                    answer<SetupPasswordDialog>(board, [this](SetupPasswordDialog& d) {
-                        give(d, kPassword);
-                        ++passwordsSet;
-                    }) ||
-                    answer<EnterPasswordDialog>(board, [](EnterPasswordDialog& d) { give(d, kPassword); }) ||
-                    answer<DefeatDialog>(board, [](DefeatDialog& d) { d.close(1); }) ||
-                    answer<BattleReportsDialog>(board, [](BattleReportsDialog& d) { d.close(1); }) ||
-                    answer<LoadGameDialog>(board, [this](LoadGameDialog& b) { load(b); }) ||
-                    answer<SmallYesNoDialog>(board, [](SmallYesNoDialog& d) { d.close(1); }) ||
-                    answer<SmallOkDialog>(board, [](SmallOkDialog& d) { d.close(1); });
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }
-    void atBoard(EndTurnStateDialog& board) {
-        const int before = boardsBeforeExit;
-        if (before > 0)
-            --boardsBeforeExit;
-        if (before != 0)
-            board.onBegin();
-        else {
-            boardsBeforeExit = -1;
-            board.onExit();
-        }
-    }
-    void load(LoadGameDialog& board) {
-        const std::vector<std::string>& names = board.getFileNames();
-        for (std::size_t i = 0; i < names.size(); ++i)
-            if (names[i] == loading)
-                board.selectFile(static_cast<int>(i));
-        board.onLoad();
-        if (loaded)
-            loaded();
-        board.close(1);
-    }
-
-    std::set<std::size_t> answered_;  // by the order in which the boards were built
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
 };
 
 // The computers' agents: patterns that scan the player's surroundings (its own sight on the
@@ -320,8 +186,8 @@ public:
 };
 
 // What one frame drew: whose turn, whether a hand-over was on, the map view, the minimap, the
-// side panel and the hover box, the "is moving" line, the view, and whether its fog was the
-// sight of the player it had to show (reckoned apart for that frame).
+// side panel and the hover box, the "is moving" line, the view, and whether the sight the map's
+// drawings read was that of the player it had to show.
 struct Frame {
     int current = -1;
     bool handingOver = false;
@@ -384,7 +250,7 @@ public:
         f.centred = doors_.centred;
         if (Player* owed = owedSight_()) {
             f.sightOf = owed->getId();
-            f.fogIsSight = fog_copy() == sight_of(owed);
+            f.fogIsSight = qvtest::is_sight_of(qvx::drawn_sight(qvx::SightReader::kMapView), owed);
         }
         log.push_back(f);
     }

@@ -135,6 +135,9 @@ TEST_F(Panels, MinimapMarksTakeEachAxisByItsOwnScale) {
 // a road or left unseen again shows so in the next picture.
 TEST_F(Panels, MinimapFollowsTheCellsItsColoursAreMadeOf) {
     loadMap("two_fords");
+    // In the turn of the human it is drawn for, the minimap shows the cells' own fog.
+    current_player = screen_viewer();
+    ASSERT_TRUE(current_player);
     const zul::Point size = get_resolution_config()->minimapSize;
     MapPos* cell = nullptr;
     for (int row = 1; row < map_height - 1 && !cell; ++row)

@@ -74,6 +74,25 @@ for map in "$root"/maps/*.map; do
         fail "$name stormed: not one board a round for player 2"
 done
 
+# One human and computers, on every map: each computer's turn takes the view to its capital
+# once, as it begins; the boards of its turn (the first turn's hire offers among them) move
+# nothing. The run repeats itself byte for byte.
+for map in "$root"/maps/*.map; do
+    name=maps/$(basename "$map")
+    for attempt in 1 2; do
+        timeout 60 "$sim" "$root" --map "$name" --control human,ai,ai,ai --rounds 4 --seed 7 \
+            --log "$work/view$attempt.log" > "$work/view$attempt.out"
+        rc=$?
+        [ $rc -eq 0 ] || { cat "$work/view$attempt.out"; fail "$name with computers: exit code $rc"; }
+    done
+    cmp -s "$work/view1.out" "$work/view2.out" || fail "$name with computers: two runs differ"
+    for id in 2 3 4; do
+        turns=$(grep -c "COMPUTER TURN -> .*player id $id\$" "$work/view1.log")
+        views=$(grep -c "^  view centred on .* in player $id's turn\$" "$work/view1.out")
+        [ "$views" -eq "$turns" ] || fail "$name: player $id's view centred $views times in $turns turns"
+    done
+done
+
 timeout 60 "$sim" "$root" --map maps/two_fords.map --control ai,ai --rounds 20 \
     --log "$work/computers.log" > "$work/computers.out"
 rc=$?

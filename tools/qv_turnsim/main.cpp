@@ -12,7 +12,7 @@
 // prints them again after the last round, then the production events still queued, which the
 // end of the game deletes. Human players end their turns at once; dialogs
 // are printed, the end-turn board after a human player's turn with the turn it names (the
-// one the next human plays). After each round it prints every active player's gold, mana, units, armies,
+// one the next human plays), and where a computer's turn centres the view. After each round it prints every active player's gold, mana, units, armies,
 // cities and what one batch of its castles costs, what each player's latest new turn brought
 // and cost in gold (income, wages paid, production charged) and how its units fared (unpaid,
 // hungry, deserted or disbanded; also after the first turns of play), and what the player

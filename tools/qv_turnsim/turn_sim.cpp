@@ -91,6 +91,13 @@ public:
         out_ << "  dialog: " << title << ": " << oneLine(text) << "\n";
     }
     void offerGrimSteward() override { out_ << "  dialog: Grim Steward emerges!\n"; }
+    // Where a computer's turn takes the view (its capital as the turn begins, nothing for its
+    // boards); a human's centrings are left out.
+    void centerCameraOn(int x, int y) override {
+        if (current_player != nullptr && current_player->isComputer())
+            out_ << "  view centred on " << zul::Point(x, y).toString() << " in player " << current_player->getId()
+                 << "'s turn\n";
+    }
     // Heroes and mercenaries are offered only while the game lets them emerge, as on screen.
     void offerHeroAtSite(City* city) override {
         if (city != nullptr && emerging())

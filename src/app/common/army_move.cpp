@@ -116,6 +116,10 @@ bool step(Army* army, int x, int y) {
         show(eMsg_SlavesRequireEscort);
         return false;
     }
+    // Shift asks for the advisor (or is told of an interception) on a human's own move only: a
+    // key the human holds changes nothing of a computer's or the neutral player's.
+    const bool advised = shift_held && !ai_busy && current_player != nullptr && !current_player->isComputer() &&
+                         !current_player->isNeutral();
     StaticMapObj* currentSite = army->getMapPosObject();
     zul::Point target(x, y);
     const MapPos* targetCell = get_map_pos(target);
@@ -215,7 +219,7 @@ bool step(Army* army, int x, int y) {
         }
     }
     if (targetSite != nullptr && targetSite->owner != current && targetSite->isClaimable()) {
-        if (shift_held) {
+        if (advised) {
             qvx::play_screen().smallOkDialog(kIntercepted);
             return false;
         }
@@ -258,14 +262,14 @@ bool step(Army* army, int x, int y) {
             defender->unallyWithPlayer(*attacker);
         }
         if (targetArmy->kind != Army::kOrdinary) {
-            if (shift_held) {
+            if (advised) {
                 qvx::play_screen().smallOkDialog(kIntercepted);
                 return false;
             }
             if (!intercept_attack(army, targetArmy))
                 return false;
         }
-        if (shift_held) {
+        if (advised) {
             military_advisor(army, targetArmy, secondDefender);
             return false;
         }

@@ -283,50 +283,7 @@ Player* screen_viewer() {
     return PlayerUtil::countActiveHumanPlayers() == 1 ? PlayerUtil::getPreviousHumanPlayer() : nullptr;
 }
 
-namespace {
-
-// The cells' fog kept aside while one frame shows the viewer's sight, given back afterwards:
-// the turn's reckoning (what its player sees, stealth against it) goes on as if no frame had
-// been drawn. Two copies of the grid's levels per frame; the buffer is kept between frames.
-class ViewerSightForTheFrame {
-public:
-    explicit ViewerSightForTheFrame(Player* viewer) : viewer_(depth_ == 0 ? viewer : nullptr) {
-        ++depth_;
-        if (viewer_ == nullptr)
-            return;
-        const MapPos* cells = map_cells();
-        kept_.resize(kGridCells);
-        for (int i = 0; i < kGridCells; ++i)
-            kept_[static_cast<std::size_t>(i)] = cells[i].visibility;
-        update_fog_of_war(viewer_);
-    }
-    ~ViewerSightForTheFrame() {
-        --depth_;
-        if (viewer_ == nullptr)
-            return;
-        MapPos* cells = map_cells();
-        for (int i = 0; i < kGridCells; ++i)
-            cells[i].visibility = kept_[static_cast<std::size_t>(i)];
-    }
-    ViewerSightForTheFrame(const ViewerSightForTheFrame&) = delete;
-    ViewerSightForTheFrame& operator=(const ViewerSightForTheFrame&) = delete;
-
-private:
-    static constexpr int kGridCells = map_cell_count;
-    static inline std::vector<std::int32_t> kept_;
-    // A frame drawn inside another (a dialog's own loop) keeps the outer one's sight.
-    static inline int depth_ = 0;
-    Player* viewer_;
-};
-
-}  // namespace
-
-void draw_turn_frame() {
-    // Nothing of the map is drawn while the screen is hidden; the viewer's own turn has his fog.
-    Player* viewer = play_screen_hidden() ? nullptr : screen_viewer();
-    const ViewerSightForTheFrame sight(viewer == current_player ? nullptr : viewer);
-    qvx::play_screen().doFrame();
-}
+void draw_turn_frame() { qvx::play_screen().doFrame(); }
 
 void guard_loaded_turn() {
     turn_awaits_password = loaded_turn_guarded_by() != nullptr;
@@ -379,13 +336,11 @@ bool resume_loaded_game() {
 void update_fog_of_war(Player* player) {
     if (player == nullptr)
         return;
-    MapPos* cells = map_cells();
+    const MapPos* cells = map_cells();
     const bool dark = player->isDark();
     for (int y = 0; y < map_height && y < map_grid_height; ++y)
-        for (int x = 0; x < map_width && x < map_grid_width; ++x) {
-            MapPos& cell = cells[y * map_grid_width + x];
-            cell.visibility = dark && cell.third_code != 0 ? 2 : 0;
-        }
+        for (int x = 0; x < map_width && x < map_grid_width; ++x)
+            marked_level(x, y) = dark && cells[y * map_grid_width + x].third_code != 0 ? 2 : 0;
     for (std::int32_t i = 0; i < Player::kMaxPlayers && i < static_cast<std::int32_t>(Player::list.size()); ++i) {
         Player* other = Player::list[i];
         if (other == nullptr)

@@ -62,9 +62,9 @@ void show_incoming_turn();
 // otherwise (no human, or two or more, between whom the hand-over shows nothing).
 Player* screen_viewer();
 
-// One frame of a computer's or the neutral player's turn: drawn under the sight of the
-// screen's viewer (screen_viewer) alone, whatever fog the turn has set for its own reckoning;
-// that fog is the cells' again afterwards.
+// One frame of a computer's or the neutral player's turn. It draws the map under the sight of
+// the screen's viewer (screen_viewer) alone, reckoned apart from the fog the turn has set in the
+// cells for its own reckoning (app/common/screen_sight.h), as every drawing of the map does.
 void draw_turn_frame();
 
 // Run by every load of a saved game, once the game is in: a protected game hides itself until

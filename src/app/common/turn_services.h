@@ -322,6 +322,10 @@ WorldTurnService& world_turn();
 ComputerPlayerService& computer_players();
 PlayScreenService& play_screen();
 GameLogicService& game_logic();
+// The view brought to the cell of a board about to show (an offer, a warning of a site). A
+// board of a computer's or the neutral player's turn (or move) is theirs: the view stays where
+// it is.
+void centre_view_for_board(int x, int y);
 void install_world_turn_service(WorldTurnService* service);
 void install_computer_player_service(ComputerPlayerService* service);
 void install_play_screen_service(PlayScreenService* service);
