@@ -30,6 +30,7 @@ zul::Rect map_view_area();
 // The overlay picture of one cell and its site's signs into map_view_buffer at (x, y).
 void draw_map_object(StaticMapObj* site, const MapPos& cell, int x, int y);
 // The message lines shown, newest on top, from the point down; the "[New] " marker left of it.
+// None in a computer's or the neutral player's turn.
 void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target);
 // The minimap picture made for the frame: its ground (the cells' colours) kept from the frame
 // before while the cells are as they were, the marks drawn anew (play/minimap_picture.cpp).
