@@ -64,7 +64,7 @@ public:
     // The in-game message window: emptied; a line posted.
     void clearMessageWindow() override;
     void postMessage(const std::string& text) override;
-    // The panels' and sprites' doors: text over the dialogs (Sylfaen 15, no background),
+    // The panels' and sprites' doors: text over the dialogs (Sylfaen 15 on a box of the colour),
     // deletions, the minimap remade, the small question and message, a datafile picture.
     int postOverlayText(const std::string& text, int x, int y, int colour) override;
     void deleteOverlay(int eventId) override;

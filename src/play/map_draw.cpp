@@ -504,7 +504,11 @@ void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, B
         return;
     const std::vector<qvx::MessageEntry>& entries = messages.getEntries();
     std::vector<const qvx::MessageEntry*> shown;
-    for (std::size_t i = 0; i < entries.size() && i < qvx::Messanger::kShownCount; ++i)
+    // The lines are those of the human whose turn it is: a turn just ended keeps them until the
+    // next human's begins, unseen while the computers and the neutral side move, whose "is
+    // moving" line stands where they would.
+    const bool humansTurn = current_player != nullptr && !current_player->isComputer();
+    for (std::size_t i = 0; humansTurn && i < entries.size() && i < qvx::Messanger::kShownCount; ++i)
         if (entries[i].shown)
             shown.push_back(&entries[i]);
     int y = at.y;

@@ -32,6 +32,7 @@ zul::Rect map_view_area();
 // sight shows them.
 void draw_map_object(StaticMapObj* site, const qvx::Sight& sight, const MapPos& cell, int x, int y);
 // The message lines shown, newest on top, from the point down; the "[New] " marker left of it.
+// None in a computer's or the neutral player's turn.
 void draw_message_window(const qvx::Messanger& messages, const zul::Point& at, BITMAP* target);
 // The minimap picture made for the frame under the screen's sight (qvx::drawn_sight): its ground
 // (the cells' colours) kept from the frame before while the cells and that sight are as they

@@ -142,7 +142,8 @@ public:
     // The view centred on a cell.
     virtual void centerCameraOn(int x, int y);
     virtual void setWaitCursor(bool on);
-    // Text drawn above the dialogs at (x, y); returns its event id (0 when nothing is shown).
+    // Text drawn above the dialogs at (x, y) on a box of the colour (0xRRGGBB); returns its event
+    // id (0 when nothing is shown).
     virtual int postOverlayText(const std::string& text, int x, int y, int colour);
     virtual void deleteOverlay(int eventId);
     // One frame of the scene; one tick of the play state (when it is current).
