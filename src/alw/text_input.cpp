@@ -17,6 +17,8 @@ namespace {
 
 // The text stands this far right of the inner area's left edge.
 constexpr int kTextIndent = 4;
+// The character Allegro gives for Ctrl+A.
+constexpr int kCtrlA = 1;
 
 // ASCII classes of the "C" locale, by value: <cctype> on a plain char above 127 is undefined,
 // and the locale must not widen what a filter accepts.
@@ -58,6 +60,30 @@ int TextInputProc::getTextLength() const { return static_cast<int>(std::strlen(b
 void TextInputProc::resetCaret() {
     caret_ = 0;
     view_ = 0;
+}
+
+void TextInputProc::markWhole() { marked_ = getTextLength() > 0; }
+
+void TextInputProc::leaveMark(int code) {
+    marked_ = false;
+    switch (code) {
+    case eCharacter:
+    case eBackspace:
+    case eDelete:
+        setText(std::string());
+        resetCaret();
+        break;
+    case eLeft:
+    case eHome:
+        resetCaret();
+        break;
+    case eRight:
+    case eEnd:
+        moveCaretEnd();
+        break;
+    default:
+        break;
+    }
 }
 
 void TextInputProc::checkInvariant() const {
@@ -186,6 +212,12 @@ int TextInputProc::onCharacter(int c) {
         return D_O_K;
     const int code = classifyKey(scancode);
     const bool editing = code != eCharacter;
+    // Where the field marks its whole text; any other field swallows it as a control character.
+    if (wholeMarking_ && scancode == KEY_A && character == kCtrlA) {
+        if (!disabled_)
+            markWhole();
+        return D_USED_CHAR;
+    }
     // A key with no character that the field does not edit with (F1 and the other function
     // keys, Page Up, Insert) is the dialog's too: F1 takes its screenshot over a focused field.
     if (!editing && character == 0 && scancode != KEY_UP && scancode != KEY_DOWN)
@@ -194,6 +226,10 @@ int TextInputProc::onCharacter(int c) {
         return D_USED_CHAR;
     if (disabled_)
         return D_O_K;
+    // A marked text answers first; the key's own action follows: it types the character into
+    // the emptied field and finds nothing more to do for the other keys.
+    if (marked_ && code != eEnter)
+        leaveMark(code);
     switch (code) {
     case eBackspace:
         backspace();
@@ -242,7 +278,13 @@ void TextInputProc::drawField(const zul::Rect& box) {
     const std::string shown = getVisibleText(usableWidth());
     const int tx = inner.x1 + kTextIndent;
     const int ty = inner.y1 + (inner.getHeight() - font_->getHeight()) / 2;
-    const int textColor = colors.colors[WidgetColors::eText];
+    int textColor = colors.colors[WidgetColors::eText];
+    if (marked_ && !shown.empty()) {
+        // The mark: the field's two colours swapped under the letters shown.
+        fill_translucent(canvas, tx - 1, inner.y1, std::min(inner.x2, tx + font_->getTextWidth(shown)), inner.y2,
+                         textColor, opacity_);
+        textColor = colors.colors[WidgetColors::eBackground];
+    }
     if (opacity_ == -1)
         font_->textout(shown, canvas, tx, ty, textColor, true);
     else
@@ -265,6 +307,7 @@ int TextInputProc::defaultProc(int msg, DIALOG* dialog, int c) {
     case MSG_CHAR:
         return onCharacter(c);
     case MSG_LPRESS:
+        marked_ = false;
         placeCaretAtMouse();
         return D_O_K;
     case MSG_WANTFOCUS:

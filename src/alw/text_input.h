@@ -11,6 +11,13 @@
 // character that the field does not edit with (F1 and the other function keys, Page Up,
 // Insert): the dialog hears them as keys no widget used.
 //
+// A field may also mark its whole text (setWholeMarking; the save boards' name box, off for every
+// other field): Ctrl+A marks it, and so may the dialog, for a text it filled in for the player.
+// The mark is drawn as a selection, the letters light on a dark ground. While the text is marked
+// the first key that edits acts on the whole of it: a character replaces it, Backspace or Delete
+// empties the field. Home or Left leave it with the caret at its start, End or Right at its end,
+// a press with the caret under the pointer; Enter leaves it marked.
+//
 // Used on the render thread, under the dialog's mutex.
 #ifndef ALW_TEXT_INPUT_H
 #define ALW_TEXT_INPUT_H
@@ -49,6 +56,14 @@ public:
         return this;
     }
     bool isMasked() const { return masked_; }
+    // Ctrl+A marks the whole text (off unless set).
+    TextInputProc* setWholeMarking(bool on) {
+        wholeMarking_ = on;
+        return this;
+    }
+    // The whole text marked (nothing to mark in an empty field); the caret stays.
+    void markWhole();
+    bool isMarked() const { return marked_; }
     // Replaces the text (cut at the maximum length); caret and view stay.
     void setText(const std::string& text);
     std::string getText() const;
@@ -90,6 +105,9 @@ protected:
 
 private:
     int onCharacter(int c);
+    // The marked text's answer to the key: emptied before an edit, the caret at the start or
+    // the end for the keys that move it.
+    void leaveMark(int code);
     void drawField(const zul::Rect& box);
     // The room for text: the width less 4 pixels on each side.
     int usableWidth() const { return w - 8; }
@@ -103,6 +121,8 @@ private:
     int filter_;
     KeyHandler onKey_ = nullptr;
     bool masked_ = false;
+    bool wholeMarking_ = false;
+    bool marked_ = false;
 };
 
 }  // namespace alw

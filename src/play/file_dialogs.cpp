@@ -159,7 +159,7 @@ SaveGameDialog::SaveGameDialog(const std::string& folder, const std::string& pat
     list_ = add_file_list(*this, fileNames_, &SaveGameDialog::onFileClicked, "Saves");
     nameInput_ = new alw::TextInputProc(get_font_sylfaen15(), "SaveName", kMaxNameLength, kNameRect, "",
                                         alw::TextInputProc::ePrintable);
-    nameInput_->setKeyHandler(&SaveGameDialog::onNameKey);
+    nameInput_->setKeyHandler(&SaveGameDialog::onNameKey)->setWholeMarking(true);
     addComponent(nameInput_);
     saveButton_->setEnabled(!fileNames_.empty());
     QuorvaneInGameDialog::construct();
@@ -171,7 +171,8 @@ void SaveGameDialog::selectFile(int index) {
         return;
     nameInput_->setText(fileNames_[index]);
     nameInput_->resetCaret();
-    listedName_ = true;
+    // Marked whole: it gives way to what the player types, Backspace and Delete included.
+    nameInput_->markWhole();
     unsafeName_ = !isSafeName(fileNames_[index]);
     saveButton_->setEnabled(!unsafeName_);
 }
@@ -187,26 +188,13 @@ int SaveGameDialog::onFileClicked(alw::AllegroDialogBase* dialog, alw::ListProc*
 
 void SaveGameDialog::onInitPlayer() { focusComponent(nameInput_); }
 
-void SaveGameDialog::onComponentMessage(alw::DialogComponent* component, int msg, int, int) {
-    if (component == nameInput_ && msg == MSG_LPRESS)
-        listedName_ = false;
-}
-
 void SaveGameDialog::onNameKey(alw::AllegroDialogBase* dialog, alw::TextInputProc*, int code, int character) {
     if (auto* self = dynamic_cast<SaveGameDialog*>(dialog))
         self->nameKey(code, character);
 }
 
 void SaveGameDialog::nameKey(int code, int character) {
-    // The field has put the character in at the caret, before the listed name.
-    if (listedName_ && code == alw::TextInputProc::eCharacter) {
-        nameInput_->setText(std::string(1, static_cast<char>(character)));
-        nameInput_->resetCaret();
-        nameInput_->moveCaretRight();
-    }
-    // Enter leaves a listed name as it was: after a No to its question it still gives way.
-    if (code != alw::TextInputProc::eEnter)
-        listedName_ = false;
+    // Enter leaves a marked name marked: after a No to its question it still gives way whole.
     nameChanged(code, character);
     if (code == alw::TextInputProc::eEnter && saveButton_->isEnabled())
         saveAndClose();

@@ -7,9 +7,11 @@
 // name or the version lines.
 //
 // The save choosers' name box has the keys from the moment the board opens (and again after a
-// file is picked from the list). A name the box took from the list stays whole until the
-// player types: the first character typed replaces it, a click in the box or an editing key
-// makes it the player's to edit. Enter in the box saves as the Save button does.
+// file is picked from the list). A name the box took from the list is marked whole, drawn as a
+// selection, until the player touches it: the first character typed replaces it, Backspace or
+// Delete empties the box, Home or Left leave it to edit from its start, End or Right from its
+// end, a click in the box at the click. Ctrl+A marks the box's whole name again, taken from the
+// list or typed. Enter in the box saves as the Save button does.
 //
 // A name that makes the path of an existing file other than the game's own save (the one it was
 // loaded from or last saved to; a replay has none) is saved under only after "Replace <name>?"
@@ -68,8 +70,6 @@ protected:
 
     // The name box takes the keys.
     void onInitPlayer() override;
-    // A press in the name box makes its name the player's.
-    void onComponentMessage(alw::DialogComponent* component, int msg, int c, int result) override;
 
     // The name typed, with the extension.
     std::string composedPath(const std::string& extension) const;
@@ -83,8 +83,7 @@ protected:
     std::string extension_;
 
 private:
-    // Each key the field took: a listed name replaced by the first character, Save's state
-    // followed, Enter saving.
+    // Each key the field took: Save's state followed, Enter saving.
     void nameKey(int code, int character);
     // Save's state after the key.
     void nameChanged(int code, int character);
@@ -99,8 +98,6 @@ private:
     alw::ListProc* list_ = nullptr;
     // Save was turned off because the name would leave the folder.
     bool unsafeName_ = false;
-    // The box holds a name from the list that the player has not touched yet.
-    bool listedName_ = false;
 };
 
 // The same chooser for a replay: the path ends in ".rep" and nothing is written.

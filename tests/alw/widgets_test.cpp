@@ -645,6 +645,60 @@ TEST_F(TextInputTest, PressPutsTheCaretUnderThePointer) {
     EXPECT_EQ(field->getCaret(), 2);
 }
 
+// A text marked whole answers the first key as a whole: an edit empties it (a letter then goes
+// into the empty field), a key that moves the caret leaves it with the caret at its start or
+// its end, Enter leaves it marked. A letter typed after the key shows where the caret stands.
+TEST_F(TextInputTest, AMarkedTextGivesWayWholeToTheFirstKeyThatEdits) {
+    struct Case {
+        const char* keys;
+        const char* text;  // after the key and a "y"
+    };
+    const Case cases[] = {
+        {"x", "xy"},
+        {"BackSpace", "y"},
+        {"Delete", "y"},
+        {"Home", "yabcdef"},
+        {"Left", "yabcdef"},
+        {"End", "abcdefy"},
+        {"Right", "abcdefy"},
+        {"Return", "y"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        alw::TextInputProc* field = runField(10, alw::TextInputProc::ePrintable, "abcdef");
+        field->setWholeMarking(true);
+        field->resetCaret();
+        field->markWhole();
+        keys(c.keys);
+        type("y");
+        EXPECT_EQ(field->getText(), c.text);
+        EXPECT_FALSE(field->isMarked());
+    }
+}
+
+// Ctrl+A marks the whole text, typed or not, only where the field is asked to; any other field
+// swallows it and keeps its caret. A press in a marked field leaves the caret under the pointer.
+TEST_F(TextInputTest, CtrlAMarksTheWholeTextOnlyWhereAskedAndAPressUnmarks) {
+    for (const bool marking : {true, false}) {
+        SCOPED_TRACE(marking ? "marking" : "plain");
+        alw::TextInputProc* field = runField(10, alw::TextInputProc::ePrintable);
+        field->setWholeMarking(marking);
+        type("abc");
+        keys("ctrl+a");
+        EXPECT_EQ(field->isMarked(), marking);
+        EXPECT_EQ(field->getCaret(), 3);
+        type("x");
+        EXPECT_EQ(field->getText(), marking ? "x" : "abcx");
+    }
+    alw::TextInputProc* field = runField(10, alw::TextInputProc::ePrintable, "abcdef");
+    field->setWholeMarking(true);
+    field->markWhole();
+    clickAt(field->x + font->getTextWidth("ab") + 1, field->y + field->h / 2);
+    EXPECT_FALSE(field->isMarked());
+    type("x");
+    EXPECT_EQ(field->getText(), "abxcdef");
+}
+
 // ---- Grid, radio buttons, boxes, pictures
 
 TEST_F(WidgetsTest, GridClickSelectsOneCellAndCellsWithoutAStateStayUnselectable) {

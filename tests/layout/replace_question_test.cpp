@@ -16,11 +16,7 @@
 #include "alw/dialog.h"
 #include "alw/dialog_component.h"
 #include "alw/text_input.h"
-#include "app/common/end_turn.h"
-#include "play/file_dialogs.h"
-#include "play/game_menu_bar.h"
-#include "play/turn_dialogs.h"
-#include "play_layout_fixture.h"
+#include "save_boards_fixture.h"
 
 namespace {
 
@@ -29,40 +25,15 @@ namespace fs = std::filesystem;
 using qvtest::CapturedFrame;
 using qvtest::CapturedText;
 using qvtest::CapturedWidget;
+using qvtest::SaveBoard;
 using qvtest::ScreenSize;
 
 bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
-// A board that asks before it writes over a file: how the play screen opens it, the folder and
-// extension it saves under, and whether the turn board's Save opens it.
-struct Asker {
-    const char* name;
-    std::function<void()> launch;
-    const char* folder;
-    const char* extension;
-    bool throughTurnBoard;
-};
-
-std::vector<Asker> askers() {
-    return {
-        // Ctrl+S (and the menu's "&Save") opens the name board while the game has no file.
-        {"Ctrl+S's board", [] { menu_save(); }, "saves", ".sav", false},
-        {"Save As", [] { menu_save_as(); }, "saves", ".sav", false},
-        {"the turn board's Save", [] { run_end_turn_dialog(true); }, "saves", ".sav", true},
-        {"Save Replay", [] { launch_save_replay_dialog(); }, "replay", ".rep", false},
-    };
-}
-
-class ReplaceQuestionLayout : public qvtest::PlayScreenLayout {
+class ReplaceQuestionLayout : public qvtest::SaveBoardsLayout {
 protected:
-    void TearDown() override {
-        current_save_name.clear();
-        end_turn_dialog_open = false;
-        qvtest::PlayScreenLayout::TearDown();
-    }
-
     // The question as the frame shows it: the texts drawn by the top dialog off its buttons, top
     // to bottom, joined; with where each one's ink lies.
     struct Asked {
@@ -125,30 +96,17 @@ TEST_P(ReplaceQuestionLayout, ReplaceNamesItsFile) {
     const std::string stem = "Thewesternbordermarchesand_fords_turn_";
     const std::string names[] = {stem + "01", stem + "02"};
     ASSERT_EQ(40u, names[0].size());
-    for (const Asker& c : askers()) {
+    for (const SaveBoard& c : qvtest::save_boards()) {
         fs::create_directories(c.folder);
         for (const std::string& name : names)
             std::ofstream(std::string(c.folder) + "/" + name + c.extension) << "another game's file";
     }
-    const std::string window = qvtest::program_window();
-    ASSERT_FALSE(window.empty());
-    for (const Asker& c : askers()) {
+    for (const SaveBoard& c : qvtest::save_boards()) {
         current_save_name.clear();
-        board(c.name, c.launch, [&](const alw::AllegroDialogBase* shown) {
-            const alw::AllegroDialogBase* nameBoard = shown;
-            if (c.throughTurnBoard) {
-                zul::Rect save;
-                ASSERT_TRUE(capture_.inFrame([&] {
-                    if (alw::DialogComponent* button = shown->findComponent("Save"))
-                        save = button->getRect();
-                }));
-                ASSERT_GT(save.getWidth(), 0) << "no Save on the turn board";
-                ASSERT_NO_FATAL_FAILURE(
-                    clickInWindow(window, zul::Point((save.x1 + save.x2) / 2, (save.y1 + save.y2) / 2)));
-                ASSERT_NO_FATAL_FAILURE(pointInWindow(window, zul::Point(SCREEN_W - 2, SCREEN_H - 2)));
-                nameBoard = boardAfter(shown).top;
-                ASSERT_TRUE(nameBoard && nameBoard != shown) << "Save opened no name board";
-            }
+        board(c.name, [&] { c.launch(); }, [&](const alw::AllegroDialogBase* shown) {
+            const alw::AllegroDialogBase* nameBoard = nullptr;
+            ASSERT_NO_FATAL_FAILURE(nameBoardOf(c, shown, nameBoard));
+            ASSERT_TRUE(nameBoard) << "Save opened no name board";
             std::string read[2];
             for (int k = 0; k < 2; ++k) {
                 const std::string file = names[k] + c.extension;
