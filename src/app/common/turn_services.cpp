@@ -425,13 +425,14 @@ GameLogicService* g_game_logic = &g_default_game_logic;
 WorldTurnService& world_turn() { return *g_world_turn; }
 ComputerPlayerService& computer_players() { return *g_computer_players; }
 PlayScreenService& play_screen() { return *g_play_screen; }
+GameLogicService& game_logic() { return *g_game_logic; }
 
 void centre_view_for_board(int x, int y) {
-    const bool computers = ai_busy || (current_player != nullptr && (current_player->isComputer() || current_player->isNeutral()));
+    const bool computers =
+        ai_busy || (current_player != nullptr && (current_player->isComputer() || current_player->isNeutral()));
     if (!computers)
         play_screen().centerCameraOn(x, y);
 }
-GameLogicService& game_logic() { return *g_game_logic; }
 
 void install_world_turn_service(WorldTurnService* service) {
     g_world_turn = service ? service : &g_default_world_turn;
